@@ -1,0 +1,252 @@
+#include "data/Connection.h"
+
+#include "data/DateText.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kSqliteSource = QStringLiteral("SQLite");
+
+QString argText(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
+}
+
+void resultText(sqlite3_context* ctx, const QString& s) {
+    if (s.isEmpty()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void zqdateFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, DateText::isoDate(argText(argv[0])));
+}
+
+void zqdatetimeFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QDateTime dt = DateText::parseDateTime(argText(argv[0]));
+    resultText(ctx, dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
+}
+
+int readOnlyAuthorizer(void*, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = DateText::shortDate(v.toDate()).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                          sqlite3_column_bytes(stmt, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+    default:
+        return QVariant();
+    }
+}
+
+bool onlyTrailingSeparators(const char* tail) {
+    for (; tail && *tail; ++tail)
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n')
+            return false;
+    return true;
+}
+
+} // namespace
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path, bool create) {
+    close();
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(msg + QStringLiteral(": ") + path, rc, kSqliteSource);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdatetimeFunc,
+                               nullptr, nullptr, nullptr);
+}
+
+void Connection::close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::fail(int rc) const {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, kSqliteSource);
+}
+
+RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) { return run(sql, params, false); }
+
+RecordsetPtr Connection::executeReadOnly(const QString& sql, const QVariantList& params) {
+    return run(sql, params, true);
+}
+
+RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
+                      kSqliteSource);
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
+    const int prc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (prc != SQLITE_OK)
+        fail(prc);
+    struct Finalizer {
+        sqlite3_stmt* s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{stmt};
+    if (!stmt)
+        throw DbError(QStringLiteral("Command text was not set for the command object."), SQLITE_MISUSE,
+                      kSqliteSource);
+    if (!onlyTrailingSeparators(tail))
+        throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR, kSqliteSource);
+    if (readOnly && !sqlite3_stmt_readonly(stmt))
+        throw DbError(QStringLiteral("not authorized"), SQLITE_AUTH, kSqliteSource);
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
+                      SQLITE_RANGE, kSqliteSource);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+
+    const int cols = sqlite3_column_count(stmt);
+    QStringList names;
+    names.reserve(cols);
+    for (int i = 0; i < cols; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    std::vector<QVariantList> rows;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc);
+        QVariantList row;
+        row.reserve(cols);
+        for (int i = 0; i < cols; ++i)
+            row << columnValue(stmt, i);
+        rows.push_back(std::move(row));
+    }
+    return std::make_shared<Recordset>(std::move(names), std::move(rows));
+}
+
+void Connection::executeScript(const QString& sql) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
+                      kSqliteSource);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DbError(msg, rc, kSqliteSource);
+    }
+}
+
+qint64 Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+
+QString statementText(const QString& sql, const QVariantList& params) {
+    if (params.isEmpty())
+        return sql;
+    QString out;
+    int next = 0;
+    bool inQuote = false;
+    for (QChar c : sql) {
+        if (c == QLatin1Char('\''))
+            inQuote = !inQuote;
+        if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
+            const QVariant& v = params[next++];
+            if (v.isNull() || !v.isValid())
+                out += QStringLiteral("Null");
+            else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate)
+                out += QLatin1Char('\'') +
+                       (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate()) : v.toString()) +
+                       QLatin1Char('\'');
+            else
+                out += variantText(v);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/Recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+
+// One SQLite connection. Statements take their values as bound parameters ("?" placeholders), so no
+// value can change what a statement does. Each statement's result is read completely into a Recordset.
+// Every connection registers the SQL functions the program's queries use:
+//   zqdate(text)      the date of a stored date text as "yyyy-MM-dd", NULL when the text is no date,
+//                     so text dates order and compare as dates;
+//   zqdatetime(text)  the same with the time, "yyyy-MM-dd HH:mm:ss".
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing database file (or creates it when create is set). Throws DbError.
+    void open(const QString& path, bool create = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Runs exactly one statement; trailing blanks and semicolons are allowed, a second statement is not.
+    RecordsetPtr execute(const QString& sql, const QVariantList& params = {});
+    // Runs one statement that may only read: anything that would write, attach or change the schema is
+    // refused before it runs. For statement texts that come from files.
+    RecordsetPtr executeReadOnly(const QString& sql, const QVariantList& params = {});
+    // Runs a script of several statements without parameters (schema creation).
+    void executeScript(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// The text of a statement with its parameters written in, for the error log only (never run).
+QString statementText(const QString& sql, const QVariantList& params);

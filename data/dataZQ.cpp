@@ -1,0 +1,301 @@
+#include "data/dataZQ.h"
+
+#include "data/ErrorText.h"
+#include "data/OpLog.h"
+#include "data/Schema.h"
+#include "data/globalZQ.h"
+#include "data/modClassIDGenerator.h"
+#include "platform/FirstStart.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "platform/SystemFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <sqlite3.h>
+
+namespace reg = platform::reg;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kDataSourceName = QStringLiteral("Plenwick");
+const QString kDatabaseFile = QStringLiteral("Plenwick.db");
+const QString kBlankDatabase = QStringLiteral("blank/Plenwick.db");
+const QString kDataSourceDefaults = QStringLiteral("Plenwick.dsn");
+
+// The connection string default that registration writes; kept in a shipped file, not in code.
+QString defaultConnectionString() {
+    QFile f(platform::shippedFile(kDataSourceDefaults));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QStringLiteral("ConnectionString=")))
+            return line.mid(17);
+    }
+    return {};
+}
+
+void setText(reg::Handle key, const QString& name, const QString& text) {
+    reg::setValue(key, name, reg::REG_SZ, reg::encodeText(text));
+}
+
+void setNumber(reg::Handle key, const QString& name, std::int32_t n) {
+    reg::setValue(key, name, reg::REG_DWORD, QByteArray(reinterpret_cast<const char*>(&n), 4));
+}
+} // namespace
+
+QString dataZQ::dataSourceKey() { return QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + kDataSourceName; }
+
+dataZQ::dataZQ() {
+    m_debugId = modClassIDGenerator::nextClassId();
+    if (globalZQ::opLogging)
+        globalZQ::operationLog().AddLog(QStringLiteral("Registry creating"));
+    if (platform::isFirstStart())
+        registerDataSource();
+    rs = std::make_shared<Recordset>();
+
+    QString q;
+    try {
+        if (globalZQ::connectionString.isEmpty())
+            globalZQ::connectionString = reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("ConnectionString")).value_or(QString());
+        openDatabase();
+        q = QStringLiteral("Select * from Company");
+        runRs(q);
+        globalZQ::operationLog().AddLog(QStringLiteral("Test DSN Connection Passed"));
+    } catch (const DbError& e) {
+        m_conn.close();
+        report(e, QStringLiteral("DataZQ-Init"), q, {}, 0);
+    }
+}
+
+dataZQ::~dataZQ() {
+    if (m_conn.isOpen())
+        m_conn.close();
+}
+
+void dataZQ::registerDataSource() {
+    OpLog& log = globalZQ::operationLog();
+    log.AddLog(QStringLiteral("FInstall"));
+    const QString dbq = QDir(platform::programFolder()).filePath(kDatabaseFile);
+    // The program's driver is the SQLite library it is linked with.
+    const QString driver = GetWindowsSysDir() + QStringLiteral("libsqlite3.so.0");
+    const QString fil = QStringLiteral("MS Access;");
+    log.AddLog(QStringLiteral("DSN variables Assigned"));
+
+    reg::Handle key = 0;
+    reg::createKey(reg::HKEY_CURRENT_USER, dataSourceKey(), &key);
+    setText(key, QStringLiteral("DBQ"), dbq);
+    setText(key, QStringLiteral("Driver"), driver);
+    setNumber(key, QStringLiteral("DriverID"), 25);
+    setText(key, QStringLiteral("FIL"), fil);
+    setNumber(key, QStringLiteral("SafeTransactions"), 0);
+    setText(key, QStringLiteral("UID"), QString());
+    const QString connection = defaultConnectionString();
+    if (!connection.isEmpty())
+        setText(key, QStringLiteral("ConnectionString"), connection);
+    reg::closeKey(key);
+    log.AddLog(QStringLiteral("ODBC.INI setting created"));
+
+    reg::createKey(reg::HKEY_CURRENT_USER, dataSourceKey() + QStringLiteral("\\Engines"), &key);
+    reg::closeKey(key);
+    log.AddLog(QStringLiteral("ODBC Engines setting created"));
+
+    reg::createKey(reg::HKEY_CURRENT_USER, dataSourceKey() + QStringLiteral("\\Engines\\Jet"), &key);
+    setText(key, QStringLiteral("ImplicitCommitSync"), QString());
+    setNumber(key, QStringLiteral("MaxBufferSize"), 2048);
+    setNumber(key, QStringLiteral("PageTimeout"), 5);
+    setNumber(key, QStringLiteral("Threads"), 3);
+    setText(key, QStringLiteral("UserCommitSync"), QStringLiteral("Yes"));
+    reg::closeKey(key);
+    log.AddLog(QStringLiteral("ODBC Jet setting created"));
+
+    reg::setText(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources"), kDataSourceName,
+                 QStringLiteral("SQLite 3 (Zarqen)"));
+    log.AddLog(QStringLiteral("ODBC Data Sources Modified"));
+}
+
+void dataZQ::openDatabase() {
+    const QString dbq = reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+    if (dbq.isEmpty())
+        throw DbError(QStringLiteral("Data source name not found: ") + kDataSourceName, SQLITE_CANTOPEN,
+                      QStringLiteral("SQLite"));
+    if (!QFileInfo::exists(dbq)) {
+        // A first start puts a blank database where the data source points; later runs never do,
+        // so a database that went missing is reported instead of silently replaced by an empty one.
+        if (!platform::isFirstStart())
+            throw DbError(QStringLiteral("Could not find file '") + dbq + QStringLiteral("'."), SQLITE_CANTOPEN,
+                          QStringLiteral("SQLite"));
+        QDir().mkpath(QFileInfo(dbq).absolutePath());
+        const QString blank = platform::shippedFile(kBlankDatabase);
+        QString error;
+        const bool made = QFileInfo::exists(blank)
+                              ? QFile::copy(blank, dbq) && QFile(dbq).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                                                                       QFile::ReadGroup | QFile::ReadOther)
+                              : Schema::createBlankDatabase(dbq, Schema::initialSettings(), &error);
+        if (!made)
+            throw DbError(QStringLiteral("Could not create the database '") + dbq + QStringLiteral("'. ") + error,
+                          SQLITE_CANTOPEN, QStringLiteral("SQLite"));
+    }
+    m_conn.open(dbq, false);
+}
+
+RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) { return m_conn.execute(sql, params); }
+
+RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
+    rs = m_conn.execute(sql, params);
+    return rs;
+}
+
+void dataZQ::report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params,
+                    int level) {
+    m_error = error;
+    logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
+    m_error.reset();
+}
+
+void dataZQ::note(const QString& text, int level) {
+    m_error.reset();
+    logError(text, level);
+}
+
+QString dataZQ::checkedTable(const QString& table) {
+    const QString name = Schema::tableName(table);
+    if (name.isEmpty())
+        throw DbError(QStringLiteral("no such table: ") + table, SQLITE_ERROR, QStringLiteral("SQLite"));
+    return name;
+}
+
+QString dataZQ::checkedColumn(const QString& table, const QString& column) {
+    const QString name = Schema::columnName(table, column);
+    if (name.isEmpty())
+        throw DbError(QStringLiteral("no such column: ") + column, SQLITE_ERROR, QStringLiteral("SQLite"));
+    return name;
+}
+
+bool dataZQ::execQuery(const QString& sql, const QVariantList& params) {
+    globalZQ::ModalBusyHold hold;
+    try {
+        runRs(sql, params);
+        return true;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-ExecQuery"), sql, params, 0);
+        return false;
+    }
+}
+
+RecordsetPtr dataZQ::getExecQueryRecords(const QString& sql, const QVariantList& params) {
+    try {
+        return runRs(sql, params);
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetExecQueryRecords"), sql, params, 0);
+        return nullptr;
+    }
+}
+
+void dataZQ::logError(const QString& text, int level) {
+    const QString message = ErrorText::message(m_error ? m_error->description : QString(),
+                                               m_error ? m_error->number : 0,
+                                               m_error ? m_error->source : QString(), text);
+    ErrLogger logger;
+    logger.AddLog(message, level <= 0 ? 2 : level);
+}
+
+QString dataZQ::GetWindowsSysDir() {
+    const QString folder = platform::systemFolder();
+    if (folder.isEmpty())
+        return {};
+    QString path = StripTerminator(folder);
+    AddDirSep(path);
+    return path;
+}
+
+void dataZQ::AddDirSep(QString& path) {
+    const QString trimmed = path.trimmed();
+    if (!trimmed.endsWith(QLatin1Char('/')) && !trimmed.endsWith(QLatin1Char('\\'))) {
+        while (path.endsWith(QLatin1Char(' ')))
+            path.chop(1);
+        path += QLatin1Char('/');
+    }
+}
+
+QString dataZQ::StripTerminator(const QString& s) {
+    const int nul = s.indexOf(QChar(0));
+    return nul < 0 ? s : s.left(nul);
+}
+
+QString dataZQ::errType(const QString& code) {
+    return code == QLatin1String("001") ? QStringLiteral("AdjustJProfile - frmData") : QString();
+}
+
+QStringList dataZQ::splitWords(const QString& text) {
+    QStringList words;
+    const int blank = text.indexOf(QLatin1Char(' '));
+    words << (blank < 0 ? text : text.left(blank)).trimmed();
+    if (blank < 0)
+        return words;
+    QString rest = text;
+    rest.remove(QLatin1Char(',')).remove(QLatin1Char(':')).remove(QLatin1Char(';'));
+    rest.replace(QLatin1Char('-'), QLatin1Char(' '));
+    // The first word is taken from the original text; the further words come after the first blank of
+    // the cleaned text.
+    const int restBlank = rest.indexOf(QLatin1Char(' '));
+    const QStringList pieces = rest.mid(restBlank + 1).split(QLatin1Char(' '));
+    for (const QString& piece : pieces) {
+        const QString w = piece.trimmed();
+        if (w.size() > 3)
+            words << w;
+    }
+    return words;
+}
+
+QString dataZQ::nzString(const QVariant& value) { return variantText(value); }
+
+// ---- Transactions ------------------------------------------------------------------------------------
+
+dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {
+    if (m_db.m_conn.inTransaction()) {
+        m_savepoint = QStringLiteral("zq_save_%1").arg(m_db.m_txDepth + 1);
+        m_db.run(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else {
+        m_db.run(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    m_open = true;
+    ++m_db.m_txDepth;
+}
+
+dataZQ::Transaction::~Transaction() { rollback(); }
+
+void dataZQ::Transaction::commit() {
+    if (!m_open)
+        return;
+    if (m_savepoint.isEmpty())
+        m_db.run(QStringLiteral("COMMIT"));
+    else
+        m_db.run(QStringLiteral("RELEASE ") + m_savepoint);
+    m_open = false;
+    --m_db.m_txDepth;
+}
+
+void dataZQ::Transaction::rollback() {
+    if (!m_open)
+        return;
+    m_open = false;
+    --m_db.m_txDepth;
+    // SQLite ends the whole transaction by itself after some errors; then there is nothing to undo.
+    if (!m_db.m_conn.inTransaction())
+        return;
+    try {
+        if (m_savepoint.isEmpty()) {
+            m_db.run(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.run(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+            m_db.run(QStringLiteral("RELEASE ") + m_savepoint);
+        }
+    } catch (const DbError&) {
+        // Nothing more can be done here; the outer level still rolls back.
+    }
+}

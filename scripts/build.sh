@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Configures and builds Zarqen and its tests into build/ (the program folder is build/bin).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQ_BUILD_TESTS=ON "$@"
+cmake --build build

@@ -1,0 +1,117 @@
+#include "data/Connection.h"
+#include "data/Schema.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Db {
+    TestEnvironment env;
+    Connection conn;
+    Db() {
+        QString error;
+        EXPECT_TRUE(Schema::createBlankDatabase(env.databasePath(), {}, &error)) << qPrintable(error);
+        conn.open(env.databasePath());
+    }
+};
+} // namespace
+
+TEST(Recordset, StaysReadableAfterLaterStatementsAndReadsFieldsIgnoringCase) {
+    Db db;
+    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"), {QStringLiteral("Acme"), QVariant()});
+    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"), {QStringLiteral("Brightsoft"), QString("")});
+    RecordsetPtr first = db.conn.execute(QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey"));
+    db.conn.execute(QStringLiteral("DELETE FROM Company"));
+    RecordsetPtr second = db.conn.execute(QStringLiteral("SELECT * FROM Company"));
+
+    EXPECT_TRUE(second->isEmpty());
+    ASSERT_EQ(first->recordCount(), 2);
+    first->moveFirst();
+    EXPECT_EQ(first->text(QStringLiteral("NAME")), QStringLiteral("Acme"));
+    EXPECT_EQ(first->value(1).toString(), QStringLiteral("Acme"));
+    EXPECT_TRUE(first->isNull(QStringLiteral("notes")));
+    EXPECT_EQ(first->nzText(QStringLiteral("Notes")), QString());
+    EXPECT_THROW(first->text(QStringLiteral("Notes")), DbError); // Null is not text
+    first->moveNext();
+    EXPECT_FALSE(first->isNull(QStringLiteral("Notes"))); // empty text is not Null
+    EXPECT_EQ(first->text(QStringLiteral("Notes")), QString());
+    first->moveNext();
+    EXPECT_TRUE(first->eof());
+    EXPECT_THROW(first->value(QStringLiteral("Name")), DbError);
+    EXPECT_THROW(first->moveNext(), DbError);
+    first->moveFirst();
+    EXPECT_THROW(first->value(QStringLiteral("NoSuchField")), DbError);
+}
+
+TEST(Recordset, EmptyResultStillNamesEveryColumnInStoredOrder) {
+    Db db;
+    RecordsetPtr r = db.conn.execute(QStringLiteral("SELECT * FROM Address"));
+    EXPECT_TRUE(r->isEmpty());
+    EXPECT_TRUE(r->eof());
+    EXPECT_TRUE(r->bof());
+    EXPECT_EQ(r->fieldNames(), Schema::columns(QStringLiteral("Address")));
+    EXPECT_EQ(r->fieldCount(), 16);
+    EXPECT_THROW(r->moveFirst(), DbError);
+}
+
+TEST(Connection, BindsValuesSoApostrophesAndSqlTextAreStoredAsTyped) {
+    Db db;
+    const QString nasty = QStringLiteral("O'Brien'); DROP TABLE Company; --");
+    db.conn.execute(QStringLiteral("INSERT INTO Company (Name) VALUES (?)"), {nasty});
+    RecordsetPtr r = db.conn.execute(QStringLiteral("SELECT Name FROM Company WHERE Name=?"), {nasty});
+    ASSERT_EQ(r->recordCount(), 1);
+    r->moveFirst();
+    EXPECT_EQ(r->text(QStringLiteral("Name")), nasty);
+}
+
+TEST(Connection, RunsOneStatementOnlyAndReportsSqliteErrors) {
+    Db db;
+    try {
+        db.conn.execute(QStringLiteral("SELECT 1; DELETE FROM Company"));
+        FAIL() << "two statements ran";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.source, QStringLiteral("SQLite"));
+    }
+    EXPECT_NO_THROW(db.conn.execute(QStringLiteral("SELECT 1;  ")));
+    try {
+        db.conn.execute(QStringLiteral("SELEC * FROM Company"));
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description.contains(QStringLiteral("syntax error")));
+        EXPECT_EQ(e.number, 1);
+        EXPECT_EQ(e.source, QStringLiteral("SQLite"));
+    }
+}
+
+TEST(Connection, ReadOnlyStatementsCannotWrite) {
+    Db db;
+    EXPECT_NO_THROW(db.conn.executeReadOnly(QStringLiteral("SELECT COUNT(*) FROM Company WHERE Name LIKE ?"), {QStringLiteral("%a%")}));
+    for (const char* sql : {"DELETE FROM Company", "UPDATE Status SET StatusValue='x'", "DROP TABLE Company",
+                            "INSERT INTO Company (Name) VALUES ('x')", "ATTACH DATABASE '/tmp/x.db' AS x",
+                            "PRAGMA writable_schema=1"}) {
+        EXPECT_THROW(db.conn.executeReadOnly(QString::fromUtf8(sql)), DbError) << sql;
+    }
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT COUNT(*) FROM Status"))->rows()[0][0].toInt(), 0);
+}
+
+TEST(Connection, TextDatesOrderAndCompareAsDates) {
+    Db db;
+    for (const char* d : {"1/5/2000", "12/31/1999", "2/1/1999", "12/31/99", "", "not a date"})
+        db.conn.execute(QStringLiteral("INSERT INTO Company (Name, EntryDate) VALUES (?, ?)"),
+                        {QString::fromUtf8(d), QString::fromUtf8(d)});
+    RecordsetPtr r = db.conn.execute(
+        QStringLiteral("SELECT EntryDate FROM Company WHERE zqdate(EntryDate) IS NOT NULL ORDER BY zqdate(EntryDate), CompanyKey"));
+    QStringList order;
+    for (const auto& row : r->rows())
+        order << row[0].toString();
+    EXPECT_EQ(order, (QStringList{"2/1/1999", "12/31/1999", "12/31/99", "1/5/2000"}));
+    RecordsetPtr before = db.conn.execute(
+        QStringLiteral("SELECT COUNT(*) FROM Company WHERE zqdate(EntryDate) < zqdate(?)"), {QStringLiteral("1/1/2000")});
+    EXPECT_EQ(before->rows()[0][0].toInt(), 3);
+}
+
+TEST(Connection, TextComparesIgnoringCase) {
+    Db db;
+    db.conn.execute(QStringLiteral("INSERT INTO Status (StatusDescription, StatusValue) VALUES ('TimeDelta', '10')"));
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT * FROM Status WHERE StatusDescription=?"), {QStringLiteral("timedelta")})->recordCount(), 1);
+}
