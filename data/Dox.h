@@ -16,16 +16,16 @@ public:
     // The instance's serial number from the shared class counter (a copy takes a new one).
     std::int32_t ClassDebugID() const { return m_serial.value; }
 
-    QString docName;                      // Document: the document's name, its identity
-    QString version;                      // Version
-    QString Target;                       // Target
+    QString docName;                       // Document: the document's name, its identity
+    QString version;                       // Version
+    QString Target;                        // Target
     QDate dateEntry = DateText::kZeroDate; // CreationDate
-    int sentCount = 0;                    // Sent
-    QString style;                        // Style: 12 flags "0"/"1"
-    QString docNotes;                     // Notes
-    QString docPath;                      // Path: full path of the document file
-    QString docType;                      // Type
-    int docKey = 0;                       // ResumeKey
+    int sentCount = 0;                     // Sent
+    QString style;                         // Style: 12 flags "0"/"1"
+    QString docNotes;                      // Notes
+    QString docPath;                       // Path: full path of the document file
+    QString docType;                       // Type
+    int docKey = 0;                        // ResumeKey
 
 private:
     struct Serial {

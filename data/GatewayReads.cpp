@@ -13,7 +13,9 @@ constexpr int kTypeMismatch = 13;
 constexpr int kOverflow = 6;
 const QString kSource = QStringLiteral("Recordset");
 
-[[noreturn]] void typeMismatch() { throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kSource); }
+[[noreturn]] void typeMismatch() {
+    throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kSource);
+}
 
 int wholeNumber(double d) {
     const double rounded = std::nearbyint(d);
@@ -37,16 +39,14 @@ int lastInt(Recordset& r, const QString& field) {
 
 QDate strictDate(const Recordset& r, const QString& field) {
     const QDate d = DateText::parseDate(r.text(field));
-    if (!d.isValid())
-        typeMismatch();
+    if (!d.isValid()) typeMismatch();
     return d;
 }
 
 int textToInt(const QString& text) {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok)
-        typeMismatch();
+    if (!ok) typeMismatch();
     return wholeNumber(d);
 }
 
@@ -55,8 +55,7 @@ int leadingNumber(const QString& text) {
     while (i < text.size() && text[i].isSpace())
         ++i;
     const qsizetype start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
     while (i < text.size() && (text[i].isDigit() || text[i] == QLatin1Char('.')))
         ++i;
     bool ok = false;
@@ -73,21 +72,17 @@ int countDatesBetween(Recordset& r, const QString& column, const QDateTime& from
     int count = 0;
     for (r.moveFirst(); !r.eof(); r.moveNext()) {
         const QString text = variantText(r.value(column));
-        if (text.isEmpty())
-            continue;
+        if (text.isEmpty()) continue;
         const QDateTime when = DateText::parseDateTime(text);
-        if (!when.isValid())
-            typeMismatch();
-        if (when > from && when < to)
-            ++count;
+        if (!when.isValid()) typeMismatch();
+        if (when > from && when < to) ++count;
     }
     return count;
 }
 
 bool splitFullName(const QString& fullName, QString& first, QString& last) {
     const qsizetype blank = fullName.indexOf(QLatin1Char(' '));
-    if (blank < 0)
-        return false;
+    if (blank < 0) return false;
     first = fullName.left(blank);
     last = fullName.mid(blank + 1);
     return true;
@@ -95,7 +90,8 @@ bool splitFullName(const QString& fullName, QString& first, QString& last) {
 
 QString sqlName(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
-    return sqlite3_keyword_check(utf8.constData(), static_cast<int>(utf8.size())) ? Schema::quoted(name) : name;
+    return sqlite3_keyword_check(utf8.constData(), static_cast<int>(utf8.size())) ? Schema::quoted(name)
+                                                                                  : name;
 }
 
 QString containsPattern(const QString& text) {

@@ -52,7 +52,8 @@ public:
     // Readers of Company and counters over any table. Table and column names from callers are checked
     // against the schema; names compare ignoring case. A reader that walks its rows answers with the last
     // match, a first-row reader with the first; a first-row reader reports an empty result as its trap.
-    int getCount(const QString& table, bool countRows, const QString& keyField, int keyValue, const QString& orderBy);
+    int getCount(const QString& table, bool countRows, const QString& keyField, int keyValue,
+                 const QString& orderBy);
     // As getCount with a where-text of the caller's; it runs read-only, so the text can only read.
     int getCountSp(const QString& table, bool countRows, const QString& whereText, const QString& orderField,
                    int whereFlag, const QString& orderBy);
@@ -70,7 +71,8 @@ public:
 
     // ---- Contacts and addresses -------------------------------------------------------------------
     // Full names split at their first blank: first name before, last name (further blanks included) after.
-    int getContactKey(const QString& firstName, const QString& lastName, const QString& companyName, bool quiet);
+    int getContactKey(const QString& firstName, const QString& lastName, const QString& companyName,
+                      bool quiet);
     std::optional<QStringList> getContactAll(); // traps nothing: throws DbError
     QString getContactByKey(int contactKey, int level);
     std::optional<QList<int>> getContactKeys(int companyKey);
@@ -112,7 +114,8 @@ public:
     RecordsetPtr getProgressCount(const QString& column, const QDateTime& fromDate, const QDateTime& toDate,
                                   int unused = 0);
     // Steps done strictly between the two dates ("Offers" counts Hired), of one medium when above 0.
-    int getProgressDateCount(const QString& stepName, const QDateTime& fromDate, const QDateTime& toDate, int medium);
+    int getProgressDateCount(const QString& stepName, const QDateTime& fromDate, const QDateTime& toDate,
+                             int medium);
     // Rows entered strictly between the two dates; "Contact" counts first conversations (History).
     int getNewTableCount(const QString& table, const QDateTime& fromDate, const QDateTime& toDate);
     std::optional<QStringList> getPositionNames(const QString& companyName); // no list for "<New>"
@@ -129,7 +132,8 @@ public:
     int getLastEventAddedKey();
     RecordsetPtr getEventAll(const QString& eventType); // empty type: events and tasks
     // Without a key the key is looked up by title and subtitle.
-    RecordsetPtr getUProfile(const QString& title, const QString& subtitle, std::optional<int> key = std::nullopt);
+    RecordsetPtr getUProfile(const QString& title, const QString& subtitle,
+                             std::optional<int> key = std::nullopt);
     int getUProfileCount(bool quiet);
     RecordsetPtr getUProfileByKey(int key);
     std::optional<QList<int>> getUProfileKeyAll(); // no list when the table is empty
@@ -141,14 +145,15 @@ public:
     std::optional<QStringList> getCQuestions(int profileType);
     std::optional<QStringList> getPrefAnswers(int profileType);
     QString getProfileAnswers(int profileType, int questionNumber, int key);
-    int getProfileRank(int profileType, int key);  // -1 when there is no profile
-    int getProfileCount(int profileType);          // -1 when there is no profile
+    int getProfileRank(int profileType, int key);             // -1 when there is no profile
+    int getProfileCount(int profileType);                     // -1 when there is no profile
     int getAnswerNumber(int profileType, int index, int key); // whole item index + 1 of the chosen answers
     QString getAnswers(int profileType, int itemNumber, int questionNumber);
     int getQKey(const QString& text, const QVariant& unused = {});
     // Keys of the rows whose column holds the search text anywhere, ignoring case; the text matches
     // literally. History rows give their contact's key, once per matching row.
-    std::optional<QList<int>> getKSearch(const QString& table, const QString& column, const QString& searchText);
+    std::optional<QList<int>> getKSearch(const QString& table, const QString& column,
+                                         const QString& searchText);
 
     // ---- Documents --------------------------------------------------------------------------------
     std::optional<QList<std::shared_ptr<Dox>>> loadDox(); // every row; no list when there is none

@@ -11,10 +11,8 @@ namespace {
 // A count the way getCount and getCountSp give it: the number of rows, or the number the first column of
 // the last row begins with (the highest key when the rows are ordered by it).
 int countOf(Recordset& r, bool countRows) {
-    if (r.isEmpty())
-        return 0;
-    if (countRows)
-        return r.recordCount();
+    if (r.isEmpty()) return 0;
+    if (countRows) return r.recordCount();
     r.moveLast();
     return leadingNumber(variantText(r.value(0)));
 }
@@ -27,14 +25,16 @@ RecordsetPtr dataZQ::runReadOnlyRs(const QString& sql, const QVariantList& param
     return rs;
 }
 
-void dataZQ::reportAs(const DbError& error, const QString& label, const QString& queryLabel, const QString& sql,
-                      const QVariantList& params, int level) {
+void dataZQ::reportAs(const DbError& error, const QString& label, const QString& queryLabel,
+                      const QString& sql, const QVariantList& params, int level) {
     m_error = error;
     logError(label + kCrLf + queryLabel + statementText(sql, params), level);
     m_error.reset();
 }
 
-QString dataZQ::sqlTable(const QString& table) { return sqlName(checkedTable(table)); }
+QString dataZQ::sqlTable(const QString& table) {
+    return sqlName(checkedTable(table));
+}
 
 QString dataZQ::sqlColumn(const QString& table, const QString& column) {
     return sqlName(checkedColumn(table, column));
@@ -62,8 +62,7 @@ QString dataZQ::orderByClause(const QString& table, const QString& orderBy, cons
         const QString column = orderColumn(orderBy, &direction);
         return QStringLiteral(" order by ") + sqlColumn(table, column) + direction;
     }
-    if (!orderField.isEmpty())
-        return QStringLiteral(" order by ") + sqlColumn(table, orderField);
+    if (!orderField.isEmpty()) return QStringLiteral(" order by ") + sqlColumn(table, orderField);
     return {};
 }
 
@@ -85,13 +84,12 @@ int dataZQ::getCount(const QString& table, bool countRows, const QString& keyFie
     }
 }
 
-int dataZQ::getCountSp(const QString& table, bool countRows, const QString& whereText, const QString& orderField,
-                       int whereFlag, const QString& orderBy) {
+int dataZQ::getCountSp(const QString& table, bool countRows, const QString& whereText,
+                       const QString& orderField, int whereFlag, const QString& orderBy) {
     QString sql;
     try {
         QString built = QStringLiteral("Select * from ") + sqlTable(table);
-        if (!whereText.isEmpty() || whereFlag >= 1)
-            built += QStringLiteral(" where ") + whereText;
+        if (!whereText.isEmpty() || whereFlag >= 1) built += QStringLiteral(" where ") + whereText;
         sql = built + orderByClause(table, orderBy, orderField);
         // The where-text is the caller's own SQL: it runs read-only, so it can read but never change data.
         return countOf(*runReadOnlyRs(sql), countRows);
@@ -104,8 +102,7 @@ int dataZQ::getCountSp(const QString& table, bool countRows, const QString& wher
 int dataZQ::getCounter(const QString& statement, const QVariantList& params) {
     try {
         RecordsetPtr r = runReadOnlyRs(statement, params);
-        if (r->isEmpty())
-            return 0;
+        if (r->isEmpty()) return 0;
         r->moveFirst();
         const QVariant count = r->value(0);
         if (count.isNull())
@@ -121,8 +118,7 @@ QDate dataZQ::getFirstEntryDate() {
     const QString sql = QStringLiteral("Select * from Company order by zqdate(EntryDate)");
     try {
         RecordsetPtr r = runRs(sql);
-        if (r->isEmpty())
-            return DateText::kZeroDate;
+        if (r->isEmpty()) return DateText::kZeroDate;
         r->moveFirst();
         return strictDate(*r, QStringLiteral("EntryDate"));
     } catch (const DbError& e) {
@@ -136,8 +132,7 @@ std::optional<QStringList> dataZQ::getFields(const QString& table) {
     try {
         sql = QStringLiteral("Select * from ") + sqlTable(table);
         RecordsetPtr r = runRs(sql);
-        if (r->isEmpty())
-            note(QStringLiteral("DataZQ-GetFields-No Data available in ") + table, 1);
+        if (r->isEmpty()) note(QStringLiteral("DataZQ-GetFields-No Data available in ") + table, 1);
         // An empty result still has its columns, so the list is complete for an empty table too.
         return r->fieldNames();
     } catch (const DbError& e) {
@@ -184,7 +179,9 @@ std::optional<QStringList> dataZQ::getCompanyNames() {
     try {
         RecordsetPtr r = runRs(sql);
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetCompanyNames") + kCrLf + QStringLiteral(" No Company Names found."), 1);
+            note(QStringLiteral("DataZQ-GetCompanyNames") + kCrLf +
+                     QStringLiteral(" No Company Names found."),
+                 1);
             return std::nullopt;
         }
         QStringList names;
@@ -225,15 +222,13 @@ int dataZQ::getLastKeyInTable(const QString& table, const QString& keyField) {
 }
 
 bool dataZQ::keyVerification(int key, const QString& keyField, const QString& table, bool skip) {
-    if (skip)
-        return false;
+    if (skip) return false;
     QString sql;
     try {
         sql = QStringLiteral("Select * from ") + sqlTable(table) + QStringLiteral(" where ") +
               sqlColumn(table, keyField) + QStringLiteral("=?");
         RecordsetPtr r = runRs(sql, {key});
-        if (r->isEmpty())
-            return false;
+        if (r->isEmpty()) return false;
         r->moveFirst();
         return true;
     } catch (const DbError& e) {

@@ -29,8 +29,7 @@ int dataZQ::getContactKey(const QString& firstName, const QString& lastName, con
         }
         return lastInt(*runRs(sql, params), QStringLiteral("ContactKey"));
     } catch (const DbError& e) {
-        if (!quiet)
-            report(e, QStringLiteral("DataZQ-GetContactKey"), sql, params, 0);
+        if (!quiet) report(e, QStringLiteral("DataZQ-GetContactKey"), sql, params, 0);
         return 0;
     }
 }
@@ -44,7 +43,8 @@ std::optional<QStringList> dataZQ::getContactAll() {
     QStringList names;
     names.reserve(r->recordCount());
     for (r->moveFirst(); !r->eof(); r->moveNext())
-        names << r->nzText(QStringLiteral("firstName")) + QLatin1Char(' ') + r->nzText(QStringLiteral("lastName"));
+        names << r->nzText(QStringLiteral("firstName")) + QLatin1Char(' ') +
+                     r->nzText(QStringLiteral("lastName"));
     return names;
 }
 
@@ -79,8 +79,7 @@ RecordsetPtr dataZQ::getContact(const QString& companyName, const QString& fullN
     QVariantList params;
     try {
         QString first, last;
-        if (!splitFullName(fullName, first, last))
-            throw unsplittableName(fullName);
+        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
         const int key = getContactKey(first, last, companyName, false);
         sql = QStringLiteral("Select * from Contact where ContactKey=?");
         params = {key};
@@ -108,7 +107,8 @@ RecordsetPtr dataZQ::getContactDataByKey(int contactKey) {
         r->moveFirst();
         return r;
     } catch (const DbError& e) {
-        reportAs(e, QStringLiteral("DataZQ-GetContactDataByKey"), QStringLiteral("Query:"), sql, {contactKey}, 0);
+        reportAs(e, QStringLiteral("DataZQ-GetContactDataByKey"), QStringLiteral("Query:"), sql, {contactKey},
+                 0);
         return nullptr;
     }
 }
@@ -118,8 +118,7 @@ int dataZQ::getAddressKey(const QString& fullName) {
     QVariantList params;
     try {
         QString first, last;
-        if (!splitFullName(fullName, first, last))
-            throw unsplittableName(fullName);
+        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
         sql = QStringLiteral("Select * from Contact where firstName=? and lastName=?");
         params = {first, last};
         return firstInt(*runRs(sql, params), QStringLiteral("AddressKey"));
@@ -169,7 +168,8 @@ int dataZQ::getContactCountByCompanyKey(int companyKey) {
     try {
         RecordsetPtr r = runRs(sql, {companyKey});
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-getContactCountByCompanyKey - : Company Key not found or No Contacts Available"),
+            note(QStringLiteral(
+                     "DataZQ-getContactCountByCompanyKey - : Company Key not found or No Contacts Available"),
                  1);
             return 0;
         }
@@ -185,8 +185,7 @@ int dataZQ::getContactKeyFull(const QString& fullName, int companyKey) {
     QVariantList params;
     try {
         QString first, last;
-        if (!splitFullName(fullName, first, last))
-            throw unsplittableName(fullName);
+        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
         sql = QStringLiteral("Select * from Contact where firstName=? and lastName=? and companykey=?");
         params = {first, last, companyKey};
         RecordsetPtr r = runRs(sql, params);
@@ -210,7 +209,8 @@ int dataZQ::getCompanyKeyByContact(const QString& firstName, const QString& last
         return firstInt(*runRs(sql, params), QStringLiteral("CompanyKey"));
     } catch (const DbError& e) {
         if (!quiet)
-            reportAs(e, QStringLiteral("DataZQ-GetCompanyKeyByContact"), QStringLiteral("Query:"), sql, params, 0);
+            reportAs(e, QStringLiteral("DataZQ-GetCompanyKeyByContact"), QStringLiteral("Query:"), sql,
+                     params, 0);
         return 0;
     }
 }

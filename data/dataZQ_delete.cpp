@@ -22,8 +22,7 @@ QString deleteKeyColumn(const QString& table) {
         {QStringLiteral("UProfile"), QStringLiteral("UProfileKey")},
     };
     for (const auto& entry : columns)
-        if (entry.first == table)
-            return entry.second;
+        if (entry.first == table) return entry.second;
     throw DbError(QStringLiteral("no key column for table: ") + table, 1, QStringLiteral("SQLite"));
 }
 } // namespace
@@ -69,17 +68,17 @@ void dataZQ::delContactsByCompany(int companyKey) {
 }
 
 bool dataZQ::delRecord(int key, const QString& table) {
-    if (key == 0)
-        return false;
+    if (key == 0) return false;
     QString sql;
     const QVariantList params{key};
     try {
         const QString keyColumn = deleteKeyColumn(table);
-        sql = QStringLiteral("Delete from ") + table + QStringLiteral(" where ") + keyColumn + QStringLiteral("=?");
+        sql = QStringLiteral("Delete from ") + table + QStringLiteral(" where ") + keyColumn +
+              QStringLiteral("=?");
         runRs(sql, params);
         // Every deletion by key is listed in the error log, quietly.
-        note(QStringLiteral("DataZQ-DelRecord") + kCrLf + QStringLiteral("Query: ") + statementText(sql, params) +
-                 kCrLf + QStringLiteral("DELETE RECORD...irrecoverable"),
+        note(QStringLiteral("DataZQ-DelRecord") + kCrLf + QStringLiteral("Query: ") +
+                 statementText(sql, params) + kCrLf + QStringLiteral("DELETE RECORD...irrecoverable"),
              1);
         return false;
     } catch (const DbError& e) {
@@ -89,13 +88,11 @@ bool dataZQ::delRecord(int key, const QString& table) {
 }
 
 bool dataZQ::updateCompanySubset(const QString& companyName, int oldKey) {
-    if (oldKey == 0)
-        return true;
+    if (oldKey == 0) return true;
     // The key of the last company of that name: the row the caller has just inserted. When there is none
     // the lookup has reported it, and nothing is re-pointed (to key 0 the references would be lost).
     const int newKey = getCompanyKey(companyName, false);
-    if (newKey == 0)
-        return false;
+    if (newKey == 0) return false;
     QString sql;
     const QVariantList params{newKey, oldKey};
     try {
@@ -127,7 +124,8 @@ bool dataZQ::updateContactSubset(int newKey, int oldKey) {
         sql = QStringLiteral("Update History set ContactKey=? where ContactKey=?");
         runRs(sql, params);
         // The history keys are the contact key, "-" and each row's running number again.
-        sql = QStringLiteral("Update History set HistoryKey=(? || '-' || ifnull(ContactCount, '')) where contactkey=?");
+        sql = QStringLiteral(
+            "Update History set HistoryKey=(? || '-' || ifnull(ContactCount, '')) where contactkey=?");
         params = {newKey, newKey};
         runRs(sql, params);
         sql = QStringLiteral("COMMIT");
@@ -140,17 +138,17 @@ bool dataZQ::updateContactSubset(int newKey, int oldKey) {
 }
 
 int dataZQ::updateContactList(int newKey, int oldKey, const QString& table, int level) {
-    return rewriteKeyLists(newKey, oldKey, table, level, QStringLiteral("ContactList"), table + QStringLiteral("Key"),
-                           QStringLiteral("DataZQ-UpdateContactList"));
+    return rewriteKeyLists(newKey, oldKey, table, level, QStringLiteral("ContactList"),
+                           table + QStringLiteral("Key"), QStringLiteral("DataZQ-UpdateContactList"));
 }
 
 int dataZQ::updateDocList(int newKey, int oldKey, const QString& table, int level) {
-    return rewriteKeyLists(newKey, oldKey, table, level, QStringLiteral("DocumentList"), QStringLiteral("ContactKey"),
-                           QStringLiteral("DataZQ-UpdateDocList"));
+    return rewriteKeyLists(newKey, oldKey, table, level, QStringLiteral("DocumentList"),
+                           QStringLiteral("ContactKey"), QStringLiteral("DataZQ-UpdateDocList"));
 }
 
-int dataZQ::rewriteKeyLists(int newKey, int oldKey, const QString& table, int level, const QString& listColumn,
-                            const QString& rowKeyColumn, const QString& label) {
+int dataZQ::rewriteKeyLists(int newKey, int oldKey, const QString& table, int level,
+                            const QString& listColumn, const QString& rowKeyColumn, const QString& label) {
     QString sql;
     QVariantList params;
     try {
@@ -158,19 +156,18 @@ int dataZQ::rewriteKeyLists(int newKey, int oldKey, const QString& table, int le
         const QString list = sqlColumn(table, listColumn);
         const QString rowKey = sqlColumn(table, rowKeyColumn);
         Transaction tx(*this);
-        sql = QStringLiteral("Select * from ") + t + QStringLiteral(" where ") + list + QStringLiteral(" > ''");
+        sql =
+            QStringLiteral("Select * from ") + t + QStringLiteral(" where ") + list + QStringLiteral(" > ''");
         RecordsetPtr rows = runRs(sql);
         const QString oldText = KeyList::keyText(oldKey);
         const QString newText = KeyList::keyText(newKey);
-        const QString update =
-            QStringLiteral("Update ") + t + QStringLiteral(" set ") + list + QStringLiteral("=? where ") + rowKey +
-            QStringLiteral("=?");
+        const QString update = QStringLiteral("Update ") + t + QStringLiteral(" set ") + list +
+                               QStringLiteral("=? where ") + rowKey + QStringLiteral("=?");
         int count = 0;
         // The updates run beside the selected rows, which stay current and are walked on.
         for (; !rows->isEmpty() && !rows->eof(); rows->moveNext()) {
             const QString current = rows->text(listColumn);
-            if (!KeyList::contains(current, oldText))
-                continue;
+            if (!KeyList::contains(current, oldText)) continue;
             sql = update;
             params = {KeyList::replaced(current, oldText, newText), rows->integer(rowKeyColumn)};
             run(sql, params);

@@ -81,8 +81,8 @@ int dataZQ::getDocumentKey(const QString& name, int) {
     try {
         RecordsetPtr r = runRs(sql, {name});
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetDocumentKey") + kCrLf + QStringLiteral("Query: ") + statementText(sql, {name}) +
-                     QStringLiteral(" - No document found"),
+            note(QStringLiteral("DataZQ-GetDocumentKey") + kCrLf + QStringLiteral("Query: ") +
+                     statementText(sql, {name}) + QStringLiteral(" - No document found"),
                  1);
             return 0;
         }
@@ -99,7 +99,8 @@ std::optional<QList<int>> dataZQ::getContactKeyFromDocumentKey(int docKey, int l
         RecordsetPtr r = runRs(sql);
         QList<int> keys;
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetContactKeyFromDocumentKey - No document keys found not found."), level);
+            note(QStringLiteral("DataZQ-GetContactKeyFromDocumentKey - No document keys found not found."),
+                 level);
             return keys;
         }
         for (r->moveFirst(); !r->eof(); r->moveNext())
@@ -107,7 +108,8 @@ std::optional<QList<int>> dataZQ::getContactKeyFromDocumentKey(int docKey, int l
                 keys << r->integer(QStringLiteral("ContactKey"));
         return keys;
     } catch (const DbError& e) {
-        reportAs(e, QStringLiteral("DataZQ-GetContactKeyFromDocumentKey"), QStringLiteral("Query:"), sql, {}, level);
+        reportAs(e, QStringLiteral("DataZQ-GetContactKeyFromDocumentKey"), QStringLiteral("Query:"), sql, {},
+                 level);
         return std::nullopt;
     }
 }

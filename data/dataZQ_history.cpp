@@ -32,7 +32,8 @@ int dataZQ::getHistoryCount(int contactKey) {
 
 RecordsetPtr dataZQ::getHistoryByContactKeyCnt(int contactKey) {
     return readAsIs(
-        QStringLiteral("Select * from History where ContactKey = ? Order by zqdate(ContactDate),ContactCount"),
+        QStringLiteral(
+            "Select * from History where ContactKey = ? Order by zqdate(ContactDate),ContactCount"),
         {contactKey}, QStringLiteral("DataZQ-GetHistoryByContactKeyCnt"));
 }
 
@@ -42,8 +43,8 @@ RecordsetPtr dataZQ::getHistoryByContactKey(int contactKey) {
 }
 
 RecordsetPtr dataZQ::getEventByKey(int eventKey) {
-    return readAsIs(QStringLiteral("Select * from Event where EventKey = ? Order by zqdate(EventDate)"), {eventKey},
-                    QStringLiteral("DataZQ-GetEventByKey"));
+    return readAsIs(QStringLiteral("Select * from Event where EventKey = ? Order by zqdate(EventDate)"),
+                    {eventKey}, QStringLiteral("DataZQ-GetEventByKey"));
 }
 
 RecordsetPtr dataZQ::getEventByPositionKey(int positionKey) {
@@ -55,16 +56,15 @@ RecordsetPtr dataZQ::getEventAll(const QString& eventType) {
     if (eventType.isEmpty())
         return readAsIs(QStringLiteral("Select * from Event Order by zqdate(EventDate)"), {},
                         QStringLiteral("DataZQ-GetEventAll"));
-    return readAsIs(QStringLiteral("Select * from Event where eventType=? Order by zqdate(EventDate)"), {eventType},
-                    QStringLiteral("DataZQ-GetEventAll"));
+    return readAsIs(QStringLiteral("Select * from Event where eventType=? Order by zqdate(EventDate)"),
+                    {eventType}, QStringLiteral("DataZQ-GetEventAll"));
 }
 
 int dataZQ::getLastEventAddedKey() {
     const QString sql = QStringLiteral("Select * from Event Order by EventKey DESC");
     try {
         RecordsetPtr r = runRs(sql);
-        if (r->isEmpty())
-            return 0;
+        if (r->isEmpty()) return 0;
         return firstInt(*r, QStringLiteral("EventKey"));
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetLastEventAddedKey"), sql, {}, 0);
@@ -92,11 +92,9 @@ RecordsetPtr dataZQ::getUProfile(const QString& title, const QString& subtitle, 
 
 int dataZQ::getUProfileCount(bool quiet) {
     const std::optional<QList<int>> keys = getUProfileKeyAll();
-    if (keys)
-        return static_cast<int>(keys->size());
+    if (keys) return static_cast<int>(keys->size());
     // No list to count: an empty table, or a failure that getUProfileKeyAll has reported.
-    if (!quiet)
-        note(QStringLiteral("DataZQ-GetUProfileCount") + kCrLf, 0);
+    if (!quiet) note(QStringLiteral("DataZQ-GetUProfileCount") + kCrLf, 0);
     return 0;
 }
 

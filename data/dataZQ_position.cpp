@@ -7,7 +7,9 @@ using namespace GatewayReads;
 
 namespace {
 // A bound as SQL compares it with zqdatetime().
-QString sqlDateTime(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString sqlDateTime(const QDateTime& dt) {
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 } // namespace
 
 QString dataZQ::getPositionNameByKey(int key, int level) {
@@ -80,14 +82,14 @@ int dataZQ::getPositionsExpiredCount(int companyKey) {
     }
 }
 
-RecordsetPtr dataZQ::getProgressCount(const QString& column, const QDateTime& fromDate, const QDateTime& toDate,
-                                      int) {
+RecordsetPtr dataZQ::getProgressCount(const QString& column, const QDateTime& fromDate,
+                                      const QDateTime& toDate, int) {
     QString sql;
     QVariantList params;
     try {
         const QString c = sqlColumn(QStringLiteral("Position"), column);
-        sql = QStringLiteral("Select * from Position where zqdatetime(") + c + QStringLiteral(") > ? and zqdatetime(") +
-              c + QStringLiteral(") < ?");
+        sql = QStringLiteral("Select * from Position where zqdatetime(") + c +
+              QStringLiteral(") > ? and zqdatetime(") + c + QStringLiteral(") < ?");
         params = {sqlDateTime(fromDate), sqlDateTime(toDate)};
         RecordsetPtr r = runRs(sql, params);
         r->moveLast(); // no row is a trapped failure
@@ -108,13 +110,13 @@ int dataZQ::getProgressDateCount(const QString& stepName, const QDateTime& fromD
         const QString stepColumn = sqlColumn(QStringLiteral("Position"), step);
         sql = QStringLiteral("Select * from position");
         if (medium > 0) {
-            sql += QStringLiteral(" where ") + sqlColumn(QStringLiteral("Position"), step + QStringLiteral("Medium")) +
+            sql += QStringLiteral(" where ") +
+                   sqlColumn(QStringLiteral("Position"), step + QStringLiteral("Medium")) +
                    QStringLiteral("=?");
             params = {medium};
         }
         RecordsetPtr r = runRs(sql, params);
-        if (r->isEmpty())
-            return 0;
+        if (r->isEmpty()) return 0;
         return countDatesBetween(*r, stepColumn, fromDate, toDate);
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetProgressDateCount"), sql, params, 0);
@@ -131,10 +133,9 @@ int dataZQ::getNewTableCount(const QString& table, const QDateTime& fromDate, co
         sql = contacts ? QStringLiteral("Select * from History where ContactCount=1")
                        : QStringLiteral("Select * from ") + sqlTable(table);
         RecordsetPtr r = runRs(sql);
-        if (r->isEmpty())
-            return 0;
-        return countDatesBetween(*r, history ? QStringLiteral("ContactDate") : QStringLiteral("EntryDate"), fromDate,
-                                 toDate);
+        if (r->isEmpty()) return 0;
+        return countDatesBetween(*r, history ? QStringLiteral("ContactDate") : QStringLiteral("EntryDate"),
+                                 fromDate, toDate);
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetNewTableCount"), sql, {}, 0);
         return 0;
@@ -142,8 +143,7 @@ int dataZQ::getNewTableCount(const QString& table, const QDateTime& fromDate, co
 }
 
 std::optional<QStringList> dataZQ::getPositionNames(const QString& companyName) {
-    if (companyName == QLatin1String("<New>"))
-        return std::nullopt;
+    if (companyName == QLatin1String("<New>")) return std::nullopt;
     QString sql;
     QVariantList params;
     try {
@@ -178,8 +178,7 @@ int dataZQ::getPositionKey(const QString& title, const QString& companyName, boo
         params = {title, companyKey};
         return lastInt(*runRs(sql, params), QStringLiteral("PositionKey"));
     } catch (const DbError& e) {
-        if (!quiet)
-            report(e, QStringLiteral("DataZQ-GetPositionKey"), sql, params, 0);
+        if (!quiet) report(e, QStringLiteral("DataZQ-GetPositionKey"), sql, params, 0);
         return 0;
     }
 }
@@ -212,7 +211,8 @@ std::optional<QStringList> dataZQ::parsePositionText(int key, bool full) {
             return QStringList();
         }
         r->moveFirst();
-        QString text = r->nzText(QStringLiteral("Keyword")) + QLatin1Char(' ') + r->nzText(QStringLiteral("Title"));
+        QString text =
+            r->nzText(QStringLiteral("Keyword")) + QLatin1Char(' ') + r->nzText(QStringLiteral("Title"));
         if (full)
             for (const char* column : {"Responsibilities", "Qualifications", "Notes"})
                 text += QLatin1Char(' ') + r->nzText(QString::fromLatin1(column));

@@ -46,7 +46,8 @@ std::optional<QStringList> dataZQ::getPrefAnswers(int profileType) {
         }
         QStringList preferred;
         for (r->moveFirst(); !r->eof(); r->moveNext())
-            preferred << AnswerList::item(r->nzText(QStringLiteral("Answers")), r->nzInt(QStringLiteral("AnswerPref")))
+            preferred << AnswerList::item(r->nzText(QStringLiteral("Answers")),
+                                          r->nzInt(QStringLiteral("AnswerPref")))
                              .value_or(QString());
         return preferred;
     } catch (const DbError& e) {
@@ -61,7 +62,8 @@ QString dataZQ::getProfileAnswers(int profileType, int questionNumber, int key) 
     try {
         RecordsetPtr r = runRs(sql, {key});
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-getProfileAnswers - ") + QString::number(profileType) + kNoQuestions, 1);
+            note(QStringLiteral("DataZQ-getProfileAnswers - ") + QString::number(profileType) + kNoQuestions,
+                 1);
             return {};
         }
         r->moveFirst();
@@ -112,14 +114,16 @@ int dataZQ::getAnswerNumber(int profileType, int index, int key) {
     try {
         RecordsetPtr r = runRs(sql, {key});
         if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-getAnswerNumber - ") + QString::number(profileType) + kNoQuestions, 1);
+            note(QStringLiteral("DataZQ-getAnswerNumber - ") + QString::number(profileType) + kNoQuestions,
+                 1);
             return 0;
         }
         r->moveFirst();
         // The whole item: answer 12 is 12, and a questionnaire may have any number of questions.
         const std::optional<QString> item = AnswerList::item(r->nzText(kAnswerColumn), index + 1);
         if (!item)
-            throw DbError(QStringLiteral("Invalid procedure call or argument: no answer ") + QString::number(index + 1),
+            throw DbError(QStringLiteral("Invalid procedure call or argument: no answer ") +
+                              QString::number(index + 1),
                           5, QStringLiteral("dataZQ"));
         return textToInt(*item);
     } catch (const DbError& e) {
@@ -145,9 +149,12 @@ QString dataZQ::getAnswers(int profileType, int itemNumber, int questionNumber) 
     }
 }
 
-int dataZQ::getQKey(const QString&, const QVariant&) { return 0; }
+int dataZQ::getQKey(const QString&, const QVariant&) {
+    return 0;
+}
 
-std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString& column, const QString& searchText) {
+std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString& column,
+                                             const QString& searchText) {
     QString sql;
     QVariantList params;
     try {
@@ -155,7 +162,8 @@ std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString
         const QString c = sqlColumn(table, column);
         // History rows go by their contact: the part of HistoryKey before its first "-".
         const bool history = t == QLatin1String("History");
-        const QString keyColumn = history ? QStringLiteral("HistoryKey") : checkedColumn(table, t + QStringLiteral("Key"));
+        const QString keyColumn =
+            history ? QStringLiteral("HistoryKey") : checkedColumn(table, t + QStringLiteral("Key"));
         const QString needle = searchText.toLower();
         bool ascii = true;
         for (const QChar ch : needle)
@@ -167,19 +175,19 @@ std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString
                   QStringLiteral(" LIKE ? ESCAPE '\\'");
             params = {containsPattern(needle)};
         } else {
-            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c + QStringLiteral(" is not null");
+            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c +
+                  QStringLiteral(" is not null");
         }
         RecordsetPtr r = runRs(sql, params);
         QList<int> keys;
         for (; !r->isEmpty() && !r->eof(); r->moveNext()) {
-            if (!ascii && !variantText(r->value(column)).toLower().contains(needle))
-                continue;
+            if (!ascii && !variantText(r->value(column)).toLower().contains(needle)) continue;
             keys << (history ? textToInt(r->text(keyColumn).section(QLatin1Char('-'), 0, 0))
                              : r->integer(keyColumn));
         }
         if (r->isEmpty() && run(QStringLiteral("Select 1 from ") + t + QStringLiteral(" limit 1"))->isEmpty())
-            note(QStringLiteral("DataZQ-getKsearch - ") + table + QStringLiteral("::") + column + QLatin1Char('=') +
-                     searchText + QStringLiteral(": No entries found."),
+            note(QStringLiteral("DataZQ-getKsearch - ") + table + QStringLiteral("::") + column +
+                     QLatin1Char('=') + searchText + QStringLiteral(": No entries found."),
                  1);
         return keys;
     } catch (const DbError& e) {

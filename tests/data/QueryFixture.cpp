@@ -11,7 +11,9 @@ int QueryFixture::add(const QString& table, const QVariantMap& values) {
         params << it.value();
     }
     const RecordsetPtr saved = db.rs;
-    db.execQuery(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')), params);
+    db.execQuery(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(','), marks.join(',')),
+        params);
     const int key = scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
     db.rs = saved;
     return key;
@@ -21,8 +23,7 @@ QVariant QueryFixture::scalar(const QString& sql, const QVariantList& params) {
     const RecordsetPtr saved = db.rs;
     const RecordsetPtr r = db.getExecQueryRecords(sql, params);
     db.rs = saved;
-    if (!r || r->isEmpty())
-        return {};
+    if (!r || r->isEmpty()) return {};
     r->moveFirst();
     return r->value(0);
 }
@@ -41,12 +42,12 @@ QStringList QueryFixture::column(const QString& sql, const QVariantList& params)
 QList<LogEntry> QueryFixture::log() const {
     const QString crlf = QStringLiteral("\r\n");
     QList<LogEntry> out;
-    for (QString body : env.readFile(QStringLiteral("ErrorLog.txt")).split(QStringLiteral("\r\n>>> ERROR:"), Qt::SkipEmptyParts)) {
+    for (QString body : env.readFile(QStringLiteral("ErrorLog.txt"))
+                            .split(QStringLiteral("\r\n>>> ERROR:"), Qt::SkipEmptyParts)) {
         LogEntry e;
         const QString mark = QStringLiteral("\r\nSuppressed ");
         e.suppressed = body.startsWith(mark);
-        if (e.suppressed)
-            body = body.mid(mark.size());
+        if (e.suppressed) body = body.mid(mark.size());
         body = body.left(body.lastIndexOf(QStringLiteral("\r\n-------")));
         e.description = body.section(crlf, 0, 0);
         e.number = body.section(crlf, 1, 1).toInt();
@@ -85,21 +86,27 @@ QString QueryFixture::logDiff(const QList<Expected>& expected) const {
     return problems.join(QLatin1Char('\n')).replace(QStringLiteral("\r\n"), QStringLiteral("|"));
 }
 
-QString show(int v) { return QString::number(v); }
-QString show(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-QString show(const QString& v) { return QLatin1Char('"') + v + QLatin1Char('"'); }
-QString show(const QDate& v) { return v.toString(Qt::ISODate); }
+QString show(int v) {
+    return QString::number(v);
+}
+QString show(bool v) {
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString show(const QString& v) {
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+QString show(const QDate& v) {
+    return v.toString(Qt::ISODate);
+}
 QString show(const RecordsetPtr& r) {
-    if (!r)
-        return QStringLiteral("none");
+    if (!r) return QStringLiteral("none");
     return QStringLiteral("rows %1 at %2").arg(r->recordCount()).arg(r->position());
 }
 QString show(const std::optional<QStringList>& v) {
     return v ? QLatin1Char('[') + v->join(QLatin1Char(',')) + QLatin1Char(']') : QStringLiteral("none");
 }
 QString show(const std::optional<QList<int>>& v) {
-    if (!v)
-        return QStringLiteral("none");
+    if (!v) return QStringLiteral("none");
     QStringList items;
     for (int k : *v)
         items << QString::number(k);

@@ -24,8 +24,12 @@ struct Expected {
     bool suppressed;
     QString text;
 };
-inline Expected quietly(const QString& text) { return {true, text}; }
-inline Expected shown(const QString& text) { return {false, text}; }
+inline Expected quietly(const QString& text) {
+    return {true, text};
+}
+inline Expected shown(const QString& text) {
+    return {false, text};
+}
 
 // A blank database in a temporary program folder, the shared gateway over it and a recorder of the
 // messages it shows.
