@@ -9,7 +9,7 @@ namespace {
 const QString kNoQuestions = QStringLiteral(": Profile Type not found or No Questions Available");
 const QString kNoProfiles = QStringLiteral(": CProfile not found or No CProfiles available");
 
-// The profile table of a questionnaire and the column its rows go by.
+// The statement of the company questionnaire (type 0) or, for any other type, of the position one.
 QString profileStatement(int profileType, const char* companyForm, const char* positionForm) {
     return QString::fromLatin1(profileType == 0 ? companyForm : positionForm);
 }
