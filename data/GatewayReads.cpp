@@ -80,12 +80,13 @@ int countDatesBetween(Recordset& r, const QString& column, const QDateTime& from
     return count;
 }
 
-bool splitFullName(const QString& fullName, QString& first, QString& last) {
+std::pair<QString, QString> splitFullName(const QString& fullName) {
     const qsizetype blank = fullName.indexOf(QLatin1Char(' '));
-    if (blank < 0) return false;
-    first = fullName.left(blank);
-    last = fullName.mid(blank + 1);
-    return true;
+    if (blank < 0)
+        throw DbError(QStringLiteral("Invalid procedure call or argument: no blank in \"") + fullName +
+                          QStringLiteral("\""),
+                      5, QStringLiteral("dataZQ"));
+    return {fullName.left(blank), fullName.mid(blank + 1)};
 }
 
 QString sqlName(const QString& name) {

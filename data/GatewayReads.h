@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <utility>
 
 // Reading helpers shared by the gateway's query families (gateway code only).
 namespace GatewayReads {
@@ -30,8 +31,8 @@ QDate lenientDate(const QVariant& value);
 int countDatesBetween(Recordset& r, const QString& column, const QDateTime& from, const QDateTime& to);
 
 // Splits a full name at its first blank: the first name before it, the last name (further blanks included)
-// after it. False when the name holds no blank.
-bool splitFullName(const QString& fullName, QString& first, QString& last);
+// after it. A name without a blank cannot be split: throws.
+std::pair<QString, QString> splitFullName(const QString& fullName);
 
 // A table or column name as it goes into a statement: quoted when it is an SQL keyword ("Index", "Return").
 QString sqlName(const QString& name);

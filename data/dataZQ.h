@@ -231,6 +231,11 @@ private:
                   const QVariantList& params, int level);
     // Runs a reader whose recordset goes back as is (empty or not); no recordset after a trapped error.
     RecordsetPtr readAsIs(const QString& sql, const QVariantList& params, const QString& label);
+    // Runs a reader whose recordset goes back on its first row. No row writes notFound at notFoundLevel;
+    // no recordset then, nor after a trapped error (label, queryLabel and the statement).
+    RecordsetPtr readFirstRow(const QString& sql, const QVariantList& params, const QString& notFound,
+                              int notFoundLevel, const QString& label,
+                              const QString& queryLabel = QStringLiteral("Query: "));
     // Checked names, quoted where SQL needs it.
     static QString sqlTable(const QString& table);
     static QString sqlColumn(const QString& table, const QString& column);

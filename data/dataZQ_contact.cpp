@@ -4,15 +4,6 @@
 
 using namespace GatewayReads;
 
-namespace {
-// The trap of a reader given a full name it cannot split: reported with an empty statement.
-DbError unsplittableName(const QString& fullName) {
-    return DbError(QStringLiteral("Invalid procedure call or argument: no blank in \"") + fullName +
-                       QStringLiteral("\""),
-                   5, QStringLiteral("dataZQ"));
-}
-} // namespace
-
 int dataZQ::getContactKey(const QString& firstName, const QString& lastName, const QString& companyName,
                           bool quiet) {
     QString sql;
@@ -75,50 +66,30 @@ std::optional<QList<int>> dataZQ::getContactKeys(int companyKey) {
 }
 
 RecordsetPtr dataZQ::getContact(const QString& companyName, const QString& fullName) {
-    QString sql;
-    QVariantList params;
+    QString first, last;
     try {
-        QString first, last;
-        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
-        const int key = getContactKey(first, last, companyName, false);
-        sql = QStringLiteral("Select * from Contact where ContactKey=?");
-        params = {key};
-        RecordsetPtr r = runRs(sql, params);
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetContact - Contact Key not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
+        std::tie(first, last) = splitFullName(fullName);
     } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetContact"), sql, params, 0);
+        report(e, QStringLiteral("DataZQ-GetContact"), QString(), {}, 0);
         return nullptr;
     }
+    return readFirstRow(QStringLiteral("Select * from Contact where ContactKey=?"),
+                        {getContactKey(first, last, companyName, false)},
+                        QStringLiteral("DataZQ-GetContact - Contact Key not found."), 0,
+                        QStringLiteral("DataZQ-GetContact"));
 }
 
 RecordsetPtr dataZQ::getContactDataByKey(int contactKey) {
-    const QString sql = QStringLiteral("Select * from Contact where ContactKey=?");
-    try {
-        RecordsetPtr r = runRs(sql, {contactKey});
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetContactDataByKey - Contact Key not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        reportAs(e, QStringLiteral("DataZQ-GetContactDataByKey"), QStringLiteral("Query:"), sql, {contactKey},
-                 0);
-        return nullptr;
-    }
+    return readFirstRow(QStringLiteral("Select * from Contact where ContactKey=?"), {contactKey},
+                        QStringLiteral("DataZQ-GetContactDataByKey - Contact Key not found."), 0,
+                        QStringLiteral("DataZQ-GetContactDataByKey"), QStringLiteral("Query:"));
 }
 
 int dataZQ::getAddressKey(const QString& fullName) {
     QString sql;
     QVariantList params;
     try {
-        QString first, last;
-        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
+        const auto [first, last] = splitFullName(fullName);
         sql = QStringLiteral("Select * from Contact where firstName=? and lastName=?");
         params = {first, last};
         return firstInt(*runRs(sql, params), QStringLiteral("AddressKey"));
@@ -184,8 +155,7 @@ int dataZQ::getContactKeyFull(const QString& fullName, int companyKey) {
     QString sql;
     QVariantList params;
     try {
-        QString first, last;
-        if (!splitFullName(fullName, first, last)) throw unsplittableName(fullName);
+        const auto [first, last] = splitFullName(fullName);
         sql = QStringLiteral("Select * from Contact where firstName=? and lastName=? and companykey=?");
         params = {first, last, companyKey};
         RecordsetPtr r = runRs(sql, params);

@@ -49,19 +49,9 @@ void dataZQ::delDox() {
 }
 
 RecordsetPtr dataZQ::getDocument(int resumeKey) {
-    const QString sql = QStringLiteral("Select * from document where resumekey=?");
-    try {
-        RecordsetPtr r = runRs(sql, {resumeKey});
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetDocument - DocumentKey not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        reportAs(e, QStringLiteral("DataZQ-GetDocument"), QStringLiteral("Query:"), sql, {resumeKey}, 0);
-        return nullptr;
-    }
+    return readFirstRow(QStringLiteral("Select * from document where resumekey=?"), {resumeKey},
+                        QStringLiteral("DataZQ-GetDocument - DocumentKey not found."), 0,
+                        QStringLiteral("DataZQ-GetDocument"), QStringLiteral("Query:"));
 }
 
 QString dataZQ::getDocumentByKey(int resumeKey) {

@@ -13,6 +13,22 @@ RecordsetPtr dataZQ::readAsIs(const QString& sql, const QVariantList& params, co
     }
 }
 
+RecordsetPtr dataZQ::readFirstRow(const QString& sql, const QVariantList& params, const QString& notFound,
+                                  int notFoundLevel, const QString& label, const QString& queryLabel) {
+    try {
+        RecordsetPtr r = runRs(sql, params);
+        if (r->isEmpty()) {
+            note(notFound, notFoundLevel);
+            return nullptr;
+        }
+        r->moveFirst();
+        return r;
+    } catch (const DbError& e) {
+        reportAs(e, label, queryLabel, sql, params, 0);
+        return nullptr;
+    }
+}
+
 int dataZQ::getHistoryCount(int contactKey) {
     const QString sql = QStringLiteral("Select * from History where ContactKey=?");
     try {
@@ -73,21 +89,11 @@ int dataZQ::getLastEventAddedKey() {
 }
 
 RecordsetPtr dataZQ::getUProfile(const QString& title, const QString& subtitle, std::optional<int> key) {
-    const QString sql = QStringLiteral("Select * from UProfile where UProfileKey=?");
-    QVariantList params;
-    try {
-        params = {key ? *key : getUProfileKey(title, subtitle)};
-        RecordsetPtr r = runRs(sql, params);
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetUProfile- UProfile not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetUProfile"), sql, params, 0);
-        return nullptr;
-    }
+    // Without a key, the key of the title and subtitle (0 after that lookup has reported no entry).
+    return readFirstRow(QStringLiteral("Select * from UProfile where UProfileKey=?"),
+                        {key ? *key : getUProfileKey(title, subtitle)},
+                        QStringLiteral("DataZQ-GetUProfile- UProfile not found."), 0,
+                        QStringLiteral("DataZQ-GetUProfile"));
 }
 
 int dataZQ::getUProfileCount(bool quiet) {
@@ -99,19 +105,9 @@ int dataZQ::getUProfileCount(bool quiet) {
 }
 
 RecordsetPtr dataZQ::getUProfileByKey(int key) {
-    const QString sql = QStringLiteral("Select * from UProfile where UProfileKey=?");
-    try {
-        RecordsetPtr r = runRs(sql, {key});
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetUProfileByKey - UProfile not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetUProfileKey"), sql, {key}, 0);
-        return nullptr;
-    }
+    return readFirstRow(QStringLiteral("Select * from UProfile where UProfileKey=?"), {key},
+                        QStringLiteral("DataZQ-GetUProfileByKey - UProfile not found."), 0,
+                        QStringLiteral("DataZQ-GetUProfileKey"));
 }
 
 std::optional<QList<int>> dataZQ::getUProfileKeyAll() {

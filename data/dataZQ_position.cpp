@@ -25,47 +25,20 @@ QString dataZQ::getPositionNameByKey(int key, int level) {
 }
 
 RecordsetPtr dataZQ::getPosition(const QString& companyName, const QString& title) {
-    QString sql;
-    QVariantList params;
-    try {
-        const bool every = title == QLatin1String("*");
-        if (every) {
-            sql = QStringLiteral("Select * from position order by Title");
-        } else {
-            const int key = getPositionKey(title, companyName, false);
-            sql = QStringLiteral("Select * from Position where PositionKey=?");
-            params = {key};
-        }
-        RecordsetPtr r = runRs(sql, params);
-        if (r->isEmpty()) {
-            if (every)
-                note(QStringLiteral("DataZQ-GetPosition- No positions found."), 1);
-            else
-                note(QStringLiteral("DataZQ-GetPosition- Position Key not found."), 0);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetPosition"), sql, params, 0);
-        return nullptr;
-    }
+    if (title == QLatin1String("*"))
+        return readFirstRow(QStringLiteral("Select * from position order by Title"), {},
+                            QStringLiteral("DataZQ-GetPosition- No positions found."), 1,
+                            QStringLiteral("DataZQ-GetPosition"));
+    return readFirstRow(QStringLiteral("Select * from Position where PositionKey=?"),
+                        {getPositionKey(title, companyName, false)},
+                        QStringLiteral("DataZQ-GetPosition- Position Key not found."), 0,
+                        QStringLiteral("DataZQ-GetPosition"));
 }
 
 RecordsetPtr dataZQ::getPositionByKey(int key) {
-    const QString sql = QStringLiteral("Select * from Position where PositionKey=?");
-    try {
-        RecordsetPtr r = runRs(sql, {key});
-        if (r->isEmpty()) {
-            note(QStringLiteral("DataZQ-GetPositionByKey - Position Key not found."), 1);
-            return nullptr;
-        }
-        r->moveFirst();
-        return r;
-    } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetPosition"), sql, {key}, 0);
-        return nullptr;
-    }
+    return readFirstRow(QStringLiteral("Select * from Position where PositionKey=?"), {key},
+                        QStringLiteral("DataZQ-GetPositionByKey - Position Key not found."), 1,
+                        QStringLiteral("DataZQ-GetPosition"));
 }
 
 int dataZQ::getPositionsExpiredCount(int companyKey) {

@@ -2,26 +2,7 @@
 #include "data/Schema.h"
 #include "tests/data/QueryFixture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-
-namespace {
-struct Case {
-    const char* what;
-    std::function<QString(dataZQ&)> call;
-    QString result;
-    QList<Expected> entries;
-};
-
-void runCases(QueryFixture& f, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        f.clearLog();
-        EXPECT_EQ(c.call(f.db), c.result);
-        EXPECT_EQ(f.logDiff(c.entries), QString());
-    }
-}
-} // namespace
 
 // What each reader gives and logs when nothing matches: an empty result, a trapped first-row move, or
 // the reader's own entry.
@@ -29,7 +10,7 @@ TEST(CompanyQueries, EmptyResultsTheirValuesAndTheirEntries) {
     QueryFixture f;
     const QString zero = show(DateText::kZeroDate);
     const QString companyColumns = QLatin1Char('[') + Schema::columns("Company").join(',') + QLatin1Char(']');
-    const std::vector<Case> cases{
+    const std::vector<ReaderCase> cases{
         {"getContactKey everywhere",
          [](dataZQ& d) { return show(d.getContactKey("Ann", "Lee", "*", false)); },
          "0",
@@ -153,7 +134,7 @@ TEST(CompanyQueries, EmptyResultsTheirValuesAndTheirEntries) {
 TEST(CompanyQueries, NamesFromCallersAreCheckedAgainstTheSchema) {
     QueryFixture f;
     f.add("Company", {{"Name", "Acme"}});
-    const std::vector<Case> cases{
+    const std::vector<ReaderCase> cases{
         {"getCount table",
          [](dataZQ& d) { return show(d.getCount("Company; DROP TABLE Company", true, "", 0, "")); },
          "0",

@@ -1,20 +1,12 @@
 #include "tests/data/QueryFixture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-struct Case {
-    const char* what;
-    std::function<QString(dataZQ&)> call;
-    QString result;
-    QList<Expected> entries;
-};
-
 QStringList columnOf(RecordsetPtr r, const char* field) {
     QStringList out;
-    if (r)
-        for (r->moveFirst(); !r->isEmpty() && !r->eof(); r->moveNext())
+    if (r && !r->isEmpty())
+        for (r->moveFirst(); !r->eof(); r->moveNext())
             out << r->nzText(field);
     return out;
 }
@@ -22,7 +14,7 @@ QStringList columnOf(RecordsetPtr r, const char* field) {
 
 TEST(HistoryQueries, EmptyResultsTheirValuesAndTheirEntries) {
     QueryFixture f;
-    const std::vector<Case> cases{
+    const std::vector<ReaderCase> cases{
         {"getHistoryCount",
          [](dataZQ& d) { return show(d.getHistoryCount(4)); },
          "0",
@@ -73,12 +65,7 @@ TEST(HistoryQueries, EmptyResultsTheirValuesAndTheirEntries) {
          "0",
          {shown("DataZQ-GetUProfileKey - UProfileKey not found.")}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        f.clearLog();
-        EXPECT_EQ(c.call(f.db), c.result);
-        EXPECT_EQ(f.logDiff(c.entries), QString());
-    }
+    runCases(f, cases);
     // Trapped failures: a damaged table reports through the reader's own tag.
     f.db.execQuery("DROP TABLE Event");
     f.clearLog();

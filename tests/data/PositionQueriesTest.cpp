@@ -1,25 +1,10 @@
 #include "data/DateText.h"
+#include "data/XPosition.h"
 #include "tests/data/QueryFixture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-struct Case {
-    const char* what;
-    std::function<QString(dataZQ&)> call;
-    QString result;
-    QList<Expected> entries;
-};
-
-void runCases(QueryFixture& f, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        f.clearLog();
-        EXPECT_EQ(c.call(f.db), c.result);
-        EXPECT_EQ(f.logDiff(c.entries), QString());
-    }
-}
 
 const QDateTime kMarch1(QDate(2026, 3, 1), QTime(0, 0));
 const QDateTime kMarch31(QDate(2026, 3, 31), QTime(0, 0));
@@ -29,7 +14,7 @@ TEST(PositionQueries, EmptyResultsTheirValuesAndTheirEntries) {
     QueryFixture f;
     const int acme = f.add("Company", {{"Name", "Acme"}});
     const QString key = QString::number(acme);
-    const std::vector<Case> cases{
+    const std::vector<ReaderCase> cases{
         {"getPositionNameByKey level 1",
          [](dataZQ& d) { return show(d.getPositionNameByKey(5, 1)); },
          "\"\"",
@@ -223,4 +208,19 @@ TEST(PositionQueries, WordsOfAPosition) {
               (QStringList{"Networks", "Senior", "Sales", "Engineer", "Boston"}));
     EXPECT_EQ(f.db.parsePositionText(p, true),
               (QStringList{"Networks", "Senior", "Sales", "Engineer", "Boston", "Design", "Security"}));
+}
+
+TEST(PositionQueries, XPositionIsAPlainRecord) {
+    XPosition p;
+    EXPECT_EQ(p.Pkey, 0);
+    EXPECT_EQ(p.HiredMedium, 0);
+    auto contacts = std::make_shared<QList<int>>(QList<int>{3, 12});
+    p.ContactList = contacts; // the reference itself, not a copy
+    p.Title = "Engineer";
+    p.loadPos();
+    p.addPos();
+    p.updatePos();
+    contacts->append(40);
+    EXPECT_EQ(*p.ContactList, (QList<int>{3, 12, 40}));
+    EXPECT_EQ(p.Title, "Engineer");
 }

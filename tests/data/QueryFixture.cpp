@@ -1,6 +1,7 @@
 #include "tests/data/QueryFixture.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 int QueryFixture::add(const QString& table, const QVariantMap& values) {
     QStringList columns, marks;
@@ -111,4 +112,13 @@ QString show(const std::optional<QList<int>>& v) {
     for (int k : *v)
         items << QString::number(k);
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+void runCases(QueryFixture& f, const std::vector<ReaderCase>& cases) {
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.clearLog();
+        EXPECT_EQ(c.call(f.db), c.result);
+        EXPECT_EQ(f.logDiff(c.entries), QString());
+    }
 }

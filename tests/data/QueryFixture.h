@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // One entry of ErrorLog.txt, taken apart.
 struct LogEntry {
@@ -49,6 +51,16 @@ struct QueryFixture {
     // were not suppressed; returns an empty text or a description of the difference.
     QString logDiff(const QList<Expected>& expected) const;
 };
+
+// One call of a table of reader cases: its result written as text (show()), and the entries it writes.
+struct ReaderCase {
+    const char* what;
+    std::function<QString(dataZQ&)> call;
+    QString result;
+    QList<Expected> entries;
+};
+// Runs each case on a cleared log and checks its result and its entries.
+void runCases(QueryFixture& f, const std::vector<ReaderCase>& cases);
 
 // Results written as short texts, so a table of cases can compare every kind of result alike.
 QString show(int v);
