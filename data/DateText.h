@@ -10,6 +10,7 @@ namespace DateText {
 
 inline const QString kNoDate = QStringLiteral("12/31/1999");   // step not done, no contact yet, no date
 inline const QString kNoExpiry = QStringLiteral("12/31/99");   // the position screen's "no expiry"
+inline const QDate kZeroDate = QDate(1899, 12, 30);          // the date a new record holds; "no date" in records
 
 QString shortDate(const QDate& d);            // "M/d/yyyy", the system short date form
 QString shortDateYY(const QDate& d);          // "M/d/yy"

@@ -3,12 +3,18 @@
 #include "data/Connection.h"
 #include "data/Recordset.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+class Dox;
+class Target;
 
 // The database gateway: every access of the program to its database goes through an instance of this
 // class. Each instance owns one connection and one current recordset `rs`, which every reader replaces;
@@ -41,6 +47,128 @@ public:
     void writeStatus(const QString& name, const QString& value, bool replace);
     bool delStatus(const QString& name, int reserved = 0);
     int getStatusHours(const QDateTime& fromDate, const QDateTime& toDate);
+
+    // ---- Companies, counts and column names -------------------------------------------------------
+    // Readers of Company and counters over any table. Table and column names from callers are checked
+    // against the schema; names compare ignoring case. A reader that walks its rows answers with the last
+    // match, a first-row reader with the first; a first-row reader reports an empty result as its trap.
+    int getCount(const QString& table, bool countRows, const QString& keyField, int keyValue,
+                 const QString& orderBy);
+    // As getCount with a where-text of the caller's; it runs read-only, so the text can only read.
+    int getCountSp(const QString& table, bool countRows, const QString& whereText, const QString& orderField,
+                   int whereFlag, const QString& orderBy);
+    // Runs a counting statement of the action plan's rules, read-only, and returns the first column of
+    // its first row; 0 when it returns no row.
+    int getCounter(const QString& statement, const QVariantList& params = {});
+    QDate getFirstEntryDate(); // the zero date when there is no company
+    std::optional<QStringList> getFields(const QString& table);
+    RecordsetPtr getCompany(const QString& name); // name "*": every company
+    QString getCompanyNameByKey(int key, int level);
+    std::optional<QStringList> getCompanyNames();
+    int getCompanyKey(const QString& name, bool quiet);
+    int getLastKeyInTable(const QString& table, const QString& keyField);
+    bool keyVerification(int key, const QString& keyField, const QString& table, bool skip);
+
+    // ---- Contacts and addresses -------------------------------------------------------------------
+    // Full names split at their first blank: first name before, last name (further blanks included) after.
+    int getContactKey(const QString& firstName, const QString& lastName, const QString& companyName,
+                      bool quiet);
+    std::optional<QStringList> getContactAll(); // traps nothing: throws DbError
+    QString getContactByKey(int contactKey, int level);
+    std::optional<QList<int>> getContactKeys(int companyKey);
+    RecordsetPtr getContact(const QString& companyName, const QString& fullName);
+    RecordsetPtr getContactDataByKey(int contactKey);
+    int getAddressKey(const QString& fullName);
+    RecordsetPtr getAddress(int addressKey); // as is: empty when there is no row
+    RecordsetPtr getAddressAll();
+    std::optional<QStringList> getContactNames(const QString& companyName); // empty list when none
+    int getContactCountByCompanyKey(int companyKey);
+    int getContactKeyFull(const QString& fullName, int companyKey);
+    int getCompanyKeyByContact(const QString& firstName, const QString& lastName, bool quiet);
+
+    // ---- Deletion and re-keying -------------------------------------------------------------------
+    // Each cascade and each re-keying runs in one transaction (a savepoint inside a caller's): a failure
+    // part-way leaves the database as it was. Key lists are edited item by item, whole keys only.
+    bool removeRec(const QString& name, const QString& table); // traps nothing: throws DbError
+    void delContactsByCompany(int companyKey);
+    // Deletes by key and leaves a suppressed "DELETE RECORD...irrecoverable" entry; false on success, true
+    // after a trapped error; key 0 does nothing.
+    bool delRecord(int key, const QString& table);
+    // Re-points Position, Contact, CProfile and JProfile from oldKey to the key of the last company of that
+    // name; true only for oldKey 0 (nothing done).
+    bool updateCompanySubset(const QString& companyName, int oldKey);
+    // Re-points events and history of oldKey to newKey and rebuilds the history keys; always false.
+    bool updateContactSubset(int newKey, int oldKey);
+    // Replace oldKey by newKey (0: empties the item) in the ContactList / DocumentList of every row of
+    // table; the number of rows rewritten, 0 after a trapped error.
+    int updateContactList(int newKey, int oldKey, const QString& table, int level);
+    int updateDocList(int newKey, int oldKey, const QString& table, int level);
+
+    // ---- Positions and pipeline -------------------------------------------------------------------
+    QString getPositionNameByKey(int key, int level);
+    RecordsetPtr getPosition(const QString& companyName, const QString& title); // title "*": every position
+    RecordsetPtr getPositionByKey(int key);
+    // The company's positions whose expiry date lies before today; "no expiry" never counts.
+    int getPositionsExpiredCount(int companyKey);
+    // Positions whose date column lies strictly between the two dates, moved past the last row.
+    RecordsetPtr getProgressCount(const QString& column, const QDateTime& fromDate, const QDateTime& toDate,
+                                  int unused = 0);
+    // Steps done strictly between the two dates ("Offers" counts Hired), of one medium when above 0.
+    int getProgressDateCount(const QString& stepName, const QDateTime& fromDate, const QDateTime& toDate,
+                             int medium);
+    // Rows entered strictly between the two dates; "Contact" counts first conversations (History).
+    int getNewTableCount(const QString& table, const QDateTime& fromDate, const QDateTime& toDate);
+    std::optional<QStringList> getPositionNames(const QString& companyName); // no list for "<New>"
+    int getPositionKey(const QString& title, const QString& companyName, bool quiet);
+    std::optional<QList<int>> getPositionKeysAll();
+    std::optional<QStringList> parsePositionText(int key, bool full);
+
+    // ---- Events, history and self-profile ---------------------------------------------------------
+    int getHistoryCount(int contactKey);
+    RecordsetPtr getHistoryByContactKeyCnt(int contactKey); // empty or not
+    RecordsetPtr getHistoryByContactKey(int contactKey);    // empty or not
+    RecordsetPtr getEventByKey(int eventKey);               // empty or not
+    RecordsetPtr getEventByPositionKey(int positionKey);    // empty or not
+    int getLastEventAddedKey();
+    RecordsetPtr getEventAll(const QString& eventType); // empty type: events and tasks
+    // Without a key the key is looked up by title and subtitle.
+    RecordsetPtr getUProfile(const QString& title, const QString& subtitle,
+                             std::optional<int> key = std::nullopt);
+    int getUProfileCount(bool quiet);
+    RecordsetPtr getUProfileByKey(int key);
+    std::optional<QList<int>> getUProfileKeyAll(); // no list when the table is empty
+    int getUProfileKey(const QString& title, const QString& subtitle);
+
+    // ---- Questionnaires and keyword search --------------------------------------------------------
+    // Profile type 0 is the company questionnaire (CProfile by CompanyKey), any other the position
+    // questionnaire (JProfile by PositionKey).
+    std::optional<QStringList> getCQuestions(int profileType);
+    std::optional<QStringList> getPrefAnswers(int profileType);
+    QString getProfileAnswers(int profileType, int questionNumber, int key);
+    int getProfileRank(int profileType, int key);             // -1 when there is no profile
+    int getProfileCount(int profileType);                     // -1 when there is no profile
+    int getAnswerNumber(int profileType, int index, int key); // whole item index + 1 of the chosen answers
+    QString getAnswers(int profileType, int itemNumber, int questionNumber);
+    int getQKey(const QString& text, const QVariant& unused = {});
+    // Keys of the rows whose column holds the search text anywhere, ignoring case; the text matches
+    // literally. History rows give their contact's key, once per matching row.
+    std::optional<QList<int>> getKSearch(const QString& table, const QString& column,
+                                         const QString& searchText);
+
+    // ---- Documents --------------------------------------------------------------------------------
+    std::optional<QList<std::shared_ptr<Dox>>> loadDox(); // every row; no list when there is none
+    void delDox();
+    RecordsetPtr getDocument(int resumeKey);
+    QString getDocumentByKey(int resumeKey);
+    int getDocumentKey(const QString& name, int unused = 0);
+    // Contacts whose DocumentList holds the key as a whole item; empty list when no contact has documents.
+    std::optional<QList<int>> getContactKeyFromDocumentKey(int docKey, int level);
+
+    // ---- Target companies -------------------------------------------------------------------------
+    std::shared_ptr<Target> getTargetByKey(int targetKey);
+    std::optional<QList<std::shared_ptr<Target>>> getTargets(); // every row; no list when there is none
+    QString getTargetName(const QString& name); // the name as passed when a target of that name exists
+    int getTargetCount();
 
     // ---- Utilities --------------------------------------------------------------------------------
     std::int32_t ClassDebugID() const { return m_debugId; }
@@ -94,6 +222,28 @@ private:
     // A table/column name from a caller, checked against the schema; throws DbError when unknown.
     static QString checkedTable(const QString& table);
     static QString checkedColumn(const QString& table, const QString& column);
+
+    // ---- Query helpers ----------------------------------------------------------------------------
+    // Runs a statement that may only read (texts from rule files); its result becomes rs.
+    RecordsetPtr runReadOnlyRs(const QString& sql, const QVariantList& params = {});
+    // Reports a trapped error as label, CR LF, queryLabel ("Query: " or "Query:") and the statement.
+    void reportAs(const DbError& error, const QString& label, const QString& queryLabel, const QString& sql,
+                  const QVariantList& params, int level);
+    // Runs a reader whose recordset goes back as is (empty or not); no recordset after a trapped error.
+    RecordsetPtr readAsIs(const QString& sql, const QVariantList& params, const QString& label);
+    // Runs a reader whose recordset goes back on its first row. No row writes notFound at notFoundLevel;
+    // no recordset then, nor after a trapped error (label, queryLabel and the statement).
+    RecordsetPtr readFirstRow(const QString& sql, const QVariantList& params, const QString& notFound,
+                              int notFoundLevel, const QString& label,
+                              const QString& queryLabel = QStringLiteral("Query: "));
+    // Checked names, quoted where SQL needs it.
+    static QString sqlTable(const QString& table);
+    static QString sqlColumn(const QString& table, const QString& column);
+    // " order by " with orderBy (a column, optionally ASC or DESC), else with orderField; empty for neither.
+    static QString orderByClause(const QString& table, const QString& orderBy, const QString& orderField);
+    // The key-list rewrite behind updateContactList and updateDocList.
+    int rewriteKeyLists(int newKey, int oldKey, const QString& table, int level, const QString& listColumn,
+                        const QString& rowKeyColumn, const QString& label);
 
     void registerDataSource();
     void openDatabase();

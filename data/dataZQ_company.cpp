@@ -1,0 +1,238 @@
+// Readers of companies, counters over any table and column names.
+#include "data/DateText.h"
+#include "data/GatewayReads.h"
+#include "data/dataZQ.h"
+
+#include <QRegularExpression>
+
+using namespace GatewayReads;
+
+namespace {
+// A count the way getCount and getCountSp give it: the number of rows, or the number the first column of
+// the last row begins with (the highest key when the rows are ordered by it).
+int countOf(Recordset& r, bool countRows) {
+    if (r.isEmpty()) return 0;
+    if (countRows) return r.recordCount();
+    r.moveLast();
+    return leadingNumber(variantText(r.value(0)));
+}
+} // namespace
+
+// ---- Query helpers ------------------------------------------------------------------------------------
+
+RecordsetPtr dataZQ::runReadOnlyRs(const QString& sql, const QVariantList& params) {
+    rs = m_conn.executeReadOnly(sql, params);
+    return rs;
+}
+
+void dataZQ::reportAs(const DbError& error, const QString& label, const QString& queryLabel,
+                      const QString& sql, const QVariantList& params, int level) {
+    m_error = error;
+    logError(label + kCrLf + queryLabel + statementText(sql, params), level);
+    m_error.reset();
+}
+
+QString dataZQ::sqlTable(const QString& table) {
+    return sqlName(checkedTable(table));
+}
+
+QString dataZQ::sqlColumn(const QString& table, const QString& column) {
+    return sqlName(checkedColumn(table, column));
+}
+
+// ---- Counters ------------------------------------------------------------------------------------------
+
+namespace {
+// An order clause of a caller: one column, optionally followed by ASC or DESC. Gives the column and puts the
+// direction (with its blank) into *direction.
+QString orderColumn(const QString& orderBy, QString* direction) {
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\S+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(orderBy);
+    if (!m.hasMatch())
+        throw DbError(QStringLiteral("no such column: ") + orderBy, 1, QStringLiteral("SQLite"));
+    *direction = m.captured(2).isEmpty() ? QString() : QLatin1Char(' ') + m.captured(2).toUpper();
+    return m.captured(1);
+}
+} // namespace
+
+QString dataZQ::orderByClause(const QString& table, const QString& orderBy, const QString& orderField) {
+    if (!orderBy.isEmpty()) {
+        QString direction;
+        const QString column = orderColumn(orderBy, &direction);
+        return QStringLiteral(" order by ") + sqlColumn(table, column) + direction;
+    }
+    if (!orderField.isEmpty()) return QStringLiteral(" order by ") + sqlColumn(table, orderField);
+    return {};
+}
+
+int dataZQ::getCount(const QString& table, bool countRows, const QString& keyField, int keyValue,
+                     const QString& orderBy) {
+    QString sql;
+    QVariantList params;
+    try {
+        QString built = QStringLiteral("Select * from ") + sqlTable(table);
+        if (keyValue > 0) {
+            built += QStringLiteral(" where ") + sqlColumn(table, keyField) + QStringLiteral("=?");
+            params = {keyValue};
+        }
+        sql = built + orderByClause(table, orderBy, keyField);
+        return countOf(*runRs(sql, params), countRows);
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCount"), sql, params, 0);
+        return 0;
+    }
+}
+
+int dataZQ::getCountSp(const QString& table, bool countRows, const QString& whereText,
+                       const QString& orderField, int whereFlag, const QString& orderBy) {
+    QString sql;
+    try {
+        QString built = QStringLiteral("Select * from ") + sqlTable(table);
+        if (!whereText.isEmpty() || whereFlag >= 1) built += QStringLiteral(" where ") + whereText;
+        sql = built + orderByClause(table, orderBy, orderField);
+        // The where-text is the caller's own SQL: it runs read-only, so it can read but never change data.
+        return countOf(*runReadOnlyRs(sql), countRows);
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCountSp"), sql, {}, 0);
+        return 0;
+    }
+}
+
+int dataZQ::getCounter(const QString& statement, const QVariantList& params) {
+    try {
+        RecordsetPtr r = runReadOnlyRs(statement, params);
+        if (r->isEmpty()) return 0;
+        r->moveFirst();
+        const QVariant count = r->value(0);
+        if (count.isNull())
+            throw DbError(QStringLiteral("Invalid use of Null"), 94, QStringLiteral("Recordset"));
+        return textToInt(variantText(count));
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCounter"), statement, params, 0);
+        return 0;
+    }
+}
+
+QDate dataZQ::getFirstEntryDate() {
+    const QString sql = QStringLiteral("Select * from Company order by zqdate(EntryDate)");
+    try {
+        RecordsetPtr r = runRs(sql);
+        if (r->isEmpty()) return DateText::kZeroDate;
+        r->moveFirst();
+        return strictDate(*r, QStringLiteral("EntryDate"));
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetFirstEntryDate"), sql, {}, 0);
+        return DateText::kZeroDate;
+    }
+}
+
+std::optional<QStringList> dataZQ::getFields(const QString& table) {
+    QString sql;
+    try {
+        sql = QStringLiteral("Select * from ") + sqlTable(table);
+        RecordsetPtr r = runRs(sql);
+        if (r->isEmpty()) note(QStringLiteral("DataZQ-GetFields-No Data available in ") + table, 1);
+        // An empty result still has its columns, so the list is complete for an empty table too.
+        return r->fieldNames();
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetFields"), sql, {}, 0);
+        return std::nullopt;
+    }
+}
+
+// ---- Companies -----------------------------------------------------------------------------------------
+
+RecordsetPtr dataZQ::getCompany(const QString& name) {
+    QString sql;
+    QVariantList params;
+    if (name == QLatin1String("*")) {
+        sql = QStringLiteral("Select * from Company");
+    } else {
+        sql = QStringLiteral("Select * from Company where Name = ?");
+        params = {name};
+    }
+    try {
+        RecordsetPtr r = runRs(sql, params);
+        r->moveFirst();
+        return r;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCompany"), sql, params, 0);
+        return nullptr;
+    }
+}
+
+QString dataZQ::getCompanyNameByKey(int key, int level) {
+    const QString sql = QStringLiteral("Select * from Company where CompanyKey=?");
+    try {
+        RecordsetPtr r = runRs(sql, {key});
+        r->moveFirst();
+        return r->text(QStringLiteral("Name"));
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCompanyNameByKey"), sql, {key}, level);
+        return {};
+    }
+}
+
+std::optional<QStringList> dataZQ::getCompanyNames() {
+    const QString sql = QStringLiteral("Select * from company order by name");
+    try {
+        RecordsetPtr r = runRs(sql);
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-GetCompanyNames") + kCrLf +
+                     QStringLiteral(" No Company Names found."),
+                 1);
+            return std::nullopt;
+        }
+        QStringList names;
+        names.reserve(r->recordCount());
+        for (r->moveFirst(); !r->eof(); r->moveNext())
+            names << r->text(QStringLiteral("Name"));
+        return names;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCompanyNames"), sql, {}, 0);
+        return std::nullopt;
+    }
+}
+
+int dataZQ::getCompanyKey(const QString& name, bool quiet) {
+    const QString sql = QStringLiteral("Select * from company where name=?");
+    try {
+        return lastInt(*runRs(sql, {name}), QStringLiteral("CompanyKey"));
+    } catch (const DbError& e) {
+        if (!quiet)
+            reportAs(e, QStringLiteral("DataZQ-GetCompanyKey"), QStringLiteral("Query:"), sql, {name}, 0);
+        return 0;
+    }
+}
+
+int dataZQ::getLastKeyInTable(const QString& table, const QString& keyField) {
+    QString sql;
+    try {
+        sql = QStringLiteral("Select * from ") + sqlTable(table) + QStringLiteral(" order by ") +
+              sqlColumn(table, keyField);
+        RecordsetPtr r = runRs(sql);
+        r->moveFirst();
+        r->moveLast();
+        return r->integer(keyField);
+    } catch (const DbError& e) {
+        reportAs(e, QStringLiteral("DataZQ-GetLastKeyInTable"), QStringLiteral("Query:"), sql, {}, 0);
+        return 0;
+    }
+}
+
+bool dataZQ::keyVerification(int key, const QString& keyField, const QString& table, bool skip) {
+    if (skip) return false;
+    QString sql;
+    try {
+        sql = QStringLiteral("Select * from ") + sqlTable(table) + QStringLiteral(" where ") +
+              sqlColumn(table, keyField) + QStringLiteral("=?");
+        RecordsetPtr r = runRs(sql, {key});
+        if (r->isEmpty()) return false;
+        r->moveFirst();
+        return true;
+    } catch (const DbError& e) {
+        reportAs(e, QStringLiteral("DataZQ-KeyVerification"), QStringLiteral("Query:"), sql, {key}, 0);
+        return false;
+    }
+}

@@ -1,0 +1,197 @@
+// Readers of the questionnaires (Question, CProfile, JProfile) and the keyword search.
+#include "data/AnswerList.h"
+#include "data/GatewayReads.h"
+#include "data/dataZQ.h"
+
+using namespace GatewayReads;
+
+namespace {
+const QString kNoQuestions = QStringLiteral(": Profile Type not found or No Questions Available");
+const QString kNoProfiles = QStringLiteral(": CProfile not found or No CProfiles available");
+
+// The statement of the company questionnaire (type 0) or, for any other type, of the position one.
+QString profileStatement(int profileType, const char* companyForm, const char* positionForm) {
+    return QString::fromLatin1(profileType == 0 ? companyForm : positionForm);
+}
+
+// The answer column of a profile row: QAns in CProfile, Qans in JProfile (field names ignore case).
+const QString kAnswerColumn = QStringLiteral("QAns");
+} // namespace
+
+std::optional<QStringList> dataZQ::getCQuestions(int profileType) {
+    const QString sql = QStringLiteral("Select * from question where ProfileType = ?");
+    try {
+        RecordsetPtr r = runRs(sql, {profileType});
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getCQuestions - ") + QString::number(profileType) + kNoQuestions, 1);
+            return std::nullopt;
+        }
+        QStringList questions;
+        for (r->moveFirst(); !r->eof(); r->moveNext())
+            questions << r->nzText(QStringLiteral("Question"));
+        return questions;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetCQuestions"), sql, {profileType}, 0);
+        return std::nullopt;
+    }
+}
+
+std::optional<QStringList> dataZQ::getPrefAnswers(int profileType) {
+    const QString sql = QStringLiteral("Select * from question where ProfileType = ?");
+    try {
+        RecordsetPtr r = runRs(sql, {profileType});
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getPrefAnswers - ") + QString::number(profileType) + kNoQuestions, 1);
+            return std::nullopt;
+        }
+        QStringList preferred;
+        for (r->moveFirst(); !r->eof(); r->moveNext())
+            preferred << AnswerList::item(r->nzText(QStringLiteral("Answers")),
+                                          r->nzInt(QStringLiteral("AnswerPref")))
+                             .value_or(QString());
+        return preferred;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetPrefAnswers"), sql, {profileType}, 0);
+        return std::nullopt;
+    }
+}
+
+QString dataZQ::getProfileAnswers(int profileType, int questionNumber, int key) {
+    const QString sql = profileStatement(profileType, "Select * from CProfile where CompanyKey = ?",
+                                         "Select * from JProfile where PositionKey=?");
+    try {
+        RecordsetPtr r = runRs(sql, {key});
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getProfileAnswers - ") + QString::number(profileType) + kNoQuestions,
+                 1);
+            return {};
+        }
+        r->moveFirst();
+        const int item = std::min(questionNumber, r->integer(QStringLiteral("QCount")));
+        // An empty or missing chosen answer is no number: a trapped failure.
+        const int answer = textToInt(AnswerList::item(r->nzText(kAnswerColumn), item).value_or(QString()));
+        return getAnswers(profileType, answer, questionNumber);
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetProfileAnswers"), sql, {key}, 0);
+        return {};
+    }
+}
+
+int dataZQ::getProfileRank(int profileType, int key) {
+    const QString sql = profileStatement(profileType, "Select * from CProfile where CompanyKey=?",
+                                         "Select * from JProfile where PositionKey=?");
+    try {
+        RecordsetPtr r = runRs(sql, {key});
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getProfileRank - ") + kNoProfiles, 1);
+            return -1;
+        }
+        return firstInt(*r, QStringLiteral("PR"));
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetProfileRank"), sql, {key}, 0);
+        return 0;
+    }
+}
+
+int dataZQ::getProfileCount(int profileType) {
+    const QString sql = profileStatement(profileType, "Select * from CProfile", "Select * from JProfile");
+    try {
+        RecordsetPtr r = runRs(sql);
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getProfileCount - ") + kNoProfiles, 1);
+            return -1;
+        }
+        return firstInt(*r, QStringLiteral("Qcount"));
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetProfileCount"), sql, {}, 0);
+        return 0;
+    }
+}
+
+int dataZQ::getAnswerNumber(int profileType, int index, int key) {
+    const QString sql = profileStatement(profileType, "Select * from Cprofile where CompanyKey= ?",
+                                         "Select * from Jprofile where PositionKey=?");
+    try {
+        RecordsetPtr r = runRs(sql, {key});
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getAnswerNumber - ") + QString::number(profileType) + kNoQuestions,
+                 1);
+            return 0;
+        }
+        r->moveFirst();
+        // The whole item: answer 12 is 12, and a questionnaire may have any number of questions.
+        const std::optional<QString> item = AnswerList::item(r->nzText(kAnswerColumn), index + 1);
+        if (!item)
+            throw DbError(QStringLiteral("Invalid procedure call or argument: no answer ") +
+                              QString::number(index + 1),
+                          5, QStringLiteral("dataZQ"));
+        return textToInt(*item);
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetAnswerNumber"), sql, {key}, 0);
+        return 0;
+    }
+}
+
+QString dataZQ::getAnswers(int profileType, int itemNumber, int questionNumber) {
+    const QString sql = QStringLiteral("Select * from question where ProfileType = ? AND QKey = ?");
+    const QVariantList params{profileType, questionNumber};
+    try {
+        RecordsetPtr r = runRs(sql, params);
+        if (r->isEmpty()) {
+            note(QStringLiteral("DataZQ-getAnswers - ") + QString::number(profileType) + kNoQuestions, 1);
+            return {};
+        }
+        r->moveFirst();
+        return AnswerList::item(r->nzText(QStringLiteral("Answers")), itemNumber).value_or(QString());
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetPrefAnswers"), sql, params, 0);
+        return {};
+    }
+}
+
+int dataZQ::getQKey(const QString&, const QVariant&) {
+    return 0;
+}
+
+std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString& column,
+                                             const QString& searchText) {
+    QString sql;
+    QVariantList params;
+    try {
+        const QString t = sqlTable(table);
+        const QString c = sqlColumn(table, column);
+        // History rows go by their contact: the part of HistoryKey before its first "-".
+        const bool history = t == QLatin1String("History");
+        const QString keyColumn =
+            history ? QStringLiteral("HistoryKey") : checkedColumn(table, t + QStringLiteral("Key"));
+        const QString needle = searchText.toLower();
+        bool ascii = true;
+        for (const QChar ch : needle)
+            ascii = ascii && ch.unicode() < 128;
+        // SQLite's LIKE ignores the case of ASCII letters only; for other text the rows are compared here,
+        // both sides in lower case.
+        if (ascii) {
+            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c +
+                  QStringLiteral(" LIKE ? ESCAPE '\\'");
+            params = {containsPattern(needle)};
+        } else {
+            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c +
+                  QStringLiteral(" is not null");
+        }
+        RecordsetPtr r = runRs(sql, params);
+        QList<int> keys;
+        for (; !r->isEmpty() && !r->eof(); r->moveNext()) {
+            if (!ascii && !variantText(r->value(column)).toLower().contains(needle)) continue;
+            keys << (history ? textToInt(r->text(keyColumn).section(QLatin1Char('-'), 0, 0))
+                             : r->integer(keyColumn));
+        }
+        if (r->isEmpty() && run(QStringLiteral("Select 1 from ") + t + QStringLiteral(" limit 1"))->isEmpty())
+            note(QStringLiteral("DataZQ-getKsearch - ") + table + QStringLiteral("::") + column +
+                     QLatin1Char('=') + searchText + QStringLiteral(": No entries found."),
+                 1);
+        return keys;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetKSearch"), sql, params, 0);
+        return std::nullopt;
+    }
+}
