@@ -118,9 +118,10 @@ bool XmlBackupFile::load(const QString& path) {
         return fail(QStringLiteral("it cannot be read (") + file.errorString() + QStringLiteral(")."));
 
     // The default options: no DOCTYPE is processed, and only the predefined entities and character
-    // references are expanded.
-    const pugi::xml_parse_result parsed = m_doc.load_buffer(
-        m_bytes.constData(), static_cast<size_t>(m_bytes.size()), pugi::parse_default, pugi::encoding_auto);
+    // references are expanded. The text is parsed in place, as a backup can be large; the line breaks
+    // between elements, which the messages count, stay where they are.
+    const pugi::xml_parse_result parsed = m_doc.load_buffer_inplace(
+        m_bytes.data(), static_cast<size_t>(m_bytes.size()), pugi::parse_default, pugi::encoding_auto);
     if (!parsed) {
         const qsizetype offset = std::clamp<qsizetype>(parsed.offset, 0, m_bytes.size());
         return fail(QStringLiteral("it is not well-formed XML (%1 at line %2).")

@@ -58,8 +58,8 @@ private:
     bool checkAddress(Record record, const char* table, const char* ownKey);
 
     QString m_path;
-    QByteArray m_bytes;
-    pugi::xml_document m_doc;
+    QByteArray m_bytes;       // the file's text; the document's strings point into it
+    pugi::xml_document m_doc; // declared after m_bytes, so it goes first
     QString m_error;
     bool m_restore = false;
     QHash<QString, Records> m_tables;
