@@ -275,6 +275,15 @@ TEST(XmlMerge, AddsOnlyWhatIsMissingAndLeavesExistingRowsAlone) {
     EXPECT_EQ(DatabaseContent::snapshot(*t.db), once);
 }
 
+TEST(XmlImport, ReadsNoDocumentTypeAndExpandsOnlyThePredefinedEntities) {
+    Import t;
+    const QByteArray file = "<!DOCTYPE Zarqen [<!ENTITY x \"expanded\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>" +
+                            backup(false, "<Data Table=\"Company\"/><Data Table=\"Document\">"
+                                          "<Record ResumeKey=\"1\" Document=\"&x;&ext;&amp;&lt;&#65;\"/></Data>");
+    ASSERT_TRUE(t.db->importXML(t.write("doctype.xml", file)));
+    EXPECT_EQ(t.column("SELECT Document FROM Document"), QStringList{"&x;&ext;&<A"});
+}
+
 TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
     Import t;
     t.fill(3);
