@@ -1,6 +1,7 @@
 #include "data/XmlImport.h"
 
 #include "data/DateText.h"
+#include "data/KeyList.h"
 #include "data/globalZQ.h"
 
 #include <QCoreApplication>
@@ -254,13 +255,14 @@ void XmlImport::importDocument(Record d) {
 // Each item of a list is translated once, from the file's own text; an item the map does not hold (a
 // record the file did not bring, or no key at all) stays as it is.
 QString XmlImport::translated(const QString& list, const KeyMap& map) {
-    QStringList items = list.split(QLatin1Char(','));
+    QStringList items = KeyList::split(list);
     for (QString& item : items) {
         bool ok = false;
         const int key = item.toInt(&ok);
-        if (ok && item == QString::number(key) && map.contains(key)) item = QString::number(map.value(key));
+        if (ok && item == QString::number(key) && map.contains(key))
+            item = QString::number(map.value(key));
     }
-    return items.join(QLatin1Char(','));
+    return KeyList::join(items);
 }
 
 void XmlImport::translateKeyLists() {
