@@ -140,6 +140,7 @@ void Connection::open(const QString& path, bool create) {
 
 void Connection::close() {
     if (m_db) {
+        clearStatements();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -155,11 +156,15 @@ RecordsetPtr Connection::executeReadOnly(const QString& sql, const QVariantList&
     return run(sql, params, true);
 }
 
-RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
-    if (!m_db)
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
-                      kSqliteSource);
+sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept) {
     const QByteArray text = sql.toUtf8();
+    *kept = false;
+    if (!readOnly) {
+        if (sqlite3_stmt* stmt = m_statements.value(text)) {
+            *kept = true;
+            return stmt;
+        }
+    }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     if (readOnly)
@@ -169,17 +174,52 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (prc != SQLITE_OK)
         fail(prc);
-    struct Finalizer {
-        sqlite3_stmt* s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } finalizer{stmt};
     if (!stmt)
         throw DbError(QStringLiteral("Command text was not set for the command object."), SQLITE_MISUSE,
                       kSqliteSource);
-    if (!onlyTrailingSeparators(tail))
-        throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR, kSqliteSource);
-    if (readOnly && !sqlite3_stmt_readonly(stmt))
+    const bool several = !onlyTrailingSeparators(tail);
+    if (several || (readOnly && !sqlite3_stmt_readonly(stmt))) {
+        sqlite3_finalize(stmt);
+        if (several)
+            throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR, kSqliteSource);
         throw DbError(QStringLiteral("not authorized"), SQLITE_AUTH, kSqliteSource);
+    }
+    // Statements that may only read are prepared under the authorizer each time; the others are kept, so a
+    // statement run again and again (the rows of an import) is prepared once.
+    if (!readOnly) {
+        if (m_statements.size() >= kKeptStatements)
+            clearStatements();
+        m_statements.insert(text, stmt);
+        *kept = true;
+    }
+    return stmt;
+}
+
+void Connection::clearStatements() {
+    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
+RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
+                      kSqliteSource);
+    bool kept = false;
+    sqlite3_stmt* stmt = prepare(sql, readOnly, &kept);
+    // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
+    struct Release {
+        sqlite3_stmt* s;
+        bool kept;
+        ~Release() {
+            if (kept) {
+                sqlite3_reset(s);
+                sqlite3_clear_bindings(s);
+            } else {
+                sqlite3_finalize(s);
+            }
+        }
+    } release{stmt, kept};
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
         throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),

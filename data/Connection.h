@@ -2,10 +2,13 @@
 
 #include "data/Recordset.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLite connection. Statements take their values as bound parameters ("?" placeholders), so no
 // value can change what a statement does. Each statement's result is read completely into a Recordset.
@@ -40,10 +43,15 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
+    static constexpr int kKeptStatements = 100;
+    // Prepares a statement, or takes the kept one of the same text; *kept tells whether it is kept.
+    sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool* kept);
+    void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
     [[noreturn]] void fail(int rc) const;
     sqlite3* m_db = nullptr;
     QString m_path;
+    QHash<QByteArray, sqlite3_stmt*> m_statements; // prepared statements kept by their text
 };
 
 // The text of a statement with its parameters written in, for the error log only (never run).

@@ -48,6 +48,23 @@ public:
     bool delStatus(const QString& name, int reserved = 0);
     int getStatusHours(const QDateTime& fromDate, const QDateTime& toDate);
 
+    // ---- XML backup -------------------------------------------------------------------------------
+    // Writes the whole database (every table but Status and the recovery tables) as a backup file into
+    // the program folder; fileName must name a file there. restore marks a restore file. The file is
+    // written under a temporary name and renamed into place, so a failed export leaves any earlier file
+    // of that name as it was. False after a reported failure ("DataZQ-CreateXML", shown).
+    bool createXML(const QString& fileName, bool restore);
+    // Reads a backup file (full path): a restore file replaces the database, any other file is merged.
+    // The whole file is read and checked first, and everything is written in one transaction: a bad file
+    // or a failed statement changes nothing, is reported ("DataZQ-ImportXML", shown) and gives false.
+    // globalZQ::xmlImportStatus follows the progress and ends with kXmlImportComplete after a success,
+    // kXmlImportFailed after a failure. The import holds modalBusy and yields to the event loop as it
+    // goes; a call made while an import is running (from any instance) is refused: it returns false and
+    // leaves the status alone.
+    bool importXML(const QString& fileName);
+    static inline const QString kXmlImportComplete = QStringLiteral("Import Complete");
+    static inline const QString kXmlImportFailed = QStringLiteral("Import Failed");
+
     // ---- Companies, counts and column names -------------------------------------------------------
     // Readers of Company and counters over any table. Table and column names from callers are checked
     // against the schema; names compare ignoring case. A reader that walks its rows answers with the last

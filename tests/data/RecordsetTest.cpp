@@ -83,6 +83,27 @@ TEST(Connection, RunsOneStatementOnlyAndReportsSqliteErrors) {
     }
 }
 
+TEST(Connection, StatementsRunAgainAfterFailuresAndSchemaChangesAndHoldNoLockBetweenRuns) {
+    Db db;
+    db.conn.execute(QStringLiteral("CREATE TABLE t (a INTEGER UNIQUE)"));
+    const QString insert = QStringLiteral("INSERT INTO t (a) VALUES (?)");
+    db.conn.execute(insert, {1});
+    EXPECT_THROW(db.conn.execute(insert, {1}), DbError);
+    EXPECT_NO_THROW(db.conn.execute(insert, {2}));
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT count(*) FROM t"))->rows()[0][0].toInt(), 2);
+    // A statement that ran, also a reading one, holds no lock: another connection can write at once.
+    Connection other;
+    other.open(db.env.databasePath());
+    EXPECT_NO_THROW(other.execute(QStringLiteral("DROP TABLE t")));
+    EXPECT_NO_THROW(other.execute(QStringLiteral("CREATE TABLE t (b TEXT, a INTEGER)")));
+    db.conn.execute(insert, {3});
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT b, a FROM t"))->rows(), (std::vector<QVariantList>{{QVariant(), 3}}));
+    // Many different statements: every one gives its own result.
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(db.conn.execute(QStringLiteral("SELECT %1 + ?").arg(i), {1})->rows()[0][0].toInt(), i + 1);
+    EXPECT_EQ(db.conn.executeReadOnly(QStringLiteral("SELECT 0 + ?"), {5})->rows()[0][0].toInt(), 5);
+}
+
 TEST(Connection, ReadOnlyStatementsCannotWrite) {
     Db db;
     EXPECT_NO_THROW(db.conn.executeReadOnly(QStringLiteral("SELECT COUNT(*) FROM Company WHERE Name LIKE ?"), {QStringLiteral("%a%")}));

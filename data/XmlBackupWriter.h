@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+class QIODevice;
+
+// Writes a file in the backup format, row by row: the root "Zarqen" (with Restore="1" for a restore
+// file), one Data element per table and one Record element per row, with one attribute per column in
+// stored order and a Null written as empty text. The output is UTF-8 with no declaration and no white
+// space between elements; attribute values are escaped by pugixml, so "&", "<", quotes, line breaks and
+// other control characters come back unchanged when the file is read.
+class XmlBackupWriter {
+public:
+    // The twelve tables of a backup in their fixed order.
+    static const QStringList& tables();
+
+    explicit XmlBackupWriter(QIODevice& out);
+    ~XmlBackupWriter();
+    XmlBackupWriter(const XmlBackupWriter&) = delete;
+    XmlBackupWriter& operator=(const XmlBackupWriter&) = delete;
+
+    void begin(bool restore);
+    // Starts the Data element of a table whose rows carry these columns.
+    void beginTable(const QString& table, const QStringList& columns);
+    // One Record; values in the order of the table's columns.
+    void record(const QVariantList& values);
+    void endTable();
+    void end();
+
+    // False once a write to the device failed.
+    bool ok() const { return m_ok; }
+
+private:
+    struct Scratch;
+    void put(const char* text, qsizetype size);
+    void put(const QByteArray& text) { put(text.constData(), text.size()); }
+    void flush();
+    void openPendingTable();
+
+    QIODevice& m_out;
+    QByteArray m_buffer;
+    QByteArray m_tableName;
+    bool m_tableOpen = false; // the Data start tag is written (the table has a row)
+    bool m_inTable = false;
+    bool m_ok = true;
+    std::unique_ptr<Scratch> m_scratch;
+};

@@ -1,0 +1,336 @@
+#include "data/XmlImport.h"
+
+#include "data/DateText.h"
+#include "data/KeyList.h"
+#include "data/globalZQ.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+using Record = XmlBackupFile::Record;
+
+const QString kUsa = QStringLiteral("USA");
+const QString kCompany = QStringLiteral("Company");
+
+// "INSERT INTO table(columns) VALUES(?,…)" with one placeholder per column.
+QString insertSql(const char* table, const char* columns) {
+    const QString cols = QString::fromLatin1(columns);
+    QStringList marks;
+    for (qsizetype i = 0, n = cols.count(QLatin1Char(',')) + 1; i < n; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+        .arg(QLatin1String(table), cols, marks.join(QLatin1Char(',')));
+}
+
+const QString kInsertAddress = insertSql(
+    "Address",
+    "Address1,Address2,City,State,Zip,Country,Phone1,Phone2,Phone3,Fax,Email1,Email2,URL1,URL2,EntryDate");
+const QString kInsertCompany = insertSql("Company", "Name,ShortName,AddressKey,Industry,Notes,EntryDate");
+const QString kInsertContact = insertSql(
+    "Contact",
+    "FirstName,Middle,LastName,Title,AddressKey,Department,ReportsTo,HiringMgr,BestMedium,"
+    "ContactTime,Notes,LastContact,EventKey,ContactList,DocumentList,CompanyKey,ContactLevel,EntryDate");
+const QString kInsertHistory =
+    insertSql("History", "HistoryKey,ContactKey,ContactCount,Medium,Length,Topic,Details,"
+                         "Location,\"Return\",NextCall,ContactDate,DocumentXfer");
+const QString kInsertPosition = insertSql(
+    "Position",
+    "Title,EntryDate,Responsibilities,Qualifications,Keyword,Notes,Benefits,Location,"
+    "CompanyResearch,CompanyResearchMedium,PositionResearch,PositionResearchMedium,InfoContact,"
+    "InfoContactMedium,InfoFollow,InfoFollowMedium,PrepareCover,PrepareCoverMedium,PrepareResume,"
+    "PrepareResumeMedium,SentResume,SentResumeMedium,Response,ResponseMedium,Interview,InterviewMedium,"
+    "FollowUp,FollowUpMedium,Hired,HiredMedium,PersonalRanking,OfferStatus,Source,ContactList,CompanyKey,"
+    "Expires");
+const QString kInsertDocument =
+    insertSql("Document", "Document,Version,Target,Sent,CreationDate,Style,Notes,Path,Type");
+const QString kInsertCProfile = insertSql("CProfile", "CompanyKey,QAns,PR,QCount,TemplateKey");
+const QString kInsertJProfile = insertSql("JProfile", "PositionKey,Qans,PR,QCount,TemplateKey,CompanyKey");
+const QString kInsertQuestion =
+    insertSql("Question", "QKey,Question,AnswerCount,AnswerPref,Answers,AnswerType,ProfileType");
+const QString kInsertEvent = insertSql(
+    "Event", "Event,EventDate,EventTime,EventDuration,AMPM,Reminder1,Reminder2,Description,PositionKey,"
+             "ContactKey,CompanyKey,Medium,EventType,Complete");
+const QString kInsertTarget = insertSql(
+    "Target",
+    "TargetKey,Name,InDB,Contacted,Contacts,Positions,Flags,Business,Industry,Sector,Type,Employees,Sales,"
+    "ExecCEO,Exec1,Exec2,Exec3,Exec4,BusinessUnits,Public,TargetURL,Rank,ProfileRank,CompanyKey,EntryDate");
+const QString kInsertUProfile = insertSql(
+    "UProfile", "Title,TimeStart,TimeEnd,Category,Function1,Function2,Function3,\"Index\",ExperienceTime,"
+                "Location,Notes,Subcategory,Subtitle,TimeStartYear,TimeEndYear,EntryDate");
+
+const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContact", "InfoFollow",
+                              "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
+                              "Interview",       "FollowUp",         "Hired"};
+
+QString text(Record r, const char* attribute) {
+    return XmlBackupFile::text(r, attribute);
+}
+
+// Text columns, in the order given.
+void addTexts(QVariantList& values, Record r, std::initializer_list<const char*> attributes) {
+    for (const char* a : attributes)
+        values << text(r, a);
+}
+
+// The file's text, empty text as Null: for number columns (their affinity stores digits as a number)
+// and for the dates that an import leaves out when they are empty.
+QVariant orNull(Record r, const char* attribute) {
+    const QString t = text(r, attribute);
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+void addOrNull(QVariantList& values, Record r, std::initializer_list<const char*> attributes) {
+    for (const char* a : attributes)
+        values << orNull(r, a);
+}
+
+QString orDefault(Record r, const char* attribute, const QString& fallback) {
+    const QString t = text(r, attribute);
+    return t.isEmpty() ? fallback : t;
+}
+
+// A key that links to another record, translated through a map; a key the map does not hold is kept,
+// an empty one is Null.
+QVariant mapped(const QHash<int, int>& map, Record r, const char* attribute) {
+    const std::optional<int> key = XmlBackupFile::number(r, attribute);
+    if (!key) return orNull(r, attribute);
+    return map.value(*key, *key);
+}
+
+void setStatus(const QString& status, bool yield) {
+    globalZQ::xmlImportStatus = status;
+    if (yield) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+XmlImport::XmlImport(const XmlBackupFile& file, Database db) : m_file(file), m_db(std::move(db)) {}
+
+void XmlImport::run() {
+    if (m_file.isRestore())
+        for (const char* table : {"Address", "Company", "Contact", "History", "Position", "Document"})
+            m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
+    for (Record company : m_file.records(kCompany))
+        importCompany(company);
+    setStatus(QStringLiteral("Company Data Complete."), true);
+    for (Record document : m_file.records(QStringLiteral("Document")))
+        importDocument(document);
+    translateKeyLists();
+    if (m_file.isRestore()) restoreOtherTables();
+}
+
+int XmlImport::insert(const QString& sql, const QVariantList& values) {
+    m_db.run(sql, values);
+    return static_cast<int>(m_db.lastKey());
+}
+
+std::optional<int> XmlImport::lookup(const QString& sql, const QVariantList& params) {
+    const RecordsetPtr r = m_db.run(sql, params);
+    if (r->isEmpty()) return std::nullopt;
+    return r->rows().front().front().toInt();
+}
+
+void XmlImport::mapKey(KeyMap& map, int fileKey, int dbKey) {
+    if (!map.contains(fileKey)) // the first pair of a file key holds
+        map.insert(fileKey, dbKey);
+}
+
+int XmlImport::insertAddress(Record a) {
+    QVariantList v;
+    addTexts(v, a, {"Address1", "Address2", "City", "State", "Zip"});
+    v << orDefault(a, "Country", kUsa);
+    addTexts(v, a, {"Phone1", "Phone2", "Phone3", "Fax", "Email1", "Email2", "URL1", "URL2"});
+    v << orDefault(a, "EntryDate", DateText::today());
+    return insert(kInsertAddress, v);
+}
+
+// A company is known by its name; the last row of that name is the one the program works with.
+void XmlImport::importCompany(Record c) {
+    const int fileKey = *XmlBackupFile::number(c, "CompanyKey");
+    const QString name = text(c, "Name");
+    std::optional<int> key =
+        lookup(QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1"),
+               {name});
+    if (!key) {
+        const int addressKey = insertAddress(m_file.address(*XmlBackupFile::number(c, "AddressKey")));
+        setStatus(QStringLiteral("Address Key: %1").arg(addressKey), true);
+        QVariantList v{name, text(c, "ShortName"), addressKey};
+        addTexts(v, c, {"Industry", "Notes", "EntryDate"});
+        key = insert(kInsertCompany, v);
+        setStatus(QStringLiteral("Company Key: %1").arg(*key), true);
+    }
+    mapKey(m_companies, fileKey, *key);
+    for (Record contact : m_file.contactsOf(fileKey))
+        importContact(contact, *key);
+    for (Record position : m_file.positionsOf(fileKey))
+        importPosition(position, *key);
+}
+
+void XmlImport::importContact(Record c, int companyKey) {
+    const int fileKey = *XmlBackupFile::number(c, "ContactKey");
+    const QString first = text(c, "FirstName");
+    const QString last = text(c, "LastName");
+    const std::optional<int> existing = lookup(
+        QStringLiteral("SELECT ContactKey FROM Contact WHERE FirstName=? AND LastName=? AND CompanyKey=? "
+                       "ORDER BY ContactKey DESC LIMIT 1"),
+        {first, last, companyKey});
+    if (existing) {
+        // The contact stays as it is, and its history in the file is not read.
+        mapKey(m_contacts, fileKey, *existing);
+        return;
+    }
+    const int addressKey = insertAddress(m_file.address(*XmlBackupFile::number(c, "AddressKey")));
+    setStatus(QStringLiteral("Contact Address Key: %1").arg(addressKey), false);
+
+    QVariantList v{first, text(c, "Middle"), last, text(c, "Title"), addressKey};
+    addTexts(v, c, {"Department", "ReportsTo", "HiringMgr", "BestMedium", "ContactTime", "Notes"});
+    v << orNull(c, "LastContact");
+    v << orDefault(c, "EventKey", QStringLiteral("0"));
+    v << QString() << QString(); // the key lists are written once every key is mapped
+    v << companyKey << orDefault(c, "ContactLevel", QStringLiteral("0")) << orNull(c, "EntryDate");
+    const int key = insert(kInsertContact, v);
+    setStatus(QStringLiteral("Contact Key: %1").arg(key), true);
+    mapKey(m_contacts, fileKey, key);
+    m_newContacts.push_back({key, text(c, "ContactList"), text(c, "DocumentList")});
+
+    for (Record entry : m_file.historyOf(fileKey))
+        importHistory(entry, key);
+}
+
+void XmlImport::importHistory(Record h, int contactKey) {
+    const QString historyKey = QStringLiteral("%1-%2").arg(contactKey).arg(text(h, "ContactCount"));
+    QVariantList v{historyKey, contactKey, orNull(h, "ContactCount")};
+    addTexts(v, h, {"Medium", "Length", "Topic", "Details", "Location", "Return", "NextCall", "ContactDate"});
+    v << orNull(h, "DocumentXfer");
+    m_db.run(kInsertHistory, v);
+    setStatus(QStringLiteral("History Key: ") + historyKey, true);
+}
+
+void XmlImport::importPosition(Record p, int companyKey) {
+    const int fileKey = *XmlBackupFile::number(p, "PositionKey");
+    const QString title = text(p, "Title");
+    const std::optional<int> existing =
+        lookup(QStringLiteral("SELECT PositionKey FROM Position WHERE Title=? AND CompanyKey=? ORDER BY "
+                              "PositionKey DESC LIMIT 1"),
+               {title, companyKey});
+    if (existing) {
+        mapKey(m_positions, fileKey, *existing);
+        return;
+    }
+    QVariantList v{title};
+    addTexts(v, p,
+             {"EntryDate", "Responsibilities", "Qualifications", "Keyword", "Notes", "Benefits", "Location"});
+    for (const char* step : kSteps) {
+        v << orDefault(p, step, DateText::kNoDate);
+        v << orNull(p, (QByteArray(step) + "Medium").constData());
+    }
+    addTexts(v, p, {"PersonalRanking", "OfferStatus", "Source"});
+    v << QString() << companyKey << orDefault(p, "Expires", DateText::kNoDate);
+    const int key = insert(kInsertPosition, v);
+    setStatus(QStringLiteral("Position Key"), true);
+    mapKey(m_positions, fileKey, key);
+    m_newPositions.push_back({key, text(p, "ContactList"), QString()});
+}
+
+void XmlImport::importDocument(Record d) {
+    const int fileKey = *XmlBackupFile::number(d, "ResumeKey");
+    const QString name = text(d, "Document");
+    const std::optional<int> existing = lookup(
+        QStringLiteral("SELECT ResumeKey FROM Document WHERE Document=? ORDER BY ResumeKey DESC LIMIT 1"),
+        {name});
+    if (existing) {
+        mapKey(m_documents, fileKey, *existing);
+        return;
+    }
+    QVariantList v{name};
+    addTexts(v, d, {"Version", "Target"});
+    v << orNull(d, "Sent");
+    addTexts(v, d, {"CreationDate", "Style", "Notes", "Path", "Type"});
+    mapKey(m_documents, fileKey, insert(kInsertDocument, v));
+    setStatus(QStringLiteral("Document Key"), true);
+}
+
+// Each item of a list is translated once, from the file's own text; an item the map does not hold (a
+// record the file did not bring, or no key at all) stays as it is.
+QString XmlImport::translated(const QString& list, const KeyMap& map) {
+    QStringList items = KeyList::split(list);
+    for (QString& item : items) {
+        bool ok = false;
+        const int key = item.toInt(&ok);
+        if (ok && item == QString::number(key) && map.contains(key))
+            item = QString::number(map.value(key));
+    }
+    return KeyList::join(items);
+}
+
+void XmlImport::translateKeyLists() {
+    for (const NewRow& c : m_newContacts)
+        if (!c.contactList.isEmpty() || !c.documentList.isEmpty())
+            m_db.run(QStringLiteral("UPDATE Contact SET ContactList=?, DocumentList=? WHERE ContactKey=?"),
+                     {translated(c.contactList, m_contacts), translated(c.documentList, m_documents), c.key});
+    for (const NewRow& p : m_newPositions)
+        if (!p.contactList.isEmpty())
+            m_db.run(QStringLiteral("UPDATE Position SET ContactList=? WHERE PositionKey=?"),
+                     {translated(p.contactList, m_contacts), p.key});
+}
+
+void XmlImport::restoreOtherTables() {
+    for (const char* table : {"CProfile", "Event", "JProfile", "Question", "Target", "UProfile"})
+        m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
+
+    for (Record r : m_file.records(QStringLiteral("CProfile"))) {
+        QVariantList v{mapped(m_companies, r, "CompanyKey"), text(r, "QAns")};
+        addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
+        m_db.run(kInsertCProfile, v);
+    }
+    for (Record r : m_file.records(QStringLiteral("JProfile"))) {
+        QVariantList v{mapped(m_positions, r, "PositionKey"), text(r, "Qans")};
+        addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
+        v << mapped(m_companies, r, "CompanyKey");
+        m_db.run(kInsertJProfile, v);
+    }
+    for (Record r : m_file.records(QStringLiteral("Question"))) {
+        QVariantList v{orNull(r, "QKey"), text(r, "Question")};
+        addOrNull(v, r, {"AnswerCount", "AnswerPref"});
+        addTexts(v, r, {"Answers", "AnswerType"});
+        v << orNull(r, "ProfileType");
+        m_db.run(kInsertQuestion, v);
+    }
+    for (Record r : m_file.records(QStringLiteral("Event"))) {
+        QVariantList v;
+        addTexts(v, r,
+                 {"Event", "EventDate", "EventTime", "EventDuration", "AMPM", "Reminder1", "Reminder2",
+                  "Description"});
+        v << mapped(m_positions, r, "PositionKey") << mapped(m_contacts, r, "ContactKey")
+          << mapped(m_companies, r, "CompanyKey");
+        addTexts(v, r, {"Medium", "EventType", "Complete"});
+        m_db.run(kInsertEvent, v);
+    }
+    // Targets keep their place in the list (TargetKey) and the CompanyKey of their file: matching them to
+    // the database's companies is the targets window's work. A target without a place takes its place in
+    // the file.
+    int place = 0;
+    for (Record r : m_file.records(QStringLiteral("Target"))) {
+        ++place;
+        QVariantList v{orDefault(r, "TargetKey", QString::number(place))};
+        addTexts(v, r, {"Name", "InDB", "Contacted"});
+        addOrNull(v, r, {"Contacts", "Positions"});
+        addTexts(v, r,
+                 {"Flags", "Business", "Industry", "Sector", "Type", "Employees", "Sales", "ExecCEO", "Exec1",
+                  "Exec2", "Exec3", "Exec4", "BusinessUnits", "Public", "TargetURL"});
+        v << orNull(r, "Rank") << text(r, "ProfileRank") << orNull(r, "CompanyKey") << text(r, "EntryDate");
+        m_db.run(kInsertTarget, v);
+    }
+    for (Record r : m_file.records(QStringLiteral("UProfile"))) {
+        QVariantList v;
+        addTexts(
+            v, r,
+            {"Title", "TimeStart", "TimeEnd", "Category", "Function1", "Function2", "Function3", "Index"});
+        v << orNull(r, "ExperienceTime");
+        addTexts(v, r, {"Location", "Notes", "Subcategory", "Subtitle", "TimeStartYear", "TimeEndYear"});
+        v << orDefault(r, "EntryDate", DateText::kNoDate);
+        m_db.run(kInsertUProfile, v);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/Recordset.h"
+#include "data/XmlBackupFile.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Writes the records of a checked backup file into the database, inside the caller's transaction.
+//
+// A restore file (root with a Restore attribute) replaces the main tables and then the questionnaire,
+// event, target and self-profile tables; any other file is merged: companies, contacts (with their
+// history) and positions, and documents, are added where the database does not hold them yet, found by
+// company name; first name, last name and company; title and company; and document name. Every row gets a
+// new key; four maps (company, contact, position, document) translate the file's keys where rows refer to
+// one another. Every value from the file is a bound parameter.
+//
+// The key lists of the rows this import inserted (ContactList, DocumentList) are translated once, item by
+// item, after every contact and document of the file is mapped; rows already in the database are left
+// alone. Fields the file carries are kept; the defaults fill only empty values: "12/31/1999" for step
+// dates, expiry and self-profile entry dates, today for an address's entry date, "USA" for its country,
+// 0 for a contact's event key and level. An empty value of a number column is stored as Null.
+//
+// Progress goes into globalZQ::xmlImportStatus, with a yield to the event loop after most inserts.
+class XmlImport {
+public:
+    // What the import needs of the gateway: a statement runner that throws DbError, and the key of the
+    // row just inserted.
+    struct Database {
+        std::function<RecordsetPtr(const QString& sql, const QVariantList& params)> run;
+        std::function<qint64()> lastKey;
+    };
+
+    XmlImport(const XmlBackupFile& file, Database db);
+    // Runs every step; throws DbError at the first statement that fails.
+    void run();
+
+private:
+    using Record = XmlBackupFile::Record;
+    using KeyMap = QHash<int, int>;
+    struct NewRow {
+        int key;
+        QString contactList;
+        QString documentList;
+    };
+
+    void importCompany(Record company);
+    void importContact(Record contact, int companyKey);
+    void importHistory(Record entry, int contactKey);
+    void importPosition(Record position, int companyKey);
+    void importDocument(Record document);
+    void translateKeyLists();
+    void restoreOtherTables();
+
+    int insertAddress(Record address);
+    int insert(const QString& sql, const QVariantList& values);
+    std::optional<int> lookup(const QString& sql, const QVariantList& params);
+    static void mapKey(KeyMap& map, int fileKey, int dbKey);
+    static QString translated(const QString& list, const KeyMap& map);
+
+    const XmlBackupFile& m_file;
+    Database m_db;
+    KeyMap m_companies, m_contacts, m_positions, m_documents;
+    std::vector<NewRow> m_newContacts, m_newPositions;
+};

@@ -1,0 +1,161 @@
+#include "tests/data/DatabaseContent.h"
+
+#include "data/Schema.h"
+#include "data/dataZQ.h"
+
+#include <QHash>
+#include <algorithm>
+#include <tuple>
+
+namespace DatabaseContent {
+namespace {
+
+QString shown(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("<Null>") : variantText(v);
+}
+
+RecordsetPtr all(dataZQ& db, const QString& table) {
+    return db.getExecQueryRecords(QStringLiteral("SELECT * FROM ") + Schema::quoted(table));
+}
+
+using Labels = QHash<qlonglong, QString>;
+
+QString label(const Labels& labels, const QVariant& key) {
+    if (key.isNull()) return shown(key);
+    return labels.value(key.toLongLong(), variantText(key));
+}
+
+QString labelList(const Labels& labels, const QVariant& list) {
+    QStringList items = variantText(list).split(QLatin1Char(','));
+    for (QString& item : items) {
+        bool ok = false;
+        const qlonglong key = item.toLongLong(&ok);
+        if (ok && labels.contains(key)) item = labels.value(key);
+    }
+    return items.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QMap<QString, QStringList> snapshot(dataZQ& db) {
+    QMap<QString, QStringList> out;
+    QStringList tables = Schema::tables();
+    tables << QStringLiteral("sqlite_sequence");
+    for (const QString& table : tables) {
+        QStringList& rows = out[table];
+        for (const auto& row : all(db, table)->rows()) {
+            QStringList values;
+            for (const QVariant& v : row)
+                values << shown(v);
+            rows << values.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QMap<QString, QStringList> withoutKeys(dataZQ& db) {
+    Labels companies, contacts, positions, documents, addresses;
+    RecordsetPtr rows = all(db, QStringLiteral("Company"));
+    for (const auto& r : rows->rows())
+        companies.insert(r[0].toLongLong(), QStringLiteral("company:") + variantText(r[1]));
+    for (const auto& r : rows->rows())
+        addresses.insert(r[3].toLongLong(), companies.value(r[0].toLongLong()) + QStringLiteral("/address"));
+    rows = all(db, QStringLiteral("Contact"));
+    for (const auto& r : rows->rows()) {
+        const QString name = QStringLiteral("contact:%1 %2@%3")
+                                 .arg(variantText(r[1]), variantText(r[3]), label(companies, r[16]));
+        contacts.insert(r[0].toLongLong(), name);
+        addresses.insert(r[5].toLongLong(), name + QStringLiteral("/address"));
+    }
+    for (const auto& r : all(db, QStringLiteral("Position"))->rows())
+        positions.insert(r[0].toLongLong(),
+                         QStringLiteral("position:%1@%2").arg(variantText(r[1]), label(companies, r[35])));
+    for (const auto& r : all(db, QStringLiteral("Document"))->rows())
+        documents.insert(r[0].toLongLong(), QStringLiteral("document:") + variantText(r[1]));
+
+    // For each table, what becomes of each column: its labels, a key list, or dropped (own automatic keys).
+    struct Rule {
+        const Labels* labels = nullptr;
+        bool list = false;
+        bool drop = false;
+    };
+    const QHash<QString, QHash<QString, Rule>> rules{
+        {QStringLiteral("Address"), {{QStringLiteral("AddressKey"), {&addresses}}}},
+        {QStringLiteral("Company"),
+         {{QStringLiteral("CompanyKey"), {&companies}}, {QStringLiteral("AddressKey"), {&addresses}}}},
+        {QStringLiteral("Contact"),
+         {{QStringLiteral("ContactKey"), {&contacts}},
+          {QStringLiteral("AddressKey"), {&addresses}},
+          {QStringLiteral("CompanyKey"), {&companies}},
+          {QStringLiteral("ContactList"), {&contacts, true}},
+          {QStringLiteral("DocumentList"), {&documents, true}}}},
+        {QStringLiteral("Position"),
+         {{QStringLiteral("PositionKey"), {&positions}},
+          {QStringLiteral("CompanyKey"), {&companies}},
+          {QStringLiteral("ContactList"), {&contacts, true}}}},
+        {QStringLiteral("Document"), {{QStringLiteral("ResumeKey"), {&documents}}}},
+        {QStringLiteral("History"), {{QStringLiteral("ContactKey"), {&contacts}}}},
+        {QStringLiteral("Event"),
+         {{QStringLiteral("EventKey"), {nullptr, false, true}},
+          {QStringLiteral("PositionKey"), {&positions}},
+          {QStringLiteral("ContactKey"), {&contacts}},
+          {QStringLiteral("CompanyKey"), {&companies}}}},
+        {QStringLiteral("CProfile"),
+         {{QStringLiteral("CProfileKey"), {nullptr, false, true}},
+          {QStringLiteral("CompanyKey"), {&companies}}}},
+        {QStringLiteral("JProfile"),
+         {{QStringLiteral("JProfileKey"), {nullptr, false, true}},
+          {QStringLiteral("PositionKey"), {&positions}},
+          {QStringLiteral("CompanyKey"), {&companies}}}},
+        {QStringLiteral("UProfile"), {{QStringLiteral("UProfileKey"), {nullptr, false, true}}}},
+        {QStringLiteral("Question"), {}},
+        {QStringLiteral("Target"), {}},
+    };
+
+    QMap<QString, QStringList> out;
+    for (auto table = rules.cbegin(); table != rules.cend(); ++table) {
+        const RecordsetPtr r = all(db, table.key());
+        QStringList& lines = out[table.key()];
+        for (const auto& row : r->rows()) {
+            QStringList values;
+            for (int i = 0; i < r->fieldCount(); ++i) {
+                const QString column = r->fieldName(i);
+                const Rule rule = table->value(column);
+                if (rule.drop) continue;
+                QString value = rule.list     ? labelList(*rule.labels, row[i])
+                                : rule.labels ? label(*rule.labels, row[i])
+                                              : shown(row[i]);
+                // A history key is its contact's key, "-" and the entry's count.
+                if (table.key() == QLatin1String("History") && column == QLatin1String("HistoryKey"))
+                    value =
+                        label(contacts, variantText(row[i]).section(QLatin1Char('-'), 0, 0).toLongLong()) +
+                        QLatin1Char('-') + variantText(row[i]).section(QLatin1Char('-'), 1);
+                values << column + QLatin1Char('=') + value;
+            }
+            lines << values.join(QLatin1Char('|'));
+        }
+        std::sort(lines.begin(), lines.end());
+    }
+    return out;
+}
+
+QString difference(const QMap<QString, QStringList>& expected, const QMap<QString, QStringList>& actual) {
+    QString out;
+    QStringList tables = expected.keys() + actual.keys();
+    tables.removeDuplicates();
+    for (const QString& table : tables) {
+        const QStringList a = expected.value(table), b = actual.value(table);
+        if (a == b) continue;
+        out += QStringLiteral("%1: %2 rows expected, %3 found\n").arg(table).arg(a.size()).arg(b.size());
+        for (const auto& [side, from, other] :
+             {std::tuple{"only expected: ", &a, &b}, std::tuple{"only found: ", &b, &a}}) {
+            int shownRows = 0;
+            for (const QString& row : *from)
+                if (!other->contains(row) && shownRows++ < 2)
+                    out += QLatin1String(side) + row + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+} // namespace DatabaseContent

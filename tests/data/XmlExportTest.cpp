@@ -1,0 +1,122 @@
+#include "data/dataZQ.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kEmptyTables = QStringLiteral(
+    "<Data Table=\"Address\"/><Data Table=\"Company\"/><Data Table=\"Contact\"/><Data Table=\"CProfile\"/>"
+    "<Data Table=\"Document\"/><Data Table=\"Event\"/><Data Table=\"History\"/><Data Table=\"JProfile\"/>"
+    "<Data Table=\"Position\"/><Data Table=\"Question\"/><Data Table=\"Target\"/><Data Table=\"UProfile\"/>");
+
+struct Export {
+    TestEnvironment env;
+    dataZQ& db = env.openDatabase();
+    MessageRecorder rec;
+    QByteArray bytes(const QString& name) {
+        QFile f(env.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+} // namespace
+
+TEST(XmlExport, EmptyDatabaseGivesTheRootAndTwelveEmptyDataElementsInOrder) {
+    Export e;
+    ASSERT_TRUE(e.db.createXML("restore.xml", true));
+    EXPECT_EQ(e.env.readFile("restore.xml"), "<Zarqen Restore=\"1\">" + kEmptyTables + "</Zarqen>");
+    ASSERT_TRUE(e.db.createXML("Export.xml", false));
+    EXPECT_EQ(e.env.readFile("Export.xml"), "<Zarqen>" + kEmptyTables + "</Zarqen>");
+    // The current recordset is the last table's.
+    EXPECT_EQ(e.db.rs->fieldNames().first(), "UProfileKey");
+    EXPECT_TRUE(e.rec.shown.isEmpty());
+}
+
+TEST(XmlExport, WritesEveryColumnInStoredOrderWithExactNamesEscapesAndNullAsEmpty) {
+    Export e;
+    e.db.execQuery(
+        "INSERT INTO Address(Address1,Address2,City,Country,Phone1,URL2,EntryDate) VALUES(?,?,?,?,?,?,?)",
+        {"1 \"Main\" St & <Co>", "Suite 5\r\nFloor 2", "Zürich", "USA", "555'0100", "x\ty", "3/4/24"});
+    e.db.execQuery(
+        "INSERT INTO Company(Name,ShortName,AddressKey,Industry,Notes,EntryDate) VALUES(?,?,?,?,?,?)",
+        {"O'Neill & Sons", QVariant(), 1, "Software", "a > b", "3/4/2024"});
+    e.db.execQuery("INSERT INTO CProfile(CompanyKey,QAns,PR,QCount,TemplateKey) VALUES(1,'#2#1#',70,2,1)");
+    e.db.execQuery(
+        "INSERT INTO JProfile(PositionKey,Qans,PR,QCount,TemplateKey,CompanyKey) VALUES(4,'#1#',50,1,1,1)");
+    e.db.execQuery("INSERT INTO History(HistoryKey,ContactKey,ContactCount,Medium,\"Return\",DocumentXfer) "
+                   "VALUES('7-1',7,1,'Phone','Follow-up',0)");
+    e.db.execQuery(
+        "INSERT INTO UProfile(Title,\"Index\",ExperienceTime,EntryDate) VALUES('Dev','Index',0,'1/2/2003')");
+
+    ASSERT_TRUE(e.db.createXML("backup.xml", true));
+    const QByteArray expected =
+        QStringLiteral(
+            "<Zarqen Restore=\"1\">"
+            "<Data Table=\"Address\"><Record AddressKey=\"1\" Address1=\"1 &quot;Main&quot; St &amp; "
+            "&lt;Co>\" "
+            "Address2=\"Suite 5&#13;&#10;Floor 2\" City=\"Zürich\" State=\"\" Zip=\"\" Country=\"USA\" "
+            "Phone1=\"555'0100\" Phone2=\"\" Phone3=\"\" Fax=\"\" Email1=\"\" Email2=\"\" URL1=\"\" "
+            "URL2=\"x&#09;y\" "
+            "EntryDate=\"3/4/24\"/></Data>"
+            "<Data Table=\"Company\"><Record CompanyKey=\"1\" Name=\"O'Neill &amp; Sons\" ShortName=\"\" "
+            "AddressKey=\"1\" Industry=\"Software\" Notes=\"a > b\" EntryDate=\"3/4/2024\"/></Data>"
+            "<Data Table=\"Contact\"/>"
+            "<Data Table=\"CProfile\"><Record CProfileKey=\"1\" CompanyKey=\"1\" QAns=\"#2#1#\" PR=\"70\" "
+            "QCount=\"2\" "
+            "TemplateKey=\"1\"/></Data>"
+            "<Data Table=\"Document\"/><Data Table=\"Event\"/>"
+            "<Data Table=\"History\"><Record HistoryKey=\"7-1\" ContactKey=\"7\" ContactCount=\"1\" "
+            "Medium=\"Phone\" "
+            "Length=\"\" Topic=\"\" Details=\"\" Location=\"\" Return=\"Follow-up\" NextCall=\"\" "
+            "ContactDate=\"\" "
+            "DocumentXfer=\"0\"/></Data>"
+            "<Data Table=\"JProfile\"><Record JProfileKey=\"1\" PositionKey=\"4\" Qans=\"#1#\" PR=\"50\" "
+            "QCount=\"1\" "
+            "TemplateKey=\"1\" CompanyKey=\"1\"/></Data>"
+            "<Data Table=\"Position\"/><Data Table=\"Question\"/><Data Table=\"Target\"/>"
+            "<Data Table=\"UProfile\"><Record UProfileKey=\"1\" Title=\"Dev\" TimeStart=\"\" TimeEnd=\"\" "
+            "Category=\"\" "
+            "Function1=\"\" Function2=\"\" Function3=\"\" Index=\"Index\" ExperienceTime=\"0\" Location=\"\" "
+            "Notes=\"\" "
+            "Subcategory=\"\" Subtitle=\"\" TimeStartYear=\"\" TimeEndYear=\"\" "
+            "EntryDate=\"1/2/2003\"/></Data>"
+            "</Zarqen>")
+            .toUtf8();
+    EXPECT_EQ(e.bytes("backup.xml"), expected);
+    EXPECT_TRUE(e.rec.shown.isEmpty());
+}
+
+TEST(XmlExport, ReplacesTheFileWholeAndAFailureLeavesTheEarlierFile) {
+    Export e;
+    ASSERT_TRUE(e.db.createXML("restore.xml", true));
+    e.db.execQuery("INSERT INTO Document(Document) VALUES('CV')");
+    ASSERT_TRUE(e.db.createXML("restore.xml", true));
+    const QByteArray good = e.bytes("restore.xml");
+    EXPECT_TRUE(good.contains("<Record ResumeKey=\"1\" Document=\"CV\""));
+
+    // A table that cannot be read stops the export: the earlier file stays and no half file is left.
+    e.db.execQuery("DROP TABLE Target");
+    e.rec.shown.clear();
+    EXPECT_FALSE(e.db.createXML("restore.xml", true));
+    EXPECT_EQ(e.bytes("restore.xml"), good);
+    ASSERT_EQ(e.rec.shown.size(), 1);
+    EXPECT_TRUE(e.rec.shown[0].text.contains("DataZQ-CreateXML\r\nQuery: Select * from Target\r\n"));
+    const QStringList left =
+        QDir(e.env.programFolder()).entryList({"*.xml*", "*restore*"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, QStringList{"restore.xml"});
+}
+
+TEST(XmlExport, NamesThatLeaveTheProgramFolderAreRefused) {
+    Export e;
+    for (const QString name : {"../escape.xml", "/tmp/zq-escape.xml", "", "sub/../../escape.xml"}) {
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML(name, false)) << name.toStdString();
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains("does not name a file in the program folder"))
+            << name.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(e.env.root() + "/escape.xml"));
+    EXPECT_FALSE(QFile::exists("/tmp/zq-escape.xml"));
+}
