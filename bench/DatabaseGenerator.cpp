@@ -1,10 +1,12 @@
 #include "bench/DatabaseGenerator.h"
 
 #include "data/Connection.h"
+#include "data/dataZQ.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace bench {
@@ -26,9 +28,50 @@ const char* const kStepNames[] = {"CompanyResearch", "PositionResearch", "InfoCo
                                   "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                                   "Interview",       "FollowUp",         "Hired"};
 
+// Where the generated rows go: straight to a connection, or through the gateway as the program writes.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual void execute(const QString& sql, const QVariantList& values) = 0;
+    // Runs an INSERT and returns the new row's key.
+    virtual int insert(const QString& table, const QString& keyColumn, const QString& sql,
+                       const QVariantList& values) = 0;
+};
+
+class ConnectionSink : public RowSink {
+public:
+    explicit ConnectionSink(Connection& db) : m_db(db) {}
+    void execute(const QString& sql, const QVariantList& values) override { m_db.execute(sql, values); }
+    int insert(const QString&, const QString&, const QString& sql, const QVariantList& values) override {
+        m_db.execute(sql, values);
+        return static_cast<int>(m_db.lastInsertRowId());
+    }
+
+private:
+    Connection& m_db;
+};
+
+// The program's own road: every statement through execQuery, the new key read back as the highest key.
+class GatewaySink : public RowSink {
+public:
+    explicit GatewaySink(dataZQ& db) : m_db(db) {}
+    void execute(const QString& sql, const QVariantList& values) override {
+        if (!m_db.execQuery(sql, values))
+            throw std::runtime_error("a generated statement failed; see ErrorLog.txt");
+    }
+    int insert(const QString& table, const QString& keyColumn, const QString& sql,
+               const QVariantList& values) override {
+        execute(sql, values);
+        return m_db.getLastKeyInTable(table, keyColumn);
+    }
+
+private:
+    dataZQ& m_db;
+};
+
 class Generator {
 public:
-    Generator(Connection& db, unsigned seed) : m_db(db), m_rng(seed) {}
+    Generator(RowSink& db, unsigned seed, const Proportions& shape) : m_db(db), m_rng(seed), m_shape(shape) {}
 
     void run(int companies);
 
@@ -46,15 +89,16 @@ private:
             .arg(pick(300))
             .arg(word());
     }
-    int insert(const QString& sql, const QVariantList& values) {
-        m_db.execute(sql, values);
-        return static_cast<int>(m_db.lastInsertRowId());
+    int insert(const QString& table, const QString& keyColumn, const QString& sql,
+               const QVariantList& values) {
+        return m_db.insert(table, keyColumn, sql, values);
     }
     QString keyList(const std::vector<int>& from, int count);
     int address();
 
-    Connection& m_db;
+    RowSink& m_db;
     std::mt19937 m_rng;
+    Proportions m_shape;
     std::vector<int> m_companies, m_contacts, m_positions, m_documents;
 };
 
@@ -67,6 +111,7 @@ QString Generator::keyList(const std::vector<int>& from, int count) {
 
 int Generator::address() {
     return insert(
+        QStringLiteral("Address"), QStringLiteral("AddressKey"),
         QStringLiteral("INSERT INTO Address(Address1,Address2,City,State,Zip,Country,Phone1,Phone2,Phone3,"
                        "Fax,Email1,Email2,URL1,URL2,EntryDate) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {QStringLiteral("%1 Main St.").arg(1 + pick(999)),
@@ -85,6 +130,7 @@ void Generator::run(int companies) {
     const int documents = std::max(8, companies / 20);
     for (int i = 0; i < documents; ++i)
         m_documents.push_back(insert(
+            QStringLiteral("Document"), QStringLiteral("ResumeKey"),
             QStringLiteral(
                 "INSERT INTO Document(Document,Version,Target,Sent,CreationDate,Style,Notes,Path,Type) "
                 "VALUES(?,?,?,?,?,?,?,?,?)"),
@@ -101,18 +147,20 @@ void Generator::run(int companies) {
     for (int c = 0; c < companies; ++c) {
         const QString name = QStringLiteral("%1 %2 & Co").arg(word()).arg(c);
         const int company =
-            insert(QStringLiteral("INSERT INTO Company(Name,ShortName,AddressKey,Industry,Notes,EntryDate) "
+            insert(QStringLiteral("Company"), QStringLiteral("CompanyKey"),
+                   QStringLiteral("INSERT INTO Company(Name,ShortName,AddressKey,Industry,Notes,EntryDate) "
                                   "VALUES(?,?,?,?,?,?)"),
                    {name, QStringLiteral("C%1").arg(c), address(), word(), note(), date()});
         m_companies.push_back(company);
         std::vector<int> ownContacts;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < m_shape.contactsPerCompany; ++k) {
             const int contact = insert(
+                QStringLiteral("Contact"), QStringLiteral("ContactKey"),
                 QStringLiteral(
                     "INSERT INTO Contact(FirstName,Middle,LastName,Title,AddressKey,Department,ReportsTo,"
                     "HiringMgr,BestMedium,ContactTime,Notes,LastContact,EventKey,ContactList,DocumentList,"
                     "CompanyKey,ContactLevel,EntryDate) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                {kFirst[k + pick(3)], chance(50) ? QStringLiteral("Q.") : QString(),
+                {kFirst[k % 3 + pick(3)], chance(50) ? QStringLiteral("Q.") : QString(),
                  kLast[pick(6)] + QString::number(k), QStringLiteral("VP <Sales>"), address(), word(),
                  QStringLiteral("The \"Boss\""), QStringLiteral("010000001"), QStringLiteral("10010000"),
                  QStringLiteral("9:00 AM"), note(), chance(25) ? QVariant() : QVariant(date()), 0, QString(),
@@ -121,7 +169,7 @@ void Generator::run(int companies) {
             ownContacts.push_back(contact);
             m_contacts.push_back(contact);
             pending.push_back({contact, pick(3)});
-            for (int h = 1; h <= 3; ++h)
+            for (int h = 1; h <= m_shape.historyPerContact; ++h)
                 m_db.execute(QStringLiteral(
                                  "INSERT INTO History(HistoryKey,ContactKey,ContactCount,Medium,Length,Topic,"
                                  "Details,Location,\"Return\",NextCall,ContactDate,DocumentXfer) "
@@ -153,7 +201,8 @@ void Generator::run(int companies) {
             for (int i = 0; i < v.size(); ++i)
                 marks << QStringLiteral("?");
             const int position =
-                insert(QStringLiteral("INSERT INTO Position(%1) VALUES(%2)").arg(cols, marks.join(',')), v);
+                insert(QStringLiteral("Position"), QStringLiteral("PositionKey"),
+                       QStringLiteral("INSERT INTO Position(%1) VALUES(%2)").arg(cols, marks.join(',')), v);
             m_positions.push_back(position);
             m_db.execute(
                 QStringLiteral("INSERT INTO JProfile(PositionKey,Qans,PR,QCount,TemplateKey,CompanyKey) "
@@ -172,8 +221,9 @@ void Generator::run(int companies) {
                 {QStringLiteral("Call \"%1\" & co").arg(word()), date(), QStringLiteral("9:30"),
                  QStringLiteral("1"), QStringLiteral("AM"), QStringLiteral("0"), QStringLiteral("0"), note(),
                  e == 0 ? QVariant(m_positions.back()) : QVariant(),
-                 ownContacts[static_cast<size_t>(pick(3))], company, QStringLiteral("Phone"),
-                 e == 0 ? QStringLiteral("Event") : QStringLiteral("Task"), QString()});
+                 ownContacts[static_cast<size_t>(pick(static_cast<int>(ownContacts.size())))], company,
+                 QStringLiteral("Phone"), e == 0 ? QStringLiteral("Event") : QStringLiteral("Task"),
+                 QString()});
     }
     // Contact links go to any contact, also to ones inserted after the contact itself.
     for (const PendingList& p : pending)
@@ -236,15 +286,23 @@ void Generator::run(int companies) {
 
 } // namespace
 
-void fillDatabase(Connection& db, int companies, unsigned seed) {
+void fillDatabase(Connection& db, int companies, unsigned seed, const Proportions& shape) {
     db.execute(QStringLiteral("BEGIN"));
     try {
-        Generator(db, seed).run(companies);
+        ConnectionSink sink(db);
+        Generator(sink, seed, shape).run(companies);
         db.execute(QStringLiteral("COMMIT"));
     } catch (...) {
         db.execute(QStringLiteral("ROLLBACK"));
         throw;
     }
+}
+
+void fillThroughGateway(dataZQ& db, int companies, unsigned seed, const Proportions& shape) {
+    dataZQ::Transaction tx(db);
+    GatewaySink sink(db);
+    Generator(sink, seed, shape).run(companies);
+    tx.commit();
 }
 
 } // namespace bench

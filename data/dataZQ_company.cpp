@@ -209,8 +209,10 @@ int dataZQ::getCompanyKey(const QString& name, bool quiet) {
 int dataZQ::getLastKeyInTable(const QString& table, const QString& keyField) {
     QString sql;
     try {
+        // The last row in key order is the first in descending order: reading that one row instead of
+        // the whole table keeps the read-back after every insert cheap on a large database.
         sql = QStringLiteral("Select * from ") + sqlTable(table) + QStringLiteral(" order by ") +
-              sqlColumn(table, keyField);
+              sqlColumn(table, keyField) + QStringLiteral(" DESC LIMIT 1");
         RecordsetPtr r = runRs(sql);
         r->moveFirst();
         r->moveLast();

@@ -121,7 +121,7 @@ TEST(CompanyQueries, EmptyResultsTheirValuesAndTheirEntries) {
         {"getLastKeyInTable",
          [](dataZQ& d) { return show(d.getLastKeyInTable("Company", "CompanyKey")); },
          "0",
-         {shown("DataZQ-GetLastKeyInTable\r\nQuery:Select * from Company order by CompanyKey")}},
+         {shown("DataZQ-GetLastKeyInTable\r\nQuery:Select * from Company order by CompanyKey DESC LIMIT 1")}},
         {"keyVerification",
          [](dataZQ& d) { return show(d.keyVerification(1, "CompanyKey", "Company", false)); },
          "false",

@@ -1,0 +1,232 @@
+// Times the gateway on a generated campaign next to the sqlite3 shell running the same statements on the
+// same file (the floor). Prints, per size: rows per second of the generator (written through the gateway)
+// against the shell loading a dump of the same rows; and the time of getCompanyNames, getContactNames of
+// one company, a contact re-key (updateContactSubset) and getKSearch over every text column of Contact,
+// each against the same statements in the shell, with the ratio.
+//
+// Usage: query_bench [companies...]   (default 1000 10000)
+#include "bench/DatabaseGenerator.h"
+#include "data/MessagePresenter.h"
+#include "data/Schema.h"
+#include "data/dataZQ.h"
+#include "platform/FirstStart.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class CountingPresenter : public MessagePresenter {
+public:
+    int shown = 0;
+    int showMessage(const QString& text, int, const QString&) override {
+        ++shown;
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return 1;
+    }
+};
+
+double seconds(const QElapsedTimer& t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+// Runs a sqlite3 shell script against the database; wall seconds, output discarded.
+double shellSeconds(const QString& db, const QString& script) {
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), {db});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    const double s = seconds(t);
+    if (p.exitCode() != 0) std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
+    return s;
+}
+
+// The shell's time for `repeats` copies of a script, less the time of opening the file with an empty script.
+double shellFloor(const QString& db, const QString& once, int repeats) {
+    QString script;
+    for (int i = 0; i < repeats; ++i)
+        script += once;
+    double best = 1e9, base = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        base = std::min(base, shellSeconds(db, QStringLiteral(".output /dev/null\n")));
+        best = std::min(best, shellSeconds(db, QStringLiteral(".output /dev/null\n") + script));
+    }
+    return std::max(0.0, best - base) / repeats;
+}
+
+// Best of three rounds of `repeats` calls; seconds per call.
+double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < repeats; ++i)
+            call(i);
+        best = std::min(best, seconds(t));
+    }
+    return best / repeats;
+}
+
+QString sqlText(const QString& s) {
+    return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+void row(const char* what, double gateway, double floor, const char* unit) {
+    std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
+                unit);
+}
+
+int runSize(int companies) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("ZARQEN_HOME", program.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
+    const QString dbPath = program + QStringLiteral("/Plenwick.db");
+    QString error;
+    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
+    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
+                 QStringLiteral("bench"));
+
+    CountingPresenter presenter;
+    setMessagePresenter(&presenter);
+    int rows = 0;
+    double genSeconds = 0, loadSeconds = 0;
+    {
+        dataZQ db;
+        QElapsedTimer t;
+        t.start();
+        bench::fillThroughGateway(db, companies, 42, bench::Proportions{5, 10});
+        genSeconds = seconds(t);
+        for (const QString& table : Schema::tables())
+            rows += db.getExecQueryRecords(QStringLiteral("SELECT COUNT(*) FROM ") + Schema::quoted(table))
+                        ->rows()[0][0]
+                        .toInt();
+    }
+    // Floor of the generator: the shell loading a dump of the same rows into a new file.
+    {
+        QProcess dump;
+        dump.setStandardOutputFile(dir.filePath(QStringLiteral("dump.sql")));
+        dump.start(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".dump")});
+        dump.waitForFinished(-1);
+        QFile f(dir.filePath(QStringLiteral("dump.sql")));
+        f.open(QIODevice::ReadOnly);
+        const QString script = QString::fromUtf8(f.readAll());
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const QString fresh = dir.filePath(QStringLiteral("fresh%1.db").arg(round));
+            best = std::min(best, shellSeconds(fresh, script));
+        }
+        loadSeconds = best;
+    }
+
+    dataZQ db;
+    const QStringList names = *db.getCompanyNames();
+    const QString company = names[names.size() / 2];
+    const int companyKey = db.getCompanyKey(company, false);
+    const QList<int> contactKeys = *db.getContactKeys(companyKey);
+    const int contact = contactKeys.first();
+    const int spare = 2000000000;
+    QStringList textColumns;
+    for (const auto& r :
+         db.getExecQueryRecords(QStringLiteral("SELECT name, type FROM pragma_table_info('Contact')"))
+             ->rows())
+        if (r[1].toString() == QLatin1String("TEXT")) textColumns << r[0].toString();
+
+    std::printf("\n%d companies: %d rows, database %.1f MB\n", companies, rows,
+                static_cast<double>(QFileInfo(dbPath).size()) / 1e6);
+    std::printf("  %-44s %12s %12s %9s\n", "", "gateway", "sqlite3", "ratio");
+    // Rows per second: the ratio is floor / gateway, so above 1 means slower here too.
+    std::printf("  %-44s %12.0f %12.0f %8.2fx  rows/s (ratio: shell rate / gateway rate)\n",
+                "generate (execQuery + getLastKeyInTable)", rows / genSeconds, rows / loadSeconds,
+                (rows / loadSeconds) / (rows / genSeconds));
+
+    const int repeats = companies >= 10000 ? 10 : 50;
+    row("getCompanyNames", 1e3 * gatewaySeconds([&](int) { db.getCompanyNames(); }, repeats),
+        1e3 * shellFloor(dbPath, QStringLiteral("Select * from company order by name;\n"), repeats),
+        "ms per call");
+    row("getContactNames (one company)", 1e3 * gatewaySeconds([&](int) { db.getContactNames(company); }, 200),
+        1e3 * shellFloor(
+                  dbPath,
+                  QStringLiteral(
+                      "Select * from company where name=%1;\nSelect * from Contact where companyKey=%2;\n")
+                      .arg(sqlText(company))
+                      .arg(companyKey),
+                  200),
+        "ms per call");
+    // Re-keys alternate between the contact's key and a spare one, so every round moves the same rows.
+    row("updateContactSubset (contact re-key)",
+        1e3 * gatewaySeconds(
+                  [&](int i) {
+                      if (i % 2 == 0)
+                          db.updateContactSubset(spare, contact);
+                      else
+                          db.updateContactSubset(contact, spare);
+                  },
+                  20),
+        1e3 *
+            shellFloor(dbPath,
+                       QStringLiteral("BEGIN;\nUpdate Event set ContactKey=%1 where ContactKey=%2;\n"
+                                      "Update History set ContactKey=%1 where ContactKey=%2;\n"
+                                      "Update History set HistoryKey=(%1 || '-' || ifnull(ContactCount, '')) "
+                                      "where contactkey=%1;\nCOMMIT;\n"
+                                      "BEGIN;\nUpdate Event set ContactKey=%2 where ContactKey=%1;\n"
+                                      "Update History set ContactKey=%2 where ContactKey=%1;\n"
+                                      "Update History set HistoryKey=(%2 || '-' || ifnull(ContactCount, '')) "
+                                      "where contactkey=%2;\nCOMMIT;\n")
+                           .arg(spare)
+                           .arg(contact),
+                       10) /
+            2,
+        "ms per re-key");
+    QString searches;
+    for (const QString& c : textColumns)
+        searches += QStringLiteral("Select * FROM Contact where %1 LIKE '%soft%' ESCAPE '\\';\n")
+                        .arg(Schema::quoted(c));
+    row(qPrintable(QStringLiteral("getKSearch \"soft\", %1 text columns of Contact").arg(textColumns.size())),
+        1e3 * gatewaySeconds(
+                  [&](int) {
+                      for (const QString& c : textColumns)
+                          db.getKSearch(QStringLiteral("Contact"), c, QStringLiteral("soft"));
+                  },
+                  companies >= 10000 ? 3 : 10),
+        1e3 * shellFloor(dbPath, searches, companies >= 10000 ? 3 : 10), "ms per search");
+    setMessagePresenter(nullptr);
+    if (presenter.shown) {
+        std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty()) sizes = {1000, 10000};
+    std::printf("Gateway against the sqlite3 shell on the same file (best of 3 rounds).\n");
+    for (int n : sizes)
+        if (int rc = runSize(n)) return rc;
+    return 0;
+}
