@@ -1,0 +1,199 @@
+#include "calendar/frmReminder.h"
+
+#include "data/DateText.h"
+#include "data/OpLog.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "platform/Environment.h"
+#include "shell/FormBuilder.h"
+#include "shell/Pictures.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace FormBuilder;
+
+namespace {
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                    const QString& toolTip = QString()) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setToolTip(toolTip);
+    return b;
+}
+} // namespace
+
+frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmReminder"));
+    setWindowTitle(QStringLiteral("Event Reminder"));
+    setFixedSize(620, 300);
+    setAutoFillBackground(true);
+
+    imgdragbar = picture(this, "imgdragbar", QStringLiteral("dragbar"), QRect(0, 0, 620, 26));
+    imgdragbar->setCursor(Qt::SizeAllCursor);
+    imgdragbar->installEventFilter(this);
+    QLabel* title = caption(this, "Label1", QStringLiteral("Event Reminder"), QRect(10, 3, 300, 20));
+    title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cmdCloseAll = button(this, "cmdCloseAll", QStringLiteral("X"), QRect(592, 3, 24, 20));
+
+    frmeEvents = frame(this, "frmeEvents", QStringLiteral("Events"), QRect(8, 32, 604, 214));
+    lvwRemind = new QTreeWidget(frmeEvents);
+    lvwRemind->setObjectName(QStringLiteral("lvwRemind"));
+    lvwRemind->setGeometry(QRect(8, 20, 588, 186));
+    lvwRemind->setRootIsDecorated(false);
+    lvwRemind->setHeaderLabels({QStringLiteral("Event"), QStringLiteral("Description"),
+                                QStringLiteral("Schedule Time"), QStringLiteral("Contact"),
+                                QStringLiteral("Position"), QStringLiteral("Company"),
+                                QStringLiteral("Time to Event")});
+
+    cmdOK = button(this, "cmdOK", QStringLiteral("Ok"), QRect(8, 256, 90, 32),
+                   QStringLiteral("Close selected event, update pipeline."));
+    cmdDismiss = button(this, "cmdDismiss", QStringLiteral("Dismiss"), QRect(104, 256, 90, 32),
+                        QStringLiteral("Delete event from database - no updating"));
+    cmdSnooze = button(this, "cmdSnooze", QStringLiteral("Remind Later"), QRect(200, 256, 100, 32),
+                       QStringLiteral("Postpone only selected event."));
+    cmdSnoozeAll =
+        button(this, "cmdSnoozeAll", QStringLiteral("Postpone"), QRect(306, 256, 90, 32),
+               QStringLiteral("Click here to postpone decision on events and close reminder screen"));
+    caption(this, "Label2", QStringLiteral("Interval"), QRect(468, 260, 50, 24));
+    txtInterval =
+        textBox(this, "txtInterval", QRect(520, 260, 50, 24), QStringLiteral("Modify Reminder interval"));
+    caption(this, "Label3", QStringLiteral("min."), QRect(574, 260, 36, 24));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &frmReminder::Timer1_Timer);
+    connect(cmdSnoozeAll, &QPushButton::clicked, this, &frmReminder::postpone);
+    connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
+        hide();
+        Timer1->start();
+    });
+
+    Form_Initialize();
+    Form_Load();
+}
+
+frmReminder::~frmReminder() = default;
+
+void frmReminder::Form_Initialize() {
+    using namespace globalZQ;
+    if (opLogging) operationLog().AddLog(QStringLiteral("Lastime:") + DateText::now());
+    multimediaOn = false;
+    // The first database access of a run: the shared gateway is created here.
+    if (globalZQ::data().getStatusValue(QStringLiteral("Multimedia"), true) == QLatin1String("Yes"))
+        multimediaOn = true;
+    if (multimediaOn) platform::environment().sound->open();
+}
+
+void frmReminder::Form_Load() {
+    hide();
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("frmReminder - Load Reminder"));
+    txtInterval->setText(globalZQ::data().getStatusValue(QStringLiteral("timedelta"), false));
+}
+
+void frmReminder::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void frmReminder::Form_Activate() {
+    if (!isVisible()) return;
+    const QString alarm = globalZQ::data().getStatusValue(QStringLiteral("AlarmFile"), true);
+    if (!alarm.isEmpty() && globalZQ::multimediaOn) platform::environment().sound->play(alarm);
+}
+
+void frmReminder::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmReminder::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    Timer1->stop();
+    platform::AlarmSound& sound = *platform::environment().sound;
+    if (globalZQ::multimediaOn) sound.close();
+    dataZQ& db = globalZQ::data();
+    const QString stored = db.getStatusValue(QStringLiteral("timedelta"), false);
+    // A typed interval that is not a whole number from 1 up (within 16 bits) gives way to the stored one.
+    bool ok = false;
+    const int typed = txtInterval->text().trimmed().toInt(&ok);
+    if (!ok || typed < 1 || typed > 32767) txtInterval->setText(stored);
+    db.writeStatus(QStringLiteral("TimeDelta"), txtInterval->text(), true);
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("frmReminder - Unload"));
+    sound.close();
+}
+
+void frmReminder::Timer1_Timer() {
+    using namespace globalZQ;
+    Timer1->stop();
+    const QDateTime now = QDateTime::currentDateTime();
+    // Minute boundaries crossed since the last timed scan; a run that has not scanned yet scans now.
+    const qint64 minutes = lastReminderCheck.isValid()
+                               ? now.toSecsSinceEpoch() / 60 - lastReminderCheck.toSecsSinceEpoch() / 60
+                               : std::numeric_limits<qint64>::max();
+    if (minutes >= reminderInterval) {
+        lastReminderCheck = QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch());
+        checkEvents();
+    }
+    if (!isVisible()) Timer1->start();
+}
+
+void frmReminder::checkEvents() {
+    if (globalZQ::modalBusy) return;
+    show();
+    raise();
+    activateWindow();
+    scan();
+}
+
+void frmReminder::scan() {
+    // Filled in with the event readers.
+    if (lvwRemind->topLevelItemCount() == 0) hide();
+}
+
+void frmReminder::postpone() {
+    Timer1->start();
+    hide();
+    if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+    }
+}
+
+int frmReminder::getMedium(const QString& text) {
+    static const char* const words[] = {"internet", "fax", "phone", "post", "research", "meeting", "other"};
+    const QString word = text.toLower();
+    for (int i = 0; i < 7; ++i)
+        if (word == QLatin1String(words[i])) return i + 1;
+    return 0;
+}
+
+bool frmReminder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != imgdragbar) return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragging = true;
+        m_pressPoint = mouse->position().toPoint();
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragging && (mouse->buttons() & Qt::LeftButton))
+            move(pos() + mouse->position().toPoint() - m_pressPoint);
+        return true;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
