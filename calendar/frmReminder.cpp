@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/OpLog.h"
+#include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "platform/Environment.h"
@@ -73,6 +74,10 @@ frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &frmReminder::Timer1_Timer);
     connect(cmdSnoozeAll, &QPushButton::clicked, this, &frmReminder::postpone);
+    connect(cmdOK, &QPushButton::clicked, this, &frmReminder::cmdOK_Click);
+    connect(cmdDismiss, &QPushButton::clicked, this, &frmReminder::cmdDismiss_Click);
+    connect(cmdSnooze, &QPushButton::clicked, this, &frmReminder::cmdSnooze_Click);
+    connect(lvwRemind, &QTreeWidget::itemClicked, this, &frmReminder::lvwRemind_Click);
     connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
         hide();
         Timer1->start();
@@ -157,17 +162,150 @@ void frmReminder::checkEvents() {
 }
 
 void frmReminder::scan() {
-    // Filled in with the event readers.
+    RecordsetPtr rows = globalZQ::data().getEventAll(QStringLiteral("Event"));
+    if (!rows || rows->isEmpty()) {
+        hide();
+        showMain();
+        return;
+    }
+    lvwRemind->clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
+        if (rows->nzText(QStringLiteral("EventType")) != QLatin1String("Event") ||
+            rows->nzText(QStringLiteral("EventTime")) == QLatin1String("Nodate"))
+            continue;
+        const QDateTime due =
+            DateText::parseDateTime(rows->nzText(QStringLiteral("EventDate")) + QLatin1Char(' ') +
+                                    rows->nzText(QStringLiteral("EventTime")) + QLatin1Char(' ') +
+                                    rows->nzText(QStringLiteral("AMPM")));
+        if (!due.isValid()) continue;
+        // Hour boundaries from now to the due moment, negative when it is past.
+        const qint64 hoursLeft = due.toSecsSinceEpoch() / 3600 - now.toSecsSinceEpoch() / 3600;
+        const int reminder = int(rows->nzText(QStringLiteral("Reminder1")).toDouble());
+        if (hoursLeft > reminder) continue;
+        const QString complete = rows->nzText(QStringLiteral("Complete"));
+        if (complete == QLatin1String("Complete") || complete == QLatin1String("OkEvent")) continue;
+        addLine(*rows, due, hoursLeft, reminder);
+    }
     if (lvwRemind->topLevelItemCount() == 0) hide();
+}
+
+void frmReminder::addLine(const Recordset& row, const QDateTime& due, qint64 hoursLeft, int reminder) {
+    dataZQ& db = globalZQ::data();
+    const int key = row.nzInt(QStringLiteral("EventKey"));
+    const QString timeToEvent = hoursLeft > 24 ? QString::number(hoursLeft / 24) + QStringLiteral(" dys")
+                                               : QString::number(hoursLeft) + QStringLiteral(" hrs");
+    const QString icon = hoursLeft <= 0              ? QStringLiteral("Overdue")
+                         : hoursLeft <= reminder / 2 ? QStringLiteral("sel")
+                                                     : QStringLiteral("unsel");
+    auto* line = new QTreeWidgetItem(lvwRemind);
+    line->setData(0, Qt::UserRole, QStringLiteral("A") + QString::number(key));
+    line->setText(0, row.nzText(QStringLiteral("Event")));
+    line->setIcon(0, Pictures::icon(icon));
+    line->setData(0, Qt::UserRole + 1, icon);
+    line->setText(1, row.nzText(QStringLiteral("Description")));
+    line->setText(2, DateText::generalDate(due));
+    line->setText(3, db.getContactByKey(row.nzInt(QStringLiteral("ContactKey")), 1));
+    line->setText(4, db.getPositionNameByKey(row.nzInt(QStringLiteral("PositionKey")), 1));
+    line->setText(5, db.getCompanyNameByKey(row.nzInt(QStringLiteral("CompanyKey")), 1));
+    line->setText(6, timeToEvent);
+}
+
+void frmReminder::showMain() {
+    if (QWidget* main = parentWidget()) {
+        main->raise();
+        main->activateWindow();
+    }
 }
 
 void frmReminder::postpone() {
     Timer1->start();
     hide();
-    if (QWidget* main = parentWidget()) {
-        main->raise();
-        main->activateWindow();
+    showMain();
+}
+
+void frmReminder::removeSelectedLine() {
+    const QString key = QStringLiteral("A") + QString::number(m_reminderKey);
+    for (int i = 0; i < lvwRemind->topLevelItemCount(); ++i) {
+        if (lvwRemind->topLevelItem(i)->data(0, Qt::UserRole).toString() == key) {
+            delete lvwRemind->takeTopLevelItem(i);
+            break;
+        }
     }
+    if (lvwRemind->topLevelItemCount() == 0) {
+        Timer1->start();
+        hide();
+        showMain();
+    }
+    m_reminderKey = 0;
+}
+
+void frmReminder::cmdOK_Click() {
+    if (m_reminderKey == 0) {
+        postpone();
+        return;
+    }
+    dataZQ& db = globalZQ::data();
+    RecordsetPtr event = db.getEventByKey(m_reminderKey);
+    if (!event || event->isEmpty()) {
+        postpone();
+        db.logError(QStringLiteral("Selected EventKey not found when accessing Events."), 0);
+        return;
+    }
+    event->moveFirst();
+    const int positionKey = event->nzInt(QStringLiteral("PositionKey"));
+    RecordsetPtr position = db.getPositionByKey(positionKey);
+    if (!position || position->isEmpty()) {
+        db.logError(QStringLiteral("Selected Event Position Key not found when accessing Events."), 1);
+    } else {
+        // An acknowledged interview or interview follow-up is recorded in the position's pipeline.
+        const QString title = event->nzText(QStringLiteral("Event"));
+        const QString date = event->nzText(QStringLiteral("EventDate"));
+        const int medium = getMedium(event->nzText(QStringLiteral("Medium")));
+        if (title == QLatin1String("Interview")) {
+            db.execQuery(QStringLiteral("Update Position set interview=? where positionkey=?"),
+                         {date, positionKey});
+            db.execQuery(QStringLiteral("Update Position set interviewMedium=? where positionkey=?"),
+                         {medium, positionKey});
+        } else if (title == QLatin1String("Interview Follow-Up")) {
+            db.execQuery(QStringLiteral("Update Position set FollowUp=? where positionKey=?"),
+                         {date, positionKey});
+            db.execQuery(QStringLiteral("Update Position set FollowUpMedium=? where positionkey=?"),
+                         {medium, positionKey});
+        }
+    }
+    db.execQuery(QStringLiteral("Update Event set Complete='OkEvent' where EventKey=?"), {m_reminderKey});
+    if (lvwRemind->topLevelItemCount() > 0)
+        removeSelectedLine();
+    else
+        Timer1->start();
+}
+
+void frmReminder::cmdDismiss_Click() {
+    if (m_reminderKey == 0) {
+        postpone();
+        return;
+    }
+    globalZQ::data().execQuery(QStringLiteral("DELETE FROM EVENT where EventKey=?"), {m_reminderKey});
+    removeSelectedLine();
+}
+
+void frmReminder::cmdSnooze_Click() {
+    if (m_reminderKey != 0) removeSelectedLine();
+}
+
+void frmReminder::lvwRemind_Click() {
+    QTreeWidgetItem* selected = lvwRemind->currentItem();
+    if (!selected) return;
+    for (int i = 0; i < lvwRemind->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* line = lvwRemind->topLevelItem(i);
+        for (int c = 0; c < lvwRemind->columnCount(); ++c) {
+            QFont f = line->font(c);
+            f.setBold(line == selected);
+            line->setFont(c, f);
+        }
+    }
+    m_reminderKey = selected->data(0, Qt::UserRole).toString().mid(1).toInt();
 }
 
 int frmReminder::getMedium(const QString& text) {

@@ -38,6 +38,8 @@ public:
     void Timer1_Timer();
     // The medium code of a medium word (1 Internet ... 7 Other; 0 for any other word).
     static int getMedium(const QString& text);
+    // EventKey of the selected line; 0 when none.
+    int reminderKey() const { return m_reminderKey; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -50,8 +52,18 @@ private:
     void Form_Activate();
     void Form_Unload();
     void scan();
+    void addLine(const class Recordset& row, const QDateTime& due, qint64 hoursLeft, int reminder);
     void postpone();
+    void cmdOK_Click();
+    void cmdDismiss_Click();
+    void cmdSnooze_Click();
+    void lvwRemind_Click();
+    // Removes the selected event's line; when the list is then empty the timer starts again and the
+    // window is put away.
+    void removeSelectedLine();
+    void showMain();
 
+    int m_reminderKey = 0; // EventKey of the selected line
     bool m_unloaded = false;
     bool m_dragging = false;
     QPoint m_pressPoint;

@@ -213,3 +213,25 @@ TEST(Screens, ActivationAppliesScreenGraphicsAndEnablesTheCommands) {
         window.close();
     }
 }
+
+TEST(Screens, UnsavedChangePanelAndTheSaveNotice) {
+    Started s(true);
+    ASSERT_TRUE(s.started);
+    QLabel* proc = s.window.statusPanel(2);
+    s.window.savedSbar();
+    s.window.setSbar(QStringLiteral("Position"));
+    EXPECT_EQ(proc->text(), "Update Position");
+    EXPECT_TRUE(proc->isHidden());
+    s.window.positionScreen()->txtPosTitle->setText(QStringLiteral("  Data Architect "));
+    s.window.sbarVis();
+    EXPECT_FALSE(proc->isHidden());
+    EXPECT_EQ(s.window.positionScreen()->txtPosTitle->text(), "Data Architect");
+
+    s.window.contactScreen()->txtFirst->setText(QStringLiteral("Ann"));
+    s.window.contactScreen()->txtLast->setText(QStringLiteral("Lee"));
+    QString shown;
+    answerNextMessage(&shown);
+    s.window.svmsg();
+    EXPECT_EQ(shown, "Update of Ann Lee is complete.");
+    EXPECT_TRUE(proc->isHidden());
+}
