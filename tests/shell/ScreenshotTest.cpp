@@ -39,10 +39,19 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
     TestEnvironment env;
     FakePlatform fake;
     installPictures(env.programFolder());
-    dataZQ& db = env.openDatabase();
-    fillSampleDatabase(db);
+    installResource(env, QStringLiteral("eula.dat"));
+    // The splash and, on this first start, the agreement.
+    ModalAnswerer::whenShown(QStringLiteral("frmSplash"), [](QWidget* w) {
+        save(w, QStringLiteral("0-splash"));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    ModalAnswerer::whenShown(QStringLiteral("frmEULA"), [](QWidget* w) {
+        save(w, QStringLiteral("0-agreement"));
+        ModalAnswerer::clickButton(w, QStringLiteral("I Agree"));
+    });
     frmData window;
-    ASSERT_TRUE(startMainWindow(window));
+    ASSERT_TRUE(window.Form_Load());
+    fillSampleDatabase(globalZQ::data());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
