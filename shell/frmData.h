@@ -121,6 +121,8 @@ private:
     void selectCurrentPosition();
     void showScreen(QWidget* screen);
     void setNewButton(const QString& toolTip, const QString& image);
+    // The company, position or contact screen: its log line, its frame, the "new" button's look, its loader.
+    void openRecordScreen(const QString& key);
     // Selects a tab from code and runs the switch.
     void gotoTab(const QString& key);
     void tbar_ButtonClick(const QString& key);

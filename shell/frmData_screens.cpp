@@ -58,26 +58,38 @@ void frmData::gotoTab(const QString& key) {
     TabStrip1_Click();
 }
 
+void frmData::openRecordScreen(const QString& key) {
+    struct Screen {
+        const char* key;
+        const char* logLine;
+        QWidget* frame;
+        const char* toolTip;
+        const char* image;
+        void (frmData::*loader)();
+    };
+    const Screen screens[] = {
+        {"Company", "Open Company Screen", m_company, "New Company", "newco", &frmData::loadCompanyFrame},
+        {"Position", "Open Position Screen", m_position, "New Position", "newpos",
+         &frmData::loadPositionFrame},
+        {"Contact", "Open Contact Screen", m_contact, "New Contact", "newcon", &frmData::loadContactFrame},
+    };
+    for (const Screen& screen : screens) {
+        if (key != QLatin1String(screen.key)) continue;
+        log(QString::fromLatin1(screen.logLine));
+        screen.frame->show();
+        setNewButton(QString::fromLatin1(screen.toolTip), QString::fromLatin1(screen.image));
+        (this->*screen.loader)();
+    }
+}
+
 void frmData::TabStrip1_Click() {
     using namespace globalZQ;
     const QString key = TabStrip1->selectedKey();
     clearStrip();
-    if (key == QLatin1String("Company")) {
-        log(QStringLiteral("Open Company Screen"));
-        m_company->show();
-        setNewButton(QStringLiteral("New Company"), QStringLiteral("newco"));
-        loadCompanyFrame();
-    } else if (key == QLatin1String("Position")) {
-        log(QStringLiteral("Open Position Screen"));
-        m_position->show();
-        setNewButton(QStringLiteral("New Position"), QStringLiteral("newpos"));
-        loadPositionFrame();
-        currentPositionKey = 0;
-    } else if (key == QLatin1String("Contact")) {
-        log(QStringLiteral("Open Contact Screen"));
-        m_contact->show();
-        setNewButton(QStringLiteral("New Contact"), QStringLiteral("newcon"));
-        loadContactFrame();
+    if (key == QLatin1String("Company") || key == QLatin1String("Position") ||
+        key == QLatin1String("Contact")) {
+        openRecordScreen(key);
+        if (key == QLatin1String("Position")) currentPositionKey = 0;
     } else if (key == QLatin1String("Pipeline")) {
         log(QStringLiteral("Open Pipeline Screen"));
         companyCount = globalZQ::data().getCount(QStringLiteral("Company"), true, QString(), 0, QString());
@@ -130,10 +142,7 @@ void frmData::loadPositionFrame() {
         proc->show();
         sbar->repaint();
         clearStrip();
-        log(QStringLiteral("Open Company Screen"));
-        m_company->show();
-        setNewButton(QStringLiteral("New Company"), QStringLiteral("newco"));
-        loadCompanyFrame();
+        openRecordScreen(QStringLiteral("Company"));
         return;
     }
     clearPositionForm();
