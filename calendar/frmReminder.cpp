@@ -318,16 +318,17 @@ int frmReminder::getMedium(const QString& text) {
 
 bool frmReminder::eventFilter(QObject* watched, QEvent* event) {
     if (watched != imgdragbar) return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_dragging = true;
-        m_pressPoint = mouse->position().toPoint();
+        m_pressPoint = static_cast<QMouseEvent*>(event)->position().toPoint();
         return true;
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
         if (m_dragging && (mouse->buttons() & Qt::LeftButton))
             move(pos() + mouse->position().toPoint() - m_pressPoint);
         return true;
+    }
     case QEvent::MouseButtonRelease:
         m_dragging = false;
         return true;

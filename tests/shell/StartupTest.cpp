@@ -3,6 +3,7 @@
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
 #include "platform/FirstStart.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "records/frmeCompany.h"
 #include "shell/KeyedTree.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -162,4 +164,20 @@ TEST(Startup, AnUnreachableDatabaseIsReportedAndTheWindowStillOpens) {
     ASSERT_FALSE(messages.shown.isEmpty());
     EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("DataZQ-Init")));
     window.close();
+}
+
+TEST(Startup, PdfReaderIsTheSettingWhenItNamesAProgramElseTheDesktopOpener) {
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(sh.isEmpty());
+    for (const QString& setting : {sh, QStringLiteral("/nonexistent/acroRd32"), QString()}) {
+        TestEnvironment env;
+        FakePlatform fake;
+        env.openDatabase().writeStatus(QStringLiteral("PDFViewer"), setting, true);
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        EXPECT_EQ(globalZQ::pdfViewerPath, setting == sh ? sh : platform::desktopOpener())
+            << setting.toStdString();
+        EXPECT_EQ(globalZQ::manualPath, "/ZQHelp/Zarqen-Dox.pdf");
+        window.close();
+    }
 }
