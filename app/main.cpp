@@ -1,37 +1,35 @@
-// Zarqen: opens the database through its data source and shows its tables.
-#include "data/Schema.h"
-#include "data/dataZQ.h"
+// Zarqen: the job seeker's campaign and network manager.
+#include "calendar/QtAlarmSound.h"
+#include "data/MessagePresenter.h"
 #include "data/globalZQ.h"
+#include "platform/Environment.h"
 #include "shell/MessageBoxPresenter.h"
+#include "shell/frmData.h"
 
 #include <QApplication>
-#include <QListWidget>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zarqen"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // The desktop's services, chosen here once for the whole run.
+    std::unique_ptr<platform::Environment> env = platform::Environment::system();
+    env->sound = std::make_unique<QtAlarmSound>();
+    platform::installEnvironment(std::move(env));
+
     MessageBoxPresenter presenter;
     setMessagePresenter(&presenter);
-
-    dataZQ& db = globalZQ::data();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zarqen - Data Entry"));
-    auto* list = new QListWidget(&window);
-    list->setObjectName(QStringLiteral("lstTables"));
-    for (const QString& table : Schema::tables()) {
-        const QString count = db.isOpen() ? QString::number(db.getExecQueryRecords(
-                                                QStringLiteral("SELECT COUNT(*) FROM ") + Schema::quoted(table))
-                                                ->rows()
-                                                .at(0)
-                                                .at(0)
-                                                .toInt())
-                                          : QStringLiteral("-");
-        list->addItem(table + QStringLiteral(": ") + count + QStringLiteral(" rows"));
+    int rc = 0;
+    {
+        frmData window;
+        presenter.setParent(&window);
+        if (window.Form_Load()) {
+            window.show();
+            rc = app.exec();
+        }
+        presenter.setParent(nullptr);
     }
-    window.setCentralWidget(list);
-    window.resize(420, 480);
-    window.show();
-    const int rc = app.exec();
     setMessagePresenter(nullptr);
     globalZQ::sharedData.reset();
     return rc;

@@ -6,6 +6,7 @@
 #include "data/globalZQ.h"
 #include "data/modClassIDGenerator.h"
 #include "platform/FirstStart.h"
+#include "platform/PathHelpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/SystemFolders.h"
@@ -28,13 +29,11 @@ const QString kDataSourceDefaults = QStringLiteral("Plenwick.dsn");
 // The connection string default that registration writes; kept in a shipped file, not in code.
 QString defaultConnectionString() {
     QFile f(platform::shippedFile(kDataSourceDefaults));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QString line = in.readLine();
-        if (line.startsWith(QStringLiteral("ConnectionString=")))
-            return line.mid(17);
+        if (line.startsWith(QStringLiteral("ConnectionString="))) return line.mid(17);
     }
     return {};
 }
@@ -48,20 +47,22 @@ void setNumber(reg::Handle key, const QString& name, std::int32_t n) {
 }
 } // namespace
 
-QString dataZQ::dataSourceKey() { return QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + kDataSourceName; }
+QString dataZQ::dataSourceKey() {
+    return QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + kDataSourceName;
+}
 
 dataZQ::dataZQ() {
     m_debugId = modClassIDGenerator::nextClassId();
-    if (globalZQ::opLogging)
-        globalZQ::operationLog().AddLog(QStringLiteral("Registry creating"));
-    if (platform::isFirstStart())
-        registerDataSource();
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Registry creating"));
+    if (platform::isFirstStart()) registerDataSource();
     rs = std::make_shared<Recordset>();
 
     QString q;
     try {
         if (globalZQ::connectionString.isEmpty())
-            globalZQ::connectionString = reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("ConnectionString")).value_or(QString());
+            globalZQ::connectionString =
+                reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("ConnectionString"))
+                    .value_or(QString());
         openDatabase();
         q = QStringLiteral("Select * from Company");
         runRs(q);
@@ -73,8 +74,7 @@ dataZQ::dataZQ() {
 }
 
 dataZQ::~dataZQ() {
-    if (m_conn.isOpen())
-        m_conn.close();
+    if (m_conn.isOpen()) m_conn.close();
 }
 
 void dataZQ::registerDataSource() {
@@ -95,8 +95,7 @@ void dataZQ::registerDataSource() {
     setNumber(key, QStringLiteral("SafeTransactions"), 0);
     setText(key, QStringLiteral("UID"), QString());
     const QString connection = defaultConnectionString();
-    if (!connection.isEmpty())
-        setText(key, QStringLiteral("ConnectionString"), connection);
+    if (!connection.isEmpty()) setText(key, QStringLiteral("ConnectionString"), connection);
     reg::closeKey(key);
     log.AddLog(QStringLiteral("ODBC.INI setting created"));
 
@@ -113,13 +112,14 @@ void dataZQ::registerDataSource() {
     reg::closeKey(key);
     log.AddLog(QStringLiteral("ODBC Jet setting created"));
 
-    reg::setText(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources"), kDataSourceName,
-                 QStringLiteral("SQLite 3 (Zarqen)"));
+    reg::setText(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources"),
+                 kDataSourceName, QStringLiteral("SQLite 3 (Zarqen)"));
     log.AddLog(QStringLiteral("ODBC Data Sources Modified"));
 }
 
 void dataZQ::openDatabase() {
-    const QString dbq = reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+    const QString dbq =
+        reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
     if (dbq.isEmpty())
         throw DbError(QStringLiteral("Data source name not found: ") + kDataSourceName, SQLITE_CANTOPEN,
                       QStringLiteral("SQLite"));
@@ -127,31 +127,35 @@ void dataZQ::openDatabase() {
         // A first start puts a blank database where the data source points; later runs never do,
         // so a database that went missing is reported instead of silently replaced by an empty one.
         if (!platform::isFirstStart())
-            throw DbError(QStringLiteral("Could not find file '") + dbq + QStringLiteral("'."), SQLITE_CANTOPEN,
-                          QStringLiteral("SQLite"));
+            throw DbError(QStringLiteral("Could not find file '") + dbq + QStringLiteral("'."),
+                          SQLITE_CANTOPEN, QStringLiteral("SQLite"));
         QDir().mkpath(QFileInfo(dbq).absolutePath());
         const QString blank = platform::shippedFile(kBlankDatabase);
         QString error;
-        const bool made = QFileInfo::exists(blank)
-                              ? QFile::copy(blank, dbq) && QFile(dbq).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                                                                       QFile::ReadGroup | QFile::ReadOther)
-                              : Schema::createBlankDatabase(dbq, Schema::initialSettings(), &error);
+        const bool made =
+            QFileInfo::exists(blank)
+                ? QFile::copy(blank, dbq) && QFile(dbq).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                                                       QFile::ReadGroup | QFile::ReadOther)
+                : Schema::createBlankDatabase(dbq, Schema::initialSettings(), &error);
         if (!made)
-            throw DbError(QStringLiteral("Could not create the database '") + dbq + QStringLiteral("'. ") + error,
+            throw DbError(QStringLiteral("Could not create the database '") + dbq + QStringLiteral("'. ") +
+                              error,
                           SQLITE_CANTOPEN, QStringLiteral("SQLite"));
     }
     m_conn.open(dbq, false);
 }
 
-RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) { return m_conn.execute(sql, params); }
+RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) {
+    return m_conn.execute(sql, params);
+}
 
 RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
     rs = m_conn.execute(sql, params);
     return rs;
 }
 
-void dataZQ::report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params,
-                    int level) {
+void dataZQ::report(const DbError& error, const QString& label, const QString& sql,
+                    const QVariantList& params, int level) {
     m_error = error;
     logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
     m_error.reset();
@@ -197,34 +201,28 @@ RecordsetPtr dataZQ::getExecQueryRecords(const QString& sql, const QVariantList&
 }
 
 void dataZQ::logError(const QString& text, int level) {
-    const QString message = ErrorText::message(m_error ? m_error->description : QString(),
-                                               m_error ? m_error->number : 0,
-                                               m_error ? m_error->source : QString(), text);
+    const QString message =
+        ErrorText::message(m_error ? m_error->description : QString(), m_error ? m_error->number : 0,
+                           m_error ? m_error->source : QString(), text);
     ErrLogger logger;
     logger.AddLog(message, level <= 0 ? 2 : level);
 }
 
 QString dataZQ::GetWindowsSysDir() {
     const QString folder = platform::systemFolder();
-    if (folder.isEmpty())
-        return {};
+    if (folder.isEmpty()) return {};
     QString path = StripTerminator(folder);
     AddDirSep(path);
     return path;
 }
 
+// The gateway offers the shared path helpers under its own name, as its callers expect.
 void dataZQ::AddDirSep(QString& path) {
-    const QString trimmed = path.trimmed();
-    if (!trimmed.endsWith(QLatin1Char('/')) && !trimmed.endsWith(QLatin1Char('\\'))) {
-        while (path.endsWith(QLatin1Char(' ')))
-            path.chop(1);
-        path += QLatin1Char('/');
-    }
+    platform::AddDirSep(path);
 }
 
 QString dataZQ::StripTerminator(const QString& s) {
-    const int nul = s.indexOf(QChar(0));
-    return nul < 0 ? s : s.left(nul);
+    return platform::StripTerminator(s);
 }
 
 QString dataZQ::errType(const QString& code) {
@@ -235,8 +233,7 @@ QStringList dataZQ::splitWords(const QString& text) {
     QStringList words;
     const int blank = text.indexOf(QLatin1Char(' '));
     words << (blank < 0 ? text : text.left(blank)).trimmed();
-    if (blank < 0)
-        return words;
+    if (blank < 0) return words;
     QString rest = text;
     rest.remove(QLatin1Char(',')).remove(QLatin1Char(':')).remove(QLatin1Char(';'));
     rest.replace(QLatin1Char('-'), QLatin1Char(' '));
@@ -246,13 +243,14 @@ QStringList dataZQ::splitWords(const QString& text) {
     const QStringList pieces = rest.mid(restBlank + 1).split(QLatin1Char(' '));
     for (const QString& piece : pieces) {
         const QString w = piece.trimmed();
-        if (w.size() > 3)
-            words << w;
+        if (w.size() > 3) words << w;
     }
     return words;
 }
 
-QString dataZQ::nzString(const QVariant& value) { return variantText(value); }
+QString dataZQ::nzString(const QVariant& value) {
+    return variantText(value);
+}
 
 // ---- Transactions ------------------------------------------------------------------------------------
 
@@ -267,11 +265,12 @@ dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {
     ++m_db.m_txDepth;
 }
 
-dataZQ::Transaction::~Transaction() { rollback(); }
+dataZQ::Transaction::~Transaction() {
+    rollback();
+}
 
 void dataZQ::Transaction::commit() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     if (m_savepoint.isEmpty())
         m_db.run(QStringLiteral("COMMIT"));
     else
@@ -281,13 +280,11 @@ void dataZQ::Transaction::commit() {
 }
 
 void dataZQ::Transaction::rollback() {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     m_open = false;
     --m_db.m_txDepth;
     // SQLite ends the whole transaction by itself after some errors; then there is nothing to undo.
-    if (!m_db.m_conn.inTransaction())
-        return;
+    if (!m_db.m_conn.inTransaction()) return;
     try {
         if (m_savepoint.isEmpty()) {
             m_db.run(QStringLiteral("ROLLBACK"));

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-QString programKeyPath() { return QStringLiteral("Software\\Orvelle Software\\Zarqen"); }
+QString programKeyPath() {
+    return QStringLiteral("Software\\Orvelle Software\\Zarqen");
+}
 
 bool isFirstStart() {
     reg::Handle h = 0;

@@ -43,7 +43,8 @@ long closeKey(Handle key);
 
 // Reads a value. type and size are filled when the value exists. With data null only type and size
 // are asked for; with data given, *size must hold the buffer size, and the bytes are copied.
-long queryValue(Handle key, const QString& valueName, std::uint32_t* type, QByteArray* data, std::uint32_t* size);
+long queryValue(Handle key, const QString& valueName, std::uint32_t* type, QByteArray* data,
+                std::uint32_t* size);
 long setValue(Handle key, const QString& valueName, std::uint32_t type, const QByteArray& data);
 long deleteValue(Handle key, const QString& valueName);
 // Deletes a key with everything below it.

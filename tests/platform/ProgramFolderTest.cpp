@@ -25,5 +25,6 @@ TEST(ProgramFolder, ConfinedPathKeepsNamesInsideTheFolder) {
         {".", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(platform::confinedPath(base, QString::fromUtf8(c.name)), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(platform::confinedPath(base, QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
+            << c.name;
 }

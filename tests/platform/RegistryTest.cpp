@@ -1,6 +1,6 @@
+#include "platform/Registry.h"
 #include "data/modRegAccess.h"
 #include "platform/FirstStart.h"
-#include "platform/Registry.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -39,7 +39,8 @@ TEST(Registry, QueryValueReadsTextNumbersAndNothingElse) {
         {kKey, QStringLiteral("missing"), QString(), QVariant()},
         {QStringLiteral("Software\\No\\Such\\Key"), QStringLiteral("text"), QString(), QVariant()},
         // Key paths and value names ignore case, as on the original platform.
-        {QStringLiteral("software\\TEST\\values"), QStringLiteral("TEXT"), QStringLiteral("abc"), QStringLiteral("abc")},
+        {QStringLiteral("software\\TEST\\values"), QStringLiteral("TEXT"), QStringLiteral("abc"),
+         QStringLiteral("abc")},
     };
     regAccess cls;
     for (const auto& c : cases) {
@@ -113,7 +114,8 @@ TEST(Registry, ValuesSurviveInTheHiveFileWithOddCharacters) {
 TEST(Registry, FirstStartUntilTheProgramKeyHasAVersion) {
     TestEnvironment env;
     EXPECT_TRUE(platform::isFirstStart());
-    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("AppPath"), QStringLiteral("/x"));
+    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("AppPath"),
+                 QStringLiteral("/x"));
     EXPECT_TRUE(platform::isFirstStart());
     env.markInstalled();
     EXPECT_FALSE(platform::isFirstStart());

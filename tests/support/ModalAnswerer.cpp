@@ -9,11 +9,15 @@
 namespace ModalAnswerer {
 
 void whenShown(std::function<void(QWidget*)> answer, int timeoutMs) {
+    whenShown(QString(), std::move(answer), timeoutMs);
+}
+
+void whenShown(const QString& objectName, std::function<void(QWidget*)> answer, int timeoutMs) {
     auto remaining = std::make_shared<int>(timeoutMs);
     auto tick = std::make_shared<std::function<void()>>();
-    *tick = [answer, remaining, tick]() {
+    *tick = [answer, remaining, tick, objectName]() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+        if (modal && modal->isVisible() && (objectName.isEmpty() || modal->objectName() == objectName)) {
             answer(modal);
             *tick = nullptr; // break the cycle
             return;
@@ -24,13 +28,11 @@ void whenShown(std::function<void(QWidget*)> answer, int timeoutMs) {
             return;
         }
         QTimer::singleShot(10, [tick]() {
-            if (*tick)
-                (*tick)();
+            if (*tick) (*tick)();
         });
     };
     QTimer::singleShot(0, [tick]() {
-        if (*tick)
-            (*tick)();
+        if (*tick) (*tick)();
     });
 }
 
@@ -47,8 +49,7 @@ bool clickButton(QWidget* w, const QString& textOrName) {
 }
 
 QString messageText(QWidget* w) {
-    if (auto* box = qobject_cast<QMessageBox*>(w))
-        return box->text();
+    if (auto* box = qobject_cast<QMessageBox*>(w)) return box->text();
     return w->windowTitle();
 }
 

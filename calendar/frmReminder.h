@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+// The reminder window. The main window creates the one instance of the run at start-up, shows it
+// modeless as its owner, arms its timer and hides it. The window stays hidden until a scan of the events
+// finds reminders that are due; it then lists them and plays the alarm sound. No scan runs while
+// modalBusy is set.
+class frmReminder : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmReminder(QWidget* owner);
+    ~frmReminder() override;
+
+    QLabel* imgdragbar;
+    QGroupBox* frmeEvents;
+    QTreeWidget* lvwRemind;
+    QPushButton* cmdOK;
+    QPushButton* cmdDismiss;
+    QPushButton* cmdSnooze;
+    QPushButton* cmdSnoozeAll;
+    QPushButton* cmdCloseAll;
+    QLineEdit* txtInterval;
+    QTimer* Timer1;
+
+    // The scan: nothing at all while modalBusy is set; otherwise lists the due reminders and shows the
+    // window, or hides it when none is due.
+    void checkEvents();
+    // One tick of the scan clock.
+    void Timer1_Timer();
+    // The medium code of a medium word (1 Internet ... 7 Other; 0 for any other word).
+    static int getMedium(const QString& text);
+    // EventKey of the selected line; 0 when none.
+    int reminderKey() const { return m_reminderKey; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Initialize();
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void scan();
+    void addLine(const class Recordset& row, const QDateTime& due, qint64 hoursLeft, int reminder);
+    void postpone();
+    void cmdOK_Click();
+    void cmdDismiss_Click();
+    void cmdSnooze_Click();
+    void lvwRemind_Click();
+    // Removes the selected event's line; when the list is then empty the timer starts again and the
+    // window is put away.
+    void removeSelectedLine();
+    void showMain();
+
+    int m_reminderKey = 0; // EventKey of the selected line
+    bool m_unloaded = false;
+    bool m_dragging = false;
+    QPoint m_pressPoint;
+};

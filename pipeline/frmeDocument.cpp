@@ -1,0 +1,80 @@
+#include "pipeline/frmeDocument.h"
+
+#include "shell/FormBuilder.h"
+#include "shell/ImageButton.h"
+#include "shell/KeyedTree.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace FormBuilder;
+
+frmeDocument::frmeDocument(frmData& main) : m_main(main) {
+    setObjectName(QStringLiteral("frmeDocument"));
+
+    caption(this, "Label1", QStringLiteral("Global Document List"), QRect(12, 8, 200, 20));
+    tvwDocs = tree(this, "tvwDocs", QRect(12, 30, 200, 458));
+
+    frmeDocType = frame(this, "frmeDocType", QStringLiteral("Document Type"), QRect(224, 8, 384, 72));
+    const char* types[] = {"Resume", "Cover Letter", "Broadcast", "Work Sample", "Other"};
+    for (int i = 0; i < 5; ++i) {
+        auto* o = new QRadioButton(QString::fromLatin1(types[i]), frmeDocType);
+        o->setObjectName(QStringLiteral("opt%1").arg(i + 1));
+        o->setGeometry(QRect(10 + (i % 3) * 124, 22 + (i / 3) * 24, 120, 22));
+        opt << o;
+    }
+
+    caption(this, "Label2", QStringLiteral("File Name"), QRect(224, 88, 72, 26));
+    txtFileName = textBox(this, "txtFileName", QRect(306, 88, 246, 26), QStringLiteral("File Name"));
+    cmdLoadDocument = new QPushButton(QStringLiteral("Load..."), this);
+    cmdLoadDocument->setObjectName(QStringLiteral("cmdLoadDocument"));
+    cmdLoadDocument->setGeometry(QRect(556, 88, 52, 26));
+    cmdLoadDocument->setToolTip(
+        QStringLiteral("Open document file for loading - loads in filename from File system."));
+    caption(this, "Label3", QStringLiteral("File Path"), QRect(224, 118, 72, 26));
+    txtPath =
+        textBox(this, "txtPath", QRect(306, 118, 302, 26), QStringLiteral("File Path - Location on disk"));
+    caption(this, "Label4", QStringLiteral("Target"), QRect(224, 148, 72, 26));
+    txtTarget = textBox(this, "txtTarget", QRect(306, 148, 124, 26));
+    caption(this, "Label5", QStringLiteral("Version"), QRect(440, 148, 50, 26));
+    txtVersion = textBox(this, "txtVersion", QRect(492, 148, 116, 26));
+    caption(this, "Label6", QStringLiteral("Date Created"), QRect(224, 178, 80, 26));
+    dtpEntry = datePicker(this, "dtpEntry", QRect(306, 178, 124, 26));
+    dtpEntry->setDate(QDate::currentDate());
+
+    frmeStyle = frame(this, "frmeStyle", QStringLiteral("Style"), QRect(224, 210, 384, 118));
+    const char* styles[] = {"Chrono",      "Functional",    "Combined",    "Letter Form",
+                            "Application", "Referral",      "Cold Turkey", "Research",
+                            "Approach",    "Informational", "Thank You",   "Creative"};
+    for (int i = 0; i < 12; ++i) {
+        const int col = i / 4, row = i % 4;
+        chkStyle << checkBox(frmeStyle, QStringLiteral("chkStyle%1").arg(i).toLatin1().constData(),
+                             QString::fromLatin1(styles[i]), QRect(10 + col * 124, 22 + row * 23, 120, 22));
+    }
+
+    caption(this, "Label7", QStringLiteral("Notes"), QRect(224, 334, 72, 18));
+    txtDocNotes = textArea(this, "txtDocNotes", QRect(224, 352, 384, 52),
+                           QStringLiteral("Notes about the selected document"));
+    caption(this, "Label8", QStringLiteral("Sent To"), QRect(224, 410, 72, 18));
+    lstContactsSent = new QListWidget(this);
+    lstContactsSent->setObjectName(QStringLiteral("lstContactsSent"));
+    lstContactsSent->setGeometry(QRect(224, 428, 226, 60));
+    lstContactsSent->setToolTip(
+        QStringLiteral("Contacts Document Was Sent To - Double Click to Open Contact"));
+
+    cmdAddDoc1 =
+        imageButton(this, "cmdAddDoc1", QStringLiteral("assigndoc"), QStringLiteral("Add"),
+                    QRect(460, 410, 72, 36), QStringLiteral("Add Loaded Document to Document List"), true);
+    cmdRemoveDoc1 =
+        imageButton(this, "cmdRemoveDoc1", QStringLiteral("deassigndoc"), QStringLiteral("Remove"),
+                    QRect(536, 410, 72, 36), QStringLiteral("Remove Document from Document List"), true);
+    cmdViewDoc1 = imageButton(this, "cmdViewDoc1", QStringLiteral("reviewfile"),
+                              QStringLiteral("View Document"), QRect(460, 452, 148, 36), QString(), true);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+
+class frmData;
+class ImageButton;
+class KeyedTree;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class Recordset;
+
+// The pipeline screen of the main window: the eleven steps of one position with their dates and media,
+// its offer status and next step, the hire tree of all companies and positions, and the visual pipeline
+// of position bars.
+class frmePipeline : public QFrame {
+    Q_OBJECT
+public:
+    explicit frmePipeline(frmData& main);
+
+    static constexpr int kSteps = 11;
+    static constexpr int kBars = 10;
+
+    QGroupBox* frmeProgress;
+    QList<QCheckBox*> chkP;    // chkP(0..10)
+    QList<QDateEdit*> dtpProg; // dtpProg(0..10)
+    QList<QLabel*> Image1;     // Image1(0..10), the medium icons
+
+    QLineEdit* txtCCompany;
+    QLineEdit* txtPosition;
+    QLineEdit* txtNext;
+    QLineEdit* txtExpiryDate;
+    QLineEdit* txtPosEntryDate;
+    QRadioButton* optProg1;
+    QRadioButton* optProg2;
+    QRadioButton* optProg3;
+    KeyedTree* tvwHire;
+    ImageButton* cmdRefresh1;
+    ImageButton* cmdUpdateTrack1;
+    ImageButton* imgOpenContact1;
+
+    QGroupBox* frmeVisualStat;
+    QList<QFrame*> shp;    // shp(0..9)
+    QList<QLabel*> shpLbl; // shpLbl(0..9)
+
+    // Resets the eleven steps (not done, the no-date value, no medium), the offer status and the
+    // position box.
+    void clearPipeBoxes();
+    // Empties every bar: label "-", bar unfilled at its full width; frame caption "Visual".
+    void clearVisual();
+    // Bar i filled to the given width in twips (0 draws it unfilled at full width).
+    void setBar(int i, int widthTwips, const QString& label);
+    // The check box colours of a ticked and a clear step.
+    void paintStep(int i);
+
+    // Loads one Position row into the steps and the offer status and makes it the current position.
+    void fillProgForm(const Recordset& row);
+    // Selects the offer status option of the text ("On File", "Reject", "Open"); with deselectFirst all
+    // three are deselected before, else any other text leaves them as they are.
+    void showOfferStatus(const QString& status, bool deselectFirst);
+    // The next-step text for the ticked boxes.
+    QString stepName() const;
+    // Shows the medium (1 Internet ... 7 Other; anything else none) on the icon of step i.
+    void showMedium(int i, int code);
+
+    // The date column of step i (0..10), empty text for any other index; its medium column is this
+    // name followed by "Medium".
+    static QString getIndexTitle(int step);
+    // 1 + the highest step whose date is later than the no-date value; 0 when no step is done.
+    static int furthestStep(const Recordset& row);
+
+private:
+    frmData& m_main;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTreeWidget>
+
+// A tree view whose nodes carry a key and an image key, as the program's trees are addressed. Keys
+// need not be unique: a lookup by key finds the first node added with it. Images come from the
+// program's pictures, looked up by image key.
+class KeyedTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit KeyedTree(QWidget* parent = nullptr);
+
+    // Removes every node.
+    void clearNodes();
+    // Adds a node under the node with parentKey (a root node when parentKey is empty); null when the
+    // parent does not exist.
+    QTreeWidgetItem* addNode(const QString& parentKey, const QString& key, const QString& text,
+                             const QString& imageKey = QString());
+    // Adds a node under the given parent node (a root node for null).
+    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
+                             const QString& imageKey = QString());
+    QTreeWidgetItem* node(const QString& key) const;
+    // All nodes, parents before their children, in the order they were added to each parent.
+    QList<QTreeWidgetItem*> nodesInIndexOrder() const;
+    int nodeCount() const;
+
+    static QString key(const QTreeWidgetItem* item);
+    static QString imageKey(const QTreeWidgetItem* item);
+
+    static constexpr int KeyRole = Qt::UserRole + 1;
+    static constexpr int ImageKeyRole = Qt::UserRole + 2;
+};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class frmeCompany;
+class frmeContact;
+class frmeDocument;
+class frmePipeline;
+class frmePosition;
+class frmReminder;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QStatusBar;
+class TabStrip;
+
+// The program's main window: its menus, toolbar, tab strip with the five record screens, status bar,
+// and the start-up and shutdown of the program. The screens are classes of their own; the procedures
+// that the rest of the program calls on the main window keep their names here and hand on to the screen
+// that owns the controls.
+class frmData : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmData(QWidget* parent = nullptr);
+    ~frmData() override;
+
+    // ---- Start-up and shutdown --------------------------------------------------------------------
+    // The start-up. False when the program ends during it (agreement declined, start-up error); the
+    // window is then not to be shown.
+    bool Form_Load();
+    // The last clean-up; also run when the agreement is declined.
+    void Form_Terminate();
+
+    // ---- Frame ------------------------------------------------------------------------------------
+    frmeCompany* companyScreen() const { return m_company; }
+    frmePosition* positionScreen() const { return m_position; }
+    frmeContact* contactScreen() const { return m_contact; }
+    frmeDocument* documentScreen() const { return m_document; }
+    frmePipeline* pipelineScreen() const { return m_pipeline; }
+
+    TabStrip* TabStrip1;
+    QToolBar* tbar;
+    QStatusBar* sbar;
+    QComboBox* cmbSelection;
+    QProgressBar* pbarLoad;
+    // The toolbar button with this key ("new", "reminder", ...), null for an unknown key.
+    QAction* toolButton(const QString& key) const { return m_buttons.value(key); }
+    // The menu entry with this name ("FileExit", "Reminder", ...).
+    QAction* menuEntry(const QString& name) const { return m_entries.value(name); }
+
+    QPointer<frmReminder> reminderForm; // the one reminder window of the run
+    QString hireNodeText;
+
+    // ---- Screen switching -------------------------------------------------------------------------
+    void TabStrip1_Click();
+    // Empties the status bar's simple text and hides the five screens.
+    void clearStrip();
+    void loadCompanyFrame();
+    void loadPositionFrame();
+    void loadContactFrame();
+
+    // ---- Status bar -------------------------------------------------------------------------------
+    void setSbar(const QString& screen);
+    void sbarVis();
+    void savedSbar();
+    QLabel* statusPanel(int place) const; // 1 to 4; panel 2 is "proc"
+    QString simpleText() const;
+    void setSimpleText(const QString& text);
+
+    // ---- Message box ------------------------------------------------------------------------------
+    int msgE(const QString& text, int style = 0, const QString& title = QString(),
+             const QVariant& spare = QVariant());
+    void svmsg();
+
+    // ---- Record screens ---------------------------------------------------------------------------
+    void loadCompanyNames();
+    void loadCompanySelection(const QString& name);
+    void loadPositionNames();
+    void loadContactNames();
+    void clearPositionForm();
+    void clearContactForm();
+    void SelectCategory();
+    void computeJptr();
+    void cmbSelection_Click();
+    void cmbPosSelection_Click();
+    void cmbContacts_Click();
+
+    // ---- Pipeline screen --------------------------------------------------------------------------
+    void clearPipeBoxes();
+    void displayVisual(int start, int pageEnd);
+    void tvwHire_Click();
+
+    // ---- Frame utilities --------------------------------------------------------------------------
+    template <class T> static bool isNothing(const T& value) { return !value; }
+    void createSubForm(QWidget* parent, QWidget* child);
+    bool fileSearcher(const QString& name);
+    void delaySub(const QVariant& ignored);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildScreens();
+
+    void Form_Activate();
+    void Form_Unload();
+    void loadDocumentFrame();
+    void loadPipelineFrame();
+    void rebuildHireTree();
+    void selectCurrentPosition();
+    void showScreen(QWidget* screen);
+    void setNewButton(const QString& toolTip, const QString& image);
+    // The company, position or contact screen: its log line, its frame, the "new" button's look, its loader.
+    void openRecordScreen(const QString& key);
+    // Selects a tab from code and runs the switch.
+    void gotoTab(const QString& key);
+    void tbar_ButtonClick(const QString& key);
+    void tbar_ButtonMenuClick(const QString& key);
+    void newRecord();
+    void checkReminders();
+    frmReminder& reminders();
+    void quitWord();
+
+    frmeCompany* m_company = nullptr;
+    frmePosition* m_position = nullptr;
+    frmeContact* m_contact = nullptr;
+    frmeDocument* m_document = nullptr;
+    frmePipeline* m_pipeline = nullptr;
+    QHash<QString, QAction*> m_buttons;
+    QHash<QString, QAction*> m_entries;
+    QList<QLabel*> m_panels;
+    QLabel* m_simpleText = nullptr;
+    bool m_refreshed = false; // the activation's refresh has run in this run
+    bool m_loaded = false;    // the start-up has completed
+    bool m_unloaded = false;
+    bool m_terminated = false;
+};

@@ -1,0 +1,221 @@
+// The main window's start-up, activation and shutdown.
+#include "calendar/frmReminder.h"
+#include "data/DateText.h"
+#include "data/OpLog.h"
+#include "data/SettingNames.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "pipeline/frmeDocument.h"
+#include "platform/Environment.h"
+#include "platform/FirstStart.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registration.h"
+#include "platform/Version.h"
+#include "records/frmeCompany.h"
+#include "records/frmePosition.h"
+#include "shell/ImageButton.h"
+#include "shell/KeyedTree.h"
+#include "shell/TabStrip.h"
+#include "shell/TreeKeys.h"
+#include "shell/frmData.h"
+#include "shell/frmEULA.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <stdexcept>
+
+namespace {
+void log(const QString& line) {
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(line);
+}
+
+// The PDF reader: the "PDFViewer" setting when it names a program that can run, else the desktop's
+// opener for the file's type.
+QString pdfReader(dataZQ& db) {
+    const QString setting = db.getStatusValue(SettingNames::PDFViewer, true).trimmed();
+    const QFileInfo program(setting);
+    if (!setting.isEmpty() && program.isFile() && program.isExecutable()) return program.absoluteFilePath();
+    return platform::desktopOpener();
+}
+
+// A setting read as a whole number; nullopt when the text is no number or lies outside 16 bits.
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < -32768.5 || value >= 32767.5) return std::nullopt;
+    return qRound(value);
+}
+
+const QString kUsageRow =
+    QStringLiteral("INSERT INTO Status(StatusDescription,StatusDate,StatusValue) VALUES (?,?,?);");
+} // namespace
+
+bool frmData::Form_Load() {
+    using namespace globalZQ;
+    // 1-2. The splash probes the office programs and decides by itself when to close.
+    opLogging = false;
+    {
+        frmSplash splash(this);
+        splash.exec();
+    }
+    while (!splashDone)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+    // 3. The reminder window; creating it is the run's first database access.
+    if (!reminderForm) reminderForm = new frmReminder(this);
+    reminderForm->show();
+    reminderForm->Timer1->setInterval(64000);
+    reminderForm->Timer1->start();
+    reminderForm->hide();
+
+    // 4-9. Paths, start of the run, status bar.
+    manualPath = QStringLiteral("/ZQHelp/Zarqen-Dox.pdf");
+    log(QStringLiteral("Acro File Check"));
+    pdfViewerPath = pdfReader(globalZQ::data());
+    sessionStart = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    visualPageSize = 10;
+    statusPanel(1)->setText(QStringLiteral("Zarqen v.") + platform::versionText() + QLatin1Char(' '));
+
+    // 10-12. The company screen with its selector, and the document tree's root.
+    TabStrip1->selectKey(QStringLiteral("Company"));
+    showScreen(companyScreen());
+    loadCompanyNames();
+    documentScreen()->tvwDocs->clearNodes();
+    documentScreen()->tvwDocs->addNode(QString(), TreeKeys::documentRoot(), QStringLiteral("Documents"));
+
+    // 13. The first start: the licence agreement, then the registration.
+    if (platform::isFirstStart()) {
+        {
+            frmEULA eula(this);
+            eula.exec();
+        }
+        if (eulaAccepted == 0) {
+            close();
+            Form_Terminate();
+            return false;
+        }
+        const QString folder = platform::programFolder();
+        platform::registerProgramKey(folder);
+        platform::registerUninstallEntry(folder);
+        operationLog().AddLog(QStringLiteral("Zarqen Software Setup complete"));
+        platform::registerFileTypes(folder);
+    }
+
+    // 14-18. Settings and caption; an error here ends the program.
+    try {
+        dataZQ& db = globalZQ::data();
+        const std::optional<int> interval = wholeNumber(db.getStatusValue(SettingNames::TimeDelta, true));
+        if (interval) {
+            reminderInterval = *interval;
+        } else {
+            reminderInterval = 10;
+            db.writeStatus(SettingNames::TimeDelta, QStringLiteral("10"), true);
+        }
+        // A missing or non-numeric "Autosave" means off.
+        autosaveOn = wholeNumber(db.getStatusValue(SettingNames::Autosave, true)).value_or(0) == 1;
+        setWindowTitle(QStringLiteral("Zarqen - Data Entry"));
+        eulaAccepted = 1;
+    } catch (const std::exception& e) {
+        globalZQ::data().logError(QStringLiteral("Error onload.\r\n") + QString::fromUtf8(e.what()), 0);
+        m_unloaded = m_terminated = true; // the program ends at once, without its unload
+        return false;
+    }
+    m_loaded = true;
+    return true;
+}
+
+void frmData::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loaded && !m_unloaded)
+        Form_Activate();
+}
+
+void frmData::Form_Activate() {
+    using namespace globalZQ;
+    try {
+        loadCompanyNames();
+        if (m_refreshed && currentScreen != QLatin1String("Options")) return;
+        const bool graphics =
+            globalZQ::data().getStatusValue(SettingNames::ScreenGraphics, false) == QLatin1String("1");
+        companyScreen()->applyScreenGraphics(graphics);
+        for (const char* name :
+             {"Uprofile", "Goals", "Keysearch", "FileImport", "FileExport", "targets", "ActionPlan"})
+            menuEntry(QString::fromLatin1(name))->setEnabled(true);
+        toolButton(QStringLiteral("uprofile"))->setEnabled(true);
+        toolButton(QStringLiteral("goals"))->setEnabled(true);
+        toolButton(QStringLiteral("target"))->setEnabled(true);
+        toolButton(QStringLiteral("plan"))->setVisible(true);
+        toolButton(QStringLiteral("import"))->setEnabled(true);
+        toolButton(QStringLiteral("editor"))->setEnabled(false);
+        toolButton(QStringLiteral("reminder"))->setEnabled(true);
+        frmeCompany* company = companyScreen();
+        frmePosition* position = positionScreen();
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 company->shpPtr, company->shpBlkStart, company->shpBlkEnd, company->Line1, company->Image2,
+                 position->shpJPtr, position->txtLabel1, position->txtLabel2})
+            w->show();
+        position->cmdJProfile1->setEnabled(true);
+        company->cmdProfile1->setEnabled(true);
+        m_refreshed = true;
+    } catch (const std::exception&) {
+        // The activation ends quietly; what was done stays done.
+    }
+}
+
+void frmData::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmData::Form_Unload() {
+    using namespace globalZQ;
+    if (m_unloaded) return;
+    m_unloaded = true;
+    if (eulaAccepted == 0) return;
+
+    // The usage rows: start and end of the run as times of day, and the minutes used, counted over the
+    // full date and time so that a run past midnight counts right.
+    sessionEnd = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    const QString today = DateText::today();
+    dataZQ& db = globalZQ::data();
+    db.execQuery(kUsageRow, {SettingNames::TimeLog, today, DateText::longTime(sessionStart.time())});
+    db.execQuery(kUsageRow, {SettingNames::TimeLog, today, DateText::longTime(sessionEnd.time())});
+    const qint64 minutes = qAbs(sessionEnd.toSecsSinceEpoch() / 60 - sessionStart.toSecsSinceEpoch() / 60);
+    db.execQuery(kUsageRow, {SettingNames::MinLog, today, QString::number(minutes)});
+
+    QPointer<frmReminder> reminder = reminderForm;
+    reminderForm = nullptr;
+    sharedData.reset();
+    quitWord();
+    log(QStringLiteral("frmData - Terminate"));
+    // The reminder window, owned by the main window, closes with it; its unload stores the interval.
+    if (reminder) reminder->close();
+}
+
+void frmData::Form_Terminate() {
+    using namespace globalZQ;
+    if (m_terminated) return;
+    m_terminated = true;
+    sharedData.reset();
+    quitWord();
+    log(QStringLiteral("frmData - Terminate"));
+}
+
+void frmData::quitWord() {
+    using namespace globalZQ;
+    if (!wordPresent) return;
+    if (wordApp) wordApp->quit();
+    wordApp.reset();
+    wordPresent = false;
+}
+
+frmReminder& frmData::reminders() {
+    if (!reminderForm) reminderForm = new frmReminder(this);
+    return *reminderForm;
+}

@@ -1,0 +1,165 @@
+#include "shell/frmMsg.h"
+
+#include "data/globalZQ.h"
+#include "shell/Pictures.h"
+#include "shell/Twips.h"
+#include "shell/msgE.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int kWidthTw = 5955;
+constexpr int kHeightTw = 3450;
+constexpr int kSteps = 5;
+constexpr int kStepMs = 30;
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The answer labels: a single-line border, removed while the mouse button is held on the label.
+void setAnswerPressed(QLabel* label, bool pressed) {
+    label->setProperty("pressed", pressed);
+    label->setStyleSheet(
+        QStringLiteral("color: rgb(148, 204, 250); background: transparent; border: %1;")
+            .arg(pressed ? QStringLiteral("none") : QStringLiteral("1px solid rgb(148, 204, 250)")));
+}
+
+QFont boldFont(const char* family, qreal points) {
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(QFont::SansSerif);
+    f.setBold(true);
+    f.setPointSizeF(points);
+    return f;
+}
+} // namespace
+
+QSize frmMsg::designedSize() {
+    return QSize(Twips::px(kWidthTw), Twips::px(kHeightTw));
+}
+QPoint frmMsg::designedPlace() {
+    return QPoint(Twips::px(5775), Twips::px(4185));
+}
+
+frmMsg::frmMsg(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmMsg"));
+    setModal(true);
+    setAutoFillBackground(true);
+    setPalette(QPalette(QGuiApplication::palette().color(QPalette::Window)));
+
+    Image11 = makeLabel(this, "Image11", Twips::rect(0, 0, 5895, 3375));
+    Image11->setPixmap(Pictures::pixmap(QStringLiteral("msgcard"), Image11->size()));
+    Image11->setScaledContents(true);
+
+    const QString white = QStringLiteral("color: white; background: transparent;");
+    msgHdr = makeLabel(this, "msgHdr", Twips::rect(720, 120, 4455, 495));
+    msgHdr->setFont(boldFont("Arial", 9.75));
+    msgHdr->setStyleSheet(white);
+
+    msg = makeLabel(this, "msg", Twips::rect(120, 600, 5655, 2055));
+    msg->setFont(boldFont("Verdana", 14.25));
+    msg->setWordWrap(true);
+    msg->setStyleSheet(white);
+
+    respYes = makeLabel(this, "respYes", Twips::rect(120, 2760, 855, 495));
+    respYes->setText(QStringLiteral("YES"));
+    respNo = makeLabel(this, "respNo", Twips::rect(4920, 2760, 855, 495));
+    respNo->setText(QStringLiteral("NO"));
+    for (QLabel* l : {respYes, respNo}) {
+        l->setFont(boldFont("Verdana", 18));
+        setAnswerPressed(l, false);
+        l->setCursor(Qt::PointingHandCursor);
+    }
+
+    for (QLabel* l : {Image11, msgHdr, msg, respYes, respNo})
+        l->installEventFilter(this);
+
+    // Load: the message label takes msgText (empty here; callers set the label) and everything but
+    // the picture starts hidden.
+    msg->setText(msgText);
+    msgHdr->hide();
+    msg->hide();
+    respYes->hide();
+    respNo->hide();
+
+    m_growth = new QTimer(this);
+    m_growth->setInterval(kStepMs);
+    connect(m_growth, &QTimer::timeout, this, &frmMsg::growStep);
+}
+
+void frmMsg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The box grows on its first show only; coming back to it later leaves its size alone.
+    if (m_started) return;
+    m_started = true;
+    msgHdr->setText(msgTitle);
+    QPoint place = designedPlace();
+    if (const QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize full = designedSize();
+        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() - full.width() + 1)));
+        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() - full.height() + 1)));
+    }
+    setGeometry(QRect(place, QSize(0, 0)));
+    m_step = 0;
+    m_growth->start();
+}
+
+void frmMsg::growStep() {
+    ++m_step;
+    const int w = Twips::px(m_step * (kWidthTw / kSteps));
+    const int h = Twips::px(m_step * (kHeightTw / kSteps));
+    setFixedSize(w, h);
+    repaint();
+    if (m_step >= kSteps) finishGrowth();
+}
+
+void frmMsg::finishGrowth() {
+    m_growth->stop();
+    m_grown = true;
+    msgHdr->show();
+    msg->show();
+    if (vbBut == 4) {
+        respYes->show();
+        respNo->show();
+    }
+}
+
+bool frmMsg::eventFilter(QObject* watched, QEvent* event) {
+    const bool answerLabel = watched == respYes || watched == respNo;
+    if (answerLabel && event->type() == QEvent::MouseButtonPress) {
+        setAnswerPressed(static_cast<QLabel*>(watched), true);
+        return true;
+    }
+    if (answerLabel && event->type() == QEvent::MouseButtonRelease) {
+        setAnswerPressed(static_cast<QLabel*>(watched), false);
+        returnVal = watched == respYes ? 6 : 7;
+        done(returnVal);
+        return true;
+    }
+    if (!answerLabel && event->type() == QEvent::MouseButtonRelease) {
+        // A click on the picture, the text or the title closes a notice; a question waits for its answer.
+        if (vbBut == 0) done(0);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int msgE(QWidget* owner, const QString& text, int style, const QString& title, const QVariant&) {
+    const QString shownTitle = title.isEmpty() ? QStringLiteral("Zarqen Message") : title;
+    globalZQ::ModalBusyHold hold;
+    frmMsg box(owner);
+    box.msg->setText(text);
+    box.msgTitle = shownTitle;
+    if (style != 0) box.vbBut = style;
+    box.exec();
+    return style != 0 ? box.returnVal : 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QTimer;
+
+// The program's own message box: a borderless picture card with a title line and the message in white,
+// and for questions the bordered labels "YES" and "NO", which answer when the mouse button is released
+// on them. It stands at a fixed place on the screen and grows from nothing to its full size in five
+// steps the first time it is shown. Shown through msgE.
+class frmMsg : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmMsg(QWidget* owner = nullptr);
+
+    // Public variables of the box.
+    QString msgText;   // copied into the message label when the box is created
+    QString msgTitle;  // the title, copied into msgHdr when the box is first shown
+    int vbBut = 0;     // 0 notice without buttons, 4 Yes/No question
+    int returnVal = 0; // 6 after "YES", 7 after "NO"
+
+    QLabel* Image11;
+    QLabel* msgHdr;
+    QLabel* msg;
+    QLabel* respYes;
+    QLabel* respNo;
+
+    // The designed size and place, in pixels.
+    static QSize designedSize();
+    static QPoint designedPlace();
+    // True once the five growth steps have run.
+    bool grown() const { return m_grown; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void growStep();
+    void finishGrowth();
+
+    QTimer* m_growth;
+    int m_step = 0;
+    bool m_started = false;
+    bool m_grown = false;
+};

@@ -1,0 +1,69 @@
+#include "platform/OfficeProbe.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Registry.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+void writeDesktopEntry(const QString& folder, const QString& name, const QString& mimeTypes) {
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Writer\nExec=writer %f\nMimeType=" + mimeTypes.toUtf8() +
+            "\n\n[Desktop Action New]\nMimeType=application/msword;\n");
+}
+
+// Points the system data folders at an empty folder of the test for its lifetime.
+struct DataDirs {
+    explicit DataDirs(const TestEnvironment& env)
+        : saved(qgetenv("XDG_DATA_DIRS")), had(qEnvironmentVariableIsSet("XDG_DATA_DIRS")) {
+        system = env.root() + QStringLiteral("/system-share");
+        QDir().mkpath(system);
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+    }
+    ~DataDirs() {
+        if (had)
+            qputenv("XDG_DATA_DIRS", saved);
+        else
+            qunsetenv("XDG_DATA_DIRS");
+    }
+    QString system;
+    QByteArray saved;
+    bool had;
+};
+} // namespace
+
+TEST(OfficeProbe, WordIsPresentWhenADesktopEntryOpensWordProcessorFiles) {
+    TestEnvironment env;
+    DataDirs dirs(env);
+    platform::SystemProcessLauncher launcher;
+    platform::DesktopOfficeProbe probe(launcher);
+    EXPECT_FALSE(probe.wordFound());
+    // A MIME type declared outside the main group does not count.
+    writeDesktopEntry(dirs.system + QStringLiteral("/applications"), QStringLiteral("viewer.desktop"),
+                      QStringLiteral("image/png;"));
+    EXPECT_FALSE(probe.wordFound());
+    writeDesktopEntry(env.root() + QStringLiteral("/share/applications/office"),
+                      QStringLiteral("writer.desktop"),
+                      QStringLiteral("text/plain;application/vnd.oasis.opendocument.text;"));
+    EXPECT_TRUE(probe.wordFound());
+}
+
+TEST(OfficeProbe, OutlookIsPresentWhenThePimFolderIsConfiguredAndReadable) {
+    TestEnvironment env;
+    platform::SystemProcessLauncher launcher;
+    platform::DesktopOfficeProbe probe(launcher);
+    EXPECT_FALSE(probe.outlookFound());
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
+                 env.root() + QStringLiteral("/pim"));
+    EXPECT_FALSE(probe.outlookFound()); // configured, but not there
+    QDir().mkpath(env.root() + QStringLiteral("/pim"));
+    EXPECT_TRUE(probe.outlookFound());
+    reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
+                 QString());
+    EXPECT_FALSE(probe.outlookFound());
+}

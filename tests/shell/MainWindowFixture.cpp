@@ -1,0 +1,158 @@
+#include "tests/shell/MainWindowFixture.h"
+
+#include "data/dataZQ.h"
+#include "platform/FirstStart.h"
+#include "shell/frmData.h"
+#include "shell/frmMsg.h"
+#include "tests/support/ModalAnswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+bool startMainWindow(frmData& window, const QString& agreementButton) {
+    ModalAnswerer::whenShown(QStringLiteral("frmSplash"),
+                             [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); });
+    if (platform::isFirstStart())
+        ModalAnswerer::whenShown(QStringLiteral("frmEULA"), [agreementButton](QWidget* w) {
+            ModalAnswerer::clickButton(w, agreementButton);
+        });
+    return window.Form_Load();
+}
+
+void answerNextMessage(QString* text, int answer) {
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [text, answer](QWidget* w) {
+        auto* box = static_cast<frmMsg*>(w);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        if (text) *text = box->msg->text();
+        QLabel* target = answer == 6 ? box->respYes : answer == 7 ? box->respNo : box->msg;
+        QTest::mouseClick(target, Qt::LeftButton);
+    });
+}
+
+QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {
+    QStringList values;
+    RecordsetPtr rs = db.getExecQueryRecords(sql, params);
+    if (!rs) return values;
+    for (const QVariantList& row : rs->rows())
+        values << variantText(row.value(0));
+    return values;
+}
+
+namespace {
+int insert(dataZQ& db, const QString& sql, const QVariantList& params) {
+    EXPECT_TRUE(db.execQuery(sql, params)) << sql.toStdString();
+    return db.getExecQueryRecords(QStringLiteral("SELECT last_insert_rowid()"))->rows().at(0).at(0).toInt();
+}
+
+int company(dataZQ& db, const QString& name, const QString& industry, const QVariantList& address) {
+    int addressKey = 0;
+    if (!address.isEmpty())
+        addressKey = insert(
+            db,
+            QStringLiteral("INSERT INTO Address (Address1, Address2, City, State, Zip, Country, Phone1, "
+                           "Fax, Email1, URL1, EntryDate) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+            address);
+    return insert(
+        db,
+        QStringLiteral("INSERT INTO Company (Name, ShortName, AddressKey, Industry, Notes, EntryDate) "
+                       "VALUES (?,?,?,?,?,?)"),
+        {name, name.left(8), addressKey, industry,
+         QStringLiteral("Met their team at the spring career fair."), QStringLiteral("3/2/2004")});
+}
+
+void contact(dataZQ& db, int companyKey, const QString& first, const QString& last, const QString& title,
+             int level, const QString& roles) {
+    insert(db,
+           QStringLiteral("INSERT INTO Contact (FirstName, LastName, Title, Department, HiringMgr, "
+                          "BestMedium, LastContact, "
+                          "CompanyKey, ContactLevel, Notes, EntryDate) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+           {first, last, title, QStringLiteral("Engineering"), roles, QStringLiteral("10010000"),
+            QStringLiteral("4/12/2004"), companyKey, level, QStringLiteral("Prefers e-mail before a call."),
+            QStringLiteral("3/2/2004")});
+}
+
+void position(dataZQ& db, int companyKey, const QString& title, int stepsDone, const QString& status) {
+    static const char* const steps[] = {"CompanyResearch", "PositionResearch", "InfoContact", "InfoFollow",
+                                        "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
+                                        "Interview",       "FollowUp",         "Hired"};
+    QString columns =
+        QStringLiteral("Title, EntryDate, Responsibilities, Qualifications, Keyword, Location, Source, "
+                       "Benefits, OfferStatus, CompanyKey, Expires");
+    QString marks = QStringLiteral("?,?,?,?,?,?,?,?,?,?,?");
+    QVariantList values{title,
+                        QStringLiteral("3/4/2004"),
+                        QStringLiteral("Lead the design of the billing platform and mentor two engineers."),
+                        QStringLiteral("Five years of C++; experience with SQL databases."),
+                        QStringLiteral("C++, SQL, billing"),
+                        QStringLiteral("Boston, MA"),
+                        QStringLiteral("Company web site"),
+                        QStringLiteral("Health, 401k"),
+                        status,
+                        companyKey,
+                        QStringLiteral("12/31/2004")};
+    for (int i = 0; i < 11; ++i) {
+        columns += QStringLiteral(", %1, %1Medium").arg(QString::fromLatin1(steps[i]));
+        marks += QStringLiteral(",?,?");
+        values << (i < stepsDone ? QStringLiteral("3/%1/2004").arg(5 + i) : QStringLiteral("12/31/1999"))
+               << (i < stepsDone ? (i % 7) + 1 : 0);
+    }
+    insert(db, QStringLiteral("INSERT INTO Position (%1) VALUES (%2)").arg(columns, marks), values);
+}
+
+void document(dataZQ& db, const QString& name, const QString& type, const QString& style) {
+    insert(
+        db,
+        QStringLiteral(
+            "INSERT INTO Document (Document, Version, Target, Sent, CreationDate, Style, Notes, Path, Type) "
+            "VALUES (?,?,?,?,?,?,?,?,?)"),
+        {name, QStringLiteral("2"), QStringLiteral("Software"), 3, QStringLiteral("2/20/2004"), style,
+         QStringLiteral("Current version."), QStringLiteral("/home/user/Documents/") + name, type});
+}
+} // namespace
+
+void fillSampleDatabase(dataZQ& db) {
+    const int brightwater = company(
+        db, QStringLiteral("Brightwater Systems"), QStringLiteral("Software"),
+        {QStringLiteral("120 Harbor Street"), QStringLiteral("Suite 400"), QStringLiteral("Boston"),
+         QStringLiteral("MA"), QStringLiteral("02110"), QStringLiteral("USA"), QStringLiteral("617-555-0142"),
+         QStringLiteral("617-555-0143"), QStringLiteral("jobs@brightwater.example"),
+         QStringLiteral("www.brightwater.example"), QStringLiteral("3/2/04")});
+    const int northfield =
+        company(db, QStringLiteral("Northfield Analytics"), QStringLiteral("Consulting"),
+                {QStringLiteral("8 Mill Road"), QString(), QStringLiteral("Cambridge"), QStringLiteral("MA"),
+                 QStringLiteral("02139"), QStringLiteral("USA"), QStringLiteral("617-555-0190"), QString(),
+                 QStringLiteral("hr@northfield.example"), QStringLiteral("www.northfield.example"),
+                 QStringLiteral("3/3/04")});
+    const int quarry = company(db, QStringLiteral("Quarry Lane Partners"), QStringLiteral("Finance"), {});
+    company(db, QStringLiteral("~ Networking ~"), QString(), {});
+
+    contact(db, brightwater, QStringLiteral("Ann"), QStringLiteral("Lee"),
+            QStringLiteral("Director of Engineering"), 37, QStringLiteral("101000001"));
+    contact(db, brightwater, QStringLiteral("Raj"), QStringLiteral("Patel"), QStringLiteral("Recruiter"), 52,
+            QStringLiteral("000000011"));
+    contact(db, northfield, QStringLiteral("Maria"), QStringLiteral("Gomez"), QStringLiteral("Partner"), 68,
+            QStringLiteral("001000000"));
+
+    position(db, brightwater, QStringLiteral("Senior Software Engineer"), 7, QStringLiteral("On File"));
+    position(db, brightwater, QStringLiteral("Team Lead, Billing"), 3, QStringLiteral("Open"));
+    position(db, northfield, QStringLiteral("Senior Software Engineer"), 9, QStringLiteral("On File"));
+    position(db, northfield, QStringLiteral("Data Architect"), 0, QString());
+    position(db, quarry, QStringLiteral("Systems Analyst"), 11, QStringLiteral("On File"));
+
+    document(db, QStringLiteral("Resume - Engineering.odt"), QStringLiteral("Resume"),
+             QStringLiteral("100100000000"));
+    document(db, QStringLiteral("Cover - Brightwater.odt"), QStringLiteral("Cover"),
+             QStringLiteral("000011000000"));
+    document(db, QStringLiteral("Networking letter.odt"), QStringLiteral("Broadcast"),
+             QStringLiteral("000000001100"));
+}
+
+void installPictures(const QString& programFolder) {
+    const QDir source(QStringLiteral(ZQ_SOURCE_DIR "/resources/images"));
+    QDir().mkpath(programFolder + QStringLiteral("/images"));
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), programFolder + QStringLiteral("/images/") + name);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class dataZQ;
+class frmData;
+
+// Starts the main window as the program does: the splash is closed with a click and, on a first start,
+// the agreement is answered with the given button ("I Agree" or "Cancel"). Returns Form_Load's result.
+bool startMainWindow(frmData& window, const QString& agreementButton = QStringLiteral("I Agree"));
+
+// Answers the next message box of the program (frmMsg) once it has grown: a notice with a click on its
+// text, a question with the label of the answer (6 "YES", 7 "NO"). The shown text goes to *text.
+void answerNextMessage(QString* text, int answer = 0);
+
+// Values of one column of a query's rows, as text.
+QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
+
+// A small database: three companies (two with addresses), a category, contacts, positions at several
+// steps of the pipeline (two companies share a position title) and documents.
+void fillSampleDatabase(dataZQ& db);
+
+// Copies the program's pictures into the test's program folder.
+void installPictures(const QString& programFolder);

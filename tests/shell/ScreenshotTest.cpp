@@ -1,0 +1,102 @@
+// Pictures of the main window's screens and of the message box, taken on the offscreen platform and
+// saved under the build folder (screenshots/), so the windows can be looked at without a display.
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "pipeline/frmePipeline.h"
+#include "records/frmeContact.h"
+#include "records/frmePosition.h"
+#include "shell/KeyedTree.h"
+#include "shell/TabStrip.h"
+#include "shell/frmData.h"
+#include "shell/frmMsg.h"
+#include "shell/msgE.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QString shotFile(const QString& name) {
+    QDir().mkpath(QStringLiteral(ZQ_SCREENSHOT_DIR));
+    return QStringLiteral(ZQ_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+}
+
+void save(QWidget* w, const QString& name) {
+    QTest::qWait(50);
+    const QPixmap shot = w->grab();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(shotFile(name))) << name.toStdString();
+}
+} // namespace
+
+TEST(Screenshots, MainWindowScreensAndMessageBox) {
+    TestEnvironment env;
+    FakePlatform fake;
+    installPictures(env.programFolder());
+    installResource(env, QStringLiteral("eula.dat"));
+    // The splash and, on this first start, the agreement.
+    ModalAnswerer::whenShown(QStringLiteral("frmSplash"), [](QWidget* w) {
+        save(w, QStringLiteral("0-splash"));
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+    });
+    ModalAnswerer::whenShown(QStringLiteral("frmEULA"), [](QWidget* w) {
+        save(w, QStringLiteral("0-agreement"));
+        ModalAnswerer::clickButton(w, QStringLiteral("I Agree"));
+    });
+    frmData window;
+    ASSERT_TRUE(window.Form_Load());
+    fillSampleDatabase(globalZQ::data());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    window.cmbSelection->setCurrentIndex(
+        window.cmbSelection->findText(QStringLiteral("Brightwater Systems")));
+    window.cmbSelection_Click();
+    const struct {
+        const char* tab;
+        const char* file;
+    } screens[] = {{"Company", "1-company"},
+                   {"Position", "2-position"},
+                   {"Contact", "3-contact"},
+                   {"Document", "4-document"},
+                   {"Pipeline", "5-pipeline"}};
+    for (const auto& s : screens) {
+        const QString key = QString::fromLatin1(s.tab);
+        window.TabStrip1->selectKey(key);
+        window.TabStrip1_Click();
+        if (key == QLatin1String("Position")) {
+            window.positionScreen()->cmbPosSelection->setCurrentIndex(2);
+            window.cmbPosSelection_Click();
+        } else if (key == QLatin1String("Pipeline")) {
+            KeyedTree* tree = window.pipelineScreen()->tvwHire;
+            QTreeWidgetItem* brightwater = tree->topLevelItem(0)->child(0);
+            brightwater->setExpanded(true);
+            tree->setCurrentItem(brightwater->child(0));
+            window.tvwHire_Click();
+        } else if (key == QLatin1String("Contact")) {
+            window.contactScreen()->cmbContacts->setCurrentIndex(1);
+            window.cmbContacts_Click();
+        }
+        save(&window, QString::fromLatin1(s.file));
+    }
+
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [](QWidget* w) {
+        auto* box = static_cast<frmMsg*>(w);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        save(box, QStringLiteral("6-message"));
+        QTest::mouseClick(box->respNo, Qt::LeftButton);
+    });
+    EXPECT_EQ(msgE(&window,
+                   QStringLiteral("A restore file was found.  Would you like to restore your database now?"),
+                   4),
+              7);
+    window.close();
+}

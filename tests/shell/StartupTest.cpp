@@ -1,0 +1,183 @@
+#include "calendar/frmReminder.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "pipeline/frmeDocument.h"
+#include "platform/FirstStart.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Registry.h"
+#include "records/frmeCompany.h"
+#include "shell/KeyedTree.h"
+#include "shell/frmData.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList usageRows(const QString& name) {
+    return columnValues(globalZQ::data(),
+                        QStringLiteral("SELECT StatusValue FROM Status WHERE StatusDescription=? "
+                                       "ORDER BY StatusKey"),
+                        {name});
+}
+} // namespace
+
+TEST(Startup, FirstStartAcceptedRegistersInOrderAndWritesTheUsageRowsAtClose) {
+    TestEnvironment env;
+    installResource(env, QStringLiteral("eula.dat"));
+    FakePlatform fake;
+    {
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window, QStringLiteral("I Agree")));
+        EXPECT_EQ(window.windowTitle(), "Zarqen - Data Entry");
+        EXPECT_EQ(globalZQ::eulaAccepted, 1);
+        EXPECT_FALSE(platform::isFirstStart());
+
+        QStringList written;
+        for (const auto& w : std::as_const(fake.registryWrites))
+            written << w.keyPath.section(QLatin1Char('\\'), -1) + QLatin1Char(':') + w.valueName;
+        EXPECT_EQ(written,
+                  QStringList({"Zarqen:Version", "Zarqen:AppPath", "Zarqen:DisplayName",
+                               "Zarqen:UninstallString", "zqhTemplate:", "DefaultIcon:", "zqdDictionary:",
+                               "DefaultIcon:", "zqGoals:", "DefaultIcon:", ".zqh:", ".zqd:", ".zqg:"}));
+        EXPECT_EQ(fake.registryWrites[1].text, env.programFolder());
+        EXPECT_EQ(fake.mimeRegistrations.size(), 1);
+        const QString log = env.readFile(QStringLiteral("OpLog.txt"));
+        EXPECT_LT(log.indexOf(QStringLiteral("EULA accepted. : ")),
+                  log.indexOf(QStringLiteral("Zarqen Software Setup complete")));
+
+        // The rest of the start-up: reminder window hidden with its timer, version text, company screen,
+        // document tree root, reminder interval from the blank database.
+        ASSERT_TRUE(window.reminderForm);
+        EXPECT_FALSE(window.reminderForm->isVisible());
+        EXPECT_TRUE(window.reminderForm->Timer1->isActive());
+        EXPECT_EQ(window.reminderForm->Timer1->interval(), 64000);
+        EXPECT_EQ(window.statusPanel(1)->text(), "Zarqen v.1.9.7 ");
+        EXPECT_FALSE(window.companyScreen()->isHidden());
+        ASSERT_EQ(window.documentScreen()->tvwDocs->topLevelItemCount(), 1);
+        EXPECT_EQ(window.documentScreen()->tvwDocs->topLevelItem(0)->text(0), "Documents");
+        EXPECT_EQ(globalZQ::reminderInterval, 10);
+        EXPECT_EQ(globalZQ::visualPageSize, 10);
+        EXPECT_TRUE(usageRows(QStringLiteral("TimeLog")).isEmpty());
+        window.close();
+    }
+    const QStringList times = usageRows(QStringLiteral("TimeLog"));
+    ASSERT_EQ(times.size(), 2);
+    const QRegularExpression longTime(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2} (AM|PM)$"));
+    EXPECT_TRUE(longTime.match(times[0]).hasMatch()) << times[0].toStdString();
+    EXPECT_TRUE(longTime.match(times[1]).hasMatch()) << times[1].toStdString();
+    EXPECT_EQ(usageRows(QStringLiteral("MinLog")), QStringList{QStringLiteral("0")});
+}
+
+TEST(Startup, DeclinedAgreementWritesNothingAndIsAskedAgainAtTheNextStart) {
+    TestEnvironment env;
+    installResource(env, QStringLiteral("eula.dat"));
+    FakePlatform fake;
+    {
+        frmData window;
+        EXPECT_FALSE(startMainWindow(window, QStringLiteral("Cancel")));
+        EXPECT_EQ(globalZQ::eulaAccepted, 0);
+    }
+    EXPECT_TRUE(fake.registryWrites.isEmpty());
+    EXPECT_TRUE(fake.mimeRegistrations.isEmpty());
+    EXPECT_TRUE(platform::isFirstStart());
+    EXPECT_TRUE(usageRows(QStringLiteral("TimeLog")).isEmpty());
+    EXPECT_TRUE(usageRows(QStringLiteral("MinLog")).isEmpty());
+    EXPECT_FALSE(env.readFile(QStringLiteral("OpLog.txt")).contains(QStringLiteral("Setup complete")));
+
+    // The next start shows the agreement again.
+    TestEnvironment::resetGlobals();
+    frmData again;
+    EXPECT_TRUE(startMainWindow(again, QStringLiteral("I Agree")));
+    EXPECT_EQ(fake.registryWrites.size(), 13);
+    again.close();
+}
+
+TEST(Startup, ReminderIntervalAndAutosaveSettings) {
+    const struct {
+        const char* timeDelta; // null: no row
+        const char* autosave;  // null: no row
+        int interval;
+        QStringList storedTimeDelta;
+        bool autosaveOn;
+    } cases[] = {
+        {nullptr, "1", 10, {"10"}, true},
+        {"15", "0", 15, {"15"}, false},
+        {"abc", "yes", 10, {"10"}, false},
+        {"70000", nullptr, 10, {"10"}, false}, // beyond 16 bits: like a non-numeric value
+    };
+    for (const auto& c : cases) {
+        TestEnvironment env;
+        FakePlatform fake;
+        dataZQ& db = env.openDatabase();
+        db.execQuery(
+            QStringLiteral("DELETE FROM Status WHERE StatusDescription IN ('TimeDelta','Autosave')"));
+        if (c.timeDelta) db.writeStatus(QStringLiteral("TimeDelta"), QString::fromLatin1(c.timeDelta), false);
+        if (c.autosave) db.writeStatus(QStringLiteral("Autosave"), QString::fromLatin1(c.autosave), false);
+        {
+            frmData window;
+            ASSERT_TRUE(startMainWindow(window));
+            EXPECT_EQ(globalZQ::reminderInterval, c.interval) << c.timeDelta;
+            EXPECT_EQ(globalZQ::autosaveOn, c.autosaveOn) << c.autosave;
+            EXPECT_EQ(usageRows(QStringLiteral("TimeDelta")), c.storedTimeDelta) << c.timeDelta;
+            EXPECT_EQ(window.windowTitle(), "Zarqen - Data Entry");
+            window.close();
+        }
+    }
+}
+
+TEST(Startup, MinutesOfARunPastMidnightCountFromTheFullDateAndTime) {
+    TestEnvironment env;
+    FakePlatform fake;
+    env.openDatabase();
+    {
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        // A run that began 25 hours ago, late in the evening of the day before yesterday or so.
+        globalZQ::sessionStart = QDateTime::currentDateTime().addSecs(-25 * 3600);
+        window.close();
+    }
+    const QStringList minutes = usageRows(QStringLiteral("MinLog"));
+    ASSERT_EQ(minutes.size(), 1);
+    EXPECT_NEAR(minutes[0].toInt(), 1500, 1);
+}
+
+TEST(Startup, AnUnreachableDatabaseIsReportedAndTheWindowStillOpens) {
+    TestEnvironment env;
+    FakePlatform fake;
+    env.markInstalled();
+    env.setDataSource(env.root() + QStringLiteral("/missing/Plenwick.db"));
+    MessageRecorder messages; // the gateway's error boxes
+    frmData window;
+    ASSERT_TRUE(startMainWindow(window));
+    EXPECT_EQ(globalZQ::reminderInterval, 10);
+    EXPECT_FALSE(globalZQ::autosaveOn);
+    EXPECT_TRUE(env.readFile(QStringLiteral("ErrorLog.txt")).contains(QStringLiteral("DataZQ-Init")));
+    ASSERT_FALSE(messages.shown.isEmpty());
+    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("DataZQ-Init")));
+    window.close();
+}
+
+TEST(Startup, PdfReaderIsTheSettingWhenItNamesAProgramElseTheDesktopOpener) {
+    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    ASSERT_FALSE(sh.isEmpty());
+    for (const QString& setting : {sh, QStringLiteral("/nonexistent/acroRd32"), QString()}) {
+        TestEnvironment env;
+        FakePlatform fake;
+        env.openDatabase().writeStatus(QStringLiteral("PDFViewer"), setting, true);
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        EXPECT_EQ(globalZQ::pdfViewerPath, setting == sh ? sh : platform::desktopOpener())
+            << setting.toStdString();
+        EXPECT_EQ(globalZQ::manualPath, "/ZQHelp/Zarqen-Dox.pdf");
+        window.close();
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/Environment.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// Test stand-ins for the desktop's services. A FakePlatform installs an environment made of them for
+// its lifetime and restores the previous one afterwards. The registry component records every write
+// and passes it on to the file-backed registry of the test's folder.
+class FakePlatform {
+public:
+    struct Launch {
+        QString program;
+        QStringList arguments;
+    };
+    struct RegistryWrite {
+        platform::reg::Handle hive;
+        QString keyPath;
+        QString valueName;
+        QString text;
+    };
+
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    // Office probe.
+    bool wordFound = false;
+    bool outlookFound = false;
+    bool wordStarts = true; // false: starting the word processor fails
+    int wordStartCount = 0;
+    int wordQuitCount = 0;
+    QStringList wordOpened;
+
+    // Launcher.
+    bool launchSucceeds = true;
+    QList<Launch> launches;
+
+    // Registry component: writes to key paths listed in failingKeys fail (compared ignoring case).
+    QList<RegistryWrite> registryWrites;
+    QSet<QString> failingKeys;
+
+    // Desktop integration.
+    QList<QList<platform::FileType>> mimeRegistrations;
+
+    // Alarm sound: "open", "play <file>", "close".
+    QStringList soundCalls;
+
+private:
+    std::unique_ptr<platform::Environment> m_previous;
+};
