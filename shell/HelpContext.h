@@ -35,6 +35,7 @@ enum : int {
     MainWindow = 4,
     Commands = 5,
     Shortcuts = 6,
+    Saving = 7,
     CompanyScreen = 10,
     AddingCompany = 11,
     Categories = 12,
@@ -70,12 +71,12 @@ enum : int {
     About = 92,
 };
 // Every number above, for checking the help set.
-inline constexpr int kAll[] = {Welcome,        MainWindow,     Commands,       Shortcuts,      CompanyScreen,
-                               AddingCompany,  Categories,     CompanySummary, PositionScreen, AddingPosition,
-                               ContactScreen,  AddingContact,  ContactFlags,   ContactHistory, ContactLinks,
-                               DocumentScreen, PipelineScreen, PipelineSteps,  Calendar,       Reminders,
-                               UserProfile,    Questionnaires, Goals,          ActionPlan,     Targets,
-                               Reports,        KeywordSearch,  Import,         DataFiles,      ExportBackup,
-                               Restore,        Options,        Maintenance,    Printing,       UsingHelp,
-                               LaunchGuide,    About};
+inline constexpr int kAll[] = {Welcome,        MainWindow,     Commands,       Shortcuts,      Saving,
+                               CompanyScreen,  AddingCompany,  Categories,     CompanySummary, PositionScreen,
+                               AddingPosition, ContactScreen,  AddingContact,  ContactFlags,   ContactHistory,
+                               ContactLinks,   DocumentScreen, PipelineScreen, PipelineSteps,  Calendar,
+                               Reminders,      UserProfile,    Questionnaires, Goals,          ActionPlan,
+                               Targets,        Reports,        KeywordSearch,  Import,         DataFiles,
+                               ExportBackup,   Restore,        Options,        Maintenance,    Printing,
+                               UsingHelp,      LaunchGuide,    About};
 } // namespace HelpTopics

@@ -13,13 +13,21 @@ QString indexFile() {
     return platform::shippedFile(QStringLiteral("ZQHelp/Content.zqh"));
 }
 
+QString contentFolderOf(const QString& indexPath) {
+    return QFileInfo(indexPath).absolutePath() + QStringLiteral("/ZQHelpContent");
+}
+
 QString contentFolder() {
-    return QFileInfo(indexFile()).absolutePath() + QStringLiteral("/ZQHelpContent");
+    return contentFolderOf(indexFile());
+}
+
+QString contentFile(const QString& name, const QString& folder) {
+    if (name.isEmpty()) return {};
+    return platform::confinedPath(folder, name);
 }
 
 QString contentFile(const QString& name) {
-    if (name.isEmpty()) return {};
-    return platform::confinedPath(contentFolder(), name);
+    return contentFile(name, contentFolder());
 }
 
 QList<HelpDox> read(const QString& path) {

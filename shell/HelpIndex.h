@@ -15,9 +15,12 @@ namespace HelpIndex {
 
 QString indexFile();
 QString contentFolder();
+// The content folder of an index file: ZQHelpContent beside it.
+QString contentFolderOf(const QString& indexPath);
 // The file of a page or picture named in the index; empty when the name is empty or would lead out of
-// the content folder.
+// the content folder (the program's, or the one given).
 QString contentFile(const QString& name);
+QString contentFile(const QString& name, const QString& folder);
 
 // Every line of an index file as a record, in order (blank lines too); nothing when it cannot be read.
 QList<HelpDox> read(const QString& path);
