@@ -9,7 +9,6 @@
 frmImportProg::frmImportProg(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmImportProg"));
     setWindowTitle(QStringLiteral("Importing ..."));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::px(4680), Twips::px(1485));
     setStyleSheet(QStringLiteral("QDialog#frmImportProg { background: #B7BBC6; }"));
     pbar = new QProgressBar(this);

@@ -6,10 +6,10 @@
 frmTargets::frmTargets(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmTargets"));
     setWindowTitle(QStringLiteral("Target Companies"));
-    HelpContext::set(this, HelpTopics::Targets);
     WindowOutline::describe(
         this, QStringLiteral("Target Companies"),
         QStringLiteral("Your ranked list of the companies you want to work for, with their corporate data "
                        "and executives. Each target is matched against the companies in your database, "
                        "showing how many contacts and positions you already have there."));
+    HelpContext::setAll(this, HelpTopics::Targets);
 }

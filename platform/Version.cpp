@@ -21,8 +21,8 @@ const VersionInfo& versionInfo() {
         QStringLiteral("Zarqen is a trademark of Orvelle Software Inc. All other names are the property "
                        "of their owners."),
         QStringLiteral("Zarqen - your job search campaign and network manager"),
-        QStringLiteral("Keeps the companies, positions, contacts, documents and events of a job search "
-                       "in one place, and plans and measures the search."),
+        QStringLiteral("Keeps the companies, positions, contacts, documents and events of your job search in "
+                       "one place."),
     };
     return info;
 }

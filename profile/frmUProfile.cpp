@@ -6,11 +6,11 @@
 frmUProfile::frmUProfile(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmUProfile"));
     setWindowTitle(QStringLiteral("Zarqen - User Profile"));
-    HelpContext::set(this, HelpTopics::UserProfile);
     WindowOutline::describe(
         this, QStringLiteral("Zarqen - User Profile"),
         QStringLiteral(
             "Your own profile: entries of education, experience, interests and skills, each with its "
             "problem, action and result texts, dates, location and notes. An evaluation measures your texts "
             "against word lists, the positions in your database and a list of occupations."));
+    HelpContext::setAll(this, HelpTopics::UserProfile);
 }

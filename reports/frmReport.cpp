@@ -6,9 +6,9 @@
 frmReport::frmReport(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Report"));
-    HelpContext::set(this, HelpTopics::Reports);
     WindowOutline::describe(
         this, QStringLiteral("Report"),
         QStringLiteral("Four reports of your database, companies, contacts, positions and target companies, "
                        "shown page by page with a header line you can edit, and printed on your printer."));
+    HelpContext::setAll(this, HelpTopics::Reports);
 }

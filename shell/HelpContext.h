@@ -4,7 +4,7 @@
 
 // Help context numbers: every window keeps the number of a control's help topic in the control's
 // dynamic property "helpContextId" (0 or absent: none). F1 opens the help window at the topic of the
-// focused control, or of the nearest container within its window that has one.
+// focused control.
 namespace HelpContext {
 
 inline constexpr char kProperty[] = "helpContextId";
@@ -13,16 +13,16 @@ inline void set(QWidget* w, int topic) {
     w->setProperty(kProperty, topic);
 }
 
-// The control's own number; 0 when it has none.
+// The control's number; 0 when it has none.
 inline int of(const QWidget* w) {
     return w ? w->property(kProperty).toInt() : 0;
 }
 
-// The number of the control or, failing that, of the nearest container up to its window; 0 for none.
-inline int find(const QWidget* w) {
-    for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (const int topic = of(w); topic > 0) return topic;
-    return 0;
+// Gives the container and every control inside it that has no number of its own the topic.
+inline void setAll(QWidget* container, int topic) {
+    if (of(container) == 0) set(container, topic);
+    for (QWidget* w : container->findChildren<QWidget*>())
+        if (!w->isWindow() && of(w) == 0) set(w, topic);
 }
 
 } // namespace HelpContext

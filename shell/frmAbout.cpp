@@ -23,9 +23,7 @@ const QString kUnavailable = QStringLiteral("System Information Is Unavailable A
 
 frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmAbout"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::px(5790), Twips::px(6570));
-    HelpContext::set(this, HelpTopics::About);
 
     using namespace FormBuilder;
     Image3 = picture(this, "Image3", QStringLiteral("banner"), Twips::rect(120, 240, 975, 2055));
@@ -42,9 +40,12 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     title.setPointSize(14);
     lblTitle->setFont(title);
     lblTitle->setStyleSheet(QStringLiteral("color: white; padding-left: 6px;"));
-    lblVersion = caption(this, "lblVersion", QString(), Twips::rect(1320, 2040, 3885, 225));
+    // The system's name is longer than a version number: the line may wrap upwards into the picture.
+    lblVersion = caption(this, "lblVersion", QString(), Twips::rect(1320, 1830, 3885, 435));
     lblVersion->setStyleSheet(QStringLiteral("color: white; padding-left: 6px;"));
-    lblDescription = caption(this, "lblDescription", QString(), Twips::rect(1320, 2520, 3885, 810));
+    lblVersion->setWordWrap(true);
+    lblVersion->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    lblDescription = caption(this, "lblDescription", QString(), Twips::rect(1320, 2490, 3885, 960));
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     shape(this, "Line1", Twips::rect(120, 3480, 5564, 15), QStringLiteral("palette(mid)"),
@@ -58,6 +59,9 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     QFont small = lblDisclaimer->font();
     small.setPointSizeF(7);
     lblDisclaimer->setFont(small);
+    small.setPointSizeF(8);
+    lblDescription->setFont(small);
+    lblVersion->setFont(small);
 
     cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
@@ -83,6 +87,7 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(cmdEULA, &QPushButton::clicked, this, &frmAbout::cmdEULA_Click);
 
     Form_Load();
+    HelpContext::setAll(this, HelpTopics::About);
 }
 
 frmAbout::SystemIdentity frmAbout::thisSystem() {

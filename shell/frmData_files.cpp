@@ -57,6 +57,7 @@ void frmData::RestoreData_Click() {
             // The pop-up blocks the main window and everything it owns until the file is read; the window
             // takes no command meanwhile, not even its own closing.
             QPointer<frmImportProg> popup = new frmImportProg(this);
+            popup->setAttribute(Qt::WA_DeleteOnClose);
             popup->unloadOnDeactivate = false;
             popup->setWindowModality(Qt::WindowModal);
             popup->show();

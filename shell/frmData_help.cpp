@@ -1,4 +1,9 @@
 // The main window's key handler (F1 context help, Ctrl+S) and the help topics of its controls.
+#include "pipeline/frmeDocument.h"
+#include "pipeline/frmePipeline.h"
+#include "records/frmeCompany.h"
+#include "records/frmeContact.h"
+#include "records/frmePosition.h"
 #include "shell/HelpContext.h"
 #include "shell/frmData.h"
 
@@ -27,23 +32,35 @@ bool isCtrlS(const QKeyEvent* e) {
 } // namespace
 
 void frmData::assignHelpContexts() {
-    HelpContext::set(this, HelpTopics::MainWindow);
-    // Controls of the screens, found by name, so each screen keeps its own code.
+    // Controls with a topic of their own, found by name, so each screen keeps its own code; then every
+    // other control of a screen gets the screen's topic, and the rest of the window the main window's.
     const struct {
         const char* control;
         int topic;
     } topics[] = {
-        {"TabStrip1", HelpTopics::MainWindow},           {"cmbSelection", HelpTopics::CompanyScreen},
-        {"frmeCompany", HelpTopics::CompanyScreen},      {"txtTitle", HelpTopics::AddingCompany},
-        {"txtSummary", HelpTopics::CompanySummary},      {"frmePosition", HelpTopics::PositionScreen},
-        {"cmbPosSelection", HelpTopics::AddingPosition}, {"txtPosTitle", HelpTopics::AddingPosition},
-        {"frmeContact", HelpTopics::ContactScreen},      {"cmbContacts", HelpTopics::AddingContact},
-        {"txtFirst", HelpTopics::AddingContact},         {"txtLast", HelpTopics::AddingContact},
-        {"tvwDocument", HelpTopics::ContactLinks},       {"tvwOtherContact", HelpTopics::ContactLinks},
-        {"frmeDocument", HelpTopics::DocumentScreen},    {"frmePipeline", HelpTopics::PipelineScreen},
+        {"TabStrip1", HelpTopics::MainWindow},
+        {"cmbSelection", HelpTopics::CompanyScreen},
+        {"txtTitle", HelpTopics::AddingCompany},
+        {"frmeSummary", HelpTopics::CompanySummary},
+        {"cmbPosSelection", HelpTopics::AddingPosition},
+        {"txtPosTitle", HelpTopics::AddingPosition},
+        {"cmbContacts", HelpTopics::AddingContact},
+        {"txtFirst", HelpTopics::AddingContact},
+        {"txtLast", HelpTopics::AddingContact},
+        {"frmeHiringMgr", HelpTopics::ContactFlags},
+        {"frmeBestMedium", HelpTopics::ContactFlags},
+        {"tvwDocument", HelpTopics::ContactLinks},
+        {"tvwOtherContact", HelpTopics::ContactLinks},
     };
     for (const auto& t : topics)
-        if (auto* w = findChild<QWidget*>(QString::fromLatin1(t.control))) HelpContext::set(w, t.topic);
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(t.control))) HelpContext::setAll(w, t.topic);
+    for (const auto& screen : {std::pair<QWidget*, int>{m_company, HelpTopics::CompanyScreen},
+                               {m_position, HelpTopics::PositionScreen},
+                               {m_contact, HelpTopics::ContactScreen},
+                               {m_document, HelpTopics::DocumentScreen},
+                               {m_pipeline, HelpTopics::PipelineScreen}})
+        HelpContext::setAll(screen.first, screen.second);
+    HelpContext::setAll(this, HelpTopics::MainWindow);
 }
 
 bool frmData::eventFilter(QObject* watched, QEvent* event) {
@@ -64,7 +81,8 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
 
 void frmData::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == kF1) {
-        openHelp(HelpContext::find(QApplication::focusWidget()));
+        QWidget* control = QApplication::focusWidget();
+        openHelp(HelpContext::of(control ? control : QApplication::activeWindow()));
     } else if ((keyCode == 'S' || keyCode == 's') && shift == kCtrl) {
         msgE(QStringLiteral("CTRL-S"), 0);
     }

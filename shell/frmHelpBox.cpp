@@ -26,11 +26,9 @@ void log(const QString& line) {
 
 frmHelpBox::frmHelpBox(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmHelpBox"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zarqen Help"));
     resize(Twips::px(11400), Twips::px(7710));
     move(Twips::px(615), Twips::px(900));
-    HelpContext::set(this, HelpTopics::UsingHelp);
 
     rtf = new QTextBrowser(this);
     rtf->setObjectName(QStringLiteral("rtf"));
@@ -73,6 +71,7 @@ frmHelpBox::frmHelpBox(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(cmbSearchResults, &QComboBox::activated, this, &frmHelpBox::cmbSearchResults_Click);
 
     Form_Initialize();
+    HelpContext::setAll(this, HelpTopics::UsingHelp);
 }
 
 void frmHelpBox::Form_Initialize() {

@@ -40,10 +40,8 @@ const Guide kGuides[] = {
 frmLaunchGuide::frmLaunchGuide(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmLaunchGuide"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Launch Guide"));
     setFixedSize(Twips::px(9735), Twips::px(8820));
-    HelpContext::set(this, HelpTopics::LaunchGuide);
 
     FormBuilder::picture(this, "imgBackground", QStringLiteral("splash"), rect());
     Label1 =
@@ -81,6 +79,7 @@ frmLaunchGuide::frmLaunchGuide(QWidget* owner)
     // The overview page when the window opens.
     const QString first = pageFile(QStringLiteral("launchGuide.zqh"));
     if (QFileInfo(first).isFile()) RichText::showFile(rtfLaunch, first);
+    HelpContext::setAll(this, HelpTopics::LaunchGuide);
 }
 
 QString frmLaunchGuide::pageFile(const QString& name) {

@@ -72,16 +72,17 @@ void notice(const QString& text) {
 
 frmOptions::frmOptions(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("frmOptions"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Options"));
     setFixedSize(Twips::px(11055), Twips::px(8460));
-    HelpContext::set(this, HelpTopics::Options);
     buildFileLocations();
     buildTestOptions();
     buildCategories();
     buildScheduling();
     buildOthers();
     Form_Load();
+    HelpContext::setAll(findChild<QWidget*>(QStringLiteral("frmeCategories")), HelpTopics::Categories);
+    HelpContext::setAll(Command1, HelpTopics::Maintenance);
+    HelpContext::setAll(this, HelpTopics::Options);
 }
 
 frmOptions::~frmOptions() {
@@ -113,9 +114,9 @@ void frmOptions::buildFileLocations() {
     };
     int y = 24;
     for (const Row& r : rows) {
-        caption(f, "", QString::fromLatin1(r.label), QRect(8, y, 160, 24));
-        this->*r.boxMember = textBox(f, r.box, QRect(168, y, 170, 24));
-        this->*r.browseMember = button(f, r.browse, QStringLiteral("..."), QRect(342, y, 24, 24));
+        caption(f, "", QString::fromLatin1(r.label), QRect(8, y, 180, 24));
+        this->*r.boxMember = textBox(f, r.box, QRect(188, y, 148, 24));
+        this->*r.browseMember = button(f, r.browse, QStringLiteral("..."), QRect(340, y, 24, 24));
         y += 33;
     }
     const auto browser = [this](QPushButton* b, QLineEdit* box, const char* title, const char* filter) {
@@ -142,8 +143,8 @@ void frmOptions::buildTestOptions() {
     chkOccupation =
         checkBox(f, "chkOccupation", QStringLiteral("Occupation Analysis"), QRect(8, 94, 150, 22));
     chkPosition = checkBox(f, "chkPosition", QStringLiteral("Position Correlation"), QRect(8, 118, 150, 22));
-    caption(f, "lblPosThresh", QStringLiteral("Position Threshold"), QRect(8, 144, 100, 22));
-    txtPosThresh = textBox(f, "txtPosThresh", QRect(110, 143, 44, 24),
+    caption(f, "lblPosThresh", QStringLiteral("Position Threshold"), QRect(8, 144, 114, 22));
+    txtPosThresh = textBox(f, "txtPosThresh", QRect(122, 143, 34, 24),
                            QStringLiteral("Share of a position's words a profile must match, e.g. 0.05"));
     chkDetailStats =
         checkBox(f, "chkDetailStats", QStringLiteral("Detailed Statistics"), QRect(8, 172, 150, 22));
@@ -168,16 +169,21 @@ void frmOptions::buildCategories() {
 void frmOptions::buildScheduling() {
     QGroupBox* f = frame(this, "frmeScheduling", QStringLiteral("Scheduling && Mail"),
                          Twips::rect(120, 3600, 5655, 1575));
-    caption(f, "lblTimeDelta", QStringLiteral("Reminder Intervals (min)"), QRect(8, 22, 140, 24));
-    txtTimeDelta = textBox(f, "txtTimeDelta", QRect(150, 22, 40, 24));
-    caption(f, "lblDateDelta", QStringLiteral("Next Call Interval (days)"), QRect(8, 48, 140, 24));
-    txtDateDelta = textBox(f, "txtDateDelta", QRect(150, 48, 40, 24));
-    caption(f, "lblTimeFreq", QStringLiteral("HT/RT Ratio Interval"), QRect(8, 74, 140, 24));
-    cmbTimeFreq = comboBox(f, "cmbTimeFreq", QRect(150, 74, 90, 24));
-    caption(f, "lblMailImport", QStringLiteral("Mail Import Interval"), QRect(204, 22, 120, 24));
-    txtMailImport = textBox(f, "txtMailImport", QRect(326, 22, 40, 24));
-    caption(f, "lblOLMailImport", QStringLiteral("Outlook Import Folder"), QRect(204, 48, 120, 24));
-    txtOLMailImport = textBox(f, "txtOLMailImport", QRect(250, 74, 116, 24));
+    // Five captions share a narrow frame: a smaller type keeps them whole.
+    QFont small = f->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    caption(f, "lblTimeDelta", QStringLiteral("Reminder Intervals (min)"), QRect(8, 22, 144, 24));
+    txtTimeDelta = textBox(f, "txtTimeDelta", QRect(152, 22, 32, 24));
+    caption(f, "lblDateDelta", QStringLiteral("Next Call Interval (days)"), QRect(8, 48, 144, 24));
+    txtDateDelta = textBox(f, "txtDateDelta", QRect(152, 48, 32, 24));
+    caption(f, "lblOLMailImport", QStringLiteral("Outlook Import Folder"), QRect(8, 74, 144, 24));
+    txtOLMailImport = textBox(f, "txtOLMailImport", QRect(152, 74, 150, 24));
+    caption(f, "lblMailImport", QStringLiteral("Mail Import Interval"), QRect(192, 22, 114, 24));
+    txtMailImport = textBox(f, "txtMailImport", QRect(306, 22, 64, 24));
+    caption(f, "lblTimeFreq", QStringLiteral("HT/RT Ratio Interval"), QRect(192, 48, 114, 24));
+    cmbTimeFreq = comboBox(f, "cmbTimeFreq", QRect(306, 48, 66, 24));
+    for (QLabel* l : f->findChildren<QLabel*>())
+        l->setFont(small);
     txtOLMailImport->setText(QStringLiteral("Inbox"));
 }
 

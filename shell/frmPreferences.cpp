@@ -37,7 +37,6 @@ frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral("Maintenance"));
     setFixedSize(Twips::px(5940), Twips::px(5340));
-    HelpContext::set(this, HelpTopics::Maintenance);
 
     using namespace FormBuilder;
     ClearLog = button(this, "ClearLog", QStringLiteral("Clear Error Log"), Twips::rect(120, 240, 1335, 375));
@@ -46,10 +45,11 @@ frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
     cmdDelStatus =
         button(this, "cmdDelStatus", QStringLiteral("Delete Status"), Twips::rect(1800, 240, 1335, 375));
     chkClearAddress = checkBox(this, "chkClearAddress", QStringLiteral("Clear Unused Addresses"),
-                               Twips::rect(3480, 240, 2175, 255));
+                               Twips::rect(3480, 240, 2400, 255));
     chkClearPosition = checkBox(this, "chkClearPosition", QStringLiteral("Clear Position before:"),
-                                Twips::rect(3480, 600, 2295, 255));
+                                Twips::rect(3480, 600, 2400, 255));
     dtpClearPosition = datePicker(this, "dtpClearPosition", Twips::rect(3720, 960, 1400, 285));
+    dtpClearPosition->setDate(QDate::currentDate());
     cmdGarbage =
         button(this, "cmdGarbage", QStringLiteral("Garbage Collection"), Twips::rect(3480, 1920, 2175, 375));
     Label2 = caption(this, "Label2",
@@ -69,6 +69,7 @@ frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
     connect(cmdGarbage, &QPushButton::clicked, this, &frmPreferences::cmdGarbage_Click);
 
     Form_Load();
+    HelpContext::setAll(this, HelpTopics::Maintenance);
 }
 
 void frmPreferences::Form_Load() {
