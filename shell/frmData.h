@@ -107,6 +107,8 @@ public:
     // The key handler; it sees keys before the focused control. keyCode as the key's character or
     // function code (F1 112), shift 1 Shift, 2 Ctrl, 4 Alt.
     void Form_KeyDown(int keyCode, int shift);
+    // The same for a key pressed in a given control (the focused control of the window it was pressed in).
+    void Form_KeyDown(int keyCode, int shift, QWidget* control);
 
     // ---- Frame utilities --------------------------------------------------------------------------
     template <class T> static bool isNothing(const T& value) { return !value; }

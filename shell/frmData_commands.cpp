@@ -222,7 +222,7 @@ bool frmData::ownsWindow(const QWidget* window) const {
 void frmData::openImport() {
     // One import window for the whole run; closing it only hides it.
     if (!globalZQ::importForm) globalZQ::importForm = new frmImport(this);
-    static_cast<QWidget*>(globalZQ::importForm.data())->show();
+    if (auto* w = qobject_cast<QWidget*>(globalZQ::importForm.data())) w->show();
 }
 
 void frmData::openReports() {

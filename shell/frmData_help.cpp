@@ -38,18 +38,12 @@ void frmData::assignHelpContexts() {
         const char* control;
         int topic;
     } topics[] = {
-        {"TabStrip1", HelpTopics::MainWindow},
-        {"cmbSelection", HelpTopics::CompanyScreen},
-        {"txtTitle", HelpTopics::AddingCompany},
-        {"frmeSummary", HelpTopics::CompanySummary},
-        {"cmbPosSelection", HelpTopics::AddingPosition},
-        {"txtPosTitle", HelpTopics::AddingPosition},
-        {"cmbContacts", HelpTopics::AddingContact},
-        {"txtFirst", HelpTopics::AddingContact},
-        {"txtLast", HelpTopics::AddingContact},
-        {"frmeHiringMgr", HelpTopics::ContactFlags},
-        {"frmeBestMedium", HelpTopics::ContactFlags},
-        {"tvwDocument", HelpTopics::ContactLinks},
+        {"TabStrip1", HelpTopics::MainWindow},           {"cmbSelection", HelpTopics::CompanyScreen},
+        {"txtTitle", HelpTopics::AddingCompany},         {"frmeSummary", HelpTopics::CompanySummary},
+        {"cmbPosSelection", HelpTopics::AddingPosition}, {"txtPosTitle", HelpTopics::AddingPosition},
+        {"cmbContacts", HelpTopics::AddingContact},      {"txtFirst", HelpTopics::AddingContact},
+        {"txtLast", HelpTopics::AddingContact},          {"frmeHiringMgr", HelpTopics::ContactFlags},
+        {"frmeBestMedium", HelpTopics::ContactFlags},    {"tvwDocument", HelpTopics::ContactLinks},
         {"tvwOtherContact", HelpTopics::ContactLinks},
     };
     for (const auto& t : topics)
@@ -75,14 +69,18 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
     const bool ctrlS = isCtrlS(key) && w->window() == this;
     if (!f1 && !ctrlS) return QMainWindow::eventFilter(watched, event);
     event->accept();
-    if (event->type() == QEvent::KeyPress) Form_KeyDown(keyCodeOf(key), shiftOf(key));
+    if (event->type() == QEvent::KeyPress) Form_KeyDown(keyCodeOf(key), shiftOf(key), w);
     return true;
 }
 
 void frmData::Form_KeyDown(int keyCode, int shift) {
+    QWidget* control = QApplication::focusWidget();
+    Form_KeyDown(keyCode, shift, control ? control : QApplication::activeWindow());
+}
+
+void frmData::Form_KeyDown(int keyCode, int shift, QWidget* control) {
     if (keyCode == kF1) {
-        QWidget* control = QApplication::focusWidget();
-        openHelp(HelpContext::of(control ? control : QApplication::activeWindow()));
+        openHelp(HelpContext::of(control));
     } else if ((keyCode == 'S' || keyCode == 's') && shift == kCtrl) {
         msgE(QStringLiteral("CTRL-S"), 0);
     }

@@ -29,7 +29,10 @@ void makeProgram(const QString& path) {
 }
 
 struct About {
-    About() { env.openDatabase(); installResource(env, QStringLiteral("eula.dat")); }
+    About() {
+        env.openDatabase();
+        installResource(env, QStringLiteral("eula.dat"));
+    }
     TestEnvironment env;
     FakePlatform fake;
     MessageRecorder messages;
@@ -37,10 +40,11 @@ struct About {
 } // namespace
 
 TEST(AboutBox, VersionLineNamesTheProgramAndTheSystem) {
-    EXPECT_EQ(frmAbout::versionLine(QStringLiteral("1.9.7"), {QStringLiteral("Windows NT"), QStringLiteral("5.1"),
-                                                              QStringLiteral("2600")}),
+    EXPECT_EQ(frmAbout::versionLine(QStringLiteral("1.9.7"), {QStringLiteral("Windows NT"),
+                                                              QStringLiteral("5.1"), QStringLiteral("2600")}),
               "Version 1.9.7 OS: Windows NT 5.1 2600");
-    EXPECT_EQ(frmAbout::versionLine(QStringLiteral("1.9.7"), {QString(), QStringLiteral("5.1"), QStringLiteral("2600")}),
+    EXPECT_EQ(frmAbout::versionLine(QStringLiteral("1.9.7"),
+                                    {QString(), QStringLiteral("5.1"), QStringLiteral("2600")}),
               "Version 1.9.7 OS:  5.1 2600");
 
     About a;
@@ -109,10 +113,12 @@ TEST(AboutBox, ReadsRegistryTextsAndNumbers) {
         const char* name;
         bool found;
         const char* value;
-    } cases[] = {{"Text", true, "abc"}, {"Number", true, "&h0102"}, {"Zero", true, "&h00"}, {"Missing", false, ""}};
+    } cases[] = {
+        {"Text", true, "abc"}, {"Number", true, "&h0102"}, {"Zero", true, "&h00"}, {"Missing", false, ""}};
     for (const auto& c : cases) {
         QString value = QStringLiteral("before");
-        EXPECT_EQ(frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(c.name), value), c.found) << c.name;
+        EXPECT_EQ(frmAbout::GetKeyValue(HKEY_LOCAL_MACHINE, key, QString::fromLatin1(c.name), value), c.found)
+            << c.name;
         EXPECT_EQ(value, QString::fromLatin1(c.value)) << c.name;
     }
 }
@@ -129,9 +135,9 @@ TEST(LaunchGuide, EachButtonShowsItsPageWithTheMarkerUnderIt) {
         ImageButton* frmLaunchGuide::*button;
         const char* heading;
     } cases[] = {
-        {&frmLaunchGuide::imgHistory, "The Document Screen"},   // tool tip "Document Screen": page 4
+        {&frmLaunchGuide::imgHistory, "The Document Screen"},      // tool tip "Document Screen": page 4
         {&frmLaunchGuide::imgActionPlan, "Action Plan and Goals"}, // page 8
-        {&frmLaunchGuide::imgTarget, "Target Companies"},       // page 7, although it stands to the right
+        {&frmLaunchGuide::imgTarget, "Target Companies"},          // page 7, although it stands to the right
         {&frmLaunchGuide::imgPipeline, "The Pipeline Screen"},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,9 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "import/frmImportProg.h"
-#include "profile/frmUProfile.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
+#include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
@@ -13,6 +13,7 @@
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
 #include "shell/frmHelpBox.h"
+#include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
 #include <QTextBrowser>
@@ -89,8 +91,9 @@ TEST(Commands, ExportUsesOnlyTheFileNameOfItsSetting) {
     const struct {
         const char* setting; // null: no setting at all
         const char* file;
-    } cases[] = {{nullptr, "Export.xml"}, {"", "Export.xml"}, {"jobs.xml", "jobs.xml"},
-                 {"../../elsewhere/out.xml", "out.xml"}, {"C:\\Data\\win.xml", "win.xml"}, {"/tmp/", "Export.xml"}};
+    } cases[] = {{nullptr, "Export.xml"},          {"", "Export.xml"},
+                 {"jobs.xml", "jobs.xml"},         {"../../elsewhere/out.xml", "out.xml"},
+                 {"C:\\Data\\win.xml", "win.xml"}, {"/tmp/", "Export.xml"}};
     Commands c;
     ASSERT_TRUE(c.started);
     for (const auto& t : cases) {
@@ -110,12 +113,14 @@ TEST(Commands, ExportUsesOnlyTheFileNameOfItsSetting) {
 TEST(Commands, RestoreWithoutARestoreFileWritesOneAndShowsTheCompanyScreen) {
     Commands c;
     ASSERT_TRUE(c.started);
-    c.window.cmbSelection->setCurrentIndex(c.window.cmbSelection->findText(QStringLiteral("Brightwater Systems")));
+    c.window.cmbSelection->setCurrentIndex(
+        c.window.cmbSelection->findText(QStringLiteral("Brightwater Systems")));
     c.window.cmbSelection_Click();
     c.window.TabStrip1->selectKey(QStringLiteral("Document"));
     c.window.TabStrip1_Click();
-    EXPECT_EQ(c.notice([&] { c.menu("RestoreData"); }),
-              "Could not locate restore file in " + native(c.env.programFolder()) + " directory. Creating restore file.");
+    EXPECT_EQ(c.notice([&] { c.menu("RestoreData"); }), "Could not locate restore file in " +
+                                                            native(c.env.programFolder()) +
+                                                            " directory. Creating restore file.");
     EXPECT_TRUE(c.env.readFile(QStringLiteral("restore.xml")).contains("<Zarqen Restore=\"1\">"));
     EXPECT_TRUE(c.onlyCompanyScreenShown());
     EXPECT_EQ(c.window.toolButton(QStringLiteral("new"))->toolTip(), "New Company");
@@ -127,9 +132,10 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
     // The restore wants an address for every company and contact, as the record screens give them.
     ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')")));
     for (const char* table : {"Company", "Contact"})
-        ASSERT_TRUE(c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
-                                                  "WHERE AddressKey IS NULL OR AddressKey=0")
-                                       .arg(QString::fromLatin1(table))));
+        ASSERT_TRUE(
+            c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
+                                          "WHERE AddressKey IS NULL OR AddressKey=0")
+                               .arg(QString::fromLatin1(table))));
     ASSERT_TRUE(c.db.createXML(QStringLiteral("restore.xml"), true));
     const QStringList before = c.companies();
     ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES ('Zeta Labs')")));
@@ -167,7 +173,8 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
 TEST(Commands, AFailedRestoreIsReportedAndFreesTheWindow) {
     Commands c;
     ASSERT_TRUE(c.started);
-    writeTextFile(c.env.file(QStringLiteral("restore.xml")), QStringLiteral("<Zarqen Restore=\"1\"><Data Table="));
+    writeTextFile(c.env.file(QStringLiteral("restore.xml")),
+                  QStringLiteral("<Zarqen Restore=\"1\"><Data Table="));
     const QStringList before = c.companies();
     c.messages.answer(6);
     c.menu("RestoreData");
@@ -190,7 +197,8 @@ TEST(Commands, RestoreAnsweredNoMayOverwriteTheRestoreFile) {
     c.menu("RestoreData");
     ASSERT_EQ(c.messages.shown.size(), 2);
     EXPECT_EQ(c.messages.shown[1].title, "Overwrite Restore File?");
-    EXPECT_EQ(c.messages.shown[1].text, "Would you like to overwrite your restore file with an updated version?");
+    EXPECT_EQ(c.messages.shown[1].text,
+              "Would you like to overwrite your restore file with an updated version?");
     EXPECT_EQ(c.messages.shown[1].buttons, 260);
     EXPECT_EQ(c.env.readFile(QStringLiteral("restore.xml")), "<Zarqen Restore=\"1\"/>");
     EXPECT_EQ(c.companies(), before);
@@ -231,13 +239,20 @@ TEST(Commands, EveryCommandOpensItsWindow) {
         bool toolbar;
         const char* window;
     } cases[] = {
-        {"PrintReport", false, "frmReport"},      {"report", true, "frmReport"},
-        {"Goals", false, "frmGoals"},             {"goals", true, "frmGoals"},
-        {"targets", false, "frmTargets"},         {"target", true, "frmTargets"},
-        {"ActionPlan", false, "frmActionPlan"},   {"plan", true, "frmActionPlan"},
-        {"ToolsPreferences", false, "frmPreferences"}, {"ToolsOptions", false, "frmOptions"},
-        {"options", true, "frmOptions"},          {"HelpAll", false, "frmHelpBox"},
-        {"help", true, "frmHelpBox"},             {"HelpAbout", false, "frmAbout"},
+        {"PrintReport", false, "frmReport"},
+        {"report", true, "frmReport"},
+        {"Goals", false, "frmGoals"},
+        {"goals", true, "frmGoals"},
+        {"targets", false, "frmTargets"},
+        {"target", true, "frmTargets"},
+        {"ActionPlan", false, "frmActionPlan"},
+        {"plan", true, "frmActionPlan"},
+        {"ToolsPreferences", false, "frmPreferences"},
+        {"ToolsOptions", false, "frmOptions"},
+        {"options", true, "frmOptions"},
+        {"HelpAll", false, "frmHelpBox"},
+        {"help", true, "frmHelpBox"},
+        {"HelpAbout", false, "frmAbout"},
         {"launch", true, "frmLaunchGuide"},
     };
     Commands c;
@@ -299,6 +314,18 @@ TEST(Commands, F1OpensTheHelpAtTheFocusedControlsTopic) {
     EXPECT_EQ(help[0]->curHelpCode, 0);
     EXPECT_TRUE(help[0]->rtf->toPlainText().isEmpty());
     EXPECT_TRUE(help[0]->Image1->pixmap().isNull());
+    help[0]->close();
+
+    // In a window the main window owns, F1 opens that window's topic.
+    c.menu("ToolsOptions");
+    QList<frmOptions*> options = c.windows<frmOptions>(QStringLiteral("frmOptions"));
+    ASSERT_EQ(options.size(), 1);
+    options[0]->txtTimeDelta->setFocus();
+    QTest::keyClick(options[0]->txtTimeDelta, Qt::Key_F1);
+    help = c.windows<frmHelpBox>(QStringLiteral("frmHelpBox"));
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->curHelpCode, HelpTopics::Options);
+    options[0]->close();
 }
 
 TEST(Commands, CtrlSOnlySaysSo) {
@@ -316,6 +343,14 @@ TEST(Commands, CtrlSOnlySaysSo) {
 TEST(Commands, PrintFormPrintsTheWindowOrReportsTheFailure) {
     Commands c;
     ASSERT_TRUE(c.started);
+    bool setupShown = false;
+    ModalAnswerer::whenShown([&](QWidget* w) {
+        setupShown = qobject_cast<QPrintDialog*>(w) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    c.menu("Setup");
+    EXPECT_TRUE(setupShown);
+
     const QString pdf = c.env.file(QStringLiteral("form.pdf"));
     c.window.printer()->setOutputFormat(QPrinter::PdfFormat);
     c.window.printer()->setOutputFileName(pdf);
@@ -326,8 +361,9 @@ TEST(Commands, PrintFormPrintsTheWindowOrReportsTheFailure) {
     EXPECT_GT(f.size(), 1000);
 
     c.window.printer()->setOutputFileName(c.env.root() + QStringLiteral("/no such folder/form.pdf"));
-    EXPECT_EQ(c.notice([&] { c.menu("FilePrint"); }),
-              "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
+    EXPECT_EQ(
+        c.notice([&] { c.menu("FilePrint"); }),
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
     EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt")).contains("Print Error."));
 }
 

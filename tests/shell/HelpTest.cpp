@@ -146,11 +146,13 @@ TEST(HelpViewer, OpensAtTheTopicOfAContextNumberAndShowsClickedTopics) {
     // A topic without a picture shows its page and leaves the picture as it was; a heading changes
     // nothing.
     QTreeWidgetItem* positions = box.tvwHelp->topLevelItem(2);
-    QTest::mouseClick(box.tvwHelp->viewport(), Qt::LeftButton, {}, box.tvwHelp->visualItemRect(positions).center());
+    QTest::mouseClick(box.tvwHelp->viewport(), Qt::LeftButton, {},
+                      box.tvwHelp->visualItemRect(positions).center());
     EXPECT_TRUE(box.rtf->toPlainText().contains("Every job of the company."));
     EXPECT_FALSE(box.Image1->pixmap().isNull());
     QTreeWidgetItem* contacts = box.tvwHelp->topLevelItem(1);
-    QTest::mouseClick(box.tvwHelp->viewport(), Qt::LeftButton, {}, box.tvwHelp->visualItemRect(contacts).center());
+    QTest::mouseClick(box.tvwHelp->viewport(), Qt::LeftButton, {},
+                      box.tvwHelp->visualItemRect(contacts).center());
     EXPECT_TRUE(box.rtf->toPlainText().contains("Every job of the company."));
 }
 
@@ -160,10 +162,13 @@ TEST(HelpViewer, SearchFindsOnlyTheShownTextAndMarksIt) {
                                    "#3[Plain]1>plain.zqh\n"
                                    "#4[Heading]1>\n"
                                    "#5[Missing page]1>missing.zqh\n"));
-    // "par" and "font" occur in every page's markup (<p>, the style's font-family); only some pages show them.
+    // "par" and "font" occur in every page's markup (<p>, the style's font-family); only some pages show
+    // them.
     help.page(QStringLiteral("parking.zqh"), QStringLiteral("<p>Free parking behind the building.</p>"));
-    help.page(QStringLiteral("fonts.zqh"), QStringLiteral("<p><font color=\"red\">Pick a font</font> you like.</p>"));
-    help.page(QStringLiteral("plain.zqh"), QStringLiteral("<p style=\"font-weight: bold\">Nothing to see.</p>"));
+    help.page(QStringLiteral("fonts.zqh"),
+              QStringLiteral("<p><font color=\"red\">Pick a font</font> you like.</p>"));
+    help.page(QStringLiteral("plain.zqh"),
+              QStringLiteral("<p style=\"font-weight: bold\">Nothing to see.</p>"));
 
     frmHelpBox box;
     box.show();
@@ -184,7 +189,8 @@ TEST(HelpViewer, SearchFindsOnlyTheShownTextAndMarksIt) {
     search(box, QStringLiteral("font"));
     emit box.cmbSearchResults->activated(0);
     EXPECT_EQ(box.rtf->toPlainText().trimmed(), "Pick a font you like.");
-    QTextCursor cursor = box.rtf->document()->find(QStringLiteral("font"), 0, QTextDocument::FindCaseSensitively);
+    QTextCursor cursor =
+        box.rtf->document()->find(QStringLiteral("font"), 0, QTextDocument::FindCaseSensitively);
     ASSERT_FALSE(cursor.isNull());
     const QTextCharFormat mark = cursor.charFormat();
     EXPECT_EQ(mark.foreground().color(), HelpIndex::kMarkColour);
@@ -201,7 +207,8 @@ TEST(HelpViewer, SearchFindsOnlyTheShownTextAndMarksIt) {
 TEST(HelpViewer, NamesFromTheIndexStayInsideTheContentFolder) {
     HelpFolder help(QStringLiteral("#1[Outside]1>../secret.zqh<../../picture.svg\n"
                                    "#2[Absolute]1>/etc/hostname\n"));
-    writeTextFile(help.env.programFolder() + QStringLiteral("/ZQHelp/secret.zqh"), QStringLiteral("<p>secret</p>"));
+    writeTextFile(help.env.programFolder() + QStringLiteral("/ZQHelp/secret.zqh"),
+                  QStringLiteral("<p>secret</p>"));
     EXPECT_TRUE(HelpIndex::contentFile(QStringLiteral("../secret.zqh")).isEmpty());
     EXPECT_TRUE(HelpIndex::contentFile(QStringLiteral("/etc/hostname")).isEmpty());
     frmHelpBox box;
@@ -219,7 +226,8 @@ TEST(HelpViewer, AMissingIndexIsReportedOnce) {
     frmHelpBox box;
     box.show();
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown[0].text.contains("File Not Found:  " + env.programFolder() + "/ZQHelp/Content.zqh"));
+    EXPECT_TRUE(
+        messages.shown[0].text.contains("File Not Found:  " + env.programFolder() + "/ZQHelp/Content.zqh"));
     EXPECT_EQ(topLevelTexts(box.tvwHelp), QStringList({"Zarqen Help"}));
     EXPECT_TRUE(env.readFile("ErrorLog.txt").contains("File Not Found:  "));
 }
@@ -255,7 +263,8 @@ TEST(HelpSet, IsCompleteAndKeepsTheIndexRules) {
 
     // The quick-start pages.
     for (int i = 0; i <= 8; ++i) {
-        const QString name = i == 0 ? QStringLiteral("launchGuide.zqh") : QStringLiteral("launchGuide%1.zqh").arg(i);
+        const QString name =
+            i == 0 ? QStringLiteral("launchGuide.zqh") : QStringLiteral("launchGuide%1.zqh").arg(i);
         EXPECT_TRUE(QFileInfo(env.file(name)).isFile()) << name.toStdString();
     }
 }

@@ -59,7 +59,8 @@ TEST(Maintenance, ViewsAndCountsUpToAHundredEntries) {
 
 TEST(Maintenance, ClearingTheLogSaysWhatHappened) {
     Maintenance m;
-    EXPECT_EQ(m.click(m.window.cmdViewLog), "No Error log exists at " + QDir::toNativeSeparators(m.env.programFolder()));
+    EXPECT_EQ(m.click(m.window.cmdViewLog),
+              "No Error log exists at " + QDir::toNativeSeparators(m.env.programFolder()));
     EXPECT_TRUE(m.window.txtLog->toPlainText().isEmpty());
     m.logErrors(2);
     EXPECT_EQ(m.click(m.window.ClearLog), "Error Log Deleted.");
@@ -77,9 +78,12 @@ TEST(Maintenance, PurgesAddressesThatNothingUses) {
     const int ofContact = m.insert(address, {QStringLiteral("Cambridge")});
     m.insert(address, {QStringLiteral("Nowhere")});
     m.insert(address, {QStringLiteral("Left behind")});
-    const int company = m.insert(QStringLiteral("INSERT INTO Company (Name, AddressKey) VALUES ('Acme', ?)"), {ofCompany});
-    m.insert(QStringLiteral("INSERT INTO Contact (FirstName, LastName, CompanyKey, AddressKey) VALUES ('Ann', 'Lee', ?, ?)"),
-             {company, ofContact});
+    const int company =
+        m.insert(QStringLiteral("INSERT INTO Company (Name, AddressKey) VALUES ('Acme', ?)"), {ofCompany});
+    m.insert(
+        QStringLiteral(
+            "INSERT INTO Contact (FirstName, LastName, CompanyKey, AddressKey) VALUES ('Ann', 'Lee', ?, ?)"),
+        {company, ofContact});
 
     // Without the box ticked the command only empties the label.
     QTest::mouseClick(m.window.cmdGarbage, Qt::LeftButton);
@@ -91,7 +95,9 @@ TEST(Maintenance, PurgesAddressesThatNothingUses) {
     EXPECT_EQ(m.window.Label2->text(), "....");
     EXPECT_EQ(columnValues(m.db, QStringLiteral("SELECT City FROM Address ORDER BY AddressKey")),
               QStringList({"Boston", "Cambridge"}));
-    EXPECT_EQ(m.env.readFile(QStringLiteral("ErrorLog.txt")).count(QStringLiteral("DELETE RECORD...irrecoverable")), 2);
+    EXPECT_EQ(
+        m.env.readFile(QStringLiteral("ErrorLog.txt")).count(QStringLiteral("DELETE RECORD...irrecoverable")),
+        2);
 
     m.db.execQuery(QStringLiteral("DELETE FROM Address"));
     EXPECT_EQ(m.click(m.window.cmdGarbage), "0 Address Records of 0 were deleted.");

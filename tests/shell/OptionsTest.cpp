@@ -5,10 +5,12 @@
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,8 +57,8 @@ struct OptionsFixture {
     // Name and value of every settings row, in stored order.
     QList<QPair<QString, QString>> settingsRows() {
         QList<QPair<QString, QString>> rows;
-        const RecordsetPtr rs = db.getExecQueryRecords(
-            QStringLiteral("SELECT StatusDescription, StatusValue FROM Status ORDER BY StatusDescription, StatusKey"));
+        const RecordsetPtr rs = db.getExecQueryRecords(QStringLiteral(
+            "SELECT StatusDescription, StatusValue FROM Status ORDER BY StatusDescription, StatusKey"));
         for (const QVariantList& row : rs->rows())
             rows.append({row.at(0).toString(), row.at(1).toString()});
         return rows;
@@ -122,8 +124,10 @@ TEST(Options, NormalisesTheThresholdAndTheReminderInterval) {
         w.cmdAccept_Click();
         EXPECT_EQ(f.setting(N::PositionThreshold), QString::fromLatin1(c.stored));
         EXPECT_EQ(globalZQ::reminderInterval, 10);
-        EXPECT_EQ(columnValues(f.db, QStringLiteral("SELECT StatusValue FROM Status WHERE StatusDescription='TimeDelta'")),
-                  QStringList({"10"}));
+        EXPECT_EQ(
+            columnValues(
+                f.db, QStringLiteral("SELECT StatusValue FROM Status WHERE StatusDescription='TimeDelta'")),
+            QStringList({"10"}));
     }
 }
 
@@ -165,8 +169,16 @@ TEST(Options, HoldsTheBusyFlagWhileOpenAndLeavesItsMarkOnClosing) {
     EXPECT_TRUE(globalZQ::autosaveOn);
     EXPECT_EQ(f.setting(N::Autosave), "0");
 
-    // "Complete Analysis" sets and clears the five tests.
+    // "Complete Analysis" sets and clears the five tests; "Preferences" opens the maintenance window over
+    // this one.
     frmOptions w;
+    QWidget* maintenanceOwner = nullptr;
+    ModalAnswerer::whenShown(QStringLiteral("frmPreferences"), [&](QWidget* m) {
+        maintenanceOwner = m->parentWidget();
+        static_cast<QDialog*>(m)->reject();
+    });
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(maintenanceOwner, &w);
     QTest::mouseClick(w.chkStatistics, Qt::LeftButton);
     for (QCheckBox* box : {w.chkAction, w.chkCritical, w.chkQuant, w.chkOccupation, w.chkPosition})
         EXPECT_TRUE(box->isChecked());
@@ -182,11 +194,12 @@ TEST(Options, CategoriesArePseudoCompaniesWrittenAtOnce) {
 
     addCategory(w, QStringLiteral("Finance"));
     EXPECT_EQ(listed(w.lstCategories), QStringList({"Sales", "Marketing", "Finance"}));
-    const QStringList company = columnValues(f.db, QStringLiteral("SELECT AddressKey FROM Company WHERE Name=?"),
-                                             {QStringLiteral("~ Finance ~")});
+    const QStringList company = columnValues(
+        f.db, QStringLiteral("SELECT AddressKey FROM Company WHERE Name=?"), {QStringLiteral("~ Finance ~")});
     ASSERT_EQ(company.size(), 1);
-    EXPECT_EQ(columnValues(f.db, QStringLiteral("SELECT Country || '|' || EntryDate FROM Address WHERE AddressKey=?"),
-                           {company[0]}),
+    EXPECT_EQ(columnValues(
+                  f.db, QStringLiteral("SELECT Country || '|' || EntryDate FROM Address WHERE AddressKey=?"),
+                  {company[0]}),
               QStringList({"USA|" + DateText::shortDateYY(QDate::currentDate())}));
 
     // A name like one in the list, letter case aside, and an empty name are refused; a name that is only
@@ -208,7 +221,9 @@ TEST(Options, CategoriesArePseudoCompaniesWrittenAtOnce) {
     EXPECT_EQ(w.lstCategories->count(), 20);
     ASSERT_EQ(f.messages.shown.size(), 1);
     EXPECT_TRUE(f.messages.shown[0].text.contains("at most 20"));
-    EXPECT_EQ(f.rows(QStringLiteral("SELECT 1 FROM Company WHERE Name=?"), {QStringLiteral("~ One too many ~")}), 0);
+    EXPECT_EQ(
+        f.rows(QStringLiteral("SELECT 1 FROM Company WHERE Name=?"), {QStringLiteral("~ One too many ~")}),
+        0);
 
     // Remove: the company row goes at once, its address stays.
     f.messages.shown.clear();
@@ -249,7 +264,8 @@ TEST(Options, ResetWritesTheBackupFirstAndEmptiesTheRecordTablesTogether) {
     f.messages.answer(7);
     w.cmdAccept_Click();
     EXPECT_EQ(f.messages.shown.last().title, "Delete/Reset Database");
-    EXPECT_EQ(f.messages.shown.last().text, "You are resetting/deleting all Data in your database.  Proceed?");
+    EXPECT_EQ(f.messages.shown.last().text,
+              "You are resetting/deleting all Data in your database.  Proceed?");
     EXPECT_TRUE(w.isVisible());
     EXPECT_GT(f.rows(QStringLiteral("SELECT 1 FROM Company")), 0);
 
