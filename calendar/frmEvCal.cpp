@@ -4,14 +4,11 @@
 #include "shell/WindowOutline.h"
 
 frmEvCal::frmEvCal(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("frmEvCal"));
-    setWindowTitle(QStringLiteral("Events Calendar"));
     setModal(true);
     WindowOutline::describe(
-        this, QStringLiteral("Events Calendar"),
-        QStringLiteral("The month calendar of your interviews, calls, meetings and tasks: each day shows "
-                       "its events, which you can open, edit, move to another day by dragging and link "
-                       "to a company, contact and position. The task list beside the month keeps your "
-                       "to-dos with their totals, and every event can carry a reminder."));
-    HelpContext::setAll(this, HelpTopics::Calendar);
+        this, "frmEvCal", QStringLiteral("Events Calendar"), HelpTopics::Calendar,
+        QStringLiteral("The month calendar of your interviews, calls, meetings and tasks: each day shows its "
+                       "events, which you can open, edit, move to another day by dragging and link to a "
+                       "company, contact and position. The task list beside the month keeps your to-dos with "
+                       "their totals, and every event can carry a reminder."));
 }

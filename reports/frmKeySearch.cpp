@@ -4,13 +4,10 @@
 #include "shell/WindowOutline.h"
 
 frmKeySearch::frmKeySearch(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setObjectName(QStringLiteral("frmKeySearch"));
-    setWindowTitle(QStringLiteral("KeySearch"));
     WindowOutline::describe(
-        this, QStringLiteral("KeySearch"),
+        this, "frmKeySearch", QStringLiteral("KeySearch"), HelpTopics::KeywordSearch,
         QStringLiteral(
             "Finds a word or phrase in your contacts, companies, positions, contact history, events, user "
             "profile or target companies, ignoring letter case. Every hit is listed under the field it was "
             "found in; a double-click opens the record in its own screen."));
-    HelpContext::setAll(this, HelpTopics::KeywordSearch);
 }

@@ -4,11 +4,8 @@
 #include "shell/WindowOutline.h"
 
 frmReport::frmReport(QWidget* owner) : QWidget(owner, Qt::Window) {
-    setObjectName(QStringLiteral("frmReport"));
-    setWindowTitle(QStringLiteral("Report"));
     WindowOutline::describe(
-        this, QStringLiteral("Report"),
+        this, "frmReport", QStringLiteral("Report"), HelpTopics::Reports,
         QStringLiteral("Four reports of your database, companies, contacts, positions and target companies, "
                        "shown page by page with a header line you can edit, and printed on your printer."));
-    HelpContext::setAll(this, HelpTopics::Reports);
 }

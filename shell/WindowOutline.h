@@ -8,8 +8,9 @@ class QWidget;
 // somewhere meaningful.
 namespace WindowOutline {
 
-// Sizes the window and fills it with a heading and a text that says what the window is for.
-void describe(QWidget* window, const QString& heading, const QString& text, int widthPx = 520,
-              int heightPx = 300);
+// Names and titles the window, gives every control in it the help topic, and fills it with its title as
+// a heading and a text that says what the window is for.
+void describe(QWidget* window, const char* objectName, const QString& title, int helpTopic,
+              const QString& text);
 
 } // namespace WindowOutline

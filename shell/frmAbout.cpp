@@ -63,16 +63,11 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     lblDescription->setFont(small);
     lblVersion->setFont(small);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    Twips::place(cmdSysInfo, 4200, 3600, 1245, 345);
-    cmdEULA = new QPushButton(QStringLiteral("EULA License"), this);
-    cmdEULA->setObjectName(QStringLiteral("cmdEULA"));
-    Twips::place(cmdEULA, 4200, 4080, 1215, 375);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdSysInfo =
+        pushButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), Twips::rect(4200, 3600, 1245, 345));
+    cmdEULA = pushButton(this, "cmdEULA", QStringLiteral("EULA License"), Twips::rect(4200, 4080, 1215, 375));
+    cmdOK = pushButton(this, "cmdOK", QStringLiteral("OK"), Twips::rect(4200, 6000, 1260, 345));
     cmdOK->setDefault(true);
-    Twips::place(cmdOK, 4200, 6000, 1260, 345);
 
     rtf1 = new QTextBrowser(this);
     rtf1->setObjectName(QStringLiteral("rtf1"));

@@ -46,12 +46,10 @@ frmHelpBox::frmHelpBox(QWidget* owner) : QWidget(owner, Qt::Window) {
     txtHelpSearch = FormBuilder::textBox(this, "txtHelpSearch", Twips::rect(6600, 2235, 2640, 330),
                                          QStringLiteral("Word to search for; letter case counts"));
     txtHelpSearch->setText(QStringLiteral("Search Text"));
-    cmdHelpSearch = new QPushButton(QStringLiteral("Search"), this);
-    cmdHelpSearch->setObjectName(QStringLiteral("cmdHelpSearch"));
-    Twips::place(cmdHelpSearch, 9300, 2235, 960, 330);
-    cmdClearSearch = new QPushButton(QStringLiteral("Clear"), this);
-    cmdClearSearch->setObjectName(QStringLiteral("cmdClearSearch"));
-    Twips::place(cmdClearSearch, 10320, 2235, 960, 330);
+    cmdHelpSearch = FormBuilder::pushButton(this, "cmdHelpSearch", QStringLiteral("Search"),
+                                            Twips::rect(9300, 2235, 960, 330));
+    cmdClearSearch = FormBuilder::pushButton(this, "cmdClearSearch", QStringLiteral("Clear"),
+                                             Twips::rect(10320, 2235, 960, 330));
     cmbSearchResults = new QComboBox(this);
     cmbSearchResults->setObjectName(QStringLiteral("cmbSearchResults"));
     cmbSearchResults->setToolTip(QStringLiteral("Pages that hold the word; choose one to show it"));

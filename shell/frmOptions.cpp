@@ -25,15 +25,6 @@ using namespace FormBuilder;
 namespace N = SettingNames;
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                    const QString& toolTip = QString()) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    if (!toolTip.isEmpty()) b->setToolTip(toolTip);
-    return b;
-}
-
 // A check-box setting: 1 checked, 2 greyed, 0 cleared; a missing value, a text that is no number or a
 // number a check box does not hold loads as cleared.
 void loadCheck(QCheckBox* box, const QString& value) {
@@ -116,7 +107,7 @@ void frmOptions::buildFileLocations() {
     for (const Row& r : rows) {
         caption(f, "", QString::fromLatin1(r.label), QRect(8, y, 180, 24));
         this->*r.boxMember = textBox(f, r.box, QRect(188, y, 148, 24));
-        this->*r.browseMember = button(f, r.browse, QStringLiteral("..."), QRect(340, y, 24, 24));
+        this->*r.browseMember = pushButton(f, r.browse, QStringLiteral("..."), QRect(340, y, 24, 24));
         y += 33;
     }
     const auto browser = [this](QPushButton* b, QLineEdit* box, const char* title, const char* filter) {
@@ -160,8 +151,8 @@ void frmOptions::buildCategories() {
     lstCategories->setObjectName(QStringLiteral("lstCategories"));
     lstCategories->setGeometry(8, 20, 152, 134);
     txtCategory = textBox(f, "txtCategory", QRect(8, 160, 152, 24), QStringLiteral("Name of a new category"));
-    cmdAddCat = button(f, "cmdAddCat", QStringLiteral("Add"), QRect(8, 190, 72, 26));
-    cmdDeleteCat = button(f, "cmdDeleteCat", QStringLiteral("Remove"), QRect(88, 190, 72, 26));
+    cmdAddCat = pushButton(f, "cmdAddCat", QStringLiteral("Add"), QRect(8, 190, 72, 26));
+    cmdDeleteCat = pushButton(f, "cmdDeleteCat", QStringLiteral("Remove"), QRect(88, 190, 72, 26));
     connect(cmdAddCat, &QPushButton::clicked, this, &frmOptions::cmdAddCat_Click);
     connect(cmdDeleteCat, &QPushButton::clicked, this, &frmOptions::cmdDeleteCat_Click);
 }
@@ -198,8 +189,8 @@ void frmOptions::buildOthers() {
         checkBox(events, "chkCompEvents", QStringLiteral("Show Completed Events"), QRect(8, 24, 180, 22));
     chkStoreOutlook =
         checkBox(events, "chkStoreOutlook", QStringLiteral("Write Events to Outlook"), QRect(8, 48, 180, 22));
-    Command1 = button(events, "Command1", QStringLiteral("Preferences"), QRect(262, 62, 100, 26),
-                      QStringLiteral("Error log and unused addresses"));
+    Command1 = pushButton(events, "Command1", QStringLiteral("Preferences"), QRect(262, 62, 100, 26),
+                          QStringLiteral("Error log and unused addresses"));
     connect(Command1, &QPushButton::clicked, this, &frmOptions::Command1_Click);
 
     QGroupBox* general =
@@ -224,9 +215,9 @@ void frmOptions::buildOthers() {
     caption(targets, "lblThreshold", QStringLiteral("Threshold"), QRect(132, 22, 60, 22));
     Text1 = textBox(targets, "Text1", QRect(192, 21, 40, 24));
 
-    cmdAccept = button(this, "cmdAccept", QStringLiteral("OK"), Twips::rect(360, 7920, 855, 375));
+    cmdAccept = pushButton(this, "cmdAccept", QStringLiteral("OK"), Twips::rect(360, 7920, 855, 375));
     cmdAccept->setDefault(true);
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), Twips::rect(2880, 7920, 1095, 375));
+    cmdCancel = pushButton(this, "cmdCancel", QStringLiteral("Cancel"), Twips::rect(2880, 7920, 1095, 375));
     connect(cmdAccept, &QPushButton::clicked, this, &frmOptions::cmdAccept_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }

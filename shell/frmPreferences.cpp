@@ -25,12 +25,6 @@ QString errorLogFile() {
     return QDir(platform::programFolder()).filePath(QStringLiteral("ErrorLog.txt"));
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    return b;
-}
 } // namespace
 
 frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
@@ -39,19 +33,20 @@ frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
     setFixedSize(Twips::px(5940), Twips::px(5340));
 
     using namespace FormBuilder;
-    ClearLog = button(this, "ClearLog", QStringLiteral("Clear Error Log"), Twips::rect(120, 240, 1335, 375));
+    ClearLog =
+        pushButton(this, "ClearLog", QStringLiteral("Clear Error Log"), Twips::rect(120, 240, 1335, 375));
     cmdViewLog =
-        button(this, "cmdViewLog", QStringLiteral("View Error Log"), Twips::rect(120, 720, 1335, 375));
+        pushButton(this, "cmdViewLog", QStringLiteral("View Error Log"), Twips::rect(120, 720, 1335, 375));
     cmdDelStatus =
-        button(this, "cmdDelStatus", QStringLiteral("Delete Status"), Twips::rect(1800, 240, 1335, 375));
+        pushButton(this, "cmdDelStatus", QStringLiteral("Delete Status"), Twips::rect(1800, 240, 1335, 375));
     chkClearAddress = checkBox(this, "chkClearAddress", QStringLiteral("Clear Unused Addresses"),
                                Twips::rect(3480, 240, 2400, 255));
     chkClearPosition = checkBox(this, "chkClearPosition", QStringLiteral("Clear Position before:"),
                                 Twips::rect(3480, 600, 2400, 255));
     dtpClearPosition = datePicker(this, "dtpClearPosition", Twips::rect(3720, 960, 1400, 285));
     dtpClearPosition->setDate(QDate::currentDate());
-    cmdGarbage =
-        button(this, "cmdGarbage", QStringLiteral("Garbage Collection"), Twips::rect(3480, 1920, 2175, 375));
+    cmdGarbage = pushButton(this, "cmdGarbage", QStringLiteral("Garbage Collection"),
+                            Twips::rect(3480, 1920, 2175, 375));
     Label2 = caption(this, "Label2",
                      QStringLiteral("Addresses Garbage Collection: Select Clear Unused Addressses and click "
                                     "Garbage Collection"),
