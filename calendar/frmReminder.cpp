@@ -21,16 +21,7 @@
 
 using namespace FormBuilder;
 
-namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                    const QString& toolTip = QString()) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setToolTip(toolTip);
-    return b;
-}
-} // namespace
+namespace {} // namespace
 
 frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmReminder"));
@@ -44,7 +35,7 @@ frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
     QLabel* title = caption(this, "Label1", QStringLiteral("Event Reminder"), QRect(10, 3, 300, 20));
     title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    cmdCloseAll = button(this, "cmdCloseAll", QStringLiteral("X"), QRect(592, 3, 24, 20));
+    cmdCloseAll = pushButton(this, "cmdCloseAll", QStringLiteral("X"), QRect(592, 3, 24, 20));
 
     frmeEvents = frame(this, "frmeEvents", QStringLiteral("Events"), QRect(8, 32, 604, 214));
     lvwRemind = new QTreeWidget(frmeEvents);
@@ -56,15 +47,15 @@ frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
                                 QStringLiteral("Position"), QStringLiteral("Company"),
                                 QStringLiteral("Time to Event")});
 
-    cmdOK = button(this, "cmdOK", QStringLiteral("Ok"), QRect(8, 256, 90, 32),
-                   QStringLiteral("Close selected event, update pipeline."));
-    cmdDismiss = button(this, "cmdDismiss", QStringLiteral("Dismiss"), QRect(104, 256, 90, 32),
-                        QStringLiteral("Delete event from database - no updating"));
-    cmdSnooze = button(this, "cmdSnooze", QStringLiteral("Remind Later"), QRect(200, 256, 100, 32),
-                       QStringLiteral("Postpone only selected event."));
+    cmdOK = pushButton(this, "cmdOK", QStringLiteral("Ok"), QRect(8, 256, 90, 32),
+                       QStringLiteral("Close selected event, update pipeline."));
+    cmdDismiss = pushButton(this, "cmdDismiss", QStringLiteral("Dismiss"), QRect(104, 256, 90, 32),
+                            QStringLiteral("Delete event from database - no updating"));
+    cmdSnooze = pushButton(this, "cmdSnooze", QStringLiteral("Remind Later"), QRect(200, 256, 100, 32),
+                           QStringLiteral("Postpone only selected event."));
     cmdSnoozeAll =
-        button(this, "cmdSnoozeAll", QStringLiteral("Postpone"), QRect(306, 256, 90, 32),
-               QStringLiteral("Click here to postpone decision on events and close reminder screen"));
+        pushButton(this, "cmdSnoozeAll", QStringLiteral("Postpone"), QRect(306, 256, 90, 32),
+                   QStringLiteral("Click here to postpone decision on events and close reminder screen"));
     caption(this, "Label2", QStringLiteral("Interval"), QRect(468, 260, 50, 24));
     txtInterval =
         textBox(this, "txtInterval", QRect(520, 260, 50, 24), QStringLiteral("Modify Reminder interval"));

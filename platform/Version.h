@@ -15,4 +15,14 @@ ProgramVersion programVersion();
 // "major.minor.revision", for example 1.9.7.
 QString versionText();
 
+// The texts of the program's version information, shown by the About box.
+struct VersionInfo {
+    QString title;           // the program's title, "Zarqen"
+    QString legalCopyright;  // the legal rights notice
+    QString legalTrademarks; // the legal trademarks notice
+    QString fileDescription;
+    QString comments;
+};
+const VersionInfo& versionInfo();
+
 } // namespace platform

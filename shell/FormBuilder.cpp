@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace FormBuilder {
 namespace {
@@ -74,6 +75,11 @@ QDateEdit* datePicker(QWidget* parent, const char* name, const QRect& geometry, 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& title, const QRect& geometry,
                  const QString& toolTip) {
     return made(new QGroupBox(title, parent), name, geometry, toolTip);
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                        const QString& toolTip) {
+    return made(new QPushButton(text, parent), name, geometry, toolTip);
 }
 
 KeyedTree* tree(QWidget* parent, const char* name, const QRect& geometry, const QString& toolTip) {

@@ -12,6 +12,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class QWidget;
 
@@ -35,6 +36,8 @@ QDateEdit* datePicker(QWidget* parent, const char* name, const QRect& geometry,
                       const QString& toolTip = QString());
 QGroupBox* frame(QWidget* parent, const char* name, const QString& title, const QRect& geometry,
                  const QString& toolTip = QString());
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                        const QString& toolTip = QString());
 KeyedTree* tree(QWidget* parent, const char* name, const QRect& geometry, const QString& toolTip = QString());
 // An image button with its pictures (pictureName + "down"/"up") and a caption for when they are missing.
 ImageButton* imageButton(QWidget* parent, const char* name, const QString& pictureName,

@@ -14,11 +14,13 @@
 
 #include "shell/KeyedTree.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -108,9 +110,14 @@ frmData::frmData(QWidget* parent) : QMainWindow(parent) {
     buildToolbar();
     buildScreens();
     buildStatusBar();
+    connectCommands();
+    assignHelpContexts();
+    // The key preview of F1 and Ctrl+S.
+    qApp->installEventFilter(this);
 }
 
 frmData::~frmData() {
+    qApp->removeEventFilter(this);
     Form_Terminate();
 }
 
@@ -142,10 +149,6 @@ void frmData::buildMenus() {
     m_entries.value(QStringLiteral("Preview"))->setEnabled(false);
 
     connect(m_entries.value(QStringLiteral("FileExit")), &QAction::triggered, this, &QWidget::close);
-    connect(m_entries.value(QStringLiteral("Reminder")), &QAction::triggered, this, [this] {
-        globalZQ::lastReminderCheck = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-        reminders().checkEvents();
-    });
 }
 
 void frmData::buildToolbar() {

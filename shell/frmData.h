@@ -5,14 +5,17 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
 class frmePipeline;
 class frmePosition;
+class frmKeySearch;
 class frmReminder;
 class QAction;
+class QPrinter;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -97,6 +100,16 @@ public:
     void displayVisual(int start, int pageEnd);
     void tvwHire_Click();
 
+    // ---- Menu and toolbar commands -----------------------------------------------------------------
+    QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
+    // The printer of "Print Form", as "Print Setup" leaves it; the system's default printer at first.
+    QPrinter* printer();
+    // The key handler; it sees keys before the focused control. keyCode as the key's character or
+    // function code (F1 112), shift 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(int keyCode, int shift);
+    // The same for a key pressed in a given control (the focused control of the window it was pressed in).
+    void Form_KeyDown(int keyCode, int shift, QWidget* control);
+
     // ---- Frame utilities --------------------------------------------------------------------------
     template <class T> static bool isNothing(const T& value) { return !value; }
     void createSubForm(QWidget* parent, QWidget* child);
@@ -106,6 +119,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -128,6 +142,53 @@ private:
     void tbar_ButtonClick(const QString& key);
     void tbar_ButtonMenuClick(const QString& key);
     void newRecord();
+    void connectCommands();
+    void assignHelpContexts();
+
+    // The commands of the menus and the toolbar.
+    void FileImport_Click();
+    void FileExport_Click();
+    void RestoreData_Click();
+    void FilePrint_Click();
+    void PrintReport_Click();
+    void Setup_Click();
+    void Uprofile_Click();
+    void Goals_Click();
+    void targets_Click();
+    void Events_Click();
+    void ActionPlan_Click();
+    void Reminder_Click();
+    void ToolsPreferences_Click();
+    void ToolsOptions_Click();
+    void Keysearch_Click();
+    void HelpAll_Click();
+    void Documentation_Click();
+    void HelpAbout_Click();
+    void openProfileEditor();
+    // After the user profile, performance and keyword search commands: the company screen again.
+    void returnToCompanyScreen();
+    // The company screen after a restore, whatever screen was shown.
+    void showCompanyScreen();
+
+    // The windows the commands open, each created in one place.
+    void openImport();
+    void openReports();
+    void openUserProfile(bool maximized);
+    void openGoals();
+    void openTargets();
+    void openCalendar();
+    void openActionPlan();
+    void openMaintenance();
+    void openOptions();
+    void openKeySearch();
+    void openHelp(int helpCode);
+    void openAbout();
+    void openTemplateEditor();
+    void openLaunchGuide();
+    // Shows a window of the program owned by the main window, modeless; it is destroyed when closed.
+    void showOwned(QWidget* window);
+    // Whether a window belongs to the main window (is it, or is owned by it).
+    bool ownsWindow(const QWidget* window) const;
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
@@ -145,4 +206,6 @@ private:
     bool m_loaded = false;    // the start-up has completed
     bool m_unloaded = false;
     bool m_terminated = false;
+    bool m_restoring = false; // a restore is reading its file; the window takes no command
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -3,6 +3,7 @@
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/SettingNames.h"
+#include "data/SettingValues.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
@@ -42,14 +43,6 @@ QString pdfReader(dataZQ& db) {
     const QFileInfo program(setting);
     if (!setting.isEmpty() && program.isFile() && program.isExecutable()) return program.absoluteFilePath();
     return platform::desktopOpener();
-}
-
-// A setting read as a whole number; nullopt when the text is no number or lies outside 16 bits.
-std::optional<int> wholeNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < -32768.5 || value >= 32767.5) return std::nullopt;
-    return qRound(value);
 }
 
 const QString kUsageRow =
@@ -110,15 +103,10 @@ bool frmData::Form_Load() {
     // 14-18. Settings and caption; an error here ends the program.
     try {
         dataZQ& db = globalZQ::data();
-        const std::optional<int> interval = wholeNumber(db.getStatusValue(SettingNames::TimeDelta, true));
-        if (interval) {
-            reminderInterval = *interval;
-        } else {
-            reminderInterval = 10;
-            db.writeStatus(SettingNames::TimeDelta, QStringLiteral("10"), true);
-        }
+        reminderInterval = SettingValues::reminderInterval(db);
         // A missing or non-numeric "Autosave" means off.
-        autosaveOn = wholeNumber(db.getStatusValue(SettingNames::Autosave, true)).value_or(0) == 1;
+        autosaveOn =
+            SettingValues::wholeNumber(db.getStatusValue(SettingNames::Autosave, true)).value_or(0) == 1;
         setWindowTitle(QStringLiteral("Zarqen - Data Entry"));
         eulaAccepted = 1;
     } catch (const std::exception& e) {
@@ -169,6 +157,11 @@ void frmData::Form_Activate() {
 }
 
 void frmData::closeEvent(QCloseEvent* event) {
+    // While a restore reads its file the window stays; the program can end once it is done.
+    if (m_restoring) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }

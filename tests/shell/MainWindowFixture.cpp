@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,4 +156,29 @@ void installPictures(const QString& programFolder) {
     QDir().mkpath(programFolder + QStringLiteral("/images"));
     for (const QString& name : source.entryList(QDir::Files))
         QFile::copy(source.filePath(name), programFolder + QStringLiteral("/images/") + name);
+}
+
+namespace {
+void copyTree(const QDir& source, const QString& target) {
+    QDir().mkpath(target);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString to = target + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir())
+            copyTree(QDir(entry.filePath()), to);
+        else
+            QFile::copy(entry.filePath(), to);
+    }
+}
+} // namespace
+
+void installHelpSet(const QString& programFolder) {
+    copyTree(QDir(QStringLiteral(ZQ_SOURCE_DIR "/resources/help")), programFolder);
+    copyTree(QDir(QStringLiteral(ZQ_SOURCE_DIR "/resources/guide")), programFolder);
+}
+
+void writeTextFile(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(text.toUtf8());
 }

@@ -1,14 +1,21 @@
 // Pictures of the main window's screens and of the message box, taken on the offscreen platform and
 // saved under the build folder (screenshots/), so the windows can be looked at without a display.
+#include "data/SettingNames.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmePipeline.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
+#include "shell/HelpContext.h"
 #include "shell/KeyedTree.h"
 #include "shell/TabStrip.h"
+#include "shell/frmAbout.h"
 #include "shell/frmData.h"
+#include "shell/frmHelpBox.h"
+#include "shell/frmLaunchGuide.h"
 #include "shell/frmMsg.h"
+#include "shell/frmOptions.h"
+#include "shell/frmPreferences.h"
 #include "shell/msgE.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
@@ -99,4 +106,42 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
                    4),
               7);
     window.close();
+}
+
+TEST(Screenshots, ToolWindows) {
+    TestEnvironment env;
+    FakePlatform fake;
+    installPictures(env.programFolder());
+    installHelpSet(env.programFolder());
+    installResource(env, QStringLiteral("eula.dat"));
+    dataZQ& db = env.openDatabase();
+    fillSampleDatabase(db);
+    db.writeStatus(SettingNames::CategoryCount, QStringLiteral("2"), true);
+    db.writeStatus(SettingNames::category(1), QStringLiteral("Networking"), true);
+    db.writeStatus(SettingNames::category(2), QStringLiteral("Recruiters"), true);
+    db.logError(QStringLiteral("Print Error."), 1);
+
+    frmOptions options;
+    options.show();
+    save(&options, QStringLiteral("7-options"));
+    options.close();
+
+    frmPreferences maintenance;
+    maintenance.show();
+    maintenance.cmdViewLog_Click();
+    save(&maintenance, QStringLiteral("8-maintenance"));
+
+    frmHelpBox help;
+    help.curHelpCode = HelpTopics::CompanyScreen;
+    help.show();
+    help.tvwHelp->expandAll();
+    save(&help, QStringLiteral("9-help"));
+
+    frmAbout about;
+    about.show();
+    save(&about, QStringLiteral("10-about"));
+
+    frmLaunchGuide guide;
+    guide.show();
+    save(&guide, QStringLiteral("11-launchguide"));
 }

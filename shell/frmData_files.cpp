@@ -1,0 +1,137 @@
+// The main window's commands that work on files: export, restore, printing and the manual.
+#include "data/OpLog.h"
+#include "data/SettingNames.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "import/frmImportProg.h"
+#include "platform/Environment.h"
+#include "platform/ProgramFolder.h"
+#include "records/frmeCompany.h"
+#include "shell/frmData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+void log(const QString& line) {
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(line);
+}
+
+QString inProgramFolder(const QString& name) {
+    return QDir(platform::programFolder()).filePath(name);
+}
+
+// The file name of the "ExportFile" setting; a folder in front of it, of either kind of separator, is
+// not used, so the export always lands in the program folder.
+QString exportFileName(const QString& setting) {
+    const qsizetype cut = qMax(setting.lastIndexOf(QLatin1Char('/')), setting.lastIndexOf(QLatin1Char('\\')));
+    const QString name = setting.mid(cut + 1).trimmed();
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+               ? QStringLiteral("Export.xml")
+               : name;
+}
+} // namespace
+
+void frmData::FileExport_Click() {
+    dataZQ& db = globalZQ::data();
+    const QString name = exportFileName(db.getStatusValue(SettingNames::ExportFile, true));
+    // A failed export is reported by the gateway; the notice is for a written file only.
+    if (!db.createXML(name, false)) return;
+    msgE(QStringLiteral("Data has been exported to ") + QDir::toNativeSeparators(inProgramFolder(name)), 0);
+}
+
+void frmData::RestoreData_Click() {
+    dataZQ& db = globalZQ::data();
+    const QString restoreFile = inProgramFolder(QStringLiteral("restore.xml"));
+    if (QFileInfo::exists(restoreFile)) {
+        const int answer =
+            globalZQ::showMsg(QStringLiteral("A restore file was found.  Would you like to restore "
+                                             "your database now? This will DELETE your current "
+                                             "database."),
+                              260, QStringLiteral("Restore Database."));
+        if (answer == 6) {
+            // The pop-up blocks the main window and everything it owns until the file is read; the window
+            // takes no command meanwhile, not even its own closing.
+            QPointer<frmImportProg> popup = new frmImportProg(this);
+            popup->setAttribute(Qt::WA_DeleteOnClose);
+            popup->unloadOnDeactivate = false;
+            popup->setWindowModality(Qt::WindowModal);
+            popup->show();
+            m_restoring = true;
+            db.importXML(restoreFile); // reports its own failure
+            m_restoring = false;
+            if (popup) popup->close();
+        } else if (globalZQ::showMsg(
+                       QStringLiteral("Would you like to overwrite your restore file with an updated "
+                                      "version?"),
+                       260, QStringLiteral("Overwrite Restore File?")) == 6) {
+            db.createXML(QStringLiteral("restore.xml"), true);
+        }
+    } else {
+        msgE(QStringLiteral("Could not locate restore file in ") +
+                 QDir::toNativeSeparators(platform::programFolder()) +
+                 QStringLiteral(" directory. Creating restore file."),
+             0);
+        db.createXML(QStringLiteral("restore.xml"), true);
+    }
+    showCompanyScreen();
+}
+
+void frmData::showCompanyScreen() {
+    clearStrip();
+    log(QStringLiteral("Open Company Screen"));
+    m_company->show();
+    setNewButton(QStringLiteral("New Company"), QStringLiteral("newco"));
+    loadCompanyFrame();
+}
+
+QPrinter* frmData::printer() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_printer.get();
+}
+
+void frmData::FilePrint_Click() {
+    const QPixmap image = grab();
+    QPrinter* target = printer();
+    QPainter painter;
+    if (!painter.begin(target)) {
+        globalZQ::data().logError(QStringLiteral("Print Error."), 0);
+        msgE(QStringLiteral(
+                 "A printer error has occurred.  Please verify that the printer is connected and setup "
+                 "properly."),
+             0);
+        return;
+    }
+    // The window at its size on the screen, made smaller only when it does not fit the page.
+    const QRect page = painter.viewport();
+    const double scale = target->resolution() / double(logicalDpiX());
+    QSize size = image.size() * scale;
+    if (size.width() > page.width() || size.height() > page.height())
+        size.scale(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    painter.end();
+}
+
+void frmData::Setup_Click() {
+    QPrintDialog dialog(printer(), this);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    globalZQ::ModalBusyHold busy;
+    dialog.exec();
+}
+
+void frmData::Documentation_Click() {
+    using namespace globalZQ;
+    const QString manual =
+        platform::shippedFile(manualPath.mid(manualPath.startsWith(QLatin1Char('/')) ? 1 : 0));
+    if (pdfViewerPath.isEmpty() || !QFileInfo::exists(pdfViewerPath)) {
+        msgE(QStringLiteral(
+                 "Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file."),
+             0);
+        return;
+    }
+    if (QFileInfo::exists(manual)) platform::environment().launcher->start(pdfViewerPath, {manual});
+}

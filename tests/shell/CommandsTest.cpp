@@ -1,0 +1,386 @@
+#include "data/SettingNames.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "import/frmImportProg.h"
+#include "pipeline/frmeDocument.h"
+#include "pipeline/frmePipeline.h"
+#include "profile/frmUProfile.h"
+#include "records/frmeCompany.h"
+#include "records/frmeContact.h"
+#include "records/frmePosition.h"
+#include "reports/frmKeySearch.h"
+#include "shell/HelpContext.h"
+#include "shell/TabStrip.h"
+#include "shell/frmData.h"
+#include "shell/frmHelpBox.h"
+#include "shell/frmOptions.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+// A started, active main window over the sample database, with the help set in its program folder.
+struct Commands {
+    Commands() : db(env.openDatabase()) {
+        installPictures(env.programFolder());
+        installHelpSet(env.programFolder());
+        fillSampleDatabase(db);
+        started = startMainWindow(window);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    ~Commands() { window.close(); }
+    void menu(const char* entry) {
+        QAction* a = window.menuEntry(QString::fromLatin1(entry));
+        ASSERT_TRUE(a);
+        ASSERT_TRUE(a->isEnabled()) << entry;
+        a->trigger();
+    }
+    void button(const char* key) { window.toolButton(QString::fromLatin1(key))->trigger(); }
+    // Runs a command that shows the program's message box; returns the box's text.
+    QString notice(const std::function<void()>& command) {
+        QString shown;
+        answerNextMessage(&shown);
+        command();
+        return shown;
+    }
+    template <class W> QList<W*> windows(const QString& name) const {
+        QList<W*> found;
+        for (W* w : window.findChildren<W*>(name))
+            if (w->isVisible()) found << w;
+        return found;
+    }
+    bool onlyCompanyScreenShown() const {
+        return window.companyScreen()->isVisible() && !window.positionScreen()->isVisible() &&
+               !window.contactScreen()->isVisible() && !window.documentScreen()->isVisible() &&
+               !window.pipelineScreen()->isVisible();
+    }
+    QStringList companies() {
+        return columnValues(db, QStringLiteral("SELECT Name FROM Company ORDER BY Name"));
+    }
+    TestEnvironment env;
+    FakePlatform fake;
+    MessageRecorder messages;
+    dataZQ& db;
+    frmData window;
+    bool started = false;
+};
+
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+} // namespace
+
+TEST(Commands, ExportUsesOnlyTheFileNameOfItsSetting) {
+    const struct {
+        const char* setting; // null: no setting at all
+        const char* file;
+    } cases[] = {{nullptr, "Export.xml"},          {"", "Export.xml"},
+                 {"jobs.xml", "jobs.xml"},         {"../../elsewhere/out.xml", "out.xml"},
+                 {"C:\\Data\\win.xml", "win.xml"}, {"/tmp/", "Export.xml"}};
+    Commands c;
+    ASSERT_TRUE(c.started);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.setting ? t.setting : "(none)");
+        if (t.setting)
+            c.db.writeStatus(SettingNames::ExportFile, QString::fromUtf8(t.setting), true);
+        else
+            c.db.delStatus(SettingNames::ExportFile);
+        const QString file = c.env.file(QString::fromUtf8(t.file));
+        QFile::remove(file);
+        EXPECT_EQ(c.notice([&] { c.menu("FileExport"); }), "Data has been exported to " + native(file));
+        EXPECT_TRUE(c.env.readFile(QString::fromUtf8(t.file)).contains("Brightwater Systems"));
+    }
+    EXPECT_FALSE(QFile::exists(c.env.root() + QStringLiteral("/elsewhere/out.xml")));
+}
+
+TEST(Commands, RestoreWithoutARestoreFileWritesOneAndShowsTheCompanyScreen) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    c.window.cmbSelection->setCurrentIndex(
+        c.window.cmbSelection->findText(QStringLiteral("Brightwater Systems")));
+    c.window.cmbSelection_Click();
+    c.window.TabStrip1->selectKey(QStringLiteral("Document"));
+    c.window.TabStrip1_Click();
+    EXPECT_EQ(c.notice([&] { c.menu("RestoreData"); }), "Could not locate restore file in " +
+                                                            native(c.env.programFolder()) +
+                                                            " directory. Creating restore file.");
+    EXPECT_TRUE(c.env.readFile(QStringLiteral("restore.xml")).contains("<Zarqen Restore=\"1\">"));
+    EXPECT_TRUE(c.onlyCompanyScreenShown());
+    EXPECT_EQ(c.window.toolButton(QStringLiteral("new"))->toolTip(), "New Company");
+}
+
+TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    // The restore wants an address for every company and contact, as the record screens give them.
+    ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')")));
+    for (const char* table : {"Company", "Contact"})
+        ASSERT_TRUE(
+            c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
+                                          "WHERE AddressKey IS NULL OR AddressKey=0")
+                               .arg(QString::fromLatin1(table))));
+    ASSERT_TRUE(c.db.createXML(QStringLiteral("restore.xml"), true));
+    const QStringList before = c.companies();
+    ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES ('Zeta Labs')")));
+
+    struct {
+        bool seen = false;
+        bool windowModal = false;
+        bool stayedOpen = false;
+        bool exportRefused = false;
+    } during;
+    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+        during.seen = true;
+        during.windowModal = popup->windowModality() == Qt::WindowModal && popup->parentWidget() == &c.window;
+        c.window.close();
+        during.stayedOpen = c.window.isVisible();
+        c.menu("FileExport"); // refused while the restore runs
+        during.exportRefused = !QFile::exists(c.env.file(QStringLiteral("Export.xml")));
+    });
+    c.messages.answer(6);
+    c.menu("RestoreData");
+    ASSERT_EQ(c.messages.shown.size(), 1);
+    EXPECT_EQ(c.messages.shown[0].title, "Restore Database.");
+    EXPECT_EQ(c.messages.shown[0].buttons, 260);
+    EXPECT_TRUE(during.seen);
+    EXPECT_TRUE(during.windowModal);
+    EXPECT_TRUE(during.stayedOpen);
+    EXPECT_TRUE(during.exportRefused);
+    EXPECT_EQ(c.companies(), before);
+    EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
+    EXPECT_TRUE(c.windows<frmImportProg>(QStringLiteral("frmImportProg")).isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(c.onlyCompanyScreenShown());
+}
+
+TEST(Commands, AFailedRestoreIsReportedAndFreesTheWindow) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    writeTextFile(c.env.file(QStringLiteral("restore.xml")),
+                  QStringLiteral("<Zarqen Restore=\"1\"><Data Table="));
+    const QStringList before = c.companies();
+    c.messages.answer(6);
+    c.menu("RestoreData");
+    ASSERT_GE(c.messages.shown.size(), 2);
+    EXPECT_TRUE(c.messages.shown[1].text.contains("DataZQ-ImportXML"));
+    EXPECT_EQ(c.companies(), before);
+    EXPECT_TRUE(c.windows<frmImportProg>(QStringLiteral("frmImportProg")).isEmpty());
+    // The window takes commands again.
+    c.notice([&] { c.menu("FileExport"); });
+    EXPECT_TRUE(QFile::exists(c.env.file(QStringLiteral("Export.xml"))));
+}
+
+TEST(Commands, RestoreAnsweredNoMayOverwriteTheRestoreFile) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    writeTextFile(c.env.file(QStringLiteral("restore.xml")), QStringLiteral("<Zarqen Restore=\"1\"/>"));
+    const QStringList before = c.companies();
+    c.messages.answer(7);
+    c.messages.answer(7);
+    c.menu("RestoreData");
+    ASSERT_EQ(c.messages.shown.size(), 2);
+    EXPECT_EQ(c.messages.shown[1].title, "Overwrite Restore File?");
+    EXPECT_EQ(c.messages.shown[1].text,
+              "Would you like to overwrite your restore file with an updated version?");
+    EXPECT_EQ(c.messages.shown[1].buttons, 260);
+    EXPECT_EQ(c.env.readFile(QStringLiteral("restore.xml")), "<Zarqen Restore=\"1\"/>");
+    EXPECT_EQ(c.companies(), before);
+
+    c.messages.answer(7);
+    c.messages.answer(6);
+    c.menu("RestoreData");
+    EXPECT_TRUE(c.env.readFile(QStringLiteral("restore.xml")).contains("Brightwater Systems"));
+    EXPECT_EQ(c.companies(), before);
+}
+
+TEST(Commands, SingleInstanceWindowsStaySingle) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    c.window.TabStrip1->selectKey(QStringLiteral("Document"));
+    c.window.TabStrip1_Click();
+    c.menu("Keysearch");
+    c.button("keysearch");
+    const QList<frmKeySearch*> searches = c.windows<frmKeySearch>(QStringLiteral("frmKeySearch"));
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_FALSE(searches[0]->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(c.window.TabStrip1->selectedKey(), "Company");
+    EXPECT_TRUE(c.onlyCompanyScreenShown());
+
+    c.menu("FileImport");
+    c.button("import");
+    EXPECT_EQ(c.windows<QWidget>(QStringLiteral("frmImport")).size(), 1);
+
+    // The user profile opens a new window each time.
+    c.menu("Uprofile");
+    c.button("uprofile");
+    EXPECT_EQ(c.windows<frmUProfile>(QStringLiteral("frmUProfile")).size(), 2);
+}
+
+TEST(Commands, EveryCommandOpensItsWindow) {
+    const struct {
+        const char* entry; // menu entry or, with toolbar set, toolbar key
+        bool toolbar;
+        const char* window;
+    } cases[] = {
+        {"PrintReport", false, "frmReport"},
+        {"report", true, "frmReport"},
+        {"Goals", false, "frmGoals"},
+        {"goals", true, "frmGoals"},
+        {"targets", false, "frmTargets"},
+        {"target", true, "frmTargets"},
+        {"ActionPlan", false, "frmActionPlan"},
+        {"plan", true, "frmActionPlan"},
+        {"ToolsPreferences", false, "frmPreferences"},
+        {"ToolsOptions", false, "frmOptions"},
+        {"options", true, "frmOptions"},
+        {"HelpAll", false, "frmHelpBox"},
+        {"help", true, "frmHelpBox"},
+        {"HelpAbout", false, "frmAbout"},
+        {"launch", true, "frmLaunchGuide"},
+    };
+    Commands c;
+    ASSERT_TRUE(c.started);
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.entry);
+        const QString name = QString::fromLatin1(t.window);
+        const qsizetype before = c.windows<QWidget>(name).size();
+        if (t.toolbar)
+            c.button(t.entry);
+        else
+            c.menu(t.entry);
+        const QList<QWidget*> after = c.windows<QWidget>(name);
+        ASSERT_EQ(after.size(), before + 1);
+        EXPECT_TRUE(after.last()->isWindow());
+        after.last()->close(); // the Options window holds the busy flag while it is open
+    }
+    EXPECT_FALSE(globalZQ::modalBusy);
+
+    // The calendar and the template editor are modal; the editor holds the busy flag meanwhile.
+    bool calendarModal = false;
+    ModalAnswerer::whenShown(QStringLiteral("frmEvCal"), [&](QWidget* w) {
+        calendarModal = true;
+        static_cast<QDialog*>(w)->reject();
+    });
+    c.menu("Events");
+    EXPECT_TRUE(calendarModal);
+    bool busyWhileEditing = false;
+    ModalAnswerer::whenShown(QStringLiteral("frmEditor"), [&](QWidget* w) {
+        busyWhileEditing = globalZQ::modalBusy;
+        static_cast<QDialog*>(w)->reject();
+    });
+    c.window.toolButton(QStringLiteral("editor"))->setEnabled(true); // the design keeps it disabled
+    c.button("editor");
+    EXPECT_TRUE(busyWhileEditing);
+    EXPECT_FALSE(globalZQ::modalBusy);
+}
+
+TEST(Commands, F1OpensTheHelpAtTheFocusedControlsTopic) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    QLineEdit* field = c.window.companyScreen()->txtShort;
+    HelpContext::set(field, 12);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1);
+    QList<frmHelpBox*> help = c.windows<frmHelpBox>(QStringLiteral("frmHelpBox"));
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->curHelpCode, 12);
+    EXPECT_TRUE(help[0]->rtf->toPlainText().contains("Categories group your contacts"));
+    help[0]->close();
+
+    // A control without a number: the help opens without a topic.
+    auto* bare = new QLineEdit(c.window.centralWidget());
+    bare->show();
+    bare->setFocus();
+    QTest::keyClick(bare, Qt::Key_F1);
+    help = c.windows<frmHelpBox>(QStringLiteral("frmHelpBox"));
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->curHelpCode, 0);
+    EXPECT_TRUE(help[0]->rtf->toPlainText().isEmpty());
+    EXPECT_TRUE(help[0]->Image1->pixmap().isNull());
+    help[0]->close();
+
+    // In a window the main window owns, F1 opens that window's topic.
+    c.menu("ToolsOptions");
+    QList<frmOptions*> options = c.windows<frmOptions>(QStringLiteral("frmOptions"));
+    ASSERT_EQ(options.size(), 1);
+    options[0]->txtTimeDelta->setFocus();
+    QTest::keyClick(options[0]->txtTimeDelta, Qt::Key_F1);
+    help = c.windows<frmHelpBox>(QStringLiteral("frmHelpBox"));
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->curHelpCode, HelpTopics::Options);
+    options[0]->close();
+}
+
+TEST(Commands, CtrlSOnlySaysSo) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    QLineEdit* name = c.window.companyScreen()->txtTitle;
+    name->setFocus();
+    name->clear();
+    QTest::keyClick(name, Qt::Key_S);
+    EXPECT_EQ(name->text(), "s") << "a plain S is typed";
+    EXPECT_EQ(c.notice([&] { QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier); }), "CTRL-S");
+    EXPECT_EQ(name->text(), "s");
+}
+
+TEST(Commands, PrintFormPrintsTheWindowOrReportsTheFailure) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    bool setupShown = false;
+    ModalAnswerer::whenShown([&](QWidget* w) {
+        setupShown = qobject_cast<QPrintDialog*>(w) != nullptr;
+        static_cast<QDialog*>(w)->reject();
+    });
+    c.menu("Setup");
+    EXPECT_TRUE(setupShown);
+
+    const QString pdf = c.env.file(QStringLiteral("form.pdf"));
+    c.window.printer()->setOutputFormat(QPrinter::PdfFormat);
+    c.window.printer()->setOutputFileName(pdf);
+    c.menu("FilePrint");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(5), "%PDF-");
+    EXPECT_GT(f.size(), 1000);
+
+    c.window.printer()->setOutputFileName(c.env.root() + QStringLiteral("/no such folder/form.pdf"));
+    EXPECT_EQ(
+        c.notice([&] { c.menu("FilePrint"); }),
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
+    EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt")).contains("Print Error."));
+}
+
+TEST(Commands, TheManualOpensInTheReaderWithAnArgumentVector) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
+    writeTextFile(manual, QStringLiteral("%PDF-1.4"));
+    globalZQ::pdfViewerPath = c.env.file(QStringLiteral("no reader here"));
+    EXPECT_EQ(c.notice([&] { c.menu("Documentation"); }),
+              "Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file.");
+    EXPECT_TRUE(c.fake.launches.isEmpty());
+
+    globalZQ::pdfViewerPath = c.env.file(QStringLiteral("pdf reader"));
+    writeTextFile(globalZQ::pdfViewerPath, QString());
+    c.menu("Documentation");
+    ASSERT_EQ(c.fake.launches.size(), 1);
+    EXPECT_EQ(c.fake.launches[0].program, globalZQ::pdfViewerPath);
+    EXPECT_EQ(c.fake.launches[0].arguments, QStringList({manual}));
+}
