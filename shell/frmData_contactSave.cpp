@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 
 namespace {
 void log(const QString& line) {
@@ -282,15 +283,20 @@ void frmData::purgeOrphanAddresses() {
     dataZQ& db = globalZQ::data();
     RecordsetPtr addresses = db.getAddressAll();
     if (!addresses || addresses->isEmpty()) return;
-    const int errorsBefore = db.trappedErrorCount();
+    // The address keys that contacts and companies refer to, read once each: asking both tables about
+    // every address row would read them once per row.
+    QSet<int> inUse;
+    for (const char* table : {"Contact", "Company"}) {
+        const RecordsetPtr keys =
+            db.getExecQueryRecords(QStringLiteral("SELECT AddressKey FROM ") + QString::fromLatin1(table) +
+                                   QStringLiteral(" WHERE AddressKey IS NOT NULL"));
+        // Without the keys of one table every row would look unused: nothing is deleted.
+        if (!keys) return;
+        for (const QVariantList& row : keys->rows())
+            inUse.insert(row.value(0).toInt());
+    }
     for (addresses->moveFirst(); !addresses->eof(); addresses->moveNext()) {
         const int key = addresses->nzInt(QStringLiteral("AddressKey"));
-        const bool inContact =
-            db.keyVerification(key, QStringLiteral("AddressKey"), QStringLiteral("Contact"), false);
-        const bool inCompany =
-            db.keyVerification(key, QStringLiteral("AddressKey"), QStringLiteral("Company"), false);
-        // A lookup that failed answers "not referred to": stop rather than delete a row in use.
-        if (db.trappedErrorCount() != errorsBefore) return;
-        if (!inContact && !inCompany) db.delRecord(key, QStringLiteral("Address"));
+        if (!inUse.contains(key)) db.delRecord(key, QStringLiteral("Address"));
     }
 }
