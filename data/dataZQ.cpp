@@ -156,6 +156,7 @@ RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
 
 void dataZQ::report(const DbError& error, const QString& label, const QString& sql,
                     const QVariantList& params, int level) {
+    ++m_trappedErrors;
     m_error = error;
     logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
     m_error.reset();

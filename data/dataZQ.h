@@ -219,6 +219,13 @@ public:
         bool m_open = false;
     };
 
+    // How many database errors this instance has trapped and reported so far. A save made of several
+    // gateway calls under one Transaction compares the count before and after each call: the calls
+    // report their own failures, and a save that sees the count grow rolls everything back.
+    int trappedErrorCount() const { return m_trappedErrors; }
+    // Rows changed by the last INSERT, UPDATE or DELETE this instance ran.
+    int changes() const { return m_conn.changes(); }
+
     // The database file this instance has open, and whether it is open.
     bool isOpen() const { return m_conn.isOpen(); }
     QString databasePath() const { return m_conn.path(); }
@@ -269,4 +276,5 @@ private:
     std::int32_t m_debugId = 0;
     std::optional<DbError> m_error; // the error being handled while logError runs
     int m_txDepth = 0;
+    int m_trappedErrors = 0;
 };

@@ -27,6 +27,7 @@ RecordsetPtr dataZQ::runReadOnlyRs(const QString& sql, const QVariantList& param
 
 void dataZQ::reportAs(const DbError& error, const QString& label, const QString& queryLabel,
                       const QString& sql, const QVariantList& params, int level) {
+    ++m_trappedErrors;
     m_error = error;
     logError(label + kCrLf + queryLabel + statementText(sql, params), level);
     m_error.reset();

@@ -3,10 +3,13 @@
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/Recordset.h"
+#include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "records/FieldEditor.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
+#include "shell/frmData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSlider>
+#include <algorithm>
 
 using namespace FormBuilder;
 
@@ -51,6 +56,29 @@ QSlider* slider(QWidget* parent, const char* name, const QRect& geometry, const 
     s->setTickPosition(QSlider::TicksBelow);
     s->setToolTip(toolTip);
     return s;
+}
+
+// The key a key-list piece stands for: the number its text begins with (blanks before it skipped), 0
+// when it begins with none.
+int pieceKey(const QString& piece) {
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = number.match(piece);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// Names in the order of a sorted list box: letters compared without regard to case.
+QStringList sorted(QStringList names) {
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+void fillSorted(QComboBox* box, const QStringList& names) {
+    box->clear();
+    box->addItems(sorted(names));
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }
 } // namespace
 
@@ -121,18 +149,18 @@ frmeContact::frmeContact(frmData& main) : m_main(main) {
     txtContactNotes = textArea(this, "txtContactNotes", QRect(12, 382, 428, 58));
 
     cmdReassign1 = imageButton(
-        this, "cmdReassign1", QStringLiteral("reassign"), QStringLiteral("Reassign"), QRect(12, 448, 80, 40),
+        this, "cmdReassign1", QStringLiteral("reassign"), QStringLiteral("Reassign"), QRect(12, 448, 84, 40),
         QStringLiteral("Reassign current contact to another company/organization"), true);
     cmdAddress1 = imageButton(this, "cmdAddress1", QStringLiteral("address"), QStringLiteral("Address"),
-                              QRect(96, 448, 80, 40), QStringLiteral("Review Address"));
+                              QRect(98, 448, 84, 40), QStringLiteral("Review Address"));
     cmdHistory1 = imageButton(this, "cmdHistory1", QStringLiteral("history"), QStringLiteral("History"),
-                              QRect(180, 448, 80, 40), QStringLiteral("Review/Enter Contact Histories"));
+                              QRect(184, 448, 84, 40), QStringLiteral("Review/Enter Contact Histories"));
     cmdUpdateContact1 =
         imageButton(this, "cmdUpdateContact1", QStringLiteral("save"), QStringLiteral("Update"),
-                    QRect(276, 448, 80, 40), QStringLiteral("Save/Update Contact"));
+                    QRect(270, 448, 84, 40), QStringLiteral("Save/Update Contact"));
     cmdRemoveContact1 =
         imageButton(this, "cmdRemoveContact1", QStringLiteral("delete"), QStringLiteral("Delete"),
-                    QRect(360, 448, 80, 40), QStringLiteral("Delete Contact"));
+                    QRect(356, 448, 84, 40), QStringLiteral("Delete Contact"));
 
     // Documents and other contacts linked to the contact.
     caption(this, "Label11", QStringLiteral("Documents"), QRect(452, 12, 156, 18));
@@ -151,6 +179,9 @@ frmeContact::frmeContact(frmData& main) : m_main(main) {
         tree(this, "tvwOtherContact", QRect(452, 244, 156, 116),
              QStringLiteral("List of contacts assigned to this contact.  Double Click to review dossier"));
     cmbOtherContact = comboBox(this, "cmbOtherContact", QRect(452, 364, 156, 26));
+    // Both trees are plain lists of top-level nodes.
+    tvwDocument->setRootIsDecorated(false);
+    tvwOtherContact->setRootIsDecorated(false);
     cmdAddOther1 =
         imageButton(this, "cmdAddOther1", QStringLiteral("assigncontact"), QStringLiteral("Assign"),
                     QRect(452, 394, 76, 30), QStringLiteral("Assign a contact to this individual"), true);
@@ -162,6 +193,54 @@ frmeContact::frmeContact(frmData& main) : m_main(main) {
                 QRect(452, 432, 156, 20), QStringLiteral("Click Here to Assign Other Company Contacts"));
 
     clearContactForm();
+    watchFields();
+}
+
+void frmeContact::watchFields() {
+    using S = FieldEditor::Step;
+    m_editor = new FieldEditor(
+        m_main, QStringLiteral("Contact"), QStringLiteral("Contact"), QStringLiteral("ContactKey"),
+        [this] { return storedContactKey(); }, this);
+    // The name boxes store only a changed name of a stored contact: the selector still shows the name
+    // the contact was chosen by.
+    const auto nameChanged = [this] {
+        const QString selected = cmbContacts->currentText();
+        return !selected.isEmpty() && selected != kNew &&
+               txtFirst->text() + QLatin1Char(' ') + txtLast->text() != selected;
+    };
+    const struct {
+        QWidget* box;
+        QList<S> gotFocus;
+        QList<S> lostFocus;
+        const char* column;
+        bool name;
+    } rules[] = {
+        {txtFirst, {}, {S::Save, S::Show, S::Hide}, "FirstName", true},
+        {txtLast, {}, {S::Save, S::Show}, "LastName", true},
+        {txtMiddle, {}, {S::Save, S::Hide}, "Middle", false},
+        {txtContactTitle, {S::Show}, {S::Save, S::Hide}, "Title", false},
+        {txtDept, {S::Show}, {S::Save, S::Hide}, "Department", false},
+        {txtReportsTo, {}, {S::Save, S::Show, S::Hide}, "ReportsTo", false},
+        {txtBestTimes, {S::Show}, {S::Save}, "ContactTime", false},
+        {txtContactNotes, {S::Show}, {S::Save}, "Notes", false},
+    };
+    for (const auto& r : rules) {
+        FieldEditor::Rule rule;
+        rule.gotFocus = r.gotFocus;
+        rule.keyUp = S::Mark;
+        rule.lostFocus = r.lostFocus;
+        rule.column = QString::fromLatin1(r.column);
+        if (r.name) rule.leaveGuard = nameChanged;
+        m_editor->watch(r.box, rule);
+    }
+}
+
+std::optional<int> frmeContact::storedContactKey() const {
+    using namespace globalZQ;
+    const QString selected = cmbContacts->currentText();
+    if (selected.isEmpty() || selected == kNew || selected != currentContactName || currentContactKey == 0)
+        return std::nullopt;
+    return currentContactKey;
 }
 
 void frmeContact::clearContactForm() {
@@ -182,6 +261,7 @@ void frmeContact::clearContactForm() {
 void frmeContact::fillContactForm(const Recordset& row) {
     if (globalZQ::opLogging)
         globalZQ::operationLog().AddLog(QStringLiteral("frmData - fillContactForm (Contact)"));
+    dataZQ& db = globalZQ::data();
     globalZQ::currentContactKey = row.nzInt(QStringLiteral("ContactKey"));
     txtFirst->setText(row.nzText(QStringLiteral("FirstName")));
     txtMiddle->setText(row.nzText(QStringLiteral("Middle")));
@@ -191,20 +271,77 @@ void frmeContact::fillContactForm(const Recordset& row) {
     txtReportsTo->setText(row.nzText(QStringLiteral("ReportsTo")));
     txtBestTimes->setText(row.nzText(QStringLiteral("ContactTime")));
     txtContactNotes->setPlainText(row.nzText(QStringLiteral("Notes")));
+
+    // A stored text that is no date is shown as it stands, so that the next save keeps it.
     const QString last = row.nzText(QStringLiteral("LastContact"));
-    const QDate lastDate = DateText::parseDate(last);
-    txtDTPicker1->setText(!last.isEmpty() && last != DateText::kNoDate && lastDate.isValid()
-                              ? DateText::shortDate(lastDate)
-                              : QStringLiteral("No Contact"));
-    const int level = row.nzInt(QStringLiteral("ContactLevel"));
-    sldrQuality->setValue(level / 10);
-    sldrInfluence->setValue(level - 10 * (level / 10));
-    lblQuality->setText(QStringLiteral("Quality: ") + QString::number(level / 10));
-    lblInfluence->setText(QStringLiteral("Influence: ") + QString::number(level - 10 * (level / 10)));
+    if (last.isEmpty() || last == DateText::kNoDate)
+        txtDTPicker1->setText(kNoContact);
+    else if (const QDate date = frmData::nullToDate(row.value(QStringLiteral("LastContact"))); date.isValid())
+        txtDTPicker1->setText(DateText::shortDate(date));
+    else
+        txtDTPicker1->setText(last);
+
+    // The trees hold every key of their lists, each node with the key of the row it names.
+    tvwDocument->clearNodes();
+    const QStringList documents = frmData::csvParse(row.nzText(QStringLiteral("DocumentList")));
+    for (int i = 0; i < documents.size(); ++i) {
+        const int key = pieceKey(documents.at(i));
+        QTreeWidgetItem* node = tvwDocument->addNode(QString(), QStringLiteral("D") + QString::number(i + 1),
+                                                     db.getDocumentByKey(key));
+        KeyedTree::setRecordKey(node, key);
+    }
+    tvwOtherContact->clearNodes();
+    const QStringList contacts = frmData::csvParse(row.nzText(QStringLiteral("ContactList")));
+    for (int i = 0; i < contacts.size(); ++i) {
+        const int key = pieceKey(contacts.at(i));
+        QTreeWidgetItem* node = tvwOtherContact->addNode(
+            QString(), QStringLiteral("A") + QString::number(i + 1), db.getContactByKey(key, 0));
+        KeyedTree::setRecordKey(node, key);
+    }
+
+    const int contactLevel = row.nzInt(QStringLiteral("ContactLevel"));
+    const int quality = contactLevel / 10;
+    const int influence = contactLevel - 10 * quality;
+    sldrQuality->setValue(quality);
+    sldrInfluence->setValue(influence);
+    lblQuality->setText(QStringLiteral("Quality: ") + QString::number(quality));
+    lblInfluence->setText(QStringLiteral("Influence: ") + QString::number(influence));
+
     const QString roles = row.nzText(QStringLiteral("HiringMgr"));
     const QString media = row.nzText(QStringLiteral("BestMedium"));
     for (int n = 0; n < 9; ++n)
         chk[n]->setChecked(n < roles.size() && roles[n] == QLatin1Char('1'));
     for (int n = 0; n < 8; ++n)
         chk[9 + n]->setChecked(n < media.size() && media[n] == QLatin1Char('1'));
+}
+
+void frmeContact::setContactNames(const QStringList& names) {
+    fillSorted(cmbContacts, names + QStringList{kNew});
+}
+
+void frmeContact::setOtherContactNames(const QStringList& names) {
+    fillSorted(cmbOtherContact, names);
+}
+
+void frmeContact::setDocumentNames(const QStringList& names) {
+    fillSorted(cmbDocsAvailable, names);
+}
+
+void frmeContact::setSelectorText(const QString& text) {
+    const int i = cmbContacts->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        cmbContacts->setCurrentIndex(i);
+    else
+        cmbContacts->setEditText(text);
+}
+
+QString frmeContact::flags(int first, int count) const {
+    QString digits;
+    for (int n = first; n < first + count; ++n)
+        digits += chk.at(n - 1)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return digits;
+}
+
+int frmeContact::level() const {
+    return sldrQuality->value() * 10 + sldrInfluence->value();
 }

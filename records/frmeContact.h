@@ -2,8 +2,11 @@
 
 #include <QFrame>
 #include <QList>
+#include <QStringList>
+#include <optional>
 
 class frmData;
+class FieldEditor;
 class ImageButton;
 class KeyedTree;
 class QCheckBox;
@@ -57,12 +60,36 @@ public:
     ImageButton* cmdUpdateContact1;
     ImageButton* cmdRemoveContact1;
 
-    // Shows one Contact row: its texts, last contact, level and flags, and makes it the current contact.
+    static inline const QString kNew = QStringLiteral("<New>");
+    static inline const QString kNoContact = QStringLiteral("No Contact");
+
+    // Shows one Contact row: its texts, last contact, documents and other contacts, level and flags, and
+    // makes it the current contact.
     void fillContactForm(const Recordset& row);
     // Empties the text boxes and both trees, clears the seventeen flags and resets both sliders and
     // their labels.
     void clearContactForm();
 
+    // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
+    // empty. The other-contact choice list: the names alone, sorted.
+    void setContactNames(const QStringList& names);
+    void setOtherContactNames(const QStringList& names);
+    void setDocumentNames(const QStringList& names);
+    // Puts a text into the contact selector: the entry of that text when there is one.
+    void setSelectorText(const QString& text);
+
+    // The flag string of the boxes chk(first) to chk(first + count - 1), one digit each.
+    QString flags(int first, int count) const;
+    // Quality in the tens digit, influence in the units digit.
+    int level() const;
+
+    // The key of the stored contact the screen shows: none while the selector shows "<New>", nothing,
+    // or another text than the contact that was chosen.
+    std::optional<int> storedContactKey() const;
+
 private:
+    void watchFields();
+
     frmData& m_main;
+    FieldEditor* m_editor = nullptr;
 };

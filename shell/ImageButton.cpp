@@ -7,18 +7,45 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QSvgRenderer>
+
+namespace {
+std::unique_ptr<QSvgRenderer> svgPicture(const QString& name) {
+    const QString path = Pictures::file(name);
+    if (!path.endsWith(QLatin1String(".svg"))) return nullptr;
+    auto renderer = std::make_unique<QSvgRenderer>(path);
+    return renderer->isValid() ? std::move(renderer) : nullptr;
+}
+
+const QString kFace = QStringLiteral("face");
+const QString kGlyph = QStringLiteral("glyph");
+} // namespace
 
 ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
 
+ImageButton::~ImageButton() = default;
+
 void ImageButton::setPictures(const QString& pictureName) {
     m_name = pictureName;
-    m_upPicture = Pictures::pixmap(pictureName + QStringLiteral("up"));
-    m_downPicture = Pictures::pixmap(pictureName + QStringLiteral("down"));
-    m_plainPicture = m_upPicture.isNull() ? Pictures::pixmap(pictureName, QSize(64, 64)) : QPixmap();
+    const QString up = pictureName + QStringLiteral("up");
+    const QString down = pictureName + QStringLiteral("down");
+    m_upSvg = svgPicture(up);
+    m_downSvg = svgPicture(down);
+    if (!m_upSvg || !m_downSvg) {
+        m_upSvg.reset();
+        m_downSvg.reset();
+        m_upPicture = Pictures::pixmap(up);
+        m_downPicture = Pictures::pixmap(down);
+    }
+    m_plainPicture = hasPicturePair() ? QPixmap() : Pictures::pixmap(pictureName, QSize(64, 64));
     update();
+}
+
+bool ImageButton::hasPicturePair() const {
+    return (m_upSvg && m_downSvg) || (!m_upPicture.isNull() && !m_downPicture.isNull());
 }
 
 void ImageButton::setCaption(const QString& caption) {
@@ -27,18 +54,48 @@ void ImageButton::setCaption(const QString& caption) {
 }
 
 QSize ImageButton::sizeHint() const {
+    if (m_upSvg) return m_upSvg->defaultSize();
     if (!m_upPicture.isNull()) return m_upPicture.size();
     return QSize(fontMetrics().horizontalAdvance(m_caption) + 20, 26);
 }
 
+void ImageButton::paintSvg(QPainter& p, QSvgRenderer& picture) {
+    if (!picture.elementExists(kFace) || !picture.elementExists(kGlyph)) {
+        picture.render(&p, QRectF(rect()));
+        return;
+    }
+    picture.render(&p, kFace, QRectF(rect()));
+    // A wide button shows its caption beside the glyph; a narrow one the glyph alone.
+    const bool withCaption = !m_caption.isEmpty() && width() >= 2 * height();
+    const int side = qMax(8, withCaption ? qRound(height() * 0.62) : qMin(width(), height()) - 8);
+    QRect glyph(0, 0, side, side);
+    glyph.moveCenter(rect().center());
+    if (withCaption) glyph.moveLeft(4);
+    picture.render(&p, kGlyph, QRectF(glyph));
+    if (!withCaption) return;
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    p.setFont(f);
+    p.setPen(palette().color(QPalette::ButtonText));
+    QRect text = rect().adjusted(glyph.right() + 3, 0, -3, 0);
+    if (m_down) text.translate(1, 1);
+    p.drawText(text, Qt::AlignCenter, QFontMetrics(f).elidedText(m_caption, Qt::ElideRight, text.width()));
+}
+
 void ImageButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled()) p.setOpacity(0.4);
+    if (QSvgRenderer* svg = m_down ? m_downSvg.get() : m_upSvg.get()) {
+        paintSvg(p, *svg);
+        return;
+    }
     const QPixmap& picture = m_down ? m_downPicture : m_upPicture;
     if (!picture.isNull()) {
-        if (!isEnabled()) p.setOpacity(0.4);
         p.drawPixmap(rect(), picture);
         return;
     }
+    p.setOpacity(1.0);
     QStyleOptionButton option;
     option.initFrom(this);
     option.state |= m_down ? QStyle::State_Sunken : QStyle::State_Raised;

@@ -63,3 +63,11 @@ QString KeyedTree::key(const QTreeWidgetItem* item) {
 QString KeyedTree::imageKey(const QTreeWidgetItem* item) {
     return item ? item->data(0, ImageKeyRole).toString() : QString();
 }
+
+int KeyedTree::recordKey(const QTreeWidgetItem* item) {
+    return item ? item->data(0, RecordKeyRole).toInt() : 0;
+}
+
+void KeyedTree::setRecordKey(QTreeWidgetItem* item, int key) {
+    item->setData(0, RecordKeyRole, key);
+}

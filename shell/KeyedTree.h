@@ -28,7 +28,12 @@ public:
 
     static QString key(const QTreeWidgetItem* item);
     static QString imageKey(const QTreeWidgetItem* item);
+    // The key of the database row a node stands for (a document's or a contact's), 0 when the node
+    // carries none. Saves read the rows back from it, so two rows with the same name stay apart.
+    static int recordKey(const QTreeWidgetItem* item);
+    static void setRecordKey(QTreeWidgetItem* item, int key);
 
     static constexpr int KeyRole = Qt::UserRole + 1;
     static constexpr int ImageKeyRole = Qt::UserRole + 2;
+    static constexpr int RecordKeyRole = Qt::UserRole + 3;
 };

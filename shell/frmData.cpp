@@ -8,6 +8,7 @@
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
+#include "shell/ImageButton.h"
 #include "shell/Pictures.h"
 #include "shell/TabStrip.h"
 #include "shell/Twips.h"
@@ -241,6 +242,8 @@ void frmData::buildScreens() {
     connect(m_position->cmbPosSelection, &QComboBox::activated, this,
             [this](int) { cmbPosSelection_Click(); });
     connect(m_contact->cmbContacts, &QComboBox::activated, this, [this](int) { cmbContacts_Click(); });
+    connect(m_contact->cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
+    connect(m_contact->cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
     connect(m_pipeline->tvwHire, &QTreeWidget::itemClicked, this, [this] { tvwHire_Click(); });
 }
 

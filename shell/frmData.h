@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +23,7 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 class QStatusBar;
+class Recordset;
 class TabStrip;
 
 // The program's main window: its menus, toolbar, tab strip with the five record screens, status bar,
@@ -94,6 +96,40 @@ public:
     void cmbSelection_Click();
     void cmbPosSelection_Click();
     void cmbContacts_Click();
+
+    // ---- Contact screen ---------------------------------------------------------------------------
+    // Shows one Contact row and makes it the current contact (the selector and currentContactName are
+    // the caller's); empties the pending address strings.
+    void fillContactForm(const Recordset& row);
+    // A full name split into first, middle and last name: always three texts.
+    static QStringList getFname(const QString& fullName);
+    // The whole-record save of the contact screen (its Update command).
+    void updateContact();
+    // Re-points every reference to the contact oldKey (position and contact key lists, events, history)
+    // to newKey.
+    void updateContactLinks(int newKey, int oldKey);
+    // Deletes the Address rows that no company and no contact refers to.
+    void purgeOrphanAddresses();
+    // The address command: edits the contact's address in the address entry dialog and keeps what the
+    // dialog saved for the next contact save.
+    void toggleAddress();
+    void clearContactStrings();
+
+    // Value helpers of the record screens.
+    // The non-empty pieces of a key list, in order, untrimmed; every piece is kept.
+    static QStringList csvParse(const QString& list);
+    static QString nzString(const QVariant& value);
+    // 1/1/2001 for Null; an invalid date for a text that is no date.
+    static QDate nullToDate(const QVariant& value);
+    static bool isTrue(const QVariant& value);
+
+    // The address texts last handed back by the address entry dialog, in the order the Address row
+    // keeps them; the next contact save writes them into a new Address row when the contact has none.
+    struct PendingAddress {
+        QString pendingAddress, pendingCity, pendingState, pendingZip, pendingPhone1, pendingPhone2,
+            pendingPhone3, pendingFax, pendingEmail1, pendingEmail2, pendingUrl1, pendingUrl2;
+    };
+    const PendingAddress& pendingAddress() const { return m_pending; }
 
     // ---- Pipeline screen --------------------------------------------------------------------------
     void clearPipeBoxes();
@@ -192,6 +228,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // The contact save's database work, in one transaction; false when a step failed (all undone).
+    bool storeContact(int oldKey, QHash<QString, QVariant>& values, int& newKey);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;
@@ -208,4 +246,6 @@ private:
     bool m_terminated = false;
     bool m_restoring = false; // a restore is reading its file; the window takes no command
     std::unique_ptr<QPrinter> m_printer;
+    PendingAddress m_pending;
+    int contactLevel = 0; // the level last computed from the contact screen's sliders
 };

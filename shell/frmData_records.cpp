@@ -1,5 +1,5 @@
-// What the main window's frame uses of the company, position and contact screens: the selectors, the
-// clearing procedures, the category mode and the profile-match marker.
+// What the main window's frame uses of the company and position screens: the selectors, the clearing
+// procedures, the category mode and the profile-match marker.
 #include "data/OpLog.h"
 #include "data/SettingNames.h"
 #include "data/dataZQ.h"
@@ -136,25 +136,8 @@ void frmData::loadPositionNames() {
     fillSelector(box, globalZQ::data().getPositionNames(currentCompany).value_or(QStringList()));
 }
 
-void frmData::loadContactNames() {
-    using namespace globalZQ;
-    QComboBox* contacts = m_contact->cmbContacts;
-    contacts->clear();
-    if (cmbSelection->currentText() == kNew) return;
-    dataZQ& db = globalZQ::data();
-    fillSelector(contacts, db.getContactNames(currentCompany).value_or(QStringList()));
-    m_contact->cmbOtherContact->clear();
-    m_contact->cmbOtherContact->addItems(db.getContactNames(currentCompany).value_or(QStringList()));
-    m_contact->cmbOtherContact->setCurrentIndex(-1);
-}
-
 void frmData::clearPositionForm() {
     m_position->clearPositionForm();
-}
-
-void frmData::clearContactForm() {
-    m_contact->clearContactForm();
-    globalZQ::addressChanged = false;
 }
 
 void frmData::computeJptr() {
@@ -178,19 +161,4 @@ void frmData::cmbPosSelection_Click() {
         currentPositionKey = 0;
     }
     computeJptr();
-}
-
-void frmData::cmbContacts_Click() {
-    using namespace globalZQ;
-    const QString text = m_contact->cmbContacts->currentText();
-    currentContactName = text;
-    if (text != kNew && !text.isEmpty()) {
-        if (RecordsetPtr row = globalZQ::data().getContact(currentCompany, text); row && !row->eof()) {
-            m_contact->fillContactForm(*row);
-            currentAddressKey = row->nzInt(QStringLiteral("AddressKey"));
-        }
-        return;
-    }
-    clearContactForm();
-    m_contact->txtFirst->setFocus();
 }

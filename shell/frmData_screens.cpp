@@ -166,12 +166,11 @@ void frmData::loadContactFrame() {
     if (currentCompany != QLatin1String("<New>") && !currentCompany.isEmpty()) {
         clearContactForm();
         loadContactNames();
-        QComboBox* docs = m_contact->cmbDocsAvailable;
-        docs->clear();
+        QStringList documents;
         if (const auto list = globalZQ::data().loadDox())
             for (const std::shared_ptr<Dox>& d : *list)
-                docs->addItem(d->docName);
-        docs->setCurrentIndex(-1);
+                documents << d->docName;
+        m_contact->setDocumentNames(documents);
         cmbSelection->setEditText(currentCompany);
         SelectCategory();
         return;

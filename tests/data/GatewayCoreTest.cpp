@@ -226,3 +226,20 @@ TEST(GatewayCore, TransactionsNestAsSavepointsAndRollBackWhenNotCommitted) {
     }
     EXPECT_EQ(names(), (QStringList{"kept", "inner, kept"}));
 }
+
+TEST(GatewayCore, TrappedErrorsAreCountedAndChangesReadBack) {
+    TestEnvironment env;
+    dataZQ& db = env.openDatabase();
+    MessageRecorder rec;
+    ASSERT_TRUE(db.execQuery("INSERT INTO Company (Name) VALUES (?), (?)", {"a", "b"}));
+    EXPECT_EQ(db.changes(), 2);
+    const int before = db.trappedErrorCount();
+    // Not-found notes and successful statements are no errors; refused statements and failed reads are.
+    db.getContactNames("a");
+    ASSERT_TRUE(db.execQuery("UPDATE Company SET Notes='x' WHERE CompanyKey=0"));
+    EXPECT_EQ(db.changes(), 0);
+    EXPECT_EQ(db.trappedErrorCount(), before);
+    EXPECT_FALSE(db.execQuery("INSERT INTO NoSuchTable VALUES (1)"));
+    EXPECT_EQ(db.getContactByKey(99, 1), "");
+    EXPECT_EQ(db.trappedErrorCount(), before + 2);
+}

@@ -59,6 +59,9 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
     frmData window;
     ASSERT_TRUE(window.Form_Load());
     fillSampleDatabase(globalZQ::data());
+    // Ann Lee, shown on the contact screen, with her documents and another contact.
+    globalZQ::data().execQuery(
+        QStringLiteral("UPDATE Contact SET DocumentList='1,3', ContactList='2' WHERE ContactKey=1"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();

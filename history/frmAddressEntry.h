@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class ImageButton;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The address entry dialog: edits the Address row of the contact shown on the contact screen. The
+// caller sets the entry values, shows the dialog modally and reads the saved values afterwards. Save
+// writes the row (for a contact without one there is nothing to write: the values go back to the
+// caller only), sets addressChanged and closes; Cancel and the close box clear addressChanged.
+class frmAddressEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAddressEntry(QWidget* owner);
+
+    // In: the contact selector's text ("" or "<New>": no stored contact) and the name boxes.
+    QString entryContactName;
+    QString entryFirstName;
+    QString entryLastName;
+    // Out, after Save: currentAddressKey at the save, and the boxes as typed (the address lines joined
+    // by CR LF). Empty until Save.
+    int savedAddressKey = 0;
+    QString savedAddress, savedCity, savedState, savedZip, savedPhone1, savedPhone2, savedPhone3, savedFax,
+        savedEmail1, savedEmail2, savedUrl1, savedUrl2;
+
+    QPlainTextEdit* txtEAddress;
+    QLineEdit* txtECity;
+    QLineEdit* txtEState;
+    QLineEdit* txtEZip;
+    QLineEdit* txtCountry;
+    QLineEdit* txtEEM1;
+    QLineEdit* txtEEM2;
+    QLineEdit* txtEURL1;
+    QLineEdit* txtEURL2;
+    QLineEdit* txtEP1;
+    QLineEdit* txtEP2;
+    QLineEdit* txtEP3;
+    QLineEdit* txtEFax;
+    QPushButton* cmdCancel;
+    ImageButton* cmdClear1;
+    ImageButton* cmdSave1;
+
+    int exec() override;
+
+    // Empties the twelve address boxes (the nation box keeps its text).
+    void clearFields();
+    // Writes the row and closes; a statement the database refuses is reported and the dialog stays open.
+    void saveAddress();
+
+protected:
+    void reject() override;
+
+private:
+    void Form_Load();
+};
