@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 void log(const QString& line) {
@@ -115,20 +116,28 @@ void frmData::tbar_ButtonMenuClick(const QString& key) {
     if (tabs.contains(key)) gotoTab(tabs.value(key));
 }
 
+namespace {
+// The place of "<New>" in a selector. Sorted selectors can hold names that sort before it ("1st Bank"),
+// so it is looked up rather than assumed at the top.
+int newEntry(const QComboBox* selector) {
+    return std::max(0, selector->findText(QStringLiteral("<New>")));
+}
+} // namespace
+
 void frmData::newRecord() {
     // Three independent tests; choosing "<New>" runs the selector's own handling.
     if (m_company->isVisible()) {
-        cmbSelection->setCurrentIndex(0);
+        cmbSelection->setCurrentIndex(newEntry(cmbSelection));
         cmbSelection_Click();
         m_company->txtTitle->setFocus();
     }
     if (m_position->isVisible()) {
-        m_position->cmbPosSelection->setCurrentIndex(0);
+        m_position->cmbPosSelection->setCurrentIndex(newEntry(m_position->cmbPosSelection));
         cmbPosSelection_Click();
         m_position->txtPosTitle->setFocus();
     }
     if (m_contact->isVisible()) {
-        m_contact->cmbContacts->setCurrentIndex(0);
+        m_contact->cmbContacts->setCurrentIndex(newEntry(m_contact->cmbContacts));
         cmbContacts_Click();
         m_contact->txtFirst->setFocus();
     }

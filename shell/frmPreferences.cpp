@@ -136,10 +136,16 @@ void frmPreferences::cmdGarbage_Click() {
         if (!addresses->isEmpty()) {
             for (addresses->moveFirst(); !addresses->eof(); addresses->moveNext()) {
                 const int key = addresses->nzInt(QStringLiteral("AddressKey"));
+                const int errorsBefore = db.trappedErrorCount();
                 const bool usedByContact =
                     db.keyVerification(key, QStringLiteral("AddressKey"), QStringLiteral("Contact"), false);
                 const bool usedByCompany =
                     db.keyVerification(key, QStringLiteral("AddressKey"), QStringLiteral("Company"), false);
+                // A check that failed answers "not used": the address may well be in use, so nothing is
+                // deleted rather than a live address.
+                if (db.trappedErrorCount() != errorsBefore)
+                    throw DbError(QStringLiteral("Address %1 could not be checked.").arg(key), 0,
+                                  QStringLiteral("Maintenance"));
                 ++examined;
                 if (!usedByContact && !usedByCompany) {
                     if (db.delRecord(key, QStringLiteral("Address")))

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -632,4 +633,16 @@ TEST(ContactValueHelpers, NamesKeyListsAndColumnValues) {
     EXPECT_FALSE(frmData::isTrue(QVariant()));
     EXPECT_FALSE(frmData::isTrue(-1));
     EXPECT_FALSE(frmData::isTrue("yes"));
+}
+
+TEST(ContactScreen, TheNewButtonChoosesNewEvenWhenANameSortsBeforeIt) {
+    ContactScreen s;
+    // A nickname in quotes sorts before "<New>" in the sorted selector.
+    s.db.execQuery("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES ('\"Doc\"', 'Holliday', 1)");
+    s.open("Brightwater Systems", "Ann Lee");
+    EXPECT_EQ(s.c->cmbContacts->itemText(0), "\"Doc\" Holliday");
+    QTest::mouseClick(s.window.tbar->widgetForAction(s.window.toolButton(QStringLiteral("new"))), Qt::LeftButton);
+    EXPECT_EQ(s.c->cmbContacts->currentText(), "<New>");
+    EXPECT_TRUE(s.c->txtFirst->text().isEmpty());
+    EXPECT_TRUE(s.c->txtLast->text().isEmpty());
 }

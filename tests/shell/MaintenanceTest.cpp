@@ -102,3 +102,17 @@ TEST(Maintenance, PurgesAddressesThatNothingUses) {
     m.db.execQuery(QStringLiteral("DELETE FROM Address"));
     EXPECT_EQ(m.click(m.window.cmdGarbage), "0 Address Records of 0 were deleted.");
 }
+
+TEST(Maintenance, AFailedCheckDeletesNoAddress) {
+    Maintenance m;
+    const QString address = QStringLiteral("INSERT INTO Address (City) VALUES (?)");
+    const int ofCompany = m.insert(address, {QStringLiteral("Boston")});
+    m.insert(address, {QStringLiteral("Nowhere")});
+    m.insert(QStringLiteral("INSERT INTO Company (Name, AddressKey) VALUES ('Acme', ?)"), {ofCompany});
+    // The companies cannot be read: every check against them fails, so "unused" cannot be told.
+    m.db.execQuery(QStringLiteral("ALTER TABLE Company RENAME TO CompanyAway"));
+    m.window.chkClearAddress->setChecked(true);
+    EXPECT_EQ(m.click(m.window.cmdGarbage), "The unused addresses could not be deleted; no address was deleted.");
+    EXPECT_EQ(columnValues(m.db, QStringLiteral("SELECT City FROM Address ORDER BY AddressKey")),
+              QStringList({"Boston", "Nowhere"}));
+}
