@@ -131,7 +131,9 @@ QDate dataZQ::getFirstEntryDate() {
 std::optional<QStringList> dataZQ::getFields(const QString& table) {
     QString sql;
     try {
-        sql = QStringLiteral("Select * from ") + sqlTable(table);
+        // One row tells whether the table is empty, and the columns come with any result: reading the
+        // whole table would cost every save that builds its column list here.
+        sql = QStringLiteral("Select * from ") + sqlTable(table) + QStringLiteral(" LIMIT 1");
         RecordsetPtr r = runRs(sql);
         if (r->isEmpty()) note(QStringLiteral("DataZQ-GetFields-No Data available in ") + table, 1);
         // An empty result still has its columns, so the list is complete for an empty table too.
