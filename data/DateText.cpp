@@ -1,40 +1,52 @@
 #include "data/DateText.h"
 
+#include "platform/Environment.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace DateText {
 
-QString shortDate(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("M/d/yyyy")); }
-QString shortDateYY(const QDate& d) { return QLocale::c().toString(d, QStringLiteral("M/d/yy")); }
-QString longTime(const QTime& t) { return QLocale::c().toString(t, QStringLiteral("h:mm:ss AP")); }
-QString generalDate(const QDateTime& dt) { return shortDate(dt.date()) + QLatin1Char(' ') + longTime(dt.time()); }
-QString today() { return shortDate(QDate::currentDate()); }
-QString now() { return generalDate(QDateTime::currentDateTime()); }
+QString shortDate(const QDate& d) {
+    return QLocale::c().toString(d, QStringLiteral("M/d/yyyy"));
+}
+QString shortDateYY(const QDate& d) {
+    return QLocale::c().toString(d, QStringLiteral("M/d/yy"));
+}
+QString longTime(const QTime& t) {
+    return QLocale::c().toString(t, QStringLiteral("h:mm:ss AP"));
+}
+QString generalDate(const QDateTime& dt) {
+    return shortDate(dt.date()) + QLatin1Char(' ') + longTime(dt.time());
+}
+QString today() {
+    return shortDate(platform::today());
+}
+QString now() {
+    return generalDate(platform::now());
+}
 
 namespace {
 
 int expandYear(int year, int digits) {
-    if (digits <= 2)
-        return year < 30 ? 2000 + year : 1900 + year;
+    if (digits <= 2) return year < 30 ? 2000 + year : 1900 + year;
     return year;
 }
 
 // Splits "date[ time]" and returns the date; *rest gets the time part.
 QDate readDatePart(const QString& text, QString* rest) {
-    static const QRegularExpression mdy(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{1,4})(?:\\s+(.*))?$"));
+    static const QRegularExpression mdy(
+        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{1,4})(?:\\s+(.*))?$"));
     static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](.*))?$"));
     QRegularExpressionMatch m = mdy.match(text);
     if (m.hasMatch()) {
         const int year = expandYear(m.captured(3).toInt(), static_cast<int>(m.captured(3).size()));
-        if (rest)
-            *rest = m.captured(4).trimmed();
+        if (rest) *rest = m.captured(4).trimmed();
         return QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
     }
     m = iso.match(text);
     if (m.hasMatch()) {
-        if (rest)
-            *rest = m.captured(4).trimmed();
+        if (rest) *rest = m.captured(4).trimmed();
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     }
     return {};
@@ -46,15 +58,13 @@ QTime parseTime(const QString& text) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?\\s*$"));
     const QRegularExpressionMatch m = re.match(text);
-    if (!m.hasMatch())
-        return {};
+    if (!m.hasMatch()) return {};
     int h = m.captured(1).toInt();
     const int min = m.captured(2).toInt();
     const int sec = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
     const QString ap = m.captured(4).toUpper();
     if (!ap.isEmpty()) {
-        if (h < 1 || h > 12)
-            return {};
+        if (h < 1 || h > 12) return {};
         if (ap == QLatin1String("AM"))
             h = h == 12 ? 0 : h;
         else
@@ -63,18 +73,17 @@ QTime parseTime(const QString& text) {
     return QTime(h, min, sec);
 }
 
-QDate parseDate(const QString& text) { return readDatePart(text, nullptr); }
+QDate parseDate(const QString& text) {
+    return readDatePart(text, nullptr);
+}
 
 QDateTime parseDateTime(const QString& text) {
     QString rest;
     const QDate d = readDatePart(text, &rest);
-    if (!d.isValid())
-        return {};
-    if (rest.isEmpty())
-        return QDateTime(d, QTime(0, 0));
+    if (!d.isValid()) return {};
+    if (rest.isEmpty()) return QDateTime(d, QTime(0, 0));
     const QTime t = parseTime(rest);
-    if (!t.isValid())
-        return {};
+    if (!t.isValid()) return {};
     return QDateTime(d, t);
 }
 

@@ -15,6 +15,7 @@ std::unique_ptr<Environment> Environment::system() {
     env->registry = std::make_unique<FileRegistryComponent>();
     env->desktop = std::make_unique<FreedesktopIntegration>(*env->launcher);
     env->sound = std::make_unique<SilentAlarmSound>();
+    env->clock = std::make_unique<SystemClock>();
     return env;
 }
 
@@ -27,6 +28,15 @@ std::unique_ptr<Environment> installEnvironment(std::unique_ptr<Environment> env
     std::unique_ptr<Environment> previous = std::move(current());
     current() = std::move(env);
     return previous;
+}
+
+QDateTime now() {
+    const Environment& env = environment();
+    return env.clock ? env.clock->now() : QDateTime::currentDateTime();
+}
+
+QDate today() {
+    return now().date();
 }
 
 } // namespace platform

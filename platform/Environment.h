@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AlarmSound.h"
+#include "platform/Clock.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/OfficeProbe.h"
 #include "platform/ProcessLauncher.h"
@@ -18,6 +19,7 @@ struct Environment {
     std::unique_ptr<RegistryComponent> registry;
     std::unique_ptr<DesktopIntegration> desktop;
     std::unique_ptr<AlarmSound> sound;
+    std::unique_ptr<Clock> clock;
 
     // This system's implementations (the alarm sound silent; the program gives it a player).
     static std::unique_ptr<Environment> system();
@@ -27,5 +29,9 @@ struct Environment {
 Environment& environment();
 // Installs an environment and returns the previous one (null when none was installed yet).
 std::unique_ptr<Environment> installEnvironment(std::unique_ptr<Environment> env);
+
+// The current date and time of the environment's clock; every "now" of the program reads it.
+QDateTime now();
+QDate today();
 
 } // namespace platform

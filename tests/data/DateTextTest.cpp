@@ -1,4 +1,5 @@
 #include "data/DateText.h"
+#include "tests/support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,17 @@ TEST(DateText, ParsesTheStoredForms) {
         QDate date;
     };
     const Case cases[] = {
-        {"12/31/1999", QDate(1999, 12, 31)}, {"12/31/99", QDate(1999, 12, 31)}, {"1/5/00", QDate(2000, 1, 5)},
-        {"6/1/29", QDate(2029, 6, 1)},       {"6/1/30", QDate(1930, 6, 1)},     {"2/29/2004", QDate(2004, 2, 29)},
-        {"2004-02-29", QDate(2004, 2, 29)},  {"3/7/2005 4:05:00 PM", QDate(2005, 3, 7)},
-        {"2/30/2004", QDate()},              {"", QDate()},                     {"Nodate", QDate()},
+        {"12/31/1999", QDate(1999, 12, 31)},
+        {"12/31/99", QDate(1999, 12, 31)},
+        {"1/5/00", QDate(2000, 1, 5)},
+        {"6/1/29", QDate(2029, 6, 1)},
+        {"6/1/30", QDate(1930, 6, 1)},
+        {"2/29/2004", QDate(2004, 2, 29)},
+        {"2004-02-29", QDate(2004, 2, 29)},
+        {"3/7/2005 4:05:00 PM", QDate(2005, 3, 7)},
+        {"2/30/2004", QDate()},
+        {"", QDate()},
+        {"Nodate", QDate()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateText::parseDate(QString::fromUtf8(c.text)), c.date) << c.text;
@@ -28,4 +36,13 @@ TEST(DateText, ParsesTheStoredForms) {
     EXPECT_EQ(DateText::parseDateTime("3/7/2005 12:05 PM"), QDateTime(QDate(2005, 3, 7), QTime(12, 5)));
     EXPECT_FALSE(DateText::parseDateTime("3/7/2005 13:05 PM").isValid());
     EXPECT_EQ(DateText::isoDate("1/5/2000"), "2000-01-05");
+}
+
+TEST(DateText, TodayAndNowReadTheEnvironmentsClock) {
+    FakePlatform fake;
+    fake.clock.set(QDateTime(QDate(2004, 2, 29), QTime(23, 59, 30)));
+    EXPECT_EQ(DateText::today(), "2/29/2004");
+    EXPECT_EQ(DateText::now(), "2/29/2004 11:59:30 PM");
+    fake.clock.advanceSecs(45);
+    EXPECT_EQ(DateText::today(), "3/1/2004");
 }

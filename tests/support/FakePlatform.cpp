@@ -2,6 +2,15 @@
 
 namespace {
 
+class ForwardingClock : public platform::Clock {
+public:
+    explicit ForwardingClock(const platform::SettableClock& c) : m_c(c) {}
+    QDateTime now() const override { return m_c.now(); }
+
+private:
+    const platform::SettableClock& m_c;
+};
+
 class FakeWord : public platform::WordAutomation {
 public:
     explicit FakeWord(FakePlatform& f) : m_f(f) {}
@@ -88,6 +97,7 @@ FakePlatform::FakePlatform() {
     env->registry = std::make_unique<RecordingRegistry>(*this);
     env->desktop = std::make_unique<RecordingDesktop>(*this);
     env->sound = std::make_unique<RecordingSound>(*this);
+    env->clock = std::make_unique<ForwardingClock>(clock);
     m_previous = platform::installEnvironment(std::move(env));
 }
 

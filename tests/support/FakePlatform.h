@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Environment.h"
 
 #include <QList>
@@ -50,6 +51,9 @@ public:
 
     // Alarm sound: "open", "play <file>", "close".
     QStringList soundCalls;
+
+    // The environment's clock: the system's time until the test sets it.
+    platform::SettableClock clock;
 
 private:
     std::unique_ptr<platform::Environment> m_previous;
