@@ -21,20 +21,35 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 using bench::seconds;
 using bench::shellFloor;
 
-// Best of three runs; seconds.
-double best(const std::function<void()>& call) {
-    double b = 1e9;
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Wall and processor seconds of a call, each the least of three runs. On a busy machine the processor
+// time shows what the call itself costs.
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+
+Timing best(const std::function<void()>& call) {
+    Timing b;
     for (int round = 0; round < 3; ++round) {
+        const double cpu = cpuSeconds();
         QElapsedTimer t;
         t.start();
         call();
-        b = std::min(b, seconds(t));
+        b.wall = std::min(b.wall, seconds(t));
+        b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
     }
     return b;
 }
@@ -132,32 +147,36 @@ int runSize(int companies) {
     };
     for (const auto& r : reports) {
         ReportRun run;
-        const double reading = best([&] {
+        const Timing reading = best([&] {
             ReportWriter writer(db);
             run = (writer.*r.write)();
         });
-        const double floor = shellFloor(dbPath, r.script);
-        row(qPrintable(QStringLiteral("%1 report, reading").arg(QLatin1String(r.name))), 1e3 * reading,
+        // The report reads in one transaction; so do the statements in the shell.
+        const double floor =
+            shellFloor(dbPath, QStringLiteral("BEGIN;\n") + r.script + QStringLiteral("COMMIT;\n"));
+        row(qPrintable(QStringLiteral("%1 report, reading").arg(QLatin1String(r.name))), 1e3 * reading.wall,
             1e3 * floor,
-            QStringLiteral("%1 records, %2 pages, %3 statements")
+            QStringLiteral("cpu %1 ms; %2 records, %3 pages, %4 statements")
+                .arg(1e3 * reading.cpu, 0, 'f', 1)
                 .arg(run.records)
                 .arg(run.pages)
                 .arg(r.script.count(QLatin1Char('\n'))));
-        const double shown = best([&] { emit r.button->released(Qt::NoModifier); });
-        row(qPrintable(QStringLiteral("%1 report, in the window").arg(QLatin1String(r.name))), 1e3 * shown,
-            -1, QStringLiteral("%1 characters in the box").arg(window.reportText().size()));
+        const Timing shown = best([&] { emit r.button->released(Qt::NoModifier); });
+        row(qPrintable(QStringLiteral("%1 report, in the window").arg(QLatin1String(r.name))),
+            1e3 * shown.wall, -1,
+            QStringLiteral("cpu %1 ms; %2 characters in the box")
+                .arg(1e3 * shown.cpu, 0, 'f', 1)
+                .arg(window.reportText().size()));
     }
 
     emit window.imgCompany1->released(Qt::NoModifier);
     const int pages = window.reportText().count(QLatin1Char('|')) + 1;
-    QElapsedTimer t;
-    t.start();
-    emit window.cmdPrint1->released(Qt::NoModifier);
-    const double printing = seconds(t);
-    row("company report, printed to PDF", 1e3 * printing, -1,
-        QStringLiteral("%1 pages, %2 ms per page, %3 MB")
+    const Timing printing = best([&] { emit window.cmdPrint1->released(Qt::NoModifier); });
+    row("company report, printed to PDF", 1e3 * printing.wall, -1,
+        QStringLiteral("%1 pages, %2 ms per page (cpu %3), %4 MB")
             .arg(pages)
-            .arg(1e3 * printing / pages, 0, 'f', 2)
+            .arg(1e3 * printing.wall / pages, 0, 'f', 2)
+            .arg(1e3 * printing.cpu / pages, 0, 'f', 2)
             .arg(static_cast<double>(QFileInfo(pdf).size()) / 1e6, 0, 'f', 1));
 
     window.close();

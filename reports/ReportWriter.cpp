@@ -6,6 +6,7 @@
 #include "data/dataZQ.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -44,6 +45,21 @@ QString progressString(const Recordset& position) {
     }
     return progress;
 }
+// A report run reads one snapshot of the database: the file is locked and checked once for the whole run
+// rather than at every statement. Nothing is written in it, so it is let go without a commit.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(dataZQ& db) {
+        try {
+            m_tx.emplace(db);
+        } catch (const DbError&) {
+            // Without a snapshot every statement reads on its own, as it would anyway.
+        }
+    }
+
+private:
+    std::optional<dataZQ::Transaction> m_tx;
+};
 } // namespace
 
 ReportWriter::ReportWriter(dataZQ& db) : m_db(db) {}
@@ -144,6 +160,7 @@ QString ReportWriter::companyRecord(const Recordset& company) {
 
 ReportRun ReportWriter::companyReport() {
     begin(QStringLiteral("Company Report"));
+    const ReadSnapshot snapshot(m_db);
     const RecordsetPtr rows = companies();
     if (!rows) return m_run;
     for (rows->moveFirst(); !rows->eof(); rows->moveNext())
@@ -186,6 +203,7 @@ ReportRun ReportWriter::contactReport() {
 ReportRun ReportWriter::companyRowsReport(const QString& title, const QString& sql, RowRecord record,
                                           int lines, Mark mark) {
     begin(title);
+    const ReadSnapshot snapshot(m_db);
     const RecordsetPtr companyRows = companies();
     if (!companyRows) return m_run;
     for (companyRows->moveFirst(); !companyRows->eof(); companyRows->moveNext()) {
@@ -237,6 +255,7 @@ ReportRun ReportWriter::positionReport() {
 
 ReportRun ReportWriter::targetReport() {
     begin(QStringLiteral("Target Report"));
+    const ReadSnapshot snapshot(m_db);
     const int count = m_db.getTargetCount();
     for (int key = 1; key <= count; ++key) {
         std::shared_ptr<Target> found = m_db.getTargetByKey(key);

@@ -132,9 +132,8 @@ void frmReport::runReport(const QString& title, ReportRun (ReportWriter::*write)
         if (!run.noCompanies) {
             rtfReport->setFont(verdana(8));
             // The box receives the text once, at the end; a run that wrote nothing leaves it as it was.
-            if (run.records > 0)
-                rtfReport->setPlainText(
-                    QString(run.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+            // It takes CR LF as one line end.
+            if (run.records > 0) rtfReport->setPlainText(run.text);
         }
     }
     if (run.noCompanies) {
