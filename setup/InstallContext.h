@@ -22,7 +22,8 @@ public:
 
     // The install folder, absolute, without a closing "/".
     virtual QString installPath() const = 0;
-    // The work folder; the library step sets it, the sequence removes it at the end.
+    // The work folder; the library step sets it, the sequence removes it with its content at the end. Only
+    // a folder whose name begins with "ZQUpTemp" is removed; another gives a FAILED line and stays.
     virtual QString tempPath() const = 0;
     virtual void setTempPath(const QString& path) = 0;
     // The folder of the running setup tool: the cabinets and Eula.txt lie there.
