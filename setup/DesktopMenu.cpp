@@ -1,8 +1,9 @@
 #include "setup/DesktopMenu.h"
 
+#include "platform/DurableFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zqsetup::DesktopMenu {
 namespace {
@@ -15,15 +16,8 @@ QString xdgFolder(const char* variable, const QString& fallback) {
 }
 
 bool writeFile(const QString& path, const QString& text) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) &&
+           platform::DurableFile::replace(path, text.toUtf8());
 }
 
 bool isReserved(QChar c) {

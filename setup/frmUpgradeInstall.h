@@ -69,8 +69,8 @@ public:
     void waitTenths(int tenths) override;
     int lineCount() const override { return m_lineCount; }
     void setLineCount(int n) override { m_lineCount = n; }
-    // Writes the report to ZQInstall.dbg in the tool's folder (UTF-8, CR LF) through a temporary file; a
-    // failure is shown to the user.
+    // Writes the report to ZQInstall.dbg in the tool's folder (UTF-8, CR LF) as a durable replacement (an
+    // earlier report stays whole until the new one is complete); a failure is shown to the user.
     void dumpRpt() override;
     // Runs a program and waits for it; returns its exit code, or -1 when it could not be started or did
     // not end normally. A program given by name is looked up on PATH only, one with a "/" is run as

@@ -1,6 +1,7 @@
 // The install sequence, its report and pause, the check of the install folder and outside programs.
 #include "setup/frmUpgradeInstall.h"
 
+#include "platform/DurableFile.h"
 #include "platform/Environment.h"
 #include "platform/FirstStart.h"
 #include "platform/Registry.h"
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 
@@ -178,17 +178,8 @@ QString frmUpgradeInstall::reportFile() const {
 }
 
 void frmUpgradeInstall::dumpRpt() {
-    QSaveFile out(reportFile());
-    const QByteArray bytes = m_reportText.toUtf8();
-    bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    QString error = out.errorString();
-    if (written) {
-        written = out.commit();
-        error = out.errorString();
-    } else {
-        out.cancelWriting();
-    }
-    if (!written)
+    QString error;
+    if (!platform::DurableFile::replace(reportFile(), m_reportText.toUtf8(), &error))
         basCommon::showMsg(
             QStringLiteral("The install report could not be written to %1: %2").arg(reportFile(), error), 48,
             QStringLiteral("ZQSetup"));

@@ -2,6 +2,7 @@
 // and outside programs.
 #include "setup/basCommon.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QCheckBox>
@@ -178,22 +179,46 @@ TEST(InstallWindow, CompleteWithoutLaunchSavesTheReportAndStartsNothing) {
     EXPECT_EQ(f.readAll(), QString("Ünïcode line\r\n").toUtf8());
 }
 
-TEST(InstallWindow, AReportFileThatCannotBeWrittenIsShownNotFatal) {
-    SetupFixture s;
-    QDir().mkpath(s.toolFolder() + "/ZQInstall.dbg"); // a folder where the file should go
-    s.window->rept("a line");
-    QString title, text;
-    ModalAnswerer::whenShown([&](QWidget* box) {
-        title = box->windowTitle();
-        text = ModalAnswerer::messageText(box);
-        ModalAnswerer::clickButton(box, "OK");
-    });
-    s.window->dumpRpt();
-    EXPECT_EQ(title, "ZQSetup");
-    EXPECT_TRUE(
-        text.startsWith("The install report could not be written to " + s.toolFolder() + "/ZQInstall.dbg"))
-        << text.toStdString();
-    EXPECT_TRUE(QFileInfo(s.toolFolder() + "/ZQInstall.dbg").isDir());
+TEST(InstallWindow, AReportFileThatCannotBeWrittenIsShownAndTheEarlierOneKept) {
+    const struct {
+        bool fullDisk; // else a folder stands where the file should go
+        QString reason;
+    } cases[] = {{true, "No space left on device"}, {false, ""}};
+    for (const auto& c : cases) {
+        SetupFixture s;
+        const QString file = s.toolFolder() + "/ZQInstall.dbg";
+        std::unique_ptr<FailingFileSystem> disk;
+        if (c.fullDisk) {
+            QFile earlier(file);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier report\r\n");
+            earlier.close();
+            disk = std::make_unique<FailingFileSystem>();
+            disk->fullAtWrite = 1;
+        } else {
+            QDir().mkpath(file);
+        }
+        s.window->rept("a line");
+        QString title, text;
+        ModalAnswerer::whenShown([&](QWidget* box) {
+            title = box->windowTitle();
+            text = ModalAnswerer::messageText(box);
+            ModalAnswerer::clickButton(box, "OK");
+        });
+        s.window->dumpRpt();
+        EXPECT_EQ(title, "ZQSetup");
+        EXPECT_TRUE(text.startsWith("The install report could not be written to " + file + ": "))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.reason)) << text.toStdString();
+        disk.reset();
+        if (c.fullDisk) {
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "earlier report\r\n");
+        } else {
+            EXPECT_TRUE(QFileInfo(file).isDir());
+        }
+    }
 }
 
 TEST(InstallWindow, OutsideProgramsRunWithTheirArgumentsAsGivenAndNamesOnlyFromPath) {
