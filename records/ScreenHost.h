@@ -7,8 +7,8 @@ class QLabel;
 class Recordset;
 
 // What the record screens and the windows outside the main window's own folder use of the main window
-// (frmData implements it). It is the one way they reach the main window: no such file includes
-// shell/frmData.h. A window that needs more of the main window adds the call here, named as the main
+// (frmData implements it). It is the one way they reach the main window: none of them includes the
+// main window's header. A window that needs more of the main window adds the call here, named as the main
 // window's procedure, and frmData implements it as a one-line forward to the screen that owns it.
 class ScreenHost {
 public:
