@@ -30,6 +30,25 @@ double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
+QString makeProgramFolder(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("ZARQEN_HOME", program.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
+    const QString dbPath = program + QStringLiteral("/Plenwick.db");
+    QString error;
+    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return {};
+    }
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
+    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
+                 QStringLiteral("bench"));
+    return dbPath;
+}
+
 double shellSeconds(const QString& db, const QString& script) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -54,25 +73,6 @@ double shellFloor(const QString& db, const QString& once, int repeats) {
         best = std::min(best, shellSeconds(db, QStringLiteral(".output /dev/null\n") + script));
     }
     return std::max(0.0, best - base) / repeats;
-}
-
-QString blankProgramFolder(const QTemporaryDir& dir) {
-    const QString program = dir.filePath(QStringLiteral("program"));
-    QDir().mkpath(program);
-    qputenv("ZARQEN_HOME", program.toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
-    const QString dbPath = program + QStringLiteral("/Plenwick.db");
-    QString error;
-    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return {};
-    }
-    namespace reg = platform::reg;
-    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
-    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
-                 QStringLiteral("bench"));
-    return dbPath;
 }
 
 } // namespace bench

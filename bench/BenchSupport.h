@@ -7,10 +7,10 @@
 
 class QTemporaryDir;
 
-// Pieces the benchmarks share: timing, the sqlite3 shell as the floor, a program folder of their own.
+// What the benchmarks share: a program folder with a blank database, a message presenter that prints
+// instead of asking, and timings of the sqlite3 shell, the floor the figures are set beside.
 namespace bench {
 
-// Counts the messages the data layer would show, and prints them on standard error.
 class CountingPresenter : public MessagePresenter {
 public:
     int shown = 0;
@@ -22,14 +22,14 @@ int finish(CountingPresenter& presenter);
 
 double seconds(const QElapsedTimer& t);
 
+// Points the program at a new program folder inside dir with a blank database registered as its data
+// source; returns the database's path, or empty text after printing why it failed.
+QString makeProgramFolder(const QTemporaryDir& dir);
+
 // Runs a sqlite3 shell script against the database; wall seconds, output discarded.
 double shellSeconds(const QString& db, const QString& script);
-// The shell's time for `repeats` copies of a script (best of three), less the time of opening the file
-// with an empty script; seconds per copy.
-double shellFloor(const QString& db, const QString& once, int repeats = 1);
-
-// Points the program folder, the registry and the data folders into dir and makes a blank database there,
-// registered as the data source. The database's path; empty after a failure (printed).
-QString blankProgramFolder(const QTemporaryDir& dir);
+// The shell's time for `repeats` copies of a script, less the time of opening the file with an empty
+// script; best of three rounds, seconds per copy.
+double shellFloor(const QString& db, const QString& once, int repeats);
 
 } // namespace bench

@@ -7,19 +7,22 @@
 // Usage: query_bench [companies...]   (default 1000 10000)
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
+#include "data/MessagePresenter.h"
 #include "data/Schema.h"
 #include "data/dataZQ.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
 namespace {
+
+using bench::CountingPresenter;
 using bench::seconds;
 using bench::shellFloor;
 using bench::shellSeconds;
@@ -49,10 +52,10 @@ void row(const char* what, double gateway, double floor, const char* unit) {
 
 int runSize(int companies) {
     QTemporaryDir dir;
-    const QString dbPath = bench::blankProgramFolder(dir);
+    const QString dbPath = bench::makeProgramFolder(dir);
     if (dbPath.isEmpty()) return 1;
 
-    bench::CountingPresenter presenter;
+    CountingPresenter presenter;
     setMessagePresenter(&presenter);
     int rows = 0;
     double genSeconds = 0, loadSeconds = 0;
@@ -155,7 +158,12 @@ int runSize(int companies) {
                   },
                   companies >= 10000 ? 3 : 10),
         1e3 * shellFloor(dbPath, searches, companies >= 10000 ? 3 : 10), "ms per search");
-    return bench::finish(presenter);
+    setMessagePresenter(nullptr);
+    if (presenter.shown) {
+        std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace

@@ -112,7 +112,7 @@ void row(const char* what, double ms, double floorMs, const QString& note) {
 
 int runSize(int companies) {
     QTemporaryDir dir;
-    const QString dbPath = bench::blankProgramFolder(dir);
+    const QString dbPath = bench::makeProgramFolder(dir);
     if (dbPath.isEmpty()) return 1;
     {
         Connection c;
@@ -153,7 +153,7 @@ int runSize(int companies) {
         });
         // The report reads in one transaction; so do the statements in the shell.
         const double floor =
-            shellFloor(dbPath, QStringLiteral("BEGIN;\n") + r.script + QStringLiteral("COMMIT;\n"));
+            shellFloor(dbPath, QStringLiteral("BEGIN;\n") + r.script + QStringLiteral("COMMIT;\n"), 1);
         row(qPrintable(QStringLiteral("%1 report, reading").arg(QLatin1String(r.name))), 1e3 * reading.wall,
             1e3 * floor,
             QStringLiteral("cpu %1 ms; %2 records, %3 pages, %4 statements")

@@ -15,21 +15,16 @@ bool saveContact(dataZQ& db, int i) {
             db.getExecQueryRecords(QStringLiteral("SELECT * FROM Contact ORDER BY ContactKey LIMIT 1"));
         if (!old || old->isEmpty()) return false;
         const QStringList columns = old->fieldNames();
-        QVariantList row = old->rows().front();
+        const QVariantList row = old->rows().front();
         const int oldKey = row.front().toInt();
-        row[columns.indexOf(QStringLiteral("Notes"))] = QStringLiteral("save %1").arg(i);
-        // Every column but the key, in stored order.
-        const QString names = columns.mid(1).join(QLatin1Char(','));
-        QStringList marks;
+        dataZQ::RowValues values;
         for (qsizetype c = 1; c < columns.size(); ++c)
-            marks << QStringLiteral("?");
-        const QString rest = QStringLiteral(" (") + names + QStringLiteral(") VALUES (") +
-                             marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        const QVariantList values = row.mid(1);
-        if (!db.execQuery(QStringLiteral("INSERT INTO Contact") + rest, values)) return false;
-        const int newKey = db.getLastKeyInTable(QStringLiteral("Contact"), QStringLiteral("ContactKey"));
+            values.insert(columns[c], row[c]);
+        values.insert(QStringLiteral("Notes"), QStringLiteral("save %1").arg(i));
+        const int newKey = db.insertRow(QStringLiteral("Contact"), values);
         if (failed() || newKey == 0) return false;
-        if (!db.execQuery(QStringLiteral("INSERT INTO ContactRecovery") + rest, values)) return false;
+        if (db.insertRow(QStringLiteral("ContactRecovery"), values, QStringLiteral("Contact")) == 0)
+            return false;
         db.delRecord(oldKey, QStringLiteral("Contact"));
         db.updateContactList(newKey, oldKey, QStringLiteral("Position"), 0);
         db.updateContactList(newKey, oldKey, QStringLiteral("Contact"), 0);
