@@ -4,7 +4,7 @@
 // date filter); a ratio's floor is its two operands', an average's its operand's.
 //
 // Usage: plan_bench [companies...]   (default 1000 10000)
-#include "bench/BenchTiming.h"
+#include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -33,7 +33,7 @@ QString floorStatement(const Objective& o) {
 
 int runSize(const ObjectiveLibrary& library, int companies) {
     QTemporaryDir dir;
-    const QString dbPath = bench::blankProgramFolder(dir.path());
+    const QString dbPath = bench::makeProgramFolder(dir);
     if (dbPath.isEmpty()) return 1;
     {
         Connection conn;
@@ -41,6 +41,7 @@ int runSize(const ObjectiveLibrary& library, int companies) {
         bench::fillDatabase(conn, companies, 42);
     }
     bench::CountingPresenter presenter;
+    setMessagePresenter(&presenter);
     globalZQ::sharedData.reset();
     globalZQ::data();
 
@@ -87,7 +88,12 @@ int runSize(const ObjectiveLibrary& library, int companies) {
     std::printf("  %d measures; worst ratio %.2fx; %d above the goal of %.0fx\n", measures, worst, over,
                 kGoal);
     globalZQ::sharedData.reset();
-    return presenter.exitCode();
+    setMessagePresenter(nullptr);
+    if (presenter.shown) {
+        std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -100,7 +106,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("Action plan measures against the sqlite3 shell on the same file (best of 3 rounds).\n");
-    for (int n : bench::sizes(argc, argv))
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty()) sizes = {1000, 10000};
+    for (int n : sizes)
         if (int rc = runSize(library, n)) return rc;
     return 0;
 }

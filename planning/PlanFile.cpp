@@ -3,9 +3,9 @@
 #include "data/DateText.h"
 #include "data/SettingValues.h"
 #include "planning/ObjectiveLibrary.h"
+#include "platform/DurableFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -96,8 +96,5 @@ QString PlanFile::withObjPrefix(const QString& path) {
 }
 
 bool PlanFile::save(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text().toUtf8());
-    return file.commit();
+    return platform::DurableFile::replace(path, text().toUtf8());
 }

@@ -1,4 +1,4 @@
-#include "bench/BenchTiming.h"
+#include "bench/BenchSupport.h"
 
 #include "data/Schema.h"
 #include "data/dataZQ.h"
@@ -7,13 +7,39 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 namespace bench {
 
+int CountingPresenter::showMessage(const QString& text, int, const QString&) {
+    ++shown;
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return 1;
+}
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+QString makeProgramFolder(const QTemporaryDir& dir) {
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    qputenv("ZARQEN_HOME", program.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
+    const QString dbPath = program + QStringLiteral("/Plenwick.db");
+    QString error;
+    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return {};
+    }
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
+    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
+                 QStringLiteral("bench"));
+    return dbPath;
 }
 
 double shellSeconds(const QString& db, const QString& script) {
@@ -57,53 +83,6 @@ double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
 void row(const char* what, double gateway, double floor, const char* unit) {
     std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
                 unit);
-}
-
-QString blankProgramFolder(const QString& dir) {
-    const QString program = dir + QStringLiteral("/program");
-    QDir().mkpath(program);
-    qputenv("ZARQEN_HOME", program.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (dir + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (dir + QStringLiteral("/share")).toUtf8());
-    const QString dbPath = program + QStringLiteral("/Plenwick.db");
-    QString error;
-    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return {};
-    }
-    namespace reg = platform::reg;
-    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
-    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
-                 QStringLiteral("bench"));
-    return dbPath;
-}
-
-CountingPresenter::CountingPresenter() {
-    setMessagePresenter(this);
-}
-
-CountingPresenter::~CountingPresenter() {
-    setMessagePresenter(nullptr);
-}
-
-int CountingPresenter::exitCode() const {
-    if (shown == 0) return 0;
-    std::fprintf(stderr, "%d error messages were shown\n", shown);
-    return 1;
-}
-
-QList<int> sizes(int argc, char** argv) {
-    QList<int> out;
-    for (int i = 1; i < argc; ++i)
-        out << QString::fromLocal8Bit(argv[i]).toInt();
-    if (out.isEmpty()) out = {1000, 10000};
-    return out;
-}
-
-int CountingPresenter::showMessage(const QString& text, int, const QString&) {
-    ++shown;
-    std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    return 1;
 }
 
 } // namespace bench
