@@ -75,4 +75,21 @@ double shellFloor(const QString& db, const QString& once, int repeats) {
     return std::max(0.0, best - base) / repeats;
 }
 
+double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < repeats; ++i)
+            call(i);
+        best = std::min(best, seconds(t));
+    }
+    return best / repeats;
+}
+
+void row(const char* what, double gateway, double floor, const char* unit) {
+    std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
+                unit);
+}
+
 } // namespace bench
