@@ -19,6 +19,13 @@ int CountingPresenter::showMessage(const QString& text, int, const QString&) {
     return 1;
 }
 
+int finish(CountingPresenter& presenter) {
+    setMessagePresenter(nullptr);
+    if (!presenter.shown) return 0;
+    std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+    return 1;
+}
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }

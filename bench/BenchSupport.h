@@ -18,6 +18,9 @@ public:
     int showMessage(const QString& text, int buttons, const QString& title) override;
 };
 
+// Takes the presenter out again; 1 when it was shown a message (printed), else 0.
+int finish(CountingPresenter& presenter);
+
 double seconds(const QElapsedTimer& t);
 
 // Points the program at a new program folder inside dir with a blank database registered as its data
