@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -147,20 +148,28 @@ int runSize(int companies) {
     };
     for (const auto& r : reports) {
         ReportRun run;
-        const Timing reading = best([&] {
-            ReportWriter writer(db);
-            run = (writer.*r.write)();
+        // A short report runs several times over, here and in the shell, so that starting the shell does
+        // not swamp its figure.
+        const int statements = static_cast<int>(r.script.count(QLatin1Char('\n')));
+        const int repeats = std::clamp(20000 / statements, 1, 50);
+        Timing reading = best([&] {
+            for (int i = 0; i < repeats; ++i) {
+                ReportWriter writer(db);
+                run = (writer.*r.write)();
+            }
         });
+        reading.wall /= repeats;
+        reading.cpu /= repeats;
         // The report reads in one transaction; so do the statements in the shell.
         const double floor =
-            shellFloor(dbPath, QStringLiteral("BEGIN;\n") + r.script + QStringLiteral("COMMIT;\n"), 1);
+            shellFloor(dbPath, QStringLiteral("BEGIN;\n") + r.script + QStringLiteral("COMMIT;\n"), repeats);
         row(qPrintable(QStringLiteral("%1 report, reading").arg(QLatin1String(r.name))), 1e3 * reading.wall,
             1e3 * floor,
             QStringLiteral("cpu %1 ms; %2 records, %3 pages, %4 statements")
                 .arg(1e3 * reading.cpu, 0, 'f', 1)
                 .arg(run.records)
                 .arg(run.pages)
-                .arg(r.script.count(QLatin1Char('\n'))));
+                .arg(statements));
         const Timing shown = best([&] { emit r.button->released(Qt::NoModifier); });
         row(qPrintable(QStringLiteral("%1 report, in the window").arg(QLatin1String(r.name))),
             1e3 * shown.wall, -1,
