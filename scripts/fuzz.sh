@@ -40,5 +40,8 @@ mkdir -p "$build/corpus/$name" "$build/findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# The targets' work folders (a small database, the input as a file) on a memory file system when there is
+# one: fsync costs nothing there, and the disk is spared.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 exec "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=25 -print_final_stats=1 \
   -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" "fuzz/corpus/$name"
