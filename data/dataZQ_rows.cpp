@@ -4,12 +4,12 @@
 
 using namespace GatewayReads;
 
-int dataZQ::insertRow(const QString& table, const RowValues& values, const QString& columnsOf) {
+int dataZQ::insertRow(const QString& table, const RowValues& values, const QString& columnsOf, int level) {
     QString into;
     try {
         into = sqlTable(table);
     } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-InsertRow"), QStringLiteral("INSERT INTO ") + table, {}, 0);
+        report(e, QStringLiteral("DataZQ-InsertRow"), QStringLiteral("INSERT INTO ") + table, {}, level);
         return 0;
     }
     const std::optional<QStringList> fields = getFields(columnsOf.isEmpty() ? table : columnsOf);
@@ -27,11 +27,11 @@ int dataZQ::insertRow(const QString& table, const RowValues& values, const QStri
     }
     const QString sql = QStringLiteral("INSERT INTO ") + into + QStringLiteral(" ( ") + columns +
                         QStringLiteral(" ) VALUES (") + marks + QStringLiteral(")");
-    if (!execQuery(sql, params)) return 0;
+    if (!execAt(sql, params, level)) return 0;
     // A trigger can drop the row without an error: then there is no new key to hand back.
     if (m_conn.changes() == 0) {
         ++m_trappedErrors;
-        note(QStringLiteral("DataZQ-InsertRow - No row written into ") + table, 0);
+        note(QStringLiteral("DataZQ-InsertRow - No row written into ") + table, level);
         return 0;
     }
     return static_cast<int>(m_conn.lastInsertRowId());

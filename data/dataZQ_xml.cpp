@@ -101,7 +101,7 @@ std::optional<QString> dataZQ::backupShortfall(const QString& fileName) {
     return std::nullopt;
 }
 
-bool dataZQ::importXML(const QString& fileName) {
+bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     if (importRunning) {
         note(QStringLiteral("DataZQ-ImportXML - An import is already running; \"%1\" was not imported.")
                  .arg(fileName),
@@ -131,7 +131,8 @@ bool dataZQ::importXML(const QString& fileName) {
                                     params = p;
                                     return run(q, p);
                                 },
-                                [this] { return m_conn.lastInsertRowId(); }});
+                                [this] { return m_conn.lastInsertRowId(); }},
+                         mergeOnly);
         import.run();
         sql = QStringLiteral("COMMIT");
         params.clear();
