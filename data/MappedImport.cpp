@@ -11,6 +11,11 @@ const QString kContact = QStringLiteral("Contact");
 
 constexpr int kListedRefusals = 10;
 
+// An entry of the error log that is about no database error, written only (level 1).
+void logQuietly(const QString& text) {
+    ErrLogger().AddLog(ErrorText::message(QString(), 0, QString(), text), 1);
+}
+
 // A value of the row by column name, ignoring case, as text.
 QString text(const dataZQ::RowValues& row, const QString& column) {
     for (auto it = row.cbegin(); it != row.cend(); ++it)
@@ -117,11 +122,10 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
         Result failed;
         failed.attempted = result.attempted;
         failed.failure = ErrorText::clipped(e.description);
-        ErrLogger().AddLog(QStringLiteral("Import-MappedRecords - Records %1 to %2 were not stored: %3")
-                               .arg(first)
-                               .arg(last)
-                               .arg(failed.failure),
-                           1);
+        logQuietly(QStringLiteral("Import-MappedRecords - Records %1 to %2 were not stored: %3")
+                       .arg(first)
+                       .arg(last)
+                       .arg(failed.failure));
         return failed;
     }
     return result;
@@ -195,11 +199,10 @@ int MappedImport::companyKey(const QString& name, dataZQ::RowValues company, con
 
 void MappedImport::refuse(Result& result, int number, int line, const QString& reason) {
     result.refused.push_back({number, line, reason});
-    ErrLogger().AddLog(QStringLiteral("Import-MappedRecords - Record %1 (line %2) was not stored: %3")
-                           .arg(number)
-                           .arg(line)
-                           .arg(reason),
-                       1);
+    logQuietly(QStringLiteral("Import-MappedRecords - Record %1 (line %2) was not stored: %3")
+                   .arg(number)
+                   .arg(line)
+                   .arg(reason));
 }
 
 QString MappedImport::summary(const Result& result) {

@@ -12,15 +12,25 @@ int dataZQ::insertRow(const QString& table, const RowValues& values, const QStri
         report(e, QStringLiteral("DataZQ-InsertRow"), QStringLiteral("INSERT INTO ") + table, {}, level);
         return 0;
     }
-    const std::optional<QStringList> fields = getFields(columnsOf.isEmpty() ? table : columnsOf);
-    if (!fields) return 0;
+    // The columns as the database file has them. Unlike getFields this writes nothing about an empty
+    // table: the first row written into a table is no event for the error log.
+    QStringList fields;
+    QString columnsSql;
+    try {
+        columnsSql = QStringLiteral("Select * from ") + sqlTable(columnsOf.isEmpty() ? table : columnsOf) +
+                     QStringLiteral(" LIMIT 0");
+        fields = run(columnsSql)->fieldNames();
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetFields"), columnsSql, {}, level);
+        return 0;
+    }
     RowValues byName;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         byName.insert(it.key().toLower(), it.value());
     QString columns;
     QString marks;
     QVariantList params;
-    for (const QString& field : fields->mid(1)) {
+    for (const QString& field : fields.mid(1)) {
         columns += (columns.isEmpty() ? QString() : QStringLiteral(",")) + sqlName(field);
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
         params << byName.value(field.toLower());
