@@ -126,12 +126,13 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     QVariantList params;
     try {
         Transaction tx(*this);
-        XmlImport import(file, {[&](const QString& q, const QVariantList& p) {
-                                    sql = q;
-                                    params = p;
-                                    return run(q, p);
-                                },
-                                [this] { return m_conn.lastInsertRowId(); }},
+        XmlImport import(file,
+                         {[&](const QString& q, const QVariantList& p) {
+                              sql = q;
+                              params = p;
+                              return run(q, p);
+                          },
+                          [this] { return m_conn.lastInsertRowId(); }},
                          mergeOnly);
         import.run();
         sql = QStringLiteral("COMMIT");
