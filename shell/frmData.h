@@ -109,6 +109,11 @@ public:
                            const QDate& lastContact, int historyTotal, int historyMax, int expiredCount,
                            int contactedCount) const; // frmeCompany
     void adjustProfile();                             // frmeCompany
+    // The position row writer and the pipeline screen's filling, which the pipeline screen and the
+    // windows that open a position call, and the pipeline screen's loader.
+    bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
+    void fillProgForm(const Recordset& row) override;                                   // frmePipeline
+    void loadPipelineFrame() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -141,7 +146,6 @@ private:
     void Form_Activate();
     void Form_Unload();
     void loadDocumentFrame();
-    void loadPipelineFrame();
     void rebuildHireTree();
     void selectCurrentPosition();
     void showScreen(QWidget* screen);
