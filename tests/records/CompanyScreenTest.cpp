@@ -124,9 +124,7 @@ struct CompanyScreen {
     // The summary box's text; the box shows each CR LF as one line break.
     QString summary() const { return c->txtSummary->toPlainText().replace("\n", "\r\n"); }
     QString companyColumn(const QString& column, int key) {
-        const QStringList values =
-            columnValues(db, "SELECT " + column + " FROM Company WHERE CompanyKey=?", {key});
-        return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+        return firstValue(db, "SELECT " + column + " FROM Company WHERE CompanyKey=?", {key});
     }
     // The messages the data layer showed, one per line.
     std::string shownErrors() const {
