@@ -259,6 +259,9 @@ public:
     // row that replaces the old one, and redraws the calendar. False when nothing was stored: the
     // editor then keeps its values.
     bool saveEvent();
+    // The month, the events and the tasks drawn anew from the table (clearCal, drawMonth, loadEvents,
+    // fillEvents, fillTasks); every change of Event rows ends with it.
+    void redraw();
     void cmdAdd1_Click();
     void cmdRemove1_Click();
     // The editor's place in twips.
@@ -331,8 +334,6 @@ private:
     void chooseDuration(QCheckBox* clicked, const QString& hours);
     // Places a drop-down list under a box of the editor, or above it near the lowest edge.
     void dropList(QListWidget* list, const QWidget* box);
-    // The month, the events and the tasks drawn anew from the table.
-    void redraw();
 
     std::optional<globalZQ::ModalBusyHold> m_busy;
     bool m_activationQueued = false;
