@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DateText.h"
+#include "data/ErrorText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -101,7 +102,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
     default:
         return QVariant();
     }
@@ -109,14 +111,15 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
 
 bool onlyTrailingSeparators(const char* tail) {
     for (; tail && *tail; ++tail)
-        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n')
-            return false;
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n') return false;
     return true;
 }
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open(const QString& path, bool create) {
     close();
@@ -124,7 +127,8 @@ void Connection::open(const QString& path, bool create) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DbError(msg + QStringLiteral(": ") + path, rc, kSqliteSource);
     }
@@ -132,10 +136,10 @@ void Connection::open(const QString& path, bool create) {
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 2000);
-    sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdatetimeFunc,
+    sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               zqdatetimeFunc, nullptr, nullptr, nullptr);
 }
 
 void Connection::close() {
@@ -150,7 +154,9 @@ void Connection::fail(int rc) const {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, kSqliteSource);
 }
 
-RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) { return run(sql, params, false); }
+RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) {
+    return run(sql, params, false);
+}
 
 RecordsetPtr Connection::executeReadOnly(const QString& sql, const QVariantList& params) {
     return run(sql, params, true);
@@ -167,13 +173,10 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept)
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (readOnly)
-        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
+    if (readOnly) sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
     const int prc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
-    if (readOnly)
-        sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    if (prc != SQLITE_OK)
-        fail(prc);
+    if (readOnly) sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (prc != SQLITE_OK) fail(prc);
     if (!stmt)
         throw DbError(QStringLiteral("Command text was not set for the command object."), SQLITE_MISUSE,
                       kSqliteSource);
@@ -181,14 +184,14 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept)
     if (several || (readOnly && !sqlite3_stmt_readonly(stmt))) {
         sqlite3_finalize(stmt);
         if (several)
-            throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR, kSqliteSource);
+            throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR,
+                          kSqliteSource);
         throw DbError(QStringLiteral("not authorized"), SQLITE_AUTH, kSqliteSource);
     }
     // Statements that may only read are prepared under the authorizer each time; the others are kept, so a
     // statement run again and again (the rows of an import) is prepared once.
     if (!readOnly) {
-        if (m_statements.size() >= kKeptStatements)
-            clearStatements();
+        if (m_statements.size() >= kKeptStatements) clearStatements();
         m_statements.insert(text, stmt);
         *kept = true;
     }
@@ -222,8 +225,9 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
     } release{stmt, kept};
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
-                      SQLITE_RANGE, kSqliteSource);
+        throw DbError(
+            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
+            SQLITE_RANGE, kSqliteSource);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
 
@@ -235,10 +239,8 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
     std::vector<QVariantList> rows;
     for (;;) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(rc);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) fail(rc);
         QVariantList row;
         row.reserve(cols);
         for (int i = 0; i < cols; ++i)
@@ -261,29 +263,34 @@ void Connection::executeScript(const QString& sql) {
     }
 }
 
-qint64 Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
-int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
-bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+int Connection::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+bool Connection::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 QString statementText(const QString& sql, const QVariantList& params) {
-    if (params.isEmpty())
-        return sql;
+    if (params.isEmpty()) return sql;
     QString out;
     int next = 0;
     bool inQuote = false;
     for (QChar c : sql) {
-        if (c == QLatin1Char('\''))
-            inQuote = !inQuote;
+        if (c == QLatin1Char('\'')) inQuote = !inQuote;
         if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
             const QVariant& v = params[next++];
             if (v.isNull() || !v.isValid())
                 out += QStringLiteral("Null");
             else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate)
                 out += QLatin1Char('\'') +
-                       (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate()) : v.toString()) +
+                       (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate())
+                                                       : ErrorText::clipped(v.toString())) +
                        QLatin1Char('\'');
             else
-                out += variantText(v);
+                out += ErrorText::clipped(variantText(v));
         } else {
             out += c;
         }

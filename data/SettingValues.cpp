@@ -10,7 +10,8 @@ namespace SettingValues {
 std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < -32768.5 || value >= 32767.5) return std::nullopt;
+    // Written so that "nan" fails too: every comparison with it is false.
+    if (!ok || !(value >= -32768.5 && value < 32767.5)) return std::nullopt;
     return qRound(value);
 }
 

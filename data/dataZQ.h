@@ -52,8 +52,15 @@ public:
     // Writes the whole database (every table but Status and the recovery tables) as a backup file into
     // the program folder; fileName must name a file there. restore marks a restore file. The file is
     // written under a temporary name and renamed into place, so a failed export leaves any earlier file
-    // of that name as it was. False after a reported failure ("DataZQ-CreateXML", shown).
+    // of that name as it was: every write and the flush are checked and the file is synced before it
+    // replaces the old one. A name of the program's own files (database, logs, executables, shipped files)
+    // is refused. False after a reported failure ("DataZQ-CreateXML", shown), which names the system's
+    // reason ("No space left on device").
     bool createXML(const QString& fileName, bool restore);
+    // Reads back a restore file of the program folder that createXML wrote and checks that it is whole:
+    // well-formed, one root element with the Restore mark, and for each of the twelve tables a Data element
+    // with as many records as the table has rows. Nothing when it is whole, else what is wrong with it.
+    std::optional<QString> backupShortfall(const QString& fileName);
     // Reads a backup file (full path): a restore file replaces the database, any other file is merged.
     // The whole file is read and checked first, and everything is written in one transaction: a bad file
     // or a failed statement changes nothing, is reported ("DataZQ-ImportXML", shown) and gives false.
