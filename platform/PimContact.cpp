@@ -102,10 +102,11 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
         streetLines += linesOf(adr->component(1));
         streetLines += linesOf(adr->component(0));
         a.street = streetLines.join(kCrLf);
-        a.city = adr->component(3).trimmed();
-        a.state = adr->component(4).trimmed();
-        a.postalCode = adr->component(5).trimmed();
-        a.country = adr->component(6).trimmed();
+        // One line each: a line break written into them would break the address built from them.
+        a.city = linesOf(adr->component(3)).join(QLatin1Char(' '));
+        a.state = linesOf(adr->component(4)).join(QLatin1Char(' '));
+        a.postalCode = linesOf(adr->component(5)).join(QLatin1Char(' '));
+        a.country = linesOf(adr->component(6)).join(QLatin1Char(' '));
     }
     QString labelText;
     if (adr) {

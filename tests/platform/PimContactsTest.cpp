@@ -137,6 +137,12 @@ const QByteArray kUntypedNoOrg = "BEGIN:VCARD\nVERSION:3.0\nFN:Mary Ann Beaumont
                                  "ADR:PO Box 12;;;Avignon;;84000;France\nADR:;;2 Rue Haute;Arles;;13200;\n"
                                  "LABEL:Box 12\\n84000 Avignon\nEND:VCARD\n";
 
+// Line breaks written into the components of an address.
+const QByteArray kBrokenLines =
+    "BEGIN:VCARD\nVERSION:3.0\nN:Walsh;Niamh\n"
+    "ADR;TYPE=WORK:;;Unit 3\\n\\n12 Quay Rd\\n;Cork\\n;Munster\\nCounty;;\\nIreland\n"
+    "END:VCARD\n";
+
 struct Case {
     const char* what;
     QByteArray bytes;
@@ -269,6 +275,16 @@ const Case kCases[] = {
        {"BusinessAddressStreet", "2 Rue Haute"},
        {"BusinessAddressCity", "Arles"},
        {"BusinessAddressPostalCode", "13200"}}}},
+    {"line breaks inside an address",
+     kBrokenLines,
+     {{{"FullName", "Niamh Walsh"},
+       {"FirstName", "Niamh"},
+       {"LastName", "Walsh"},
+       {"BusinessAddress", "Unit 3\r\n12 Quay Rd\r\nCork, Munster County\r\nIreland"},
+       {"BusinessAddressStreet", "Unit 3\r\n12 Quay Rd"},
+       {"BusinessAddressCity", "Cork"},
+       {"BusinessAddressState", "Munster County"},
+       {"BusinessAddressCountry", "Ireland"}}}},
 };
 
 void writeFile(const QString& path, const QByteArray& bytes) {
