@@ -72,15 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (qsizetype i = 0; i < items.items.size(); ++i) {
         const platform::PimContact& item = items.items[i];
         check(item.line == read.cards[i].line, "items keep their cards' order");
-        check(!item.FullName.contains(QLatin1Char('\n')) && !item.FullName.contains(QLatin1Char('\r')),
-              "a full name is one line");
-        for (const QString* address : {&item.BusinessAddress, &item.HomeAddress, &item.BusinessAddressStreet,
-                                       &item.HomeAddressStreet}) {
-            check(!address->startsWith(QLatin1String("\r\n")) && !address->endsWith(QLatin1String("\r\n")),
-                  "an address has no empty first or last line");
-            const QString joined = QString(*address).remove(QLatin1String("\r\n"));
+        const QStringList multiLine = {QStringLiteral("BusinessAddress"), QStringLiteral("HomeAddress"),
+                                       QStringLiteral("BusinessAddressStreet"),
+                                       QStringLiteral("HomeAddressStreet")};
+        for (const QString& name : platform::PimContact::memberNames()) {
+            const QString value = item.member(name);
+            check(value == value.trimmed(), "members have no blanks around them");
+            if (!multiLine.contains(name)) {
+                check(!value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')),
+                      "members other than addresses are one line");
+                continue;
+            }
+            const QString joined = QString(value).remove(QLatin1String("\r\n"));
             check(!joined.contains(QLatin1Char('\r')) && !joined.contains(QLatin1Char('\n')),
                   "the lines of an address are joined by CR LF");
+            check(!value.contains(QLatin1String("\r\n\r\n")), "an address has no empty lines");
         }
     }
     platform::PimContacts::sortByLastName(items.items);

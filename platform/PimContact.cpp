@@ -25,6 +25,12 @@ QStringList linesOf(const QString& text) {
     return lines;
 }
 
+// Members other than the addresses are one line: line breaks written into a value become blanks.
+QString oneLine(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text.trimmed();
+    return linesOf(text).join(QLatin1Char(' '));
+}
+
 bool isEmptyValue(const VCardProperty& p) {
     if (p.components.isEmpty()) return p.value.trimmed().isEmpty();
     return std::all_of(p.components.cbegin(), p.components.cend(),
@@ -55,7 +61,7 @@ template <typename Pred> Props filtered(const Props& list, Pred pred) {
 }
 
 QString valueAt(const Props& list, size_t index) {
-    return index < list.size() ? list[index]->value.trimmed() : QString();
+    return index < list.size() ? oneLine(list[index]->value) : QString();
 }
 
 bool isWork(const VCardProperty& p) {
@@ -102,11 +108,10 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
         streetLines += linesOf(adr->component(1));
         streetLines += linesOf(adr->component(0));
         a.street = streetLines.join(kCrLf);
-        // One line each: a line break written into them would break the address built from them.
-        a.city = linesOf(adr->component(3)).join(QLatin1Char(' '));
-        a.state = linesOf(adr->component(4)).join(QLatin1Char(' '));
-        a.postalCode = linesOf(adr->component(5)).join(QLatin1Char(' '));
-        a.country = linesOf(adr->component(6)).join(QLatin1Char(' '));
+        a.city = oneLine(adr->component(3));
+        a.state = oneLine(adr->component(4));
+        a.postalCode = oneLine(adr->component(5));
+        a.country = oneLine(adr->component(6));
     }
     QString labelText;
     if (adr) {
@@ -140,8 +145,8 @@ void fillNames(PimContact& item, const VCard& card) {
     const VCardProperty* n = card.first(u"N");
     const QString fullName = fn ? fn->value.simplified() : QString();
     if (n) {
-        item.FirstName = n->component(1).trimmed();
-        item.LastName = n->component(0).trimmed();
+        item.FirstName = oneLine(n->component(1));
+        item.LastName = oneLine(n->component(0));
     } else if (!fullName.isEmpty()) {
         const qsizetype blank = fullName.lastIndexOf(QLatin1Char(' '));
         item.LastName = fullName.sliced(blank + 1);
@@ -255,8 +260,8 @@ PimContact PimContact::fromCard(const VCard& card) {
     item.line = card.line;
     item.isGroup = isGroupCard(card);
     fillNames(item, card);
-    if (const VCardProperty* org = card.first(u"ORG")) item.CompanyName = org->component(0).trimmed();
-    if (const VCardProperty* title = card.first(u"TITLE")) item.Title = title->value.trimmed();
+    if (const VCardProperty* org = card.first(u"ORG")) item.CompanyName = oneLine(org->component(0));
+    if (const VCardProperty* title = card.first(u"TITLE")) item.Title = oneLine(title->value);
     const Props urls = propertiesNamed(card, u"URL");
     const Props workUrls = filtered(urls, isWork);
     item.WebPage = valueAt(workUrls.empty() ? urls : workUrls, 0);

@@ -137,9 +137,9 @@ const QByteArray kUntypedNoOrg = "BEGIN:VCARD\nVERSION:3.0\nFN:Mary Ann Beaumont
                                  "ADR:PO Box 12;;;Avignon;;84000;France\nADR:;;2 Rue Haute;Arles;;13200;\n"
                                  "LABEL:Box 12\\n84000 Avignon\nEND:VCARD\n";
 
-// Line breaks written into the components of an address.
+// Line breaks written into names and into the components of an address.
 const QByteArray kBrokenLines =
-    "BEGIN:VCARD\nVERSION:3.0\nN:Walsh;Niamh\n"
+    "BEGIN:VCARD\nVERSION:3.0\nN:Walsh\\n;Niamh\\nMary\nTITLE:Head\\nof Sales\n"
     "ADR;TYPE=WORK:;;Unit 3\\n\\n12 Quay Rd\\n;Cork\\n;Munster\\nCounty;;\\nIreland\n"
     "END:VCARD\n";
 
@@ -275,11 +275,12 @@ const Case kCases[] = {
        {"BusinessAddressStreet", "2 Rue Haute"},
        {"BusinessAddressCity", "Arles"},
        {"BusinessAddressPostalCode", "13200"}}}},
-    {"line breaks inside an address",
+    {"line breaks inside names and an address",
      kBrokenLines,
-     {{{"FullName", "Niamh Walsh"},
-       {"FirstName", "Niamh"},
+     {{{"FullName", "Niamh Mary Walsh"},
+       {"FirstName", "Niamh Mary"},
        {"LastName", "Walsh"},
+       {"Title", "Head of Sales"},
        {"BusinessAddress", "Unit 3\r\n12 Quay Rd\r\nCork, Munster County\r\nIreland"},
        {"BusinessAddressStreet", "Unit 3\r\n12 Quay Rd"},
        {"BusinessAddressCity", "Cork"},
