@@ -42,7 +42,8 @@ void checkCards(const QByteArray& bytes, const platform::VCardReadResult& read) 
                 if (param.name == u"TYPE") check(!param.values.isEmpty(), "a type parameter has a value");
             }
             if (p.name == u"N" || p.name == u"ADR" || p.name == u"ORG")
-                check(!p.components.isEmpty(), "a structured value has its components");
+                check(!p.components.isEmpty() || p.value.isEmpty(),
+                      "a structured value has its components, unless it was skipped base64 data");
             else
                 check(p.components.isEmpty(), "only structured values are split");
         }
