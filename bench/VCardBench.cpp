@@ -7,16 +7,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sched.h>
 #include <vector>
 
 namespace {
 
 constexpr int kFiles = 10;
 constexpr int kCards = 10000;
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 
 QByteArray num(int n) {
     return QByteArray::number(n);
@@ -148,6 +150,27 @@ double cpuMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// Keeps the process on two of the processors it may use (the goal is set for two cores); returns how many.
+int keepToTwoCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int n = 0;
+    for (int c = 0; c < CPU_SETSIZE && n < 2; ++c) {
+        if (CPU_ISSET(c, &allowed)) {
+            CPU_SET(c, &two);
+            ++n;
+        }
+    }
+    return sched_setaffinity(0, sizeof two, &two) == 0 ? n : CPU_COUNT(&allowed);
+}
+
+double best(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -156,6 +179,7 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main() {
+    const int cores = keepToTwoCores();
     QTemporaryDir dir;
     const QString pim = dir.path();
     const QString folder = platform::PimContacts::contactsFolder(pim);
@@ -198,21 +222,22 @@ int main() {
         }
     }
     const double mb = bytes / 1e6;
-    std::printf("vcard_bench: %d cards in %d files, %.1f MB, %lld lines (median of %d rounds)\n", kCards,
-                kFiles, mb, (long long)lines, kRounds);
-    const auto row = [&](const char* what, const char* clock, double ms) {
-        std::printf("  %-38s %-8s %8.1f ms %8.1f MB/s %10.0f cards/s\n", what, clock, ms, mb / (ms / 1e3),
-                    kCards / (ms / 1e3));
+    std::printf("vcard_bench: %d cards in %d files, %.1f MB, %lld lines; %d cores (%d reading threads); "
+                "best and median of %d rounds\n",
+                kCards, kFiles, mb, (long long)lines, cores, QThread::idealThreadCount(), kRounds);
+    const auto row = [&](const char* what, const char* clock, const std::vector<double>& ms) {
+        std::printf("  %-38s %-8s best %7.1f ms %7.1f MB/s %8.0f cards/s   median %7.1f ms\n", what, clock,
+                    best(ms), mb / (best(ms) / 1e3), kCards / (best(ms) / 1e3), median(ms));
     };
-    const double floorWall = median(floorMs), readWall = median(readMs);
-    const double floorProc = median(floorCpu), readProc = median(readCpu);
-    row("floor (read files, split into lines)", "elapsed", floorWall);
-    row("", "cpu", floorProc);
-    row("PimContacts::read (parse and map)", "elapsed", readWall);
-    row("", "cpu", readProc);
-    std::printf("  ratio to the floor: %.2fx elapsed, %.2fx cpu (goal <= 5x)\n", readWall / floorWall,
-                readProc / floorProc);
-    std::printf("  %d cards read in %.1f ms elapsed, %.1f ms cpu (goal < 300 ms)\n", kCards, readWall,
-                readProc);
+    row("floor (read files, split into lines)", "elapsed", floorMs);
+    row("", "cpu", floorCpu);
+    row("PimContacts::read (parse and map)", "elapsed", readMs);
+    row("", "cpu", readCpu);
+    std::printf(
+        "  ratio to the floor: elapsed %.2fx best, %.2fx median; cpu %.2fx best, %.2fx median (goal <= 5x)\n",
+        best(readMs) / best(floorMs), median(readMs) / median(floorMs), best(readCpu) / best(floorCpu),
+        median(readCpu) / median(floorCpu));
+    std::printf("  %d cards read in %.1f ms best, %.1f ms median elapsed (goal < 300 ms)\n", kCards,
+                best(readMs), median(readMs));
     return 0;
 }

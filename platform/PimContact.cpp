@@ -2,33 +2,42 @@
 
 #include "platform/VCardText.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
-#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 namespace {
 
-using Props = std::vector<const VCardProperty*>;
-
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The lines of a text that are not blank.
-QStringList linesOf(const QString& text) {
-    QStringList lines;
+bool isLineBreak(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Adds the lines of a text that are not blank.
+void addLines(QStringList& lines, const QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) {
+        const QString line = text.trimmed();
+        if (!line.isEmpty()) lines.append(line);
+        return;
+    }
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text.at(i) != QLatin1Char('\r') && text.at(i) != QLatin1Char('\n')) continue;
+        if (i < text.size() && !isLineBreak(text.at(i))) continue;
         const QString line = text.sliced(start, i - start).trimmed();
         if (!line.isEmpty()) lines.append(line);
         start = i + 1;
     }
-    return lines;
 }
 
 // Members other than the addresses are one line: line breaks written into a value become blanks.
 QString oneLine(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return text.trimmed();
-    return linesOf(text).join(QLatin1Char(' '));
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) return text.trimmed();
+    QStringList lines;
+    addLines(lines, text);
+    return lines.join(QLatin1Char(' '));
 }
 
 bool isEmptyValue(const VCardProperty& p) {
@@ -37,38 +46,95 @@ bool isEmptyValue(const VCardProperty& p) {
                        [](const QString& c) { return c.trimmed().isEmpty(); });
 }
 
-// The properties of that name that hold something, in file order.
-Props propertiesNamed(const VCard& card, QStringView name) {
-    Props list;
-    for (const VCardProperty& p : card.properties)
-        if (p.name == name && !isEmptyValue(p)) list.push_back(&p);
-    return list;
+// The kinds a property's types give it.
+enum Kind : unsigned { Work = 1, Home = 2, Cell = 4, Fax = 8, Pager = 16 };
+
+unsigned kindsOf(const VCardProperty& p) {
+    unsigned kinds = 0;
+    for (const VCardParameter& param : p.parameters) {
+        if (param.name != u"TYPE"_s) continue;
+        for (const QString& v : param.values) {
+            if (v == u"WORK"_s)
+                kinds |= Work;
+            else if (v == u"HOME"_s)
+                kinds |= Home;
+            else if (v == u"CELL"_s)
+                kinds |= Cell;
+            else if (v == u"FAX"_s)
+                kinds |= Fax;
+            else if (v == u"PAGER"_s)
+                kinds |= Pager;
+        }
+    }
+    return kinds;
 }
 
-// The same, most preferred first, ties in file order.
-Props byPreference(Props list) {
-    std::stable_sort(list.begin(), list.end(), [](const VCardProperty* a, const VCardProperty* b) {
-        return a->preference() < b->preference();
-    });
-    return list;
+// A property that holds something, with its kinds and its preference.
+struct Entry {
+    const VCardProperty* p;
+    unsigned kinds;
+    int preference;
+    bool is(unsigned k) const { return (kinds & k) != 0; }
+    bool isVoiceOnly() const { return !is(Fax | Cell | Pager); }
+};
+using Entries = QVarLengthArray<Entry, 8>;
+
+// Most preferred first, ties in file order (the lists are short).
+void sortByPreference(Entries& list) {
+    for (qsizetype i = 1; i < list.size(); ++i)
+        for (qsizetype j = i; j > 0 && list[j].preference < list[j - 1].preference; --j)
+            std::swap(list[j], list[j - 1]);
 }
 
-template <typename Pred> Props filtered(const Props& list, Pred pred) {
-    Props out;
-    std::copy_if(list.begin(), list.end(), std::back_inserter(out),
-                 [&](const VCardProperty* p) { return pred(*p); });
-    return out;
+// What the mapping reads of a card, gathered in one pass over its properties.
+struct Parts {
+    const VCardProperty* fn = nullptr;
+    const VCardProperty* n = nullptr;
+    const VCardProperty* org = nullptr;
+    const VCardProperty* title = nullptr;
+    bool group = false;
+    Entries urls, emails, addresses, labels, telephones;
+
+    explicit Parts(const VCard& card) {
+        for (const VCardProperty& p : card.properties) {
+            Entries* list = nullptr;
+            if (p.name == u"FN"_s) {
+                if (!fn) fn = &p;
+            } else if (p.name == u"N"_s) {
+                if (!n) n = &p;
+            } else if (p.name == u"ORG"_s) {
+                if (!org) org = &p;
+            } else if (p.name == u"TITLE"_s) {
+                if (!title) title = &p;
+            } else if (p.name == u"KIND"_s || p.name == u"X-ADDRESSBOOKSERVER-KIND"_s) {
+                group = group || p.value.trimmed().compare(u"group"_s, Qt::CaseInsensitive) == 0;
+            } else if (p.name == u"TEL"_s) {
+                list = &telephones;
+            } else if (p.name == u"EMAIL"_s) {
+                list = &emails;
+            } else if (p.name == u"ADR"_s) {
+                list = &addresses;
+            } else if (p.name == u"LABEL"_s) {
+                list = &labels;
+            } else if (p.name == u"URL"_s) {
+                list = &urls;
+            }
+            if (list && !isEmptyValue(p)) list->append({&p, kindsOf(p), p.preference()});
+        }
+        for (Entries* list : {&emails, &addresses, &labels, &telephones})
+            sortByPreference(*list);
+    }
+};
+
+bool anyEntry(const Entry&) {
+    return true;
 }
 
-QString valueAt(const Props& list, size_t index) {
-    return index < list.size() ? oneLine(list[index]->value) : QString();
-}
-
-bool isWork(const VCardProperty& p) {
-    return p.hasType(u"WORK");
-}
-bool isHome(const VCardProperty& p) {
-    return p.hasType(u"HOME");
+// The value of the index-th entry that passes, as one line; empty text when there is none.
+template <typename Pred> QString nth(const Entries& list, qsizetype index, Pred pass) {
+    for (const Entry& e : list)
+        if (pass(e) && index-- == 0) return oneLine(e.p->value);
+    return {};
 }
 
 // The business and the home one of a list in preference order: the first of each type, then those of
@@ -77,20 +143,20 @@ struct Pair {
     const VCardProperty* work = nullptr;
     const VCardProperty* home = nullptr;
 };
-Pair businessAndHome(const Props& preferred, bool workFirst) {
+Pair businessAndHome(const Entries& preferred, bool workFirst) {
     Pair pair;
-    for (const VCardProperty* p : preferred) {
-        if (!pair.work && isWork(*p)) pair.work = p;
-        if (!pair.home && isHome(*p)) pair.home = p;
+    for (const Entry& e : preferred) {
+        if (!pair.work && e.is(Work)) pair.work = e.p;
+        if (!pair.home && e.is(Home)) pair.home = e.p;
     }
-    for (const VCardProperty* p : preferred) {
-        if (isWork(*p) || isHome(*p)) continue;
-        const VCardProperty** first = workFirst ? &pair.work : &pair.home;
-        const VCardProperty** second = workFirst ? &pair.home : &pair.work;
+    const VCardProperty** first = workFirst ? &pair.work : &pair.home;
+    const VCardProperty** second = workFirst ? &pair.home : &pair.work;
+    for (const Entry& e : preferred) {
+        if (e.is(Work | Home)) continue;
         if (!*first)
-            *first = p;
+            *first = e.p;
         else if (!*second)
-            *second = p;
+            *second = e.p;
     }
     return pair;
 }
@@ -103,23 +169,23 @@ struct Address {
 // the whole address, in the extended component).
 Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
     Address a;
+    QString labelText;
     if (adr) {
-        QStringList streetLines = linesOf(adr->component(2));
-        streetLines += linesOf(adr->component(1));
-        streetLines += linesOf(adr->component(0));
+        QStringList streetLines;
+        addLines(streetLines, adr->component(2));
+        addLines(streetLines, adr->component(1));
+        addLines(streetLines, adr->component(0));
         a.street = streetLines.join(kCrLf);
         a.city = oneLine(adr->component(3));
         a.state = oneLine(adr->component(4));
         a.postalCode = oneLine(adr->component(5));
         a.country = oneLine(adr->component(6));
-    }
-    QString labelText;
-    if (adr) {
-        const QStringList param = adr->parameter(u"LABEL");
+        const QStringList param = adr->parameter(u"LABEL"_s);
         if (!param.isEmpty()) labelText = unescapeText(param.first());
     }
     if (labelText.trimmed().isEmpty() && label) labelText = label->value;
-    const QStringList labelLines = linesOf(labelText);
+    QStringList labelLines;
+    addLines(labelLines, labelText);
     if (!labelLines.isEmpty()) {
         a.whole = labelLines.join(kCrLf);
         return a;
@@ -136,17 +202,11 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
     return a;
 }
 
-bool isVoiceOnly(const VCardProperty& p) {
-    return !p.hasType(u"FAX") && !p.hasType(u"CELL") && !p.hasType(u"PAGER");
-}
-
-void fillNames(PimContact& item, const VCard& card) {
-    const VCardProperty* fn = card.first(u"FN");
-    const VCardProperty* n = card.first(u"N");
-    const QString fullName = fn ? fn->value.simplified() : QString();
-    if (n) {
-        item.FirstName = oneLine(n->component(1));
-        item.LastName = oneLine(n->component(0));
+void fillNames(PimContact& item, const Parts& parts) {
+    const QString fullName = parts.fn ? parts.fn->value.simplified() : QString();
+    if (parts.n) {
+        item.FirstName = oneLine(parts.n->component(1));
+        item.LastName = oneLine(parts.n->component(0));
     } else if (!fullName.isEmpty()) {
         const qsizetype blank = fullName.lastIndexOf(QLatin1Char(' '));
         item.LastName = fullName.sliced(blank + 1);
@@ -182,39 +242,29 @@ void store(PimContact& item, const Address& a, const AddressMembers& m) {
     item.*m.country = a.country;
 }
 
-void fillAddresses(PimContact& item, const VCard& card) {
-    const VCardProperty* org = card.first(u"ORG");
-    const bool workFirst = org && !isEmptyValue(*org);
-    const Pair adr = businessAndHome(byPreference(propertiesNamed(card, u"ADR")), workFirst);
-    const Pair label = businessAndHome(byPreference(propertiesNamed(card, u"LABEL")), workFirst);
+void fillAddresses(PimContact& item, const Parts& parts) {
+    const bool workFirst = parts.org && !isEmptyValue(*parts.org);
+    const Pair adr = businessAndHome(parts.addresses, workFirst);
+    const Pair label = businessAndHome(parts.labels, workFirst);
     store(item, addressOf(adr.work, label.work), kBusinessAddress);
     store(item, addressOf(adr.home, label.home), kHomeAddress);
 }
 
-void fillTelephones(PimContact& item, const VCard& card) {
-    const Props tel = byPreference(propertiesNamed(card, u"TEL"));
-    const Props business = filtered(tel, [](const VCardProperty& p) { return isWork(p) && isVoiceOnly(p); });
-    item.BusinessTelephoneNumber = valueAt(business, 0);
-    item.Business2TelephoneNumber = valueAt(business, 1);
-    item.BusinessFaxNumber =
-        valueAt(filtered(tel, [](const VCardProperty& p) { return p.hasType(u"FAX") && !isHome(p); }), 0);
+void fillTelephones(PimContact& item, const Parts& parts) {
+    const Entries& tel = parts.telephones;
+    const auto business = [](const Entry& e) { return e.is(Work) && e.isVoiceOnly(); };
+    item.BusinessTelephoneNumber = nth(tel, 0, business);
+    item.Business2TelephoneNumber = nth(tel, 1, business);
+    item.BusinessFaxNumber = nth(tel, 0, [](const Entry& e) { return e.is(Fax) && !e.is(Home); });
     // Home numbers first, then numbers of no kind (untyped, or only voice, preferred, message…).
-    Props home = filtered(tel, [](const VCardProperty& p) { return isHome(p) && isVoiceOnly(p); });
-    const Props untyped =
-        filtered(tel, [](const VCardProperty& p) { return !isHome(p) && !isWork(p) && isVoiceOnly(p); });
-    home.insert(home.end(), untyped.begin(), untyped.end());
-    item.HomeTelephoneNumber = valueAt(home, 0);
-    item.Home2TelephoneNumber = valueAt(home, 1);
-    item.MobileTelephoneNumber =
-        valueAt(filtered(tel, [](const VCardProperty& p) { return p.hasType(u"CELL"); }), 0);
-}
-
-bool isGroupCard(const VCard& card) {
-    for (const VCardProperty& p : card.properties)
-        if ((p.name == u"KIND" || p.name == u"X-ADDRESSBOOKSERVER-KIND") &&
-            p.value.trimmed().compare(u"group", Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    Entries home;
+    for (const Entry& e : tel)
+        if (e.is(Home) && e.isVoiceOnly()) home.append(e);
+    for (const Entry& e : tel)
+        if (!e.is(Home | Work) && e.isVoiceOnly()) home.append(e);
+    item.HomeTelephoneNumber = nth(home, 0, anyEntry);
+    item.Home2TelephoneNumber = nth(home, 1, anyEntry);
+    item.MobileTelephoneNumber = nth(tel, 0, [](const Entry& e) { return e.is(Cell); });
 }
 
 struct Member {
@@ -256,20 +306,19 @@ const Member kMembers[] = {
 } // namespace
 
 PimContact PimContact::fromCard(const VCard& card) {
+    const Parts parts(card);
     PimContact item;
     item.line = card.line;
-    item.isGroup = isGroupCard(card);
-    fillNames(item, card);
-    if (const VCardProperty* org = card.first(u"ORG")) item.CompanyName = oneLine(org->component(0));
-    if (const VCardProperty* title = card.first(u"TITLE")) item.Title = oneLine(title->value);
-    const Props urls = propertiesNamed(card, u"URL");
-    const Props workUrls = filtered(urls, isWork);
-    item.WebPage = valueAt(workUrls.empty() ? urls : workUrls, 0);
-    const Props email = byPreference(propertiesNamed(card, u"EMAIL"));
-    item.Email1Address = valueAt(email, 0);
-    item.Email2Address = valueAt(email, 1);
-    fillAddresses(item, card);
-    fillTelephones(item, card);
+    item.isGroup = parts.group;
+    fillNames(item, parts);
+    if (parts.org) item.CompanyName = oneLine(parts.org->component(0));
+    if (parts.title) item.Title = oneLine(parts.title->value);
+    item.WebPage = nth(parts.urls, 0, [](const Entry& e) { return e.is(Work); });
+    if (item.WebPage.isEmpty()) item.WebPage = nth(parts.urls, 0, anyEntry);
+    item.Email1Address = nth(parts.emails, 0, anyEntry);
+    item.Email2Address = nth(parts.emails, 1, anyEntry);
+    fillAddresses(item, parts);
+    fillTelephones(item, parts);
     return item;
 }
 

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -42,35 +45,55 @@ PimContacts::Result PimContacts::read(const QString& pimFolder) {
         return result;
     }
     // Broken links are listed too (QDir::System), so that they are reported rather than passed over.
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.fileName().endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) || entry.isDir()) continue;
-        const QString path = entry.filePath();
-        // Only regular files are opened: a pipe or a device named like a contacts file would never end.
-        QFile file(path);
-        if (!entry.isFile() || !file.open(QIODevice::ReadOnly)) {
-            result.problems.append(unreadableText(path));
-            continue;
-        }
-        if (file.size() > VCardReader::kMaxBytes) {
-            result.problems.append(tooLargeText(path));
-            continue;
-        }
-        // A file still growing is read no further than one byte past the size it had.
-        const QByteArray bytes = file.read(file.size() + 1);
-        if (file.error() != QFileDevice::NoError) {
-            result.problems.append(unreadableText(path));
-            continue;
-        }
-        if (bytes.size() > VCardReader::kMaxBytes) {
-            result.problems.append(tooLargeText(path));
-            continue;
-        }
-        readBytes(bytes, entry.fileName(), result);
+    std::vector<QFileInfo> files;
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.fileName().endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) && !entry.isDir())
+            files.push_back(entry);
+    }
+    // The files are read side by side, each into its own share, and the shares joined in name order:
+    // the result is the same as reading them one after the other.
+    std::vector<Result> shares(files.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++)
+            readFile(files[i], shares[i]);
+    };
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, std::max(1, int(files.size())));
+    std::vector<std::thread> helpers;
+    for (int w = 1; w < workers; ++w)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    for (Result& share : shares) {
+        result.items.append(std::move(share.items));
+        result.problems.append(std::move(share.problems));
     }
     sortByLastName(result.items);
     return result;
+}
+
+void PimContacts::readFile(const QFileInfo& entry, Result& into) {
+    const QString path = entry.filePath();
+    // Only regular files are opened: a pipe or a device named like a contacts file would never end.
+    QFile file(path);
+    if (!entry.isFile() || !file.open(QIODevice::ReadOnly)) {
+        into.problems.append(unreadableText(path));
+        return;
+    }
+    if (file.size() > VCardReader::kMaxBytes) {
+        into.problems.append(tooLargeText(path));
+        return;
+    }
+    // A file still growing is read no further than one byte past the size it had.
+    const QByteArray bytes = file.read(file.size() + 1);
+    if (file.error() != QFileDevice::NoError)
+        into.problems.append(unreadableText(path));
+    else if (bytes.size() > VCardReader::kMaxBytes)
+        into.problems.append(tooLargeText(path));
+    else
+        readBytes(bytes, entry.fileName(), into);
 }
 
 void PimContacts::readBytes(const QByteArray& bytes, const QString& fileName, Result& into) {
@@ -84,12 +107,16 @@ void PimContacts::readBytes(const QByteArray& bytes, const QString& fileName, Re
 }
 
 void PimContacts::sortByLastName(QList<PimContact>& items) {
-    // The order is found on indices and the items moved once: they are large to move about.
+    // The order is found on indices, comparing the last names folded once, and the items are then moved
+    // once: they are large to move about.
+    std::vector<QString> keys;
+    keys.reserve(size_t(items.size()));
+    for (const PimContact& item : std::as_const(items))
+        keys.push_back(item.LastName.toCaseFolded());
     std::vector<qsizetype> order(size_t(items.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&items](qsizetype a, qsizetype b) {
-        return items.at(a).LastName.compare(items.at(b).LastName, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](qsizetype a, qsizetype b) { return keys[size_t(a)] < keys[size_t(b)]; });
     QList<PimContact> sorted;
     sorted.reserve(items.size());
     for (const qsizetype i : order)

@@ -3,13 +3,14 @@
 #include "platform/PimContact.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The contacts folder of the PIM folder: "contacts/", every file directly in it whose name ends in
-// ".vcf" (any case), read in name order. Its items come sorted by last name, ignoring case, ties in
-// file and card order.
+// ".vcf" (any case), read in name order (several files side by side). Its items come sorted by last
+// name, ignoring case, ties in file and card order.
 namespace platform {
 
 class PimContacts {
@@ -27,6 +28,8 @@ public:
 
     // The items of one file's bytes, in card order, added to the result; problems name the file.
     static void readBytes(const QByteArray& bytes, const QString& fileName, Result& into);
+    // One file of the folder, added to the result.
+    static void readFile(const QFileInfo& file, Result& into);
     // Sorted by last name ignoring case; ties keep their order.
     static void sortByLastName(QList<PimContact>& items);
 };

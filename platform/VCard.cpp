@@ -1,12 +1,14 @@
 #include "platform/VCard.h"
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 bool VCardProperty::hasType(QStringView type) const {
     for (const VCardParameter& p : parameters) {
-        if (p.name != u"TYPE") continue;
+        if (p.name != u"TYPE"_s) continue;
         for (const QString& v : p.values)
-            if (v.compare(type, Qt::CaseInsensitive) == 0) return true;
+            if (v == type) return true;
     }
     return false;
 }
@@ -22,13 +24,13 @@ QString VCardProperty::component(int index) const {
 }
 
 int VCardProperty::preference() const {
-    const QStringList pref = parameter(u"PREF");
+    const QStringList pref = parameter(u"PREF"_s);
     if (!pref.isEmpty()) {
         bool ok = false;
         const int n = pref.first().trimmed().toInt(&ok);
         if (ok && n >= 1 && n <= 100) return n;
     }
-    return hasType(u"PREF") ? 101 : 102;
+    return hasType(u"PREF"_s) ? 101 : 102;
 }
 
 const VCardProperty* VCard::first(QStringView name) const {

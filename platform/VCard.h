@@ -9,7 +9,7 @@ namespace platform {
 
 struct VCardParameter {
     QString name;       // in capitals; bare 2.1 parameters arrive as TYPE (or ENCODING for encodings)
-    QStringList values; // unquoted, split at commas
+    QStringList values; // unquoted; TYPE values split at commas and in capitals
 };
 
 struct VCardProperty {
@@ -20,7 +20,7 @@ struct VCardProperty {
     QStringList components; // N, ADR and ORG: the value split at unescaped ";", escapes resolved
     int line = 0;           // the line the property started on
 
-    // True when a TYPE parameter holds the value, in any case.
+    // True when a TYPE parameter holds the type (given in capitals).
     bool hasType(QStringView type) const;
     // The values of the first parameter of that name (in capitals); empty when it has none.
     QStringList parameter(QStringView name) const;

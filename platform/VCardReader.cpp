@@ -5,6 +5,8 @@
 #include <QHash>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
 
@@ -33,10 +35,10 @@ bool isBase64Data(QByteArrayView line) {
     return true;
 }
 
-bool equalsAscii(QByteArrayView bytes, const char* upper) {
-    const qsizetype n = qsizetype(std::strlen(upper));
-    if (bytes.size() != n) return false;
-    for (qsizetype i = 0; i < n; ++i) {
+// The bytes equal the word in capitals, ignoring the case of ASCII letters.
+bool equalsAscii(QByteArrayView bytes, QByteArrayView upper) {
+    if (bytes.size() != upper.size()) return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
         char c = bytes[i];
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
         if (c != upper[i]) return false;
@@ -58,68 +60,26 @@ QByteArrayView trimmed(QByteArrayView v) {
 class CommonWords {
 public:
     CommonWords() {
-        for (const char* w : {"BEGIN",
-                              "END",
-                              "VERSION",
-                              "N",
-                              "FN",
-                              "ORG",
-                              "TITLE",
-                              "TEL",
-                              "EMAIL",
-                              "ADR",
-                              "LABEL",
-                              "URL",
-                              "NOTE",
-                              "PHOTO",
-                              "LOGO",
-                              "KEY",
-                              "SOUND",
-                              "AGENT",
-                              "KIND",
-                              "REV",
-                              "UID",
-                              "BDAY",
-                              "NICKNAME",
-                              "CATEGORIES",
-                              "PRODID",
-                              "ROLE",
-                              "X-ABLABEL",
-                              "X-ABUID",
-                              "X-ABADR",
-                              "TYPE",
-                              "ENCODING",
-                              "CHARSET",
-                              "PREF",
-                              "VALUE",
-                              "LANGUAGE",
-                              "WORK",
-                              "HOME",
-                              "VOICE",
-                              "CELL",
-                              "FAX",
-                              "PAGER",
-                              "MSG",
-                              "INTERNET",
-                              "JPEG",
-                              "PNG",
-                              "GIF",
-                              "QUOTED-PRINTABLE",
-                              "BASE64",
-                              "B",
-                              "8BIT",
-                              "UTF-8",
-                              "URI",
-                              "TEXT",
-                              "1",
-                              "2",
-                              "3"})
-            m_words.append({w, QString::fromLatin1(w)});
+        static const char kWords[] =
+            "BEGIN END VERSION N FN ORG TITLE TEL EMAIL ADR LABEL URL NOTE PHOTO LOGO KEY SOUND AGENT KIND "
+            "REV UID BDAY NICKNAME CATEGORIES PRODID ROLE X-ABLABEL X-ABUID X-ABADR TYPE ENCODING CHARSET "
+            "PREF VALUE LANGUAGE WORK HOME VOICE CELL FAX PAGER MSG INTERNET JPEG PNG GIF QUOTED-PRINTABLE "
+            "BASE64 B 8BIT UTF-8 URI TEXT 1 2 3";
+        const QByteArrayView all(kWords, qsizetype(sizeof kWords) - 1);
+        qsizetype start = 0;
+        while (start < all.size()) {
+            qsizetype end = all.indexOf(' ', start);
+            if (end < 0) end = all.size();
+            const QByteArrayView word = all.sliced(start, end - start);
+            if (word.size() < kLongest) m_byLength[word.size()].append({word, QString::fromLatin1(word)});
+            start = end + 1;
+        }
     }
     // The shared string when the bytes are one of the words in any case, else null.
     const QString* find(QByteArrayView bytes) const {
-        for (const Word& w : m_words)
-            if (w.ascii.size() == bytes.size() && equalsAscii(bytes, w.ascii.data())) return &w.text;
+        if (bytes.size() >= kLongest) return nullptr;
+        for (const Word& w : m_byLength[bytes.size()])
+            if (equalsAscii(bytes, w.ascii)) return &w.text;
         return nullptr;
     }
     QString upper(QByteArrayView bytes) const {
@@ -132,11 +92,12 @@ public:
     }
 
 private:
+    static constexpr qsizetype kLongest = 17;
     struct Word {
         QByteArrayView ascii;
         QString text;
     };
-    QList<Word> m_words;
+    QList<Word> m_byLength[kLongest]; // by length: a word is looked for among those of its length only
 };
 
 const CommonWords& commonWords() {
@@ -245,36 +206,37 @@ void addParameter(Head& head, QByteArrayView token) {
         raw = trimmed(token.sliced(eq + 1));
     }
     if (isPlainAscii(raw)) { // the usual case, read without decoding
-        if (p.name == u"TYPE") {
+        if (p.name == u"TYPE"_s) {
             qsizetype start = 0;
             while (start <= raw.size()) {
                 qsizetype comma = raw.indexOf(',', start);
                 if (comma < 0) comma = raw.size();
                 const QByteArrayView t = trimmed(raw.sliced(start, comma - start));
-                if (!t.isEmpty()) p.values.append(commonWords().asWritten(t));
+                if (!t.isEmpty()) p.values.append(commonWords().upper(t));
                 start = comma + 1;
             }
             if (p.values.isEmpty()) return;
         } else {
             p.values.append(commonWords().asWritten(raw));
         }
-    } else if (p.name == u"TYPE") {
+    } else if (p.name == u"TYPE"_s) {
         const QString text = decodeParameterValue(raw);
         for (const QString& v : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString t = v.trimmed();
+            const QString t = v.trimmed().toUpper();
             if (!t.isEmpty()) p.values.append(t);
         }
         if (p.values.isEmpty()) return;
     } else {
         p.values.append(decodeParameterValue(raw));
     }
-    if (p.name == u"ENCODING") {
+    if (p.name == u"ENCODING"_s) {
         for (const QString& v : p.values) {
-            if (v.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0) head.quotedPrintable = true;
-            if (v.compare(u"BASE64", Qt::CaseInsensitive) == 0 || v.compare(u"B", Qt::CaseInsensitive) == 0)
+            if (v.compare(u"QUOTED-PRINTABLE"_s, Qt::CaseInsensitive) == 0) head.quotedPrintable = true;
+            if (v.compare(u"BASE64"_s, Qt::CaseInsensitive) == 0 ||
+                v.compare(u"B"_s, Qt::CaseInsensitive) == 0)
                 head.base64 = true;
         }
-    } else if (p.name == u"CHARSET") {
+    } else if (p.name == u"CHARSET"_s) {
         head.charset = p.values.first().toLatin1();
     }
     head.parameters.append(std::move(p));
@@ -297,6 +259,7 @@ bool parseHead(QByteArrayView line, Head& head) {
     head.group = dot < 0 ? QString() : QString::fromLatin1(fullName.first(dot));
     head.name = commonWords().upper(dot < 0 ? fullName : fullName.sliced(dot + 1));
     if (semi < 0) return true;
+    head.parameters.reserve(4);
     qsizetype start = semi + 1;
     for (qsizetype i = start; i <= before.size(); ++i) {
         const bool end = i == before.size();
@@ -313,9 +276,9 @@ bool parseHead(QByteArrayView line, Head& head) {
 QString labelType(const QString& label) {
     QStringView v(label);
     v = v.trimmed();
-    if (v.startsWith(u"_$!<") && v.endsWith(u">!$_")) v = v.sliced(4, v.size() - 8);
-    if (v.compare(u"work", Qt::CaseInsensitive) == 0) return QStringLiteral("WORK");
-    if (v.compare(u"home", Qt::CaseInsensitive) == 0) return QStringLiteral("HOME");
+    if (v.startsWith(u"_$!<"_s) && v.endsWith(u">!$_"_s)) v = v.sliced(4, v.size() - 8);
+    if (v.compare(u"work"_s, Qt::CaseInsensitive) == 0) return QStringLiteral("WORK");
+    if (v.compare(u"home"_s, Qt::CaseInsensitive) == 0) return QStringLiteral("HOME");
     return {};
 }
 
@@ -323,13 +286,13 @@ QString labelType(const QString& label) {
 void applyGroupLabels(VCard& card) {
     QHash<QString, QString> typeOfGroup;
     for (const VCardProperty& p : card.properties) {
-        if (p.group.isEmpty() || p.name != u"X-ABLABEL") continue;
+        if (p.group.isEmpty() || p.name != u"X-ABLABEL"_s) continue;
         const QString type = labelType(p.value);
         if (!type.isEmpty()) typeOfGroup.insert(p.group.toLower(), type);
     }
     if (typeOfGroup.isEmpty()) return;
     for (VCardProperty& p : card.properties) {
-        if (p.group.isEmpty() || p.hasType(u"WORK") || p.hasType(u"HOME")) continue;
+        if (p.group.isEmpty() || p.hasType(u"WORK"_s) || p.hasType(u"HOME"_s)) continue;
         const auto it = typeOfGroup.constFind(p.group.toLower());
         if (it != typeOfGroup.constEnd()) p.parameters.append({QStringLiteral("TYPE"), {*it}});
     }
@@ -347,51 +310,52 @@ public:
             // Empty lines are ignored; an indented line with nothing before it to continue (the rest of
             // skipped data) too.
             if (first.isEmpty() || isBlank(first[0])) continue;
-            m_logical.resize(0); // keeps its capacity for the next line
-            m_logical.append(first);
             // The head is read before the value is joined: a quoted-printable value continues past a
             // soft line break whatever the next line starts with. Only a head that is itself folded is
             // read after unfolding.
             Head head;
-            if (!parseHead(m_logical, head)) {
-                unfold();
-                if (!parseHead(m_logical, head)) continue; // a line without ":" means nothing
+            QByteArrayView line = first;
+            if (!parseHead(first, head)) {
+                line = joined(first, false);
+                if (!parseHead(line, head)) continue; // a line without ":" means nothing
             }
-            if (head.quotedPrintable)
-                joinQuotedPrintable();
-            else
-                unfold();
-            if (head.base64) skipBase64Lines();
-            handle(head, number);
+            if (head.base64) {
+                skipBase64Lines(); // its folded lines too, without joining them
+                line = line.first(head.colon + 1);
+            } else {
+                line = joined(line, head.quotedPrintable);
+            }
+            handle(head, line.sliced(head.colon + 1), number);
         }
         if (m_inCard) m_result.unclosedCards.append(m_card.line);
     }
 
 private:
-    // Lines starting with a blank or a tab continue the line, less that one character.
-    void unfold() {
-        while (!m_lines.atEnd()) {
-            const QByteArrayView next = m_lines.peek();
-            if (next.isEmpty() || !isBlank(next[0])) return;
-            m_logical.append(next.sliced(1));
-            m_lines.take();
-        }
+    bool continues(QByteArrayView line, bool quotedPrintable) {
+        if (m_lines.atEnd()) return false;
+        if (quotedPrintable && line.endsWith('=')) return true;
+        const QByteArrayView next = m_lines.peek();
+        return !next.isEmpty() && isBlank(next[0]);
     }
 
-    // A quoted-printable line ending in "=" goes on with the next line, whatever that one starts with;
-    // otherwise a line starting with a blank continues it as usual.
-    void joinQuotedPrintable() {
-        while (!m_lines.atEnd()) {
-            if (m_logical.endsWith('=')) {
+    // The line with the lines that continue it: lines starting with a blank or a tab, less that one
+    // character, and for a quoted-printable value whatever line follows one ending in "=" (the "="
+    // removed). A line that nothing continues is handed back as it is, without a copy.
+    QByteArrayView joined(QByteArrayView line, bool quotedPrintable) {
+        if (!continues(line, quotedPrintable)) return line;
+        if (line.data() != m_logical.constData()) {
+            m_logical.resize(0); // keeps its capacity for the next line
+            m_logical.append(line);
+        }
+        while (continues(m_logical, quotedPrintable)) {
+            if (quotedPrintable && m_logical.endsWith('=')) {
                 m_logical.chop(1);
                 m_logical.append(m_lines.take());
-                continue;
+            } else {
+                m_logical.append(m_lines.take().sliced(1));
             }
-            const QByteArrayView next = m_lines.peek();
-            if (next.isEmpty() || !isBlank(next[0])) return;
-            m_logical.append(next.sliced(1));
-            m_lines.take();
         }
+        return m_logical;
     }
 
     // Base64 data of 2.1 may go on over lines that are not indented; it ends at an empty line or at the
@@ -408,9 +372,8 @@ private:
         }
     }
 
-    void handle(const Head& head, int line) {
-        const QByteArrayView value = QByteArrayView(m_logical).sliced(head.colon + 1);
-        if (head.name == u"BEGIN") {
+    void handle(const Head& head, QByteArrayView value, int line) {
+        if (head.name == u"BEGIN"_s) {
             const bool vcard = equalsAscii(trimmed(value), "VCARD");
             if (m_agentDepth > 0) {
                 if (vcard) ++m_agentDepth;
@@ -429,11 +392,12 @@ private:
                 m_inCard = true;
                 m_card = VCard();
                 m_card.line = line;
+                m_card.properties.reserve(16);
                 m_afterAgent = false;
             }
             return;
         }
-        if (head.name == u"END") {
+        if (head.name == u"END"_s) {
             if (!equalsAscii(trimmed(value), "VCARD")) return;
             if (m_agentDepth > 0) {
                 --m_agentDepth;
@@ -449,13 +413,13 @@ private:
             return;
         }
         if (!m_inCard || m_agentDepth > 0) return;
-        if (head.name == u"VERSION") {
+        if (head.name == u"VERSION"_s) {
             m_card.version = QString::fromLatin1(trimmed(value));
             m_afterAgent = false;
             return;
         }
         m_card.properties.append(property(head, value, line));
-        m_afterAgent = m_card.properties.last().name == u"AGENT";
+        m_afterAgent = m_card.properties.last().name == u"AGENT"_s;
     }
 
     static VCardProperty property(const Head& head, QByteArrayView value, int line) {
@@ -467,11 +431,13 @@ private:
         if (head.base64) return p; // photos and keys are not read
         QString text = head.quotedPrintable ? decodeValueBytes(decodeQuotedPrintable(value), head.charset)
                                             : decodeValueBytes(value, head.charset);
-        if (p.name == u"TEL" && text.startsWith(u"tel:", Qt::CaseInsensitive)) {
-            const QStringList kind = p.parameter(u"VALUE");
-            if (!kind.isEmpty() && kind.first().compare(u"uri", Qt::CaseInsensitive) == 0) text.remove(0, 4);
+        if (p.name == u"TEL"_s && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
+            const QStringList kind = p.parameter(u"VALUE"_s);
+            if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
+                text.remove(0, 4);
         }
-        if (p.name == u"N" || p.name == u"ADR" || p.name == u"ORG") p.components = splitComponents(text);
+        if (p.name == u"N"_s || p.name == u"ADR"_s || p.name == u"ORG"_s)
+            p.components = splitComponents(text);
         p.value = unescapeText(text);
         return p;
     }

@@ -33,37 +33,39 @@ bool nameIs(const QByteArray& name, std::initializer_list<const char*> names) {
 }
 
 QString unescapeView(QStringView text) {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar n = text.at(++i);
-            out.append(n == QLatin1Char('n') || n == QLatin1Char('N') ? QChar('\n') : n);
+            *o++ = n == QLatin1Char('n') || n == QLatin1Char('N') ? QChar('\n') : n;
         } else {
-            out.append(c);
+            *o++ = c;
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
 } // namespace
 
 QByteArray decodeQuotedPrintable(QByteArrayView bytes) {
-    QByteArray out;
-    out.reserve(bytes.size());
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    char* o = out.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes[i];
         if (c == '=' && i + 2 < bytes.size()) {
             const int hi = hexValue(bytes[i + 1]), lo = hexValue(bytes[i + 2]);
             if (hi >= 0 && lo >= 0) {
-                out.append(char(hi * 16 + lo));
+                *o++ = char(hi * 16 + lo);
                 i += 2;
                 continue;
             }
         }
-        out.append(c);
+        *o++ = c;
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
@@ -111,15 +113,22 @@ QString unescapeText(const QString& text) {
 QStringList splitComponents(QStringView text) {
     QStringList parts;
     qsizetype start = 0;
+    bool escaped = false;
+    const auto part = [&](qsizetype end) {
+        const QStringView v = text.sliced(start, end - start);
+        parts.append(escaped ? unescapeView(v) : v.toString());
+        start = end + 1;
+        escaped = false;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('\\')) {
+            escaped = true;
             ++i;
         } else if (text.at(i) == QLatin1Char(';')) {
-            parts.append(unescapeView(text.sliced(start, i - start)));
-            start = i + 1;
+            part(i);
         }
     }
-    parts.append(unescapeView(text.sliced(start)));
+    part(text.size());
     return parts;
 }
 
