@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,16 @@ public:
     bool execQuery(const QString& sql, const QVariantList& params = {});
     // Runs a SELECT and returns the new rs; null after a reported error.
     RecordsetPtr getExecQueryRecords(const QString& sql, const QVariantList& params = {});
+
+    // ---- Row writer -------------------------------------------------------------------------------
+    // Column values by column name; names compare ignoring case.
+    using RowValues = QHash<QString, QVariant>;
+    // Inserts one row into table: every column but the first (the key), in stored order, each with the
+    // value of its name in values (Null when values has none), all bound. A recovery table carries the
+    // columns of its table under the same names: its copy names that table as columnsOf, whose column
+    // list is then written. Returns the new row's key; 0 after a failure, which is reported as
+    // execQuery reports its own (and counted in trappedErrorCount).
+    int insertRow(const QString& table, const RowValues& values, const QString& columnsOf = QString());
 
     // ---- Errors -----------------------------------------------------------------------------------
     // Writes the error being handled (description, number, source) with text to the error log; levels
@@ -247,7 +258,8 @@ private:
     // Runs a statement and makes its result the current rs.
     RecordsetPtr runRs(const QString& sql, const QVariantList& params = {});
     // Reports a trapped error: label, CR LF, "Query: ", statement (with its values written in).
-    void report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params, int level);
+    void report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params,
+                int level);
     // Writes a level-1 entry (or other level) that is not about a database error (description empty).
     void note(const QString& text, int level);
     // A table/column name from a caller, checked against the schema; throws DbError when unknown.

@@ -1,45 +1,33 @@
 #include "tests/data/KillScenario.h"
 
 #include "data/dataZQ.h"
-
-#include <QStringList>
+#include "records/ContactStore.h"
 
 namespace KillScenario {
 
 bool saveContact(dataZQ& db, int i) {
-    const int errorsBefore = db.trappedErrorCount();
-    const auto failed = [&] { return db.trappedErrorCount() != errorsBefore; };
-    try {
-        dataZQ::Transaction tx(db);
-        const RecordsetPtr old =
-            db.getExecQueryRecords(QStringLiteral("SELECT * FROM Contact ORDER BY ContactKey LIMIT 1"));
-        if (!old || old->isEmpty()) return false;
-        const QStringList columns = old->fieldNames();
-        QVariantList row = old->rows().front();
-        const int oldKey = row.front().toInt();
-        row[columns.indexOf(QStringLiteral("Notes"))] = QStringLiteral("save %1").arg(i);
-        // Every column but the key, in stored order.
-        const QString names = columns.mid(1).join(QLatin1Char(','));
-        QStringList marks;
-        for (qsizetype c = 1; c < columns.size(); ++c)
-            marks << QStringLiteral("?");
-        const QString rest = QStringLiteral(" (") + names + QStringLiteral(") VALUES (") +
-                             marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        const QVariantList values = row.mid(1);
-        if (!db.execQuery(QStringLiteral("INSERT INTO Contact") + rest, values)) return false;
-        const int newKey = db.getLastKeyInTable(QStringLiteral("Contact"), QStringLiteral("ContactKey"));
-        if (failed() || newKey == 0) return false;
-        if (!db.execQuery(QStringLiteral("INSERT INTO ContactRecovery") + rest, values)) return false;
-        db.delRecord(oldKey, QStringLiteral("Contact"));
-        db.updateContactList(newKey, oldKey, QStringLiteral("Position"), 0);
-        db.updateContactList(newKey, oldKey, QStringLiteral("Contact"), 0);
-        db.updateContactSubset(newKey, oldKey);
-        if (failed()) return false;
-        tx.commit();
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
+    const RecordsetPtr old = db.getExecQueryRecords(
+        QStringLiteral("SELECT * FROM Contact WHERE AddressKey IS NOT NULL ORDER BY ContactKey LIMIT 1"));
+    if (!old || old->isEmpty()) return false;
+    const auto text = [&](const char* column) { return old->nzText(QString::fromLatin1(column)); };
+    ContactValues c;
+    c.firstName = text("FirstName");
+    c.middle = text("Middle");
+    c.lastName = text("LastName");
+    c.title = text("Title");
+    c.addressKey = old->nzInt(QStringLiteral("AddressKey"));
+    c.department = text("Department");
+    c.reportsTo = text("ReportsTo");
+    c.hiringMgr = text("HiringMgr");
+    c.bestMedium = text("BestMedium");
+    c.contactTime = text("ContactTime");
+    c.notes = QStringLiteral("save %1").arg(i);
+    c.lastContact = text("LastContact");
+    c.contactList = text("ContactList");
+    c.documentList = text("DocumentList");
+    c.companyKey = old->nzInt(QStringLiteral("CompanyKey"));
+    c.contactLevel = old->nzInt(QStringLiteral("ContactLevel"));
+    return ContactStore(db).save(c, old->nzInt(QStringLiteral("ContactKey"))).has_value();
 }
 
 } // namespace KillScenario
