@@ -4,6 +4,9 @@
 
 #include <QHash>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -298,6 +301,35 @@ void applyGroupLabels(VCard& card) {
     }
 }
 
+// Address books write the same few heads ("TEL;TYPE=WORK,VOICE", "item1.EMAIL;type=INTERNET") on
+// line after line: each different head is read once per file and its reading shared after that. Only
+// short heads are kept, and only so many, whatever the input holds.
+class HeadCache {
+public:
+    bool parse(QByteArrayView line, Head& head) {
+        const qsizetype colon = findColon(line);
+        if (colon < 0) return false;
+        const std::string_view key(line.data(), size_t(colon));
+        const auto it = m_heads.find(key);
+        if (it != m_heads.end()) {
+            head = it->second;
+            return true;
+        }
+        parseHead(line, head);
+        if (colon <= kLongestKept && m_heads.size() < kMostKept) m_heads.emplace(std::string(key), head);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kLongestKept = 120;
+    static constexpr size_t kMostKept = 512;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, Head, KeyHash, std::equal_to<>> m_heads;
+};
+
 class Parser {
 public:
     Parser(const QByteArray& bytes, VCardReadResult& result, const VCardReader::CardSink& sink)
@@ -315,7 +347,7 @@ public:
             // read after unfolding.
             Head head;
             QByteArrayView line = first;
-            if (!parseHead(first, head)) {
+            if (!m_heads.parse(first, head)) {
                 line = joined(first, false);
                 if (!parseHead(line, head)) continue; // a line without ":" means nothing
             }
@@ -446,6 +478,7 @@ private:
     VCardReadResult& m_result;
     const VCardReader::CardSink& m_sink;
     QByteArray m_logical;
+    HeadCache m_heads;
     VCard m_card;
     bool m_inCard = false;
     bool m_afterAgent = false;
