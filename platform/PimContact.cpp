@@ -87,7 +87,7 @@ void sortByPreference(Entries& list) {
 }
 
 // What the mapping reads of a card, gathered in one pass over its properties.
-struct Parts {
+struct CardFields {
     const VCardProperty* fn = nullptr;
     const VCardProperty* n = nullptr;
     const VCardProperty* org = nullptr;
@@ -95,7 +95,7 @@ struct Parts {
     bool group = false;
     Entries urls, emails, addresses, labels, telephones;
 
-    explicit Parts(const VCard& card) {
+    explicit CardFields(const VCard& card) {
         for (const VCardProperty& p : card.properties) {
             Entries* list = nullptr;
             if (p.name == u"FN"_s) {
@@ -202,11 +202,11 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
     return a;
 }
 
-void fillNames(PimContact& item, const Parts& parts) {
-    const QString fullName = parts.fn ? parts.fn->value.simplified() : QString();
-    if (parts.n) {
-        item.FirstName = oneLine(parts.n->component(1));
-        item.LastName = oneLine(parts.n->component(0));
+void fillNames(PimContact& item, const CardFields& fields) {
+    const QString fullName = fields.fn ? fields.fn->value.simplified() : QString();
+    if (fields.n) {
+        item.FirstName = oneLine(fields.n->component(1));
+        item.LastName = oneLine(fields.n->component(0));
     } else if (!fullName.isEmpty()) {
         const qsizetype blank = fullName.lastIndexOf(QLatin1Char(' '));
         item.LastName = fullName.sliced(blank + 1);
@@ -242,16 +242,16 @@ void store(PimContact& item, const Address& a, const AddressMembers& m) {
     item.*m.country = a.country;
 }
 
-void fillAddresses(PimContact& item, const Parts& parts) {
-    const bool workFirst = parts.org && !isEmptyValue(*parts.org);
-    const Pair adr = businessAndHome(parts.addresses, workFirst);
-    const Pair label = businessAndHome(parts.labels, workFirst);
+void fillAddresses(PimContact& item, const CardFields& fields) {
+    const bool workFirst = fields.org && !isEmptyValue(*fields.org);
+    const Pair adr = businessAndHome(fields.addresses, workFirst);
+    const Pair label = businessAndHome(fields.labels, workFirst);
     store(item, addressOf(adr.work, label.work), kBusinessAddress);
     store(item, addressOf(adr.home, label.home), kHomeAddress);
 }
 
-void fillTelephones(PimContact& item, const Parts& parts) {
-    const Entries& tel = parts.telephones;
+void fillTelephones(PimContact& item, const CardFields& fields) {
+    const Entries& tel = fields.telephones;
     const auto business = [](const Entry& e) { return e.is(Work) && e.isVoiceOnly(); };
     item.BusinessTelephoneNumber = nth(tel, 0, business);
     item.Business2TelephoneNumber = nth(tel, 1, business);
@@ -306,19 +306,19 @@ const Member kMembers[] = {
 } // namespace
 
 PimContact PimContact::fromCard(const VCard& card) {
-    const Parts parts(card);
+    const CardFields fields(card);
     PimContact item;
     item.line = card.line;
-    item.isGroup = parts.group;
-    fillNames(item, parts);
-    if (parts.org) item.CompanyName = oneLine(parts.org->component(0));
-    if (parts.title) item.Title = oneLine(parts.title->value);
-    item.WebPage = nth(parts.urls, 0, [](const Entry& e) { return e.is(Work); });
-    if (item.WebPage.isEmpty()) item.WebPage = nth(parts.urls, 0, anyEntry);
-    item.Email1Address = nth(parts.emails, 0, anyEntry);
-    item.Email2Address = nth(parts.emails, 1, anyEntry);
-    fillAddresses(item, parts);
-    fillTelephones(item, parts);
+    item.isGroup = fields.group;
+    fillNames(item, fields);
+    if (fields.org) item.CompanyName = oneLine(fields.org->component(0));
+    if (fields.title) item.Title = oneLine(fields.title->value);
+    item.WebPage = nth(fields.urls, 0, [](const Entry& e) { return e.is(Work); });
+    if (item.WebPage.isEmpty()) item.WebPage = nth(fields.urls, 0, anyEntry);
+    item.Email1Address = nth(fields.emails, 0, anyEntry);
+    item.Email2Address = nth(fields.emails, 1, anyEntry);
+    fillAddresses(item, fields);
+    fillTelephones(item, fields);
     return item;
 }
 
