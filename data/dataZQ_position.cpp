@@ -2,6 +2,7 @@
 #include "data/DateText.h"
 #include "data/GatewayReads.h"
 #include "data/dataZQ.h"
+#include "platform/Environment.h"
 
 using namespace GatewayReads;
 
@@ -45,7 +46,7 @@ int dataZQ::getPositionsExpiredCount(int companyKey) {
     // Expires is compared as a date with today; the two "no expiry" texts both read as 12/31/1999.
     const QString sql = QStringLiteral(
         "Select * from Position where CompanyKey=? And zqdate(expires) < ? And zqdate(expires) <> ?");
-    const QVariantList params{companyKey, QDate::currentDate().toString(Qt::ISODate),
+    const QVariantList params{companyKey, platform::today().toString(Qt::ISODate),
                               DateText::isoDate(DateText::kNoDate)};
     try {
         return runRs(sql, params)->recordCount();
