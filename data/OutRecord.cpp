@@ -14,9 +14,9 @@ DbError failure(const dataZQ& db) {
 } // namespace
 
 QVariant OutRecord::logError(const QString& text, int level) {
-    const QString message = ErrorText::message(m_error ? m_error->description : QString(),
-                                               m_error ? m_error->number : 0,
-                                               m_error ? m_error->source : QString(), text);
+    const QString message =
+        ErrorText::message(m_error ? m_error->description : QString(), m_error ? m_error->number : 0,
+                           m_error ? m_error->source : QString(), text);
     ErrLogger().AddLog(message, level > 0 ? level : 0);
     return {};
 }

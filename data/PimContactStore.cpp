@@ -67,8 +67,8 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
             result.failed.push_back({name, reason});
             logQuietly(QStringLiteral("Import-StagedContacts - %1 was not stored: %2").arg(name, reason));
             if (!m_db.inTransaction())
-                throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name), 0,
-                              QStringLiteral("Import"));
+                throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name),
+                              0, QStringLiteral("Import"));
         }
         tx.commit();
     } catch (const DbError& e) {
@@ -175,34 +175,36 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                                     : item.CompanyName;
     try {
         dataZQ::Transaction tx(m_db);
-        const int companyAddress = m_db.insertRow(kAddress,
-                                                  {{QStringLiteral("Address1"), item.BusinessAddress},
-                                                   {QStringLiteral("City"), item.BusinessAddressCity},
-                                                   {QStringLiteral("State"), item.BusinessAddressState},
-                                                   {QStringLiteral("Zip"), item.BusinessAddressPostalCode},
-                                                   {QStringLiteral("Country"), country(item.BusinessAddressCountry)},
-                                                   {QStringLiteral("Phone1"), item.BusinessTelephoneNumber},
-                                                   {QStringLiteral("Phone2"), item.Business2TelephoneNumber},
-                                                   {QStringLiteral("Fax"), item.BusinessFaxNumber},
-                                                   {QStringLiteral("URL1"), item.WebPage}},
-                                                  QString(), 1);
+        const int companyAddress =
+            m_db.insertRow(kAddress,
+                           {{QStringLiteral("Address1"), item.BusinessAddress},
+                            {QStringLiteral("City"), item.BusinessAddressCity},
+                            {QStringLiteral("State"), item.BusinessAddressState},
+                            {QStringLiteral("Zip"), item.BusinessAddressPostalCode},
+                            {QStringLiteral("Country"), country(item.BusinessAddressCountry)},
+                            {QStringLiteral("Phone1"), item.BusinessTelephoneNumber},
+                            {QStringLiteral("Phone2"), item.Business2TelephoneNumber},
+                            {QStringLiteral("Fax"), item.BusinessFaxNumber},
+                            {QStringLiteral("URL1"), item.WebPage}},
+                           QString(), 1);
         if (companyAddress == 0) return false;
         const int companyKey = m_db.insertRow(
             kCompany, {{QStringLiteral("Name"), companyName}, {QStringLiteral("AddressKey"), companyAddress}},
             QString(), 1);
         if (companyKey == 0) return false;
-        const int contactAddress = m_db.insertRow(kAddress,
-                                                  {{QStringLiteral("Address1"), item.HomeAddress},
-                                                   {QStringLiteral("City"), item.HomeAddressCity},
-                                                   {QStringLiteral("State"), item.HomeAddressState},
-                                                   {QStringLiteral("Zip"), item.HomeAddressPostalCode},
-                                                   {QStringLiteral("Country"), country(item.HomeAddressCountry)},
-                                                   {QStringLiteral("Phone1"), item.HomeTelephoneNumber},
-                                                   {QStringLiteral("Phone2"), item.Home2TelephoneNumber},
-                                                   {QStringLiteral("Phone3"), item.MobileTelephoneNumber},
-                                                   {QStringLiteral("Email1"), item.Email1Address},
-                                                   {QStringLiteral("Email2"), item.Email2Address}},
-                                                  QString(), 1);
+        const int contactAddress =
+            m_db.insertRow(kAddress,
+                           {{QStringLiteral("Address1"), item.HomeAddress},
+                            {QStringLiteral("City"), item.HomeAddressCity},
+                            {QStringLiteral("State"), item.HomeAddressState},
+                            {QStringLiteral("Zip"), item.HomeAddressPostalCode},
+                            {QStringLiteral("Country"), country(item.HomeAddressCountry)},
+                            {QStringLiteral("Phone1"), item.HomeTelephoneNumber},
+                            {QStringLiteral("Phone2"), item.Home2TelephoneNumber},
+                            {QStringLiteral("Phone3"), item.MobileTelephoneNumber},
+                            {QStringLiteral("Email1"), item.Email1Address},
+                            {QStringLiteral("Email2"), item.Email2Address}},
+                           QString(), 1);
         if (contactAddress == 0) return false;
         if (m_db.insertRow(kContact,
                            {{QStringLiteral("FirstName"), item.FirstName},

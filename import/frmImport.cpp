@@ -3,11 +3,11 @@
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "import/StagingList.h"
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
 #include "shell/Twips.h"
-#include "import/StagingList.h"
 #include "shell/msgE.h"
 
 #include <QComboBox>

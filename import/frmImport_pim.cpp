@@ -48,7 +48,10 @@ bool frmImport::importOutlookDirect() {
     bool allStored = true;
     for (const PimContact& item : folder.items) {
         if (item.isGroup) {
-            skipped << QStringLiteral("%1, line %2: %3 is a group of contacts").arg(item.file).arg(item.line).arg(item.FullName);
+            skipped << QStringLiteral("%1, line %2: %3 is a group of contacts")
+                           .arg(item.file)
+                           .arg(item.line)
+                           .arg(item.FullName);
             continue;
         }
         if (msg(QStringLiteral("Add ") + item.FullName + QStringLiteral(" from ") + item.CompanyName +
@@ -63,6 +66,7 @@ bool frmImport::importOutlookDirect() {
         }
     }
     if (!skipped.isEmpty())
-        msg(PimContactStore::listed(QStringLiteral("%1 entries were not imported:").arg(skipped.size()), skipped));
+        msg(PimContactStore::listed(QStringLiteral("%1 entries were not imported:").arg(skipped.size()),
+                                    skipped));
     return allStored;
 }

@@ -88,8 +88,9 @@ void frmImport::buildStagingLists() {
             l->setColumnWidth(c, Twips::px(1440));
         return l;
     };
-    lvwContacts = list("lvwContacts", {QStringLiteral("Contact"), QStringLiteral("Exists"), QStringLiteral("Company")},
-                       Twips::rect(120, 240, 5535, 4095));
+    lvwContacts =
+        list("lvwContacts", {QStringLiteral("Contact"), QStringLiteral("Exists"), QStringLiteral("Company")},
+             Twips::rect(120, 240, 5535, 4095));
     lvwContacts->setToolTip(
         QStringLiteral("Outlook Import Contact List, Select those you want to import into database."));
     lvwCompanies = list("lvwCompanies", {QStringLiteral("Company"), QStringLiteral("Exists")},
@@ -106,9 +107,11 @@ void frmImport::buildStagingLists() {
     const QFont small(QStringLiteral("Small Fonts"), 7);
     cmdLoadOut = pushButton(f, "cmdLoadOut", QStringLiteral("Load"), Twips::rect(240, 4440, 615, 255),
                             QStringLiteral("Load Outlook contacts"));
-    cmdSelectAll = pushButton(f, "cmdSelectAll", QStringLiteral("Toggle All"), Twips::rect(1440, 4440, 975, 255));
-    cmdImportList = pushButton(f, "cmdImportList", QStringLiteral("Import"), Twips::rect(4320, 4440, 855, 255),
-                               QStringLiteral("Import only selected Outlook Contacts"));
+    cmdSelectAll =
+        pushButton(f, "cmdSelectAll", QStringLiteral("Toggle All"), Twips::rect(1440, 4440, 975, 255));
+    cmdImportList =
+        pushButton(f, "cmdImportList", QStringLiteral("Import"), Twips::rect(4320, 4440, 855, 255),
+                   QStringLiteral("Import only selected Outlook Contacts"));
     for (QPushButton* b : {cmdLoadOut, cmdSelectAll, cmdImportList})
         b->setFont(small);
     connect(cmdLoadOut, &QPushButton::clicked, this, [this] { cmdLoadOut_Click(); });
@@ -171,7 +174,8 @@ void frmImport::cmdLoadOut_Click() {
     log(QStringLiteral("END ALL - Close Import Function"));
     Label7->hide();
     if (!notStaged.isEmpty())
-        msg(PimContactStore::listed(QStringLiteral("%1 entries were not staged:").arg(notStaged.size()), notStaged));
+        msg(PimContactStore::listed(QStringLiteral("%1 entries were not staged:").arg(notStaged.size()),
+                                    notStaged));
 }
 
 void frmImport::stageEntry(const PimContact& entry, int n, Seen& seen, QString* problem) {
@@ -200,14 +204,16 @@ void frmImport::stageEntry(const PimContact& entry, int n, Seen& seen, QString* 
 
     // A contact without a company stands as its own company; it is checked under that name.
     const Names names = splitNames(entry.FirstName, entry.LastName);
-    company.setOCompanyName(entry.CompanyName.isEmpty() ? PimContactStore::ownCompanyName(names.first, names.last)
-                                                        : entry.CompanyName);
+    company.setOCompanyName(entry.CompanyName.isEmpty()
+                                ? PimContactStore::ownCompanyName(names.first, names.last)
+                                : entry.CompanyName);
     if (company.oExists()) companyKnown = true;
     if (seen.streets.contains(business.oAddress())) companyAddressKnown = true;
     if (seen.companies.contains(company.oCompanyName())) companyKnown = true;
 
     const bool home = !entry.HomeAddressStreet.isEmpty();
-    const auto [ownStreet, ownRest] = splitStreet(home ? entry.HomeAddressStreet : entry.BusinessAddressStreet);
+    const auto [ownStreet, ownRest] =
+        splitStreet(home ? entry.HomeAddressStreet : entry.BusinessAddressStreet);
     own.setOAddress(ownStreet);
     own.setOAddress2(ownRest);
     own.setOTel(orElse(entry.HomeTelephoneNumber, entry.BusinessTelephoneNumber));

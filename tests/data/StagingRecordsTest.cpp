@@ -97,7 +97,8 @@ TEST(StagingRecords, FailedQueriesAreLoggedAndShownWithTheRecordsTexts) {
     // The record's entry names the database's error.
     const QList<LogEntry> entries = f.log();
     ASSERT_EQ(entries.size(), 10);
-    EXPECT_TRUE(entries[1].description.contains(QStringLiteral("no such table"))) << entries[1].description;
+    EXPECT_TRUE(entries[1].description.contains(QStringLiteral("no such table")))
+        << entries[1].description.toStdString();
     EXPECT_EQ(entries[1].source, QStringLiteral("SQLite"));
 }
 

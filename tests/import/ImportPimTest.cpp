@@ -3,12 +3,19 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "import/StagingList.h"
+#include "pipeline/frmeDocument.h"
 #include "platform/OfficeProbe.h"
 #include "platform/Registry.h"
+#include "records/frmeCompany.h"
+#include "shell/TabStrip.h"
+#include "shell/Twips.h"
+#include "shell/frmData.h"
 #include "shell/frmMsg.h"
 #include "tests/import/ImportFixture.h"
+#include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +26,9 @@
 namespace {
 
 struct Card {
+    Card(QString first, QString last, QString org, QString work = {}, QString home = {}, QString extra = {})
+        : first(std::move(first)), last(std::move(last)), org(std::move(org)), work(std::move(work)),
+          home(std::move(home)), extra(std::move(extra)) {}
     QString first, last, org, work, home; // streets: lines separated by "\n"
     QString extra;                        // further lines of the card
 };
@@ -182,15 +192,15 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
     const int farAddress = addRow("Address", {{"Address1", "9 Elm St"}});
     const int far = addRow("Company", {{"Name", "Far Co"}, {"AddressKey", farAddress}});
     const int zedAddress = addRow("Address", {{"Address1", "7 Pine Rd"}});
-    addRow("Contact", {{"FirstName", "Zed"}, {"LastName", "Used"}, {"CompanyKey", far}, {"AddressKey", zedAddress}});
-    writeCards("a.vcf",
-               {{"Ann", "Lee", "New Co", "1 Main St\nSuite 4", "", "TEL;TYPE=CELL:555-0101\r\n"},
-                {"Bob", "Ray", "New Co", "1 Main St"},
-                {"Cy", "Dunn", "Bare Co"},
-                {"Di", "Fox", "Pine Co", "7 Pine Rd"},
-                {"Ed", "Gray", "Twin Co", "9 Elm St"},
-                {"Fay", "", "Solo Co", "3 Solo Way"},
-                {"Mary Ann", "van Dyke", "Far Co", "", "4 Home Ln"}});
+    addRow("Contact",
+           {{"FirstName", "Zed"}, {"LastName", "Used"}, {"CompanyKey", far}, {"AddressKey", zedAddress}});
+    writeCards("a.vcf", {{"Ann", "Lee", "New Co", "1 Main St\nSuite 4", "", "TEL;TYPE=CELL:555-0101\r\n"},
+                         {"Bob", "Ray", "New Co", "1 Main St"},
+                         {"Cy", "Dunn", "Bare Co"},
+                         {"Di", "Fox", "Pine Co", "7 Pine Rd"},
+                         {"Ed", "Gray", "Twin Co", "9 Elm St"},
+                         {"Fay", "", "Solo Co", "3 Solo Way"},
+                         {"Mary Ann", "van Dyke", "Far Co", "", "4 Home Ln"}});
     load();
     ASSERT_EQ(w->lvwContacts->rowCount(), 7);
     QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
@@ -209,11 +219,13 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
     EXPECT_NE(ann, newCo);
     EXPECT_NE(bob, newCo);
     EXPECT_NE(ann, bob);
-    EXPECT_EQ(column("SELECT Address1 || '|' || Address2 || '|' || Phone3 FROM Address WHERE AddressKey=?", {ann}),
-              QStringList{"1 Main St|Suite 4|555-0101"});
+    EXPECT_EQ(
+        column("SELECT Address1 || '|' || Address2 || '|' || Phone3 FROM Address WHERE AddressKey=?", {ann}),
+        QStringList{"1 Main St|Suite 4|555-0101"});
     // The names as the contact screen stores them; the words left out kept in Middle.
-    EXPECT_EQ(column("SELECT FirstName || '|' || Middle || '|' || LastName FROM Contact WHERE LastName='Dyke'"),
-              QStringList{"Mary|Ann van|Dyke"});
+    EXPECT_EQ(
+        column("SELECT FirstName || '|' || Middle || '|' || LastName FROM Contact WHERE LastName='Dyke'"),
+        QStringList{"Mary|Ann van|Dyke"});
     EXPECT_EQ(column("SELECT a.Address1 FROM Contact c JOIN Address a ON a.AddressKey=c.AddressKey "
                      "WHERE c.LastName='Dyke'"),
               QStringList{"4 Home Ln"});
@@ -246,8 +258,9 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
 }
 
 TEST_F(PimImportTest, AnEntryThatFailsLeavesNoneOfItsRows) {
-    ASSERT_TRUE(db.execQuery(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Contact WHEN "
-                                            "NEW.LastName = 'Fail' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    ASSERT_TRUE(
+        db.execQuery(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Contact WHEN "
+                                    "NEW.LastName = 'Fail' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     writeCards("a.vcf", {{"Bob", "Fail", "Doom Co", "1 Doom Rd"}, {"Ann", "Lee", "New Co", "1 Main St"}});
     load();
     QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
@@ -278,9 +291,10 @@ TEST_F(PimImportTest, DirectImportAsksForEachContactAndComparesNothing) {
     QStringList texts;
     answerMessages(&texts, {7, 7, 0, 0});
     QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
-    EXPECT_EQ(texts, (QStringList{"Add Ann Lee from  ?", "Add Bob Ray from New Co ?",
-                                  "1 entries were not imported:\na.vcf, line 14: Friends is a group of contacts",
-                                  "Your Outlook contact data has been loaded into Zarqen"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Add Ann Lee from  ?", "Add Bob Ray from New Co ?",
+                           "1 entries were not imported:\na.vcf, line 14: Friends is a group of contacts",
+                           "Your Outlook contact data has been loaded into Zarqen"}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 0);
 
     for (int run = 0; run < 2; ++run) {
@@ -299,4 +313,27 @@ TEST_F(PimImportTest, DirectImportAsksForEachContactAndComparesNothing) {
     EXPECT_EQ(column("SELECT a.Address1 FROM Company c JOIN Address a ON a.AddressKey=c.AddressKey WHERE "
                      "c.CompanyKey=2"),
               QStringList{"2 Side St\r\nSalem, OR 97301"});
+}
+
+TEST_F(PimImportTest, AfterTheImportTheMainWindowShowsItsCompanyScreenWithTheNewCompanies) {
+    frmData main;
+    ASSERT_TRUE(startMainWindow(main));
+    main.show();
+    main.TabStrip1->selectKey(QStringLiteral("Document"));
+    main.TabStrip1_Click();
+    ASSERT_FALSE(main.companyScreen()->isVisible());
+    w.reset();
+    w = std::make_unique<frmImport>(&main, &main);
+    globalZQ::outlookPresent = true;
+    w->show();
+    chooseSource(QStringLiteral("MS Outlook"));
+    writeCards("a.vcf", {{"Ann", "Lee", "New Co", "1 Main St"}});
+    load();
+    clickRow(w->lvwContacts, 0);
+    EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
+    EXPECT_EQ(main.TabStrip1->selectedKey(), "Company");
+    EXPECT_TRUE(main.companyScreen()->isVisible());
+    EXPECT_FALSE(main.documentScreen()->isVisible());
+    EXPECT_GE(main.cmbSelection->findText(QStringLiteral("New Co")), 0);
+    w.reset(); // the main window owns it
 }
