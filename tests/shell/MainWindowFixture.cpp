@@ -6,6 +6,8 @@
 #include "shell/frmMsg.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,18 @@ void answerNextMessage(QString* text, int answer) {
         QLabel* target = answer == 6 ? box->respYes : answer == 7 ? box->respNo : box->msg;
         QTest::mouseClick(target, Qt::LeftButton);
     });
+}
+
+void pickEntry(QComboBox* box, const QString& text) {
+    const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex index = list->model()->index(i, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    EXPECT_EQ(box->currentText(), text);
 }
 
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {
