@@ -5,6 +5,7 @@
 // each against the same statements in the shell, with the ratio.
 //
 // Usage: query_bench [companies...]   (default 1000 10000)
+#include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/MessagePresenter.h"
 #include "data/Schema.h"
@@ -21,92 +22,21 @@
 #include <cstdio>
 #include <functional>
 
+using namespace bench;
+
 namespace {
-
-class CountingPresenter : public MessagePresenter {
-public:
-    int shown = 0;
-    int showMessage(const QString& text, int, const QString&) override {
-        ++shown;
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return 1;
-    }
-};
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-// Runs a sqlite3 shell script against the database; wall seconds, output discarded.
-double shellSeconds(const QString& db, const QString& script) {
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer t;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), {db});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    const double s = seconds(t);
-    if (p.exitCode() != 0) std::fprintf(stderr, "sqlite3 failed: %s\n", p.readAllStandardError().constData());
-    return s;
-}
-
-// The shell's time for `repeats` copies of a script, less the time of opening the file with an empty script.
-double shellFloor(const QString& db, const QString& once, int repeats) {
-    QString script;
-    for (int i = 0; i < repeats; ++i)
-        script += once;
-    double best = 1e9, base = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        base = std::min(base, shellSeconds(db, QStringLiteral(".output /dev/null\n")));
-        best = std::min(best, shellSeconds(db, QStringLiteral(".output /dev/null\n") + script));
-    }
-    return std::max(0.0, best - base) / repeats;
-}
-
-// Best of three rounds of `repeats` calls; seconds per call.
-double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < repeats; ++i)
-            call(i);
-        best = std::min(best, seconds(t));
-    }
-    return best / repeats;
-}
 
 QString sqlText(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
            QLatin1Char('\'');
 }
 
-void row(const char* what, double gateway, double floor, const char* unit) {
-    std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
-                unit);
-}
-
 int runSize(int companies) {
     QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("program"));
-    QDir().mkpath(program);
-    qputenv("ZARQEN_HOME", program.toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
-    const QString dbPath = program + QStringLiteral("/Plenwick.db");
-    QString error;
-    if (!Schema::createBlankDatabase(dbPath, Schema::initialSettings(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    namespace reg = platform::reg;
-    reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), dbPath);
-    reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
-                 QStringLiteral("bench"));
+    const QString dbPath = bench::blankProgramFolder(dir);
+    if (dbPath.isEmpty()) return 1;
 
-    CountingPresenter presenter;
+    bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
     int rows = 0;
     double genSeconds = 0, loadSeconds = 0;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -24,11 +25,24 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// Writes a date of the common stored form straight from its bytes, with `suffix` after it; false when the
+// value is in another form. Queries that order or compare by date call the functions once per row.
+bool plainDateResult(sqlite3_context* ctx, sqlite3_value* v, const char* suffix) {
+    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const QDate d = t ? DateText::plainDate(QByteArrayView(t, sqlite3_value_bytes(v))) : QDate();
+    if (!d.isValid() || d.year() < 1) return false;
+    char out[32];
+    const int n = std::snprintf(out, sizeof out, "%04d-%02d-%02d%s", d.year(), d.month(), d.day(), suffix);
+    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
+    return true;
+}
+
 void zqdateFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (plainDateResult(ctx, argv[0], "")) return;
     resultText(ctx, DateText::isoDate(argText(argv[0])));
 }
 
@@ -37,6 +51,7 @@ void zqdatetimeFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
+    if (plainDateResult(ctx, argv[0], " 00:00:00")) return;
     const QDateTime dt = DateText::parseDateTime(argText(argv[0]));
     resultText(ctx, dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
 }
