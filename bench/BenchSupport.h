@@ -32,6 +32,12 @@ double shellFloor(const QString& db, const QString& once, int repeats);
 // Best of three rounds of `repeats` calls; seconds per call.
 double gatewaySeconds(const std::function<void(int)>& call, int repeats);
 
+// Ends a run measured under a presenter: takes it off and gives 1 (after saying so) when it showed errors.
+int finish(CountingPresenter& presenter);
+// The main of a benchmark: runs `runSize` for each size named on the command line (default 1,000 and
+// 10,000 companies) after printing the heading; the first failing size's code.
+int runSizes(int argc, char** argv, const char* heading, const std::function<int(int)>& runSize);
+
 // One line of figures: what, the gateway's time, the floor's time, their ratio and the unit.
 void row(const char* what, double gateway, double floor, const char* unit);
 

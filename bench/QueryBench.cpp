@@ -139,24 +139,12 @@ int runSize(int companies) {
                   },
                   companies >= 10000 ? 3 : 10),
         1e3 * shellFloor(dbPath, searches, companies >= 10000 ? 3 : 10), "ms per search");
-    setMessagePresenter(nullptr);
-    if (presenter.shown) {
-        std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
-        return 1;
-    }
-    return 0;
+    return finish(presenter);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
-    std::printf("Gateway against the sqlite3 shell on the same file (best of 3 rounds).\n");
-    for (int n : sizes)
-        if (int rc = runSize(n)) return rc;
-    return 0;
+    return runSizes(argc, argv, "Gateway against the sqlite3 shell on the same file (best of 3 rounds).",
+                    runSize);
 }
