@@ -5,18 +5,13 @@
 #include "platform/FirstStart.h"
 #include "platform/Registry.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 namespace bench {
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
 
 int CountingPresenter::showMessage(const QString& text, int, const QString&) {
     ++shown;
@@ -24,7 +19,18 @@ int CountingPresenter::showMessage(const QString& text, int, const QString&) {
     return 1;
 }
 
-QString blankProgramFolder(const QTemporaryDir& dir) {
+int finish(CountingPresenter& presenter) {
+    setMessagePresenter(nullptr);
+    if (!presenter.shown) return 0;
+    std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+    return 1;
+}
+
+double seconds(const QElapsedTimer& t) {
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+QString makeProgramFolder(const QTemporaryDir& dir) {
     const QString program = dir.filePath(QStringLiteral("program"));
     QDir().mkpath(program);
     qputenv("ZARQEN_HOME", program.toUtf8());
@@ -79,25 +85,6 @@ double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
         best = std::min(best, seconds(t));
     }
     return best / repeats;
-}
-
-int finish(CountingPresenter& presenter) {
-    setMessagePresenter(nullptr);
-    if (presenter.shown == 0) return 0;
-    std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
-    return 1;
-}
-
-int runSizes(int argc, char** argv, const char* heading, const std::function<int(int)>& runSize) {
-    QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
-    std::printf("%s\n", heading);
-    for (int n : sizes)
-        if (int rc = runSize(n)) return rc;
-    return 0;
 }
 
 void row(const char* what, double gateway, double floor, const char* unit) {

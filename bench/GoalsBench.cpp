@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace bench;
@@ -40,7 +41,7 @@ void addUsage(dataZQ& db) {
 
 int runSize(int companies) {
     QTemporaryDir dir;
-    const QString dbPath = blankProgramFolder(dir);
+    const QString dbPath = makeProgramFolder(dir);
     if (dbPath.isEmpty()) return 1;
     CountingPresenter presenter;
     setMessagePresenter(&presenter);
@@ -83,8 +84,14 @@ int runSize(int companies) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return runSizes(
-        argc, argv,
-        "Goals refresh and statistics summary against the sqlite3 shell on the same file (best of 3 rounds).",
-        runSize);
+    QCoreApplication app(argc, argv);
+    std::printf("Goals refresh and statistics summary against the sqlite3 shell on the same file (best of 3 "
+                "rounds).\n");
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty()) sizes = {1000, 10000};
+    for (int n : sizes)
+        if (int rc = runSize(n)) return rc;
+    return 0;
 }

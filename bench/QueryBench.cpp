@@ -10,21 +10,24 @@
 #include "data/MessagePresenter.h"
 #include "data/Schema.h"
 #include "data/dataZQ.h"
-#include "platform/FirstStart.h"
-#include "platform/Registry.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 
-using namespace bench;
-
 namespace {
+
+using bench::CountingPresenter;
+using bench::gatewaySeconds;
+using bench::row;
+using bench::seconds;
+using bench::shellFloor;
+using bench::shellSeconds;
 
 QString sqlText(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
@@ -33,10 +36,10 @@ QString sqlText(const QString& s) {
 
 int runSize(int companies) {
     QTemporaryDir dir;
-    const QString dbPath = bench::blankProgramFolder(dir);
+    const QString dbPath = bench::makeProgramFolder(dir);
     if (dbPath.isEmpty()) return 1;
 
-    bench::CountingPresenter presenter;
+    CountingPresenter presenter;
     setMessagePresenter(&presenter);
     int rows = 0;
     double genSeconds = 0, loadSeconds = 0;
@@ -139,12 +142,24 @@ int runSize(int companies) {
                   },
                   companies >= 10000 ? 3 : 10),
         1e3 * shellFloor(dbPath, searches, companies >= 10000 ? 3 : 10), "ms per search");
-    return finish(presenter);
+    setMessagePresenter(nullptr);
+    if (presenter.shown) {
+        std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return runSizes(argc, argv, "Gateway against the sqlite3 shell on the same file (best of 3 rounds).",
-                    runSize);
+    QCoreApplication app(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty()) sizes = {1000, 10000};
+    std::printf("Gateway against the sqlite3 shell on the same file (best of 3 rounds).\n");
+    for (int n : sizes)
+        if (int rc = runSize(n)) return rc;
+    return 0;
 }

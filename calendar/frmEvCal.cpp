@@ -1,14 +1,132 @@
 #include "calendar/frmEvCal.h"
 
+#include "data/SettingNames.h"
+#include "data/SettingValues.h"
+#include "data/dataZQ.h"
+#include "platform/Environment.h"
 #include "shell/HelpContext.h"
-#include "shell/WindowOutline.h"
+#include "shell/KeyedTree.h"
+#include "shell/Twips.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 frmEvCal::frmEvCal(QWidget* owner) : QDialog(owner) {
+    // Load: the reminder scan stays idle while the calendar is open.
+    m_busy.emplace();
+    setObjectName(QStringLiteral("frmEvCal"));
+    setWindowTitle(QStringLiteral("Calendar"));
     setModal(true);
-    WindowOutline::describe(
-        this, "frmEvCal", QStringLiteral("Events Calendar"), HelpTopics::Calendar,
-        QStringLiteral("The month calendar of your interviews, calls, meetings and tasks: each day shows its "
-                       "events, which you can open, edit, move to another day by dragging and link to a "
-                       "company, contact and position. The task list beside the month keeps your to-dos with "
-                       "their totals, and every event can carry a reminder."));
+    resize(1024, 740); // the size it has when it is not maximised
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    buildGrid();
+    buildStats();
+    buildTasks();
+    buildEditor();
+    buildPickers();
+    buildLists();
+    HelpContext::setAll(this, HelpTopics::Calendar);
+
+    clearCal();
+    cmdImportFromOutlook->setEnabled(globalZQ::outlookPresent);
+    cmdExport2Outlook->setEnabled(globalZQ::outlookPresent);
+
+    monthCalc.setMonth(platform::today());
+    shownMonth = monthCalc.Today.month();
+    shownYear = monthCalc.Today.year();
+    drawMonth();
+    TimerCal->setInterval(1500);
+}
+
+frmEvCal::~frmEvCal() = default;
+
+void frmEvCal::buildLists() {
+    lstTime = new QListWidget(this);
+    lstTime->setObjectName(QStringLiteral("lstTime"));
+    for (int hour = 1; hour <= 12; ++hour)
+        lstTime->addItems({QStringLiteral("%1:00").arg(hour), QStringLiteral("%1:30").arg(hour)});
+    lstRemind = new QListWidget(this);
+    lstRemind->setObjectName(QStringLiteral("lstRemind"));
+    for (int n = 1; n <= 12; ++n)
+        lstRemind->addItem(QStringLiteral("%1 hrs").arg(n));
+    for (int n = 1; n <= 10; ++n)
+        lstRemind->addItem(QStringLiteral("%1 dys").arg(n));
+    for (int n = 1; n <= 4; ++n)
+        lstRemind->addItem(QStringLiteral("%1 wks").arg(n));
+    for (QListWidget* list : {lstTime, lstRemind}) {
+        list->setGeometry(Twips::rect(0, 0, 900, 1500));
+        list->hide();
+    }
+
+    TimerCal = new QTimer(this);
+    TimerCal->setObjectName(QStringLiteral("TimerCal"));
+}
+
+void frmEvCal::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The activation's work runs after the show, once the window is on the screen.
+    if (!m_activationQueued) {
+        m_activationQueued = true;
+        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+    }
+}
+
+void frmEvCal::Form_Activate() {
+    if (m_activated) return;
+    m_activated = true;
+
+    const QString value = globalZQ::data().getStatusValue(SettingNames::ShowComplete, false);
+    if (!value.trimmed().isEmpty()) {
+        // The options window stores "1" or "0"; a Boolean word reads as such.
+        if (value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            globalZQ::showComplete = true;
+        else if (value.trimmed().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            globalZQ::showComplete = false;
+        else
+            globalZQ::showComplete = SettingValues::leadingNumber(value) != 0;
+    }
+
+    clearCal();
+    drawMonth();
+    loadEvents();
+    fillEvents();
+    fillTasks();
+    if (openEventKey > 0) openEventByKey(openEventKey);
+    if (historyEventFlag > 0) createHistoryEvent();
+}
+
+void frmEvCal::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmEvCal::Form_Unload() {
+    m_busy.reset();
+}
+
+void frmEvCal::closeEvent() {
+    frmeEventData->hide();
+    frmeImg->hide();
+    lstRemind->hide();
+    lstTime->hide();
+}
+
+void frmEvCal::cmdReturn_Click() {
+    closeEvent();
+}
+
+bool frmEvCal::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click anywhere in a day cell, on an item or not.
+        for (int i = 0; i < lvwDay.size(); ++i)
+            if (watched == lvwDay[i]->viewport()) {
+                lvwDay_DblClick(i);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,11 +1,299 @@
 #pragma once
 
-#include <QDialog>
+#include "calendar/CalDis.h"
+#include "calendar/ZQevent.h"
+#include "data/globalZQ.h"
 
-// The events calendar: a month of events and tasks, the event editor and the task list. Always shown
-// modally.
+#include <QDialog>
+#include <QList>
+#include <QVariantMap>
+#include <optional>
+
+class ImageButton;
+class KeyedTree;
+class PictureBox;
+class QCalendarWidget;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QTreeWidgetItem;
+
+// The events calendar: one month as a grid of day cells with its events and statistics, an editor for
+// one event or task at a time, the task list with its totals, and the exchange with the PIM calendar.
+// Always shown modally and maximised; one instance serves one opening.
+//
+// Callers hand the window its task before the modal show (the entry protocol): openEventKey to show
+// one stored event, historyEventFlag 1 with historyData to record a new event about a contact, nothing
+// to browse. The window holds modalBusy from its construction to its unloading.
+//
+// Positions of the grid, the editor and the picker are reckoned in twips (Twips.h turns them into
+// pixels), as the placing rules are written in them.
 class frmEvCal : public QDialog {
     Q_OBJECT
 public:
     explicit frmEvCal(QWidget* owner = nullptr);
+    ~frmEvCal() override;
+
+    // ---- Entry protocol ---------------------------------------------------------------------------
+    int openEventKey = 0;     // above 0: the EventKey of the event to open in the editor
+    int historyEventFlag = 0; // 1: pre-fill a new event from historyData; 2: that event has been saved
+    // "H0" company, "H1" contact's full name, "H2" position title or "NONE", "H3" event type word,
+    // "H4" description, "H5" date (a date value), "H6" medium word.
+    QVariantMap historyData;
+
+    // ---- Controls: month grid ---------------------------------------------------------------------
+    QList<KeyedTree*> lvwDay; // lvwDay(0..36), seven to a row, Sunday first
+    QLabel* Label1;           // the weekday headings: Label2 "Sunday", Label1 "Monday", Label3..Label7
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLineEdit* txtMonth;
+    QLabel* lblYear;
+    QCalendarWidget* mnthvwlast;
+    QCalendarWidget* mnthvw;
+    QCalendarWidget* mnthvwnext;
+    QPushButton* cmdLast;
+    QPushButton* cmdNext;
+    QPushButton* cmdGoToday;
+    QLabel* Label16; // strips around the grid that page the month while an event is dragged over them
+    QLabel* Label17;
+    QLabel* Label18;
+    QLabel* Image8;
+    QTimer* TimerCal;
+
+    // ---- Controls: month statistics, tasks, exchange ----------------------------------------------
+    QGroupBox* frmeStats;
+    QLabel* Label8;
+    QLabel* lblEvents;
+    QLabel* lblBusy;
+    QLabel* lblBusiest;
+    QGroupBox* frmeTasks;
+    KeyedTree* lvwAct;
+    ImageButton* cmdNewTask;
+    QGroupBox* frmeTaskStat;
+    QPlainTextEdit* txtTotals;
+    QPlainTextEdit* txtMonthly;
+    QPlainTextEdit* txtNoDate;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLabel* Label13; // legend of the task pictures
+    QLabel* Label14;
+    QLabel* Label15;
+    QPushButton* cmdExport2Outlook;
+    QPushButton* cmdImportFromOutlook;
+    QProgressBar* pbarCalImport;
+
+    // ---- Controls: the editor ---------------------------------------------------------------------
+    QGroupBox* frmeEventData;
+    QLineEdit* txtEvName;
+    QLineEdit* txtEvDescription;
+    QLineEdit* txtEvTimeS;
+    QRadioButton* optStAM;
+    QRadioButton* optStPM;
+    QLabel* Label9;
+    QLineEdit* txtEvTimeN;
+    QGroupBox* Frame3;
+    QRadioButton* optEnAM;
+    QRadioButton* optEnPM;
+    QPushButton* cmdDropDwn;
+    QPushButton* cmdDropDwnEnd;
+    QCheckBox* chkhalf;
+    QCheckBox* chkOne;
+    QCheckBox* chkOnehalf;
+    QCheckBox* chkTwo;
+    QLineEdit* txtRemind;
+    QPushButton* cmdRemindList;
+    PictureBox* imgReminder;
+    PictureBox* imgEventType;
+    PictureBox* imgFormat;
+    PictureBox* imgPriority;
+    PictureBox* imgOther1;
+    PictureBox* imgOther2;
+    QLabel* lblCompany;
+    QLabel* lblContact;
+    QLabel* lblPosition;
+    PictureBox* Image1;
+    QCheckBox* chkTask;
+    QCheckBox* chkNoDate;
+    QDateEdit* dtEvTsk;
+    QCheckBox* chkComplete;
+    ImageButton* cmdAdd1;
+    ImageButton* cmdRemove1;
+    ImageButton* cmdReturn;
+    PictureBox* imgTask;     // hidden: the picture shown for a task
+    PictureBox* imgComplete; // hidden: the picture shown for a completed task
+    QListWidget* lstTime;    // dropped down under a time box
+    QListWidget* lstRemind;  // dropped down under txtRemind
+
+    // ---- Controls: the picture picker -------------------------------------------------------------
+    QGroupBox* frmeImg;
+    QLabel* lblPct;
+    QList<PictureBox*> imgMedium; // imgMedium(0..7); a slot's word is its tool tip; 7 is the clear slot
+
+    // ---- Window state shared by the calendar's procedures -----------------------------------------
+    int shownMonth = 0; // the month on display, 1 to 12, and its year
+    int shownYear = 0;
+    CalDis monthCalc;
+    QString monthStartText; // "m/1/yyyy" of the shown month
+    int selectedDay = 0;    // day of the month of the cell clicked last, or of the date in the editor
+    int selectedEvent = 0;  // calEvents index of the item clicked last in a day cell
+    int dragSourceCell = 0;
+    bool dayItemSelected = false;
+    int selectedTaskKey = 0; // EventKey of the task used last in the task list; 0 none
+
+    QList<ZQevent> calEvents; // every Event row in date order, in slots 1..eventCount
+    int eventCount = 0;
+    QList<ZQevent> monthEvents; // the events placed in the shown month, slots 1..monthEventCount
+    int monthEventCount = 0;
+    int morningCount = 0;
+
+    bool newEntry = false;  // the editor holds an item not yet stored
+    int openItemKey = 0;    // EventKey of the item open in the editor; 0 for a new item
+    QString eventMedium;    // the medium word of the item in the editor
+    int pickerMode = 0;     // 1 event type, 2 priority, 3 medium, 4 and 5 the other marks; 0 none
+    bool pageTick = false;  // a paging tick has passed while an event is dragged
+    int timeTarget = 0;     // 1: the time list fills the start time, 0 the end time
+    int companyLinkKey = 0; // keys of the links whose names lblCompany, lblContact, lblPosition show
+    int contactLinkKey = 0;
+    int positionLinkKey = 0;
+
+    // ---- Life cycle -------------------------------------------------------------------------------
+    // The work of the window's first activation: the "ShowComplete" setting, the grid, the events and
+    // the tasks refilled, then the entry protocol (the keyed event opened or the history event
+    // pre-filled). It runs once, from a zero timer after the first show; later activations (a message
+    // box or a dialog closing over the window) change nothing, so edits in the editor stay.
+    void Form_Activate();
+    // Gives modalBusy back; every path that closes the window runs it.
+    void Form_Unload();
+    // Closes the editor: hides the editor, the picker and the two drop-down lists.
+    void closeEvent();
+    void cmdReturn_Click();
+
+    // ---- Month grid -------------------------------------------------------------------------------
+    static constexpr int kCells = 37;
+    static constexpr int kCellWidth = 1815; // twips
+    static constexpr int kCellHeight = 1455;
+    static int cellLeft(int index); // twips
+    static int cellTop(int index);
+    // The cell of day d of the shown month.
+    int cellOfDay(int day) const { return day + monthCalc.startDay - 2; }
+    // Empties every cell (grey), txtMonth and the task selection, and closes the editor.
+    void clearCal();
+    // Lays the shown month into the emptied cells, with today's mark, the name, year and month views.
+    void drawMonth();
+    void goToMonth(const QDate& date);
+    void cmdLast_Click();
+    void cmdNext_Click();
+    void cmdGoToday_Click();
+    void lvwDay_ItemClick(int index, QTreeWidgetItem* item);
+    void lvwDay_DblClick(int index);
+    // "Monday" for 1 ... "Sunday" for 7; "" otherwise.
+    static QString weekdayName(int n);
+
+    // ---- Events of the month ----------------------------------------------------------------------
+    // Reads every Event row into calEvents, in date order.
+    void loadEvents();
+    // Places the shown month's events into the cells and writes the month statistics.
+    void fillEvents();
+    // The image list key for a title, medium or reminder value.
+    static QString getIcn(const QString& value);
+
+    // ---- Task list --------------------------------------------------------------------------------
+    // Lists the tasks of the shown month and the undated ones, and writes the three totals.
+    void fillTasks();
+
+    // ---- Opening items in the editor --------------------------------------------------------------
+    // Turns to the month of the stored event and opens it; a key with no stored or loaded row opens
+    // nothing (the current month stays, the editor closed).
+    void openEventByKey(int key);
+    // top: the bottom edge of the day cell in twips.
+    void openEvent(int top, int cellIndex, int eventIndex);
+    void createEvent(int top, int cellIndex);
+    void createHistoryEvent();
+    void clearEditor();
+    void optStAM_Click();
+    void optStPM_Click();
+    void dtEvTsk_Change();
+    // The editor's place in twips.
+    int editorLeft() const { return m_editorLeft; }
+    int editorTop() const { return m_editorTop; }
+    static constexpr int kEditorWidth = 9015;
+    static constexpr int kEditorHeight = 2295;
+    // The lowest edge in twips a dropped-down list or the picker may reach before it opens upwards.
+    static constexpr int kLowestEdge = 11040;
+
+    // ---- Pickers and the reminder switch ----------------------------------------------------------
+    void imgEventType_Click();
+    void imgPriority_Click();
+    void imgFormat_Click();
+    void imgOther1_Click();
+    void imgOther2_Click();
+    void imgMedium_Click(int index);
+    void imgReminder_Click();
+    // The open item is a networking event: imgEventType shows the "Networking" picture.
+    bool isNetworkingEvent() const;
+    bool reminderOn() const;
+    static constexpr int kPickerWidth = 1335;
+    static constexpr int kPickerHeight = 3015;
+    int pickerTop() const { return m_pickerTop; } // twips
+
+    // ---- Times, durations and reminder texts ------------------------------------------------------
+    // "h:mm /AM" or "/PM" of the start plus the hours; empty for an empty or "Nodate" start or a start
+    // that is no time. 12 AM is hour 0.
+    static QString getEndTime(const QString& startTime, const QString& durationHours, const QString& ampm);
+    // The hours between the two times as decimal text ("1.5"); "0" when a time is empty, no time, or
+    // the end lies before the start.
+    static QString durationBetween(const QString& startTime, const QString& endTime, const QString& startHalf,
+                                   const QString& endHalf);
+    // Hours of a reminder text ("2 dys" 48); 0 for any other text.
+    static int parseRemind(const QString& text);
+    // The reminder text of whole hours: hours, or whole days, or whole weeks; empty for 0.
+    static QString formatRemind(int hours);
+
+protected:
+    using QDialog::closeEvent;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The font of the day cells and the totals: Arial Narrow, or a narrow face of a common family.
+    static QFont narrowFont(double points);
+    void buildGrid();
+    void buildStats();
+    void buildTasks();
+    void buildEditor();
+    void buildPickers();
+    void buildLists();
+    void setCellColour(int index, const QColor& colour);
+    // Caption "m/d/yyyy" of the shown month and selectedDay, and the place beside the day cell.
+    void placeEditor(int top, int cellIndex);
+    void moveEditor(int left, int top);
+    // Fills the links from the stored row and shows the editor; false (nothing shown) when the row is
+    // gone.
+    bool showStoredLinks(int eventKey);
+    void setLinks(const QString& company, int companyKey, const QString& contact, int contactKey,
+                  const QString& position, int positionKey);
+    // Start and end half-days and the end time of a stored item, and its reminder.
+    void showTimes(const ZQevent& e);
+    void openPicker(int row);
+
+    std::optional<globalZQ::ModalBusyHold> m_busy;
+    bool m_activationQueued = false;
+    bool m_activated = false;
+    int m_editorLeft = 6120;
+    int m_editorTop = 4320;
+    int m_pickerTop = 0;
 };

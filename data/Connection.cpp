@@ -1,10 +1,10 @@
 #include "data/Connection.h"
 
 #include "data/DateText.h"
+#include "data/ErrorText.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -25,15 +25,48 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// Writes a date of the common stored form straight from its bytes, with `suffix` after it; false when the
-// value is in another form. Queries that order or compare by date call the functions once per row.
-bool plainDateResult(sqlite3_context* ctx, sqlite3_value* v, const char* suffix) {
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const QDate d = t ? DateText::plainDate(QByteArrayView(t, sqlite3_value_bytes(v))) : QDate();
-    if (!d.isValid() || d.year() < 1) return false;
-    char out[32];
-    const int n = std::snprintf(out, sizeof out, "%04d-%02d-%02d%s", d.year(), d.month(), d.day(), suffix);
-    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads 1 to maxDigits ASCII digits at s[*i].
+bool readNumber(const unsigned char* s, int n, int* i, int maxDigits, int* value, int* digits) {
+    *value = 0;
+    *digits = 0;
+    while (*i < n && isDigit(s[*i]) && *digits < maxDigits) {
+        *value = *value * 10 + (s[(*i)++] - '0');
+        ++*digits;
+    }
+    return *digits > 0;
+}
+
+// The stored form "m/d/yyyy" (or "m/d/yy"), alone or with a time behind a blank, read from the text's
+// bytes into "yyyy-MM-dd" without building strings: counting queries call zqdate once per row. It answers
+// only for a valid date in that plain form; every other text goes through DateText, which gives the same
+// answer for these.
+bool plainIsoDate(const unsigned char* s, int n, char out[10]) {
+    int i = 0, month = 0, day = 0, year = 0, digits = 0;
+    if (!readNumber(s, n, &i, 2, &month, &digits) || i >= n || s[i++] != '/') return false;
+    if (!readNumber(s, n, &i, 2, &day, &digits) || i >= n || s[i++] != '/') return false;
+    if (!readNumber(s, n, &i, 4, &year, &digits)) return false;
+    if (i < n) {
+        // A time or other plain text behind the blank; line breaks and other characters are left to
+        // DateText.
+        if (s[i] != ' ') return false;
+        for (int j = i; j < n; ++j)
+            if (s[j] < 0x20 || s[j] > 0x7e) return false;
+    }
+    if (digits <= 2) year += year < 30 ? 2000 : 1900;
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, month / 10, month % 10,
+                         day / 10,    day % 10};
+    const int at[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int k = 0; k < 8; ++k)
+        out[at[k]] = static_cast<char>('0' + parts[k]);
+    out[4] = out[7] = '-';
     return true;
 }
 
@@ -42,7 +75,12 @@ void zqdateFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (plainDateResult(ctx, argv[0], "")) return;
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    char iso[10];
+    if (text && plainIsoDate(text, sqlite3_value_bytes(argv[0]), iso)) {
+        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
+        return;
+    }
     resultText(ctx, DateText::isoDate(argText(argv[0])));
 }
 
@@ -51,7 +89,6 @@ void zqdatetimeFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    if (plainDateResult(ctx, argv[0], " 00:00:00")) return;
     const QDateTime dt = DateText::parseDateTime(argText(argv[0]));
     resultText(ctx, dt.isValid() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString());
 }
@@ -116,7 +153,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                           sqlite3_column_bytes(stmt, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                   sqlite3_column_bytes(stmt, i)));
     default:
         return QVariant();
     }
@@ -124,14 +162,15 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
 
 bool onlyTrailingSeparators(const char* tail) {
     for (; tail && *tail; ++tail)
-        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n')
-            return false;
+        if (*tail != ';' && *tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n') return false;
     return true;
 }
 
 } // namespace
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 void Connection::open(const QString& path, bool create) {
     close();
@@ -139,7 +178,8 @@ void Connection::open(const QString& path, bool create) {
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString msg =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw DbError(msg + QStringLiteral(": ") + path, rc, kSqliteSource);
     }
@@ -147,10 +187,10 @@ void Connection::open(const QString& path, bool create) {
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 2000);
-    sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc, nullptr,
-                               nullptr, nullptr);
-    sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdatetimeFunc,
+    sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               zqdatetimeFunc, nullptr, nullptr, nullptr);
 }
 
 void Connection::close() {
@@ -165,7 +205,9 @@ void Connection::fail(int rc) const {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, kSqliteSource);
 }
 
-RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) { return run(sql, params, false); }
+RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) {
+    return run(sql, params, false);
+}
 
 RecordsetPtr Connection::executeReadOnly(const QString& sql, const QVariantList& params) {
     return run(sql, params, true);
@@ -182,13 +224,10 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept)
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    if (readOnly)
-        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
+    if (readOnly) sqlite3_set_authorizer(m_db, readOnlyAuthorizer, nullptr);
     const int prc = sqlite3_prepare_v2(m_db, text.constData(), static_cast<int>(text.size()), &stmt, &tail);
-    if (readOnly)
-        sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    if (prc != SQLITE_OK)
-        fail(prc);
+    if (readOnly) sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (prc != SQLITE_OK) fail(prc);
     if (!stmt)
         throw DbError(QStringLiteral("Command text was not set for the command object."), SQLITE_MISUSE,
                       kSqliteSource);
@@ -196,14 +235,14 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept)
     if (several || (readOnly && !sqlite3_stmt_readonly(stmt))) {
         sqlite3_finalize(stmt);
         if (several)
-            throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR, kSqliteSource);
+            throw DbError(QStringLiteral("Only one statement can be run at a time."), SQLITE_ERROR,
+                          kSqliteSource);
         throw DbError(QStringLiteral("not authorized"), SQLITE_AUTH, kSqliteSource);
     }
     // Statements that may only read are prepared under the authorizer each time; the others are kept, so a
     // statement run again and again (the rows of an import) is prepared once.
     if (!readOnly) {
-        if (m_statements.size() >= kKeptStatements)
-            clearStatements();
+        if (m_statements.size() >= kKeptStatements) clearStatements();
         m_statements.insert(text, stmt);
         *kept = true;
     }
@@ -237,8 +276,9 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
     } release{stmt, kept};
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != params.size())
-        throw DbError(QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
-                      SQLITE_RANGE, kSqliteSource);
+        throw DbError(
+            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
+            SQLITE_RANGE, kSqliteSource);
     for (int i = 0; i < params.size(); ++i)
         bindValue(stmt, i + 1, params[i]);
 
@@ -250,10 +290,8 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
     std::vector<QVariantList> rows;
     for (;;) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(rc);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) fail(rc);
         QVariantList row;
         row.reserve(cols);
         for (int i = 0; i < cols; ++i)
@@ -276,29 +314,34 @@ void Connection::executeScript(const QString& sql) {
     }
 }
 
-qint64 Connection::lastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
-int Connection::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
-bool Connection::inTransaction() const { return m_db && sqlite3_get_autocommit(m_db) == 0; }
+qint64 Connection::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+int Connection::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+bool Connection::inTransaction() const {
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
 
 QString statementText(const QString& sql, const QVariantList& params) {
-    if (params.isEmpty())
-        return sql;
+    if (params.isEmpty()) return sql;
     QString out;
     int next = 0;
     bool inQuote = false;
     for (QChar c : sql) {
-        if (c == QLatin1Char('\''))
-            inQuote = !inQuote;
+        if (c == QLatin1Char('\'')) inQuote = !inQuote;
         if (c == QLatin1Char('?') && !inQuote && next < params.size()) {
             const QVariant& v = params[next++];
             if (v.isNull() || !v.isValid())
                 out += QStringLiteral("Null");
             else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate)
                 out += QLatin1Char('\'') +
-                       (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate()) : v.toString()) +
+                       (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate())
+                                                       : ErrorText::clipped(v.toString())) +
                        QLatin1Char('\'');
             else
-                out += variantText(v);
+                out += ErrorText::clipped(variantText(v));
         } else {
             out += c;
         }

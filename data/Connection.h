@@ -54,5 +54,6 @@ private:
     QHash<QByteArray, sqlite3_stmt*> m_statements; // prepared statements kept by their text
 };
 
-// The text of a statement with its parameters written in, for the error log only (never run).
+// The text of a statement with its parameters written in (each quoted up to 200 characters, then "…"),
+// for the error log only (never run).
 QString statementText(const QString& sql, const QVariantList& params);

@@ -4,7 +4,6 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <type_traits>
 
 namespace DateText {
 
@@ -35,29 +34,22 @@ int expandYear(int year, int digits) {
 }
 
 // The common stored form "m/d/yyyy" alone (blanks before it allowed), read without a pattern match: the
-// counters and the date functions of the database read it for every row of a table. Invalid for any other
-// text, which the patterns read. Works on UTF-16 text and on UTF-8 bytes alike.
-template <class Chars> QDate readPlainDate(const Chars& text) {
-    const auto at = [&text](qsizetype i) -> char16_t {
-        if constexpr (std::is_same_v<Chars, QByteArrayView>)
-            return static_cast<unsigned char>(text[i]);
-        else
-            return text[i].unicode();
-    };
+// counters read it for every row of a table. Invalid for any other text, which the patterns read.
+QDate readPlainDate(QStringView text) {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    while (i < n && (at(i) == u' ' || at(i) == u'\t'))
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     for (int p = 0; p < 3; ++p) {
-        while (i < n && at(i) >= u'0' && at(i) <= u'9' && digits[p] < 4) {
-            parts[p] = parts[p] * 10 + (at(i) - u'0');
+        while (i < n && text[i] >= u'0' && text[i] <= u'9' && digits[p] < 4) {
+            parts[p] = parts[p] * 10 + (text[i].unicode() - u'0');
             ++digits[p];
             ++i;
         }
         if (digits[p] == 0 || (p < 2 && digits[p] > 2)) return {};
-        if (p < 2 && (i >= n || at(i) != u'/')) return {};
+        if (p < 2 && (i >= n || text[i] != u'/')) return {};
         if (p < 2) ++i;
     }
     if (i != n) return {};
@@ -66,7 +58,7 @@ template <class Chars> QDate readPlainDate(const Chars& text) {
 
 // Splits "date[ time]" and returns the date; *rest gets the time part.
 QDate readDatePart(const QString& text, QString* rest) {
-    if (const QDate plain = readPlainDate(QStringView(text)); plain.isValid()) {
+    if (const QDate plain = readPlainDate(text); plain.isValid()) {
         if (rest) rest->clear();
         return plain;
     }
@@ -120,10 +112,6 @@ QDateTime parseDateTime(const QString& text) {
     const QTime t = parseTime(rest);
     if (!t.isValid()) return {};
     return QDateTime(d, t);
-}
-
-QDate plainDate(QByteArrayView utf8) {
-    return readPlainDate(utf8);
 }
 
 QDateTime parseWallClock(const QString& text) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -27,9 +26,6 @@ QDateTime parseDateTime(const QString& text);
 // The same reading as a wall-clock time without a time zone (kept as UTC), and a time turned into one: they
 // compare as their texts read, and fast, where local times would consult the time zone for every value.
 QDateTime parseWallClock(const QString& text);
-// The date of a text stored in the common form "m/d/yyyy" (UTF-8), read fast; invalid for any other text,
-// which parseDate reads.
-QDate plainDate(QByteArrayView utf8);
 QDateTime wallClock(const QDateTime& dt);
 // Reads "h:mm[:ss] [AM|PM]"; 12 AM is hour 0 and 12 PM is hour 12.
 QTime parseTime(const QString& text);

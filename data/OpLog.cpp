@@ -3,30 +3,31 @@
 #include "data/DateText.h"
 #include "data/globalZQ.h"
 #include "data/modClassIDGenerator.h"
+#include "platform/FileSystem.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <cstdio>
 
 namespace LogFiles {
 
-QString opLogPath() { return QDir(platform::programFolder()).filePath(QStringLiteral("OpLog.txt")); }
-QString errorLogPath() { return QDir(platform::programFolder()).filePath(QStringLiteral("ErrorLog.txt")); }
+QString opLogPath() {
+    return QDir(platform::programFolder()).filePath(QStringLiteral("OpLog.txt"));
+}
+QString errorLogPath() {
+    return QDir(platform::programFolder()).filePath(QStringLiteral("ErrorLog.txt"));
+}
 
 bool append(const QString& path, const QString& text) {
-    QFile f(path);
     const QByteArray bytes = text.toUtf8();
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size()) {
-        f.close();
-        return true;
-    }
+    QString reason;
+    if (platform::appendWhole(path, bytes, &reason)) return true;
     static QSet<QString> reported;
     if (!reported.contains(path)) {
         reported.insert(path);
-        std::fprintf(stderr, "Zarqen: cannot write %s (%s); entries go to standard error.\n", qPrintable(path),
-                     qPrintable(f.errorString()));
+        std::fprintf(stderr, "Zarqen: cannot write %s (%s); entries go to standard error.\n",
+                     qPrintable(path), qPrintable(reason));
     }
     std::fprintf(stderr, "%s", bytes.constData());
     return false;
@@ -37,17 +38,16 @@ bool append(const QString& path, const QString& text) {
 OpLog::OpLog() : m_id(modClassIDGenerator::nextClassId()) {}
 
 void OpLog::AddLog(const QString& msg) {
-    if (globalZQ::opLogOff == 1)
-        return;
-    LogFiles::append(LogFiles::opLogPath(), msg + QStringLiteral(" : ") + DateText::now() + QStringLiteral("\r\n"));
+    if (globalZQ::opLogOff == 1) return;
+    LogFiles::append(LogFiles::opLogPath(),
+                     msg + QStringLiteral(" : ") + DateText::now() + QStringLiteral("\r\n"));
 }
 
 ErrLogger::ErrLogger() : m_id(modClassIDGenerator::nextClassId()) {}
 
 void ErrLogger::AddLog(const QString& msg, int level) {
     QString entry = QStringLiteral("\r\n>>> ERROR:");
-    if (level == 1)
-        entry += QStringLiteral("\r\nSuppressed ");
+    if (level == 1) entry += QStringLiteral("\r\nSuppressed ");
     entry += msg + DateText::now() + QStringLiteral("\r\n");
     LogFiles::append(LogFiles::errorLogPath(), entry);
     if (level != 1) {

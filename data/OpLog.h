@@ -3,9 +3,9 @@
 #include <QString>
 #include <cstdint>
 
-// The operation log OpLog.txt and the error log ErrorLog.txt in the program folder. Each write opens,
-// appends and closes the file. A file that cannot be written never stops the caller: the failure is
-// reported once on standard error and the program goes on.
+// The operation log OpLog.txt and the error log ErrorLog.txt in the program folder. Each entry is one
+// checked append: it is in the file whole or not at all. A file that cannot be written never stops the
+// caller: the failure is reported once on standard error and the program goes on.
 class OpLog {
 public:
     OpLog();
@@ -32,6 +32,7 @@ private:
 namespace LogFiles {
 QString opLogPath();
 QString errorLogPath();
-// Appends text to a file as UTF-8; false (reported once per file) when it cannot be written.
+// Appends text to a file as UTF-8, whole or not at all; false (reported once per file on standard error,
+// with the system's reason, the entry following it there) when it cannot be written.
 bool append(const QString& path, const QString& text);
 } // namespace LogFiles

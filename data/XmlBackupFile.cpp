@@ -1,5 +1,7 @@
 #include "data/XmlBackupFile.h"
 
+#include "data/ErrorText.h"
+
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -11,6 +13,16 @@ const QString kCompany = QStringLiteral("Company");
 
 QString quotedText(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// An attribute's text as a message quotes it (see ErrorText::clipped), read without taking in more of a
+// huge value than the message shows.
+QString clippedText(pugi::xml_node record, const char* attribute) {
+    const char* value = record.attribute(attribute).value();
+    constexpr size_t kMaxBytes = 4 * ErrorText::kQuotedLength; // UTF-8 takes at most four bytes a character
+    const size_t n = strnlen(value, kMaxBytes + 1);
+    if (n <= kMaxBytes) return ErrorText::clipped(QString::fromUtf8(value, static_cast<qsizetype>(n)));
+    return ErrorText::clipped(QString::fromUtf8(value, kMaxBytes) + QChar(0x2026));
 }
 } // namespace
 
@@ -59,9 +71,9 @@ bool XmlBackupFile::ownKeys(const char* table, const char* keyName, QHash<int, R
     for (Record r : records(QString::fromLatin1(table))) {
         const std::optional<int> key = number(r, keyName);
         if (!key)
-            return fail(r,
-                        QStringLiteral("the %1 record's %2 %3 is not a whole number.")
-                            .arg(QLatin1String(table), QLatin1String(keyName), quotedText(text(r, keyName))));
+            return fail(r, QStringLiteral("the %1 record's %2 %3 is not a whole number.")
+                               .arg(QLatin1String(table), QLatin1String(keyName),
+                                    quotedText(clippedText(r, keyName))));
         if (seen.contains(*key))
             return fail(r, QStringLiteral("%1 %2 appears twice in table %3.")
                                .arg(QLatin1String(keyName))
@@ -79,7 +91,7 @@ bool XmlBackupFile::optionalKey(Record record, const char* table, const char* ke
     if (!*key && !text(record, keyName).isEmpty())
         return fail(record, QStringLiteral("the %1 record's %2 %3 is not a whole number.")
                                 .arg(QLatin1String(table), QLatin1String(keyName),
-                                     quotedText(text(record, keyName))));
+                                     quotedText(clippedText(record, keyName))));
     return true;
 }
 
@@ -96,8 +108,8 @@ bool XmlBackupFile::checkAddress(Record record, const char* table, const char* o
     if (key && m_addresses.contains(*key)) return true;
     return fail(record,
                 QStringLiteral("the %1 record with %2 %3 names AddressKey %4, which has no Address record.")
-                    .arg(QLatin1String(table), QLatin1String(ownKey), text(record, ownKey),
-                         quotedText(text(record, "AddressKey"))));
+                    .arg(QLatin1String(table), QLatin1String(ownKey), clippedText(record, ownKey),
+                         quotedText(clippedText(record, "AddressKey"))));
 }
 
 bool XmlBackupFile::load(const QString& path) {
@@ -120,8 +132,11 @@ bool XmlBackupFile::load(const QString& path) {
     // The default options: no DOCTYPE is processed, and only the predefined entities and character
     // references are expanded. The text is parsed in place, as a backup can be large; the line breaks
     // between elements, which the messages count, stay where they are.
-    const pugi::xml_parse_result parsed = m_doc.load_buffer_inplace(
-        m_bytes.data(), static_cast<size_t>(m_bytes.size()), pugi::parse_default, pugi::encoding_auto);
+    // Read as a fragment, so that pugixml keeps text and further elements after the root for the check
+    // below instead of dropping them without a word.
+    const pugi::xml_parse_result parsed =
+        m_doc.load_buffer_inplace(m_bytes.data(), static_cast<size_t>(m_bytes.size()),
+                                  pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (!parsed) {
         const qsizetype offset = std::clamp<qsizetype>(parsed.offset, 0, m_bytes.size());
         return fail(QStringLiteral("it is not well-formed XML (%1 at line %2).")
@@ -129,6 +144,18 @@ bool XmlBackupFile::load(const QString& path) {
                         .arg(std::count(m_bytes.cbegin(), m_bytes.cbegin() + offset, '\n') + 1));
     }
 
+    // One root element and nothing but mark-up around it; pugixml itself would take a second root and
+    // text after the first.
+    int roots = 0;
+    for (Record top : m_doc.children()) {
+        if (top.type() == pugi::node_element && ++roots > 1)
+            return fail(top, QStringLiteral("the file has a second root element."));
+        if (top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata)
+            return fail(top, QStringLiteral("the file has text outside its root element."));
+    }
+    if (roots == 0)
+        return fail(QStringLiteral("it is not well-formed XML (No document element found at line %1).")
+                        .arg(std::count(m_bytes.cbegin(), m_bytes.cend(), '\n') + 1));
     const Record root = m_doc.document_element();
     m_restore = !root.attribute("Restore").empty();
     for (Record data : root.children("Data")) {

@@ -13,8 +13,9 @@
 // references are expanded (pugixml leaves any other entity reference as literal text). A table's records
 // are the Record elements of the first Data element of the root whose Table attribute names it.
 //
-// Checks (load() fails with a message naming the line):
-//  - the file is well-formed XML with a root element;
+// Checks (load() fails with a message naming the line; a value from the file is quoted up to 200
+// characters):
+//  - the file is well-formed XML with one root element and no text outside it;
 //  - the Data elements the import reads are there: Company and Document, for a restore file (root with a
 //    Restore attribute, whatever its value) also CProfile, JProfile, Question, Event, Target and UProfile;
 //  - every record's own key (AddressKey, CompanyKey, ContactKey, PositionKey, ResumeKey) is a whole

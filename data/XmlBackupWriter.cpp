@@ -2,7 +2,6 @@
 
 #include "data/Recordset.h"
 
-#include <QIODevice>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -38,7 +37,7 @@ const QStringList& XmlBackupWriter::tables() {
     return names;
 }
 
-XmlBackupWriter::XmlBackupWriter(QIODevice& out) : m_out(out), m_scratch(std::make_unique<Scratch>()) {
+XmlBackupWriter::XmlBackupWriter(Output out) : m_out(std::move(out)), m_scratch(std::make_unique<Scratch>()) {
     m_buffer.reserve(kFlushSize + 4096);
 }
 
@@ -50,7 +49,7 @@ void XmlBackupWriter::put(const char* text, qsizetype size) {
 }
 
 void XmlBackupWriter::flush() {
-    if (m_ok && !m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size()) m_ok = false;
+    if (m_ok && !m_buffer.isEmpty() && !m_out(m_buffer)) m_ok = false;
     m_buffer.clear();
 }
 

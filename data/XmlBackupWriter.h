@@ -4,9 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
-
-class QIODevice;
 
 // Writes a file in the backup format, row by row: the root "Zarqen" (with Restore="1" for a restore
 // file), one Data element per table and one Record element per row, with one attribute per column in
@@ -18,7 +17,9 @@ public:
     // The twelve tables of a backup in their fixed order.
     static const QStringList& tables();
 
-    explicit XmlBackupWriter(QIODevice& out);
+    // The output goes to out in blocks; out returns false when it could not take a block.
+    using Output = std::function<bool(const QByteArray& block)>;
+    explicit XmlBackupWriter(Output out);
     ~XmlBackupWriter();
     XmlBackupWriter(const XmlBackupWriter&) = delete;
     XmlBackupWriter& operator=(const XmlBackupWriter&) = delete;
@@ -31,7 +32,7 @@ public:
     void endTable();
     void end();
 
-    // False once a write to the device failed.
+    // False once a block could not be written.
     bool ok() const { return m_ok; }
 
 private:
@@ -41,7 +42,7 @@ private:
     void flush();
     void openPendingTable();
 
-    QIODevice& m_out;
+    Output m_out;
     QByteArray m_buffer;
     QByteArray m_tableName;
     bool m_tableOpen = false; // the Data start tag is written (the table has a row)

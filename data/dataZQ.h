@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,16 @@ public:
     // Runs a SELECT and returns the new rs; null after a reported error.
     RecordsetPtr getExecQueryRecords(const QString& sql, const QVariantList& params = {});
 
+    // ---- Row writer -------------------------------------------------------------------------------
+    // Column values by column name; names compare ignoring case.
+    using RowValues = QHash<QString, QVariant>;
+    // Inserts one row into table: every column but the first (the key), in stored order, each with the
+    // value of its name in values (Null when values has none), all bound. A recovery table carries the
+    // columns of its table under the same names: its copy names that table as columnsOf, whose column
+    // list is then written. Returns the new row's key; 0 after a failure, which is reported as
+    // execQuery reports its own (and counted in trappedErrorCount).
+    int insertRow(const QString& table, const RowValues& values, const QString& columnsOf = QString());
+
     // ---- Errors -----------------------------------------------------------------------------------
     // Writes the error being handled (description, number, source) with text to the error log; levels
     // 0 and below become 2 (written and shown), 1 is written only.
@@ -52,8 +63,15 @@ public:
     // Writes the whole database (every table but Status and the recovery tables) as a backup file into
     // the program folder; fileName must name a file there. restore marks a restore file. The file is
     // written under a temporary name and renamed into place, so a failed export leaves any earlier file
-    // of that name as it was. False after a reported failure ("DataZQ-CreateXML", shown).
+    // of that name as it was: every write and the flush are checked and the file is synced before it
+    // replaces the old one. A name of the program's own files (database, logs, executables, shipped files)
+    // is refused. False after a reported failure ("DataZQ-CreateXML", shown), which names the system's
+    // reason ("No space left on device").
     bool createXML(const QString& fileName, bool restore);
+    // Reads back a restore file of the program folder that createXML wrote and checks that it is whole:
+    // well-formed, one root element with the Restore mark, and for each of the twelve tables a Data element
+    // with as many records as the table has rows. Nothing when it is whole, else what is wrong with it.
+    std::optional<QString> backupShortfall(const QString& fileName);
     // Reads a backup file (full path): a restore file replaces the database, any other file is merged.
     // The whole file is read and checked first, and everything is written in one transaction: a bad file
     // or a failed statement changes nothing, is reported ("DataZQ-ImportXML", shown) and gives false.
@@ -240,7 +258,8 @@ private:
     // Runs a statement and makes its result the current rs.
     RecordsetPtr runRs(const QString& sql, const QVariantList& params = {});
     // Reports a trapped error: label, CR LF, "Query: ", statement (with its values written in).
-    void report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params, int level);
+    void report(const DbError& error, const QString& label, const QString& sql, const QVariantList& params,
+                int level);
     // Writes a level-1 entry (or other level) that is not about a database error (description empty).
     void note(const QString& text, int level);
     // A table/column name from a caller, checked against the schema; throws DbError when unknown.

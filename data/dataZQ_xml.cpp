@@ -1,13 +1,17 @@
 // The XML backup: writing the whole database to a backup file, and reading such a file back.
+#include "data/ProgramFiles.h"
 #include "data/XmlBackupFile.h"
 #include "data/XmlBackupWriter.h"
 #include "data/XmlImport.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "platform/DurableFile.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QFile>
+#include <cstring>
+#include <pugixml.hpp>
 
 namespace {
 const QString kSource = QStringLiteral("XML backup");
@@ -23,11 +27,17 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
         if (path.isEmpty())
             throw DbError(QStringLiteral("\"%1\" does not name a file in the program folder.").arg(fileName),
                           0, kSource);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw DbError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()), 0,
-                          kSource);
-        XmlBackupWriter writer(file);
+        if (ProgramFiles::owns(path, m_conn.path()))
+            throw DbError(QStringLiteral("\"%1\" is one of the program's own files; nothing was written.")
+                              .arg(fileName),
+                          0, kSource);
+        platform::DurableFile file(path);
+        const auto cannotWrite = [&] {
+            return DbError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()), 0,
+                           kSource);
+        };
+        if (!file.open()) throw cannotWrite();
+        XmlBackupWriter writer([&file](const QByteArray& block) { return file.write(block); });
         writer.begin(restore);
         for (const QString& table : XmlBackupWriter::tables()) {
             sql = QStringLiteral("Select * from ") + table;
@@ -37,17 +47,58 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
                 for (r->moveFirst(); !r->eof(); r->moveNext())
                     writer.record(r->rows()[static_cast<size_t>(r->position())]);
             writer.endTable();
+            if (!writer.ok()) break;
         }
         sql.clear();
         writer.end();
-        if (!writer.ok() || !file.commit())
-            throw DbError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()), 0,
-                          kSource);
+        if (!writer.ok() || !file.commit()) throw cannotWrite();
         return true;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-CreateXML"), sql, {}, 0);
         return false;
     }
+}
+
+std::optional<QString> dataZQ::backupShortfall(const QString& fileName) {
+    const QString path = platform::confinedPath(platform::programFolder(), fileName);
+    if (path.isEmpty()) return QStringLiteral("it is not a file in the program folder");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be opened (%1)").arg(f.errorString());
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return QStringLiteral("it cannot be read (%1)").arg(f.errorString());
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(bytes.data(), static_cast<size_t>(bytes.size()), pugi::parse_minimal);
+    if (!parsed)
+        return QStringLiteral("it is not well-formed XML (%1)").arg(QString::fromUtf8(parsed.description()));
+    int roots = 0;
+    for (pugi::xml_node top : doc.children())
+        if (top.type() == pugi::node_element) ++roots;
+    const pugi::xml_node root = doc.document_element();
+    if (roots != 1 || std::strcmp(root.name(), "Zarqen") != 0 || root.attribute("Restore").empty())
+        return QStringLiteral("it is not a restore file with one root element");
+    for (const QString& table : XmlBackupWriter::tables()) {
+        const QByteArray name = table.toUtf8();
+        const pugi::xml_node data = root.find_child_by_attribute("Data", "Table", name.constData());
+        if (!data) return QStringLiteral("it has no Data element for table %1").arg(table);
+        qint64 inFile = 0;
+        for (pugi::xml_node r = data.child("Record"); r; r = r.next_sibling("Record"))
+            ++inFile;
+        qint64 inDatabase = -1;
+        try {
+            inDatabase =
+                run(QStringLiteral("SELECT COUNT(*) FROM ") + table)->rows().front().front().toLongLong();
+        } catch (const DbError& e) {
+            return QStringLiteral("table %1 cannot be counted (%2)").arg(table, e.description);
+        }
+        if (inFile != inDatabase)
+            return QStringLiteral("it holds %1 rows of table %2, the database %3")
+                .arg(inFile)
+                .arg(table)
+                .arg(inDatabase);
+    }
+    return std::nullopt;
 }
 
 bool dataZQ::importXML(const QString& fileName) {

@@ -16,7 +16,7 @@
 
 using namespace FormBuilder;
 
-frmeDocument::frmeDocument(frmData& main) : m_main(main) {
+frmeDocument::frmeDocument(ScreenHost& host) : m_host(host) {
     setObjectName(QStringLiteral("frmeDocument"));
 
     caption(this, "Label1", QStringLiteral("Global Document List"), QRect(12, 8, 200, 20));

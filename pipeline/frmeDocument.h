@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QList>
 
-class frmData;
 class ImageButton;
 class KeyedTree;
 class QCheckBox;
@@ -14,13 +13,14 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class ScreenHost;
 
 // The document screen of the main window: the document repository as a tree, and one document with its
 // type, style flags, notes, target, version, entry date and the contacts it was sent to.
 class frmeDocument : public QFrame {
     Q_OBJECT
 public:
-    explicit frmeDocument(frmData& main);
+    explicit frmeDocument(ScreenHost& host);
 
     KeyedTree* tvwDocs;
     QGroupBox* frmeDocType;
@@ -40,5 +40,5 @@ public:
     ImageButton* cmdViewDoc1;
 
 private:
-    frmData& m_main;
+    ScreenHost& m_host;
 };

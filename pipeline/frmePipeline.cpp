@@ -54,7 +54,7 @@ bool isDone(const QString& dateText) {
 }
 } // namespace
 
-frmePipeline::frmePipeline(frmData& main) : m_main(main) {
+frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     setObjectName(QStringLiteral("frmePipeline"));
 
     frmeProgress = frame(this, "frmeProgress", QStringLiteral("Pipeline"), QRect(8, 2, 366, 290),
@@ -142,6 +142,7 @@ frmePipeline::frmePipeline(frmData& main) : m_main(main) {
 
     clearPipeBoxes();
     clearVisual();
+    connect(tvwHire, &QTreeWidget::itemClicked, this, [this] { tvwHire_Click(); });
 }
 
 void frmePipeline::paintStep(int i) {

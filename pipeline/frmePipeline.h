@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QList>
 
-class frmData;
 class ImageButton;
 class KeyedTree;
 class QCheckBox;
@@ -13,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class Recordset;
+class ScreenHost;
 
 // The pipeline screen of the main window: the eleven steps of one position with their dates and media,
 // its offer status and next step, the hire tree of all companies and positions, and the visual pipeline
@@ -20,7 +20,7 @@ class Recordset;
 class frmePipeline : public QFrame {
     Q_OBJECT
 public:
-    explicit frmePipeline(frmData& main);
+    explicit frmePipeline(ScreenHost& host);
 
     static constexpr int kSteps = 11;
     static constexpr int kBars = 10;
@@ -46,6 +46,18 @@ public:
     QGroupBox* frmeVisualStat;
     QList<QFrame*> shp;    // shp(0..9)
     QList<QLabel*> shpLbl; // shpLbl(0..9)
+
+    QString hireNodeText; // the text of the hire tree's node last chosen
+
+    // ---- Hire tree and visual pipeline -----------------------------------------------------------
+    // The hire tree's click: a company node makes that company current; a position node shows the
+    // position on the position screen and its steps here.
+    void tvwHire_Click();
+    // Selects and expands the node of a company in the hire tree (every node collapsed first) and makes
+    // it the current company; nothing when the tree has no node of that name.
+    void selectCompanyNode(const QString& name);
+    // Draws the visual page of the positions from start on (pageEnd names its end in the caption).
+    void displayVisual(int start, int pageEnd);
 
     // Resets the eleven steps (not done, the no-date value, no medium), the offer status and the
     // position box.
@@ -74,5 +86,5 @@ public:
     static int furthestStep(const Recordset& row);
 
 private:
-    frmData& m_main;
+    ScreenHost& m_host;
 };

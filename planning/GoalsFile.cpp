@@ -1,11 +1,11 @@
 #include "planning/GoalsFile.h"
 
 #include "data/DateText.h"
+#include "platform/DurableFile.h"
 #include "platform/TextFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace GoalsFile {
 
@@ -25,11 +25,7 @@ QByteArray text(const Content& content, const QString& path) {
 }
 
 bool write(const QString& path, const Content& content, QString* error) {
-    QSaveFile file(path);
-    const QByteArray bytes = text(content, path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    if (error) *error = file.errorString();
-    return false;
+    return platform::DurableFile::replace(path, text(content, path), error);
 }
 
 Loaded read(const QString& path) {

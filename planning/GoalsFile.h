@@ -25,8 +25,8 @@ struct Content {
 
 // The file's bytes; path is the file's path as the window names it, for the trailer.
 QByteArray text(const Content& content, const QString& path);
-// Writes the file under a temporary name and renames it into place, so a failure leaves an earlier file
-// of that name as it was. False with the reason in *error when it could not be written.
+// Replaces the file as a whole (a full disk or a failing device leaves an earlier file of that name as it
+// was). False with the system's reason in *error when it could not be written.
 bool write(const QString& path, const Content& content, QString* error = nullptr);
 
 struct Loaded {

@@ -36,8 +36,10 @@ void frmGoals::saveGoalsTemplate() {
     }
     const QString path = txtTemplateName->text();
     const GoalsFile::Content content{dtpStart->date(), dtpEnd->date(), GoalsFile::kSetName, rows()};
-    if (!GoalsFile::write(path, content)) {
-        msgE(this, QStringLiteral("The goals file could not be saved: ") + path);
+    QString reason;
+    if (!GoalsFile::write(path, content, &reason)) {
+        msgE(this, QStringLiteral("The goals file could not be saved: ") + path + QStringLiteral(" (") +
+                       reason + QStringLiteral(")"));
         return;
     }
     msgE(this, QStringLiteral("Saved to ") + path);

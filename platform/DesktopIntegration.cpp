@@ -1,10 +1,10 @@
 #include "platform/DesktopIntegration.h"
 
+#include "platform/DurableFile.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform {
@@ -49,10 +49,7 @@ QString mimePackageText(const QList<FileType>& types) {
 bool FreedesktopIntegration::registerMimeTypes(const QList<FileType>& types) {
     const QString file = mimePackageFile();
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    out.write(mimePackageText(types).toUtf8());
-    if (!out.commit()) return false;
+    if (!DurableFile::replace(file, mimePackageText(types).toUtf8())) return false;
     // The desktop reads the compiled database; without the tool the package file waits for the next
     // rebuild that the desktop runs by itself.
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));

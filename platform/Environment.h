@@ -3,6 +3,7 @@
 #include "platform/AlarmSound.h"
 #include "platform/Clock.h"
 #include "platform/DesktopIntegration.h"
+#include "platform/FileSystem.h"
 #include "platform/OfficeProbe.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryComponent.h"
@@ -20,6 +21,7 @@ struct Environment {
     std::unique_ptr<DesktopIntegration> desktop;
     std::unique_ptr<AlarmSound> sound;
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<FileSystem> files; // the system's when null
 
     // This system's implementations (the alarm sound silent; the program gives it a player).
     static std::unique_ptr<Environment> system();

@@ -45,15 +45,31 @@ void registerUninstallEntry(const QString& programFolder) {
 }
 
 void registerFileTypes(const QString& programFolder) {
+    QStringList icons;
+    for (const FileType& t : fileTypes())
+        icons << t.iconFile;
+    registerFileTypes(programFolder, icons);
+}
+
+QList<RefusedWrite> registerFileTypes(const QString& programFolder, const QStringList& iconFiles,
+                                      bool* mimeRegistered) {
     const QString folder = folderWithoutSeparator(programFolder);
-    for (const FileType& t : fileTypes()) {
-        write(reg::HKEY_CLASSES_ROOT, t.className, QString(), t.description);
-        write(reg::HKEY_CLASSES_ROOT, t.className + QStringLiteral("\\DefaultIcon"), QString(),
-              folder + QLatin1Char('/') + t.iconFile + QStringLiteral(",0"));
+    QList<RefusedWrite> refused;
+    auto put = [&](reg::Handle hive, const QString& key, const QString& text) {
+        if (!write(hive, key, QString(), text)) refused.append({key, QString()});
+    };
+    for (qsizetype i = 0; i < fileTypes().size(); ++i) {
+        const FileType& t = fileTypes()[i];
+        const QString icon = i < iconFiles.size() ? iconFiles[i] : t.iconFile;
+        put(reg::HKEY_CLASSES_ROOT, t.className, t.description);
+        put(reg::HKEY_CLASSES_ROOT, t.className + QStringLiteral("\\DefaultIcon"),
+            folder + QLatin1Char('/') + icon + QStringLiteral(",0"));
     }
     for (const FileType& t : fileTypes())
-        write(reg::HKEY_CLASSES_ROOT, t.extension, QString(), t.className);
-    environment().desktop->registerMimeTypes(fileTypes());
+        put(reg::HKEY_CLASSES_ROOT, t.extension, t.className);
+    const bool mime = environment().desktop->registerMimeTypes(fileTypes());
+    if (mimeRegistered) *mimeRegistered = mime;
+    return refused;
 }
 
 } // namespace platform

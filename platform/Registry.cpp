@@ -1,42 +1,17 @@
 #include "platform/Registry.h"
 
+#include "platform/DurableFile.h"
+#include "platform/RegistryHive.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTextStream>
 #include <cstring>
 #include <map>
 #include <vector>
 
 namespace platform::reg {
 namespace {
-
-struct StoredValue {
-    QString name;
-    std::uint32_t type = REG_NONE;
-    QByteArray data;
-};
-
-struct StoredKey {
-    QString path;
-    std::vector<StoredValue> values;
-    StoredValue* find(const QString& name) {
-        for (auto& v : values)
-            if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
-        return nullptr;
-    }
-};
-
-// A hive as read from its file: keys by lower-cased path, in file order.
-struct Hive {
-    std::vector<StoredKey> keys;
-    StoredKey* find(const QString& path) {
-        for (auto& k : keys)
-            if (k.path.compare(path, Qt::CaseInsensitive) == 0) return &k;
-        return nullptr;
-    }
-};
 
 QString hiveName(Handle root) {
     switch (root) {
@@ -62,119 +37,29 @@ QString normalisePath(QString path) {
     return path;
 }
 
-QString quote(const QString& s) {
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\'), out += c;
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QStringLiteral("\\r");
-        else
-            out += c;
-    }
-    return out + QLatin1Char('"');
-}
-
-// Reads a quoted string starting at pos (which holds the opening quote); pos ends after the closing quote.
-bool unquote(const QString& line, int& pos, QString& out) {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"')) return false;
-    ++pos;
-    out.clear();
-    while (pos < line.size()) {
-        QChar c = line[pos++];
-        if (c == QLatin1Char('"')) return true;
-        if (c == QLatin1Char('\\') && pos < line.size()) {
-            QChar e = line[pos++];
-            out += e == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
-                   : e == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
-                                           : e;
-        } else {
-            out += c;
-        }
-    }
-    return false;
+// Reads a hive's file; a hive without a file is empty. False when the file is there but cannot be read,
+// so that no write replaces a hive it could not see.
+bool load(Handle root, Hive& hive) {
+    hive = Hive();
+    QFile f(hiveFile(root));
+    if (!f.exists()) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return false;
+    hive = Hive::parse(bytes);
+    return true;
 }
 
 Hive load(Handle root) {
     Hive hive;
-    QFile f(hiveFile(root));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return hive;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    StoredKey* current = nullptr;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.startsWith(QLatin1Char('['))) {
-            const int end = line.lastIndexOf(QLatin1Char(']'));
-            if (end < 0) continue;
-            hive.keys.push_back(StoredKey{line.mid(1, end - 1), {}});
-            current = &hive.keys.back();
-            continue;
-        }
-        if (!current || line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-        StoredValue v;
-        int pos = 0;
-        if (line.startsWith(QLatin1Char('@'))) {
-            pos = 1;
-        } else if (!unquote(line, pos, v.name)) {
-            continue;
-        }
-        if (pos >= line.size() || line[pos] != QLatin1Char('=')) continue;
-        ++pos;
-        const QString rest = line.mid(pos);
-        if (rest.startsWith(QStringLiteral("sz:"))) {
-            int p = 3;
-            QString text;
-            if (!unquote(rest, p, text)) continue;
-            v.type = REG_SZ;
-            v.data = encodeText(text);
-        } else if (rest.startsWith(QStringLiteral("dword:"))) {
-            bool ok = false;
-            const quint32 n = rest.mid(6).toUInt(&ok, 16);
-            if (!ok) continue;
-            v.type = REG_DWORD;
-            v.data = QByteArray(reinterpret_cast<const char*>(&n), 4);
-        } else if (rest.startsWith(QStringLiteral("hex("))) {
-            const int close = rest.indexOf(QStringLiteral("):"));
-            if (close < 0) continue;
-            v.type = rest.mid(4, close - 4).toUInt();
-            v.data = QByteArray::fromHex(rest.mid(close + 2).remove(QLatin1Char(',')).toLatin1());
-        } else {
-            continue;
-        }
-        current->values.push_back(v);
-    }
+    load(root, hive);
     return hive;
 }
 
 bool save(Handle root, const Hive& hive) {
     const QString path = hiveFile(root);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
-    out << "; Zarqen registry hive " << hiveName(root) << "\n";
-    for (const auto& k : hive.keys) {
-        out << "\n[" << k.path << "]\n";
-        for (const auto& v : k.values) {
-            out << (v.name.isEmpty() ? QStringLiteral("@") : quote(v.name)) << '=';
-            if (v.type == REG_SZ && v.data.endsWith('\0') && !v.data.chopped(1).contains('\0')) {
-                out << "sz:" << quote(QString::fromUtf8(v.data.chopped(1)));
-            } else if (v.type == REG_DWORD && v.data.size() == 4) {
-                quint32 n;
-                memcpy(&n, v.data.constData(), 4);
-                out << "dword:" << QStringLiteral("%1").arg(n, 8, 16, QLatin1Char('0'));
-            } else {
-                out << "hex(" << v.type << "):" << v.data.toHex(',');
-            }
-            out << '\n';
-        }
-    }
-    out.flush();
-    return f.commit();
+    return DurableFile::replace(path, hive.format(hiveName(root)));
 }
 
 struct OpenKey {
@@ -249,7 +134,8 @@ long createKey(Handle root, const QString& subKey, Handle* result) {
     if (!resolve(root, base)) return INVALID_HANDLE;
     const QString path = joinPath(base.path, subKey);
     if (!path.isEmpty()) {
-        Hive hive = load(base.root);
+        Hive hive;
+        if (!load(base.root, hive)) return ACCESS_DENIED;
         bool changed = false;
         // Create every missing ancestor so the tree reads like the real thing.
         const QStringList parts = path.split(QLatin1Char('\\'));
@@ -300,7 +186,8 @@ long queryValue(Handle key, const QString& valueName, std::uint32_t* type, QByte
 long setValue(Handle key, const QString& valueName, std::uint32_t type, const QByteArray& data) {
     OpenKey k;
     if (key == 0 || !resolve(key, k)) return INVALID_HANDLE;
-    Hive hive = load(k.root);
+    Hive hive;
+    if (!load(k.root, hive)) return ACCESS_DENIED;
     StoredKey* stored = hive.find(k.path);
     if (!stored) {
         if (!k.path.isEmpty()) return FILE_NOT_FOUND;
@@ -319,7 +206,8 @@ long setValue(Handle key, const QString& valueName, std::uint32_t type, const QB
 long deleteValue(Handle key, const QString& valueName) {
     OpenKey k;
     if (key == 0 || !resolve(key, k)) return INVALID_HANDLE;
-    Hive hive = load(k.root);
+    Hive hive;
+    if (!load(k.root, hive)) return ACCESS_DENIED;
     StoredKey* stored = hive.find(k.path);
     if (!stored || !stored->find(valueName)) return FILE_NOT_FOUND;
     std::erase_if(stored->values,
@@ -332,7 +220,8 @@ long deleteKeyTree(Handle root, const QString& subKey) {
     if (!resolve(root, base)) return INVALID_HANDLE;
     const QString path = joinPath(base.path, subKey);
     if (path.isEmpty()) return ACCESS_DENIED;
-    Hive hive = load(base.root);
+    Hive hive;
+    if (!load(base.root, hive)) return ACCESS_DENIED;
     if (!hive.find(path)) return FILE_NOT_FOUND;
     const QString prefix = path + QLatin1Char('\\');
     std::erase_if(hive.keys, [&](const StoredKey& k) {

@@ -2,7 +2,7 @@
 
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
-#include "shell/frmData.h"
+#include "records/ScreenHost.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -20,9 +20,9 @@ bool isEditFocusChange(const QEvent* event) {
 }
 } // namespace
 
-FieldEditor::FieldEditor(frmData& main, const QString& screen, const QString& table, const QString& keyColumn,
-                         CurrentKey currentKey, QObject* parent)
-    : QObject(parent), m_main(main), m_screen(screen), m_table(table), m_keyColumn(keyColumn),
+FieldEditor::FieldEditor(ScreenHost& host, const QString& screen, const QString& table,
+                         const QString& keyColumn, CurrentKey currentKey, QObject* parent)
+    : QObject(parent), m_host(host), m_screen(screen), m_table(table), m_keyColumn(keyColumn),
       m_currentKey(std::move(currentKey)) {}
 
 void FieldEditor::watch(QWidget* box, const Rule& rule) {
@@ -65,22 +65,22 @@ void FieldEditor::run(QWidget* box, const Rule& rule, const QList<Step>& steps) 
     for (Step step : steps) {
         switch (step) {
         case Step::Show:
-            m_main.sbarVis();
+            m_host.sbarVis();
             break;
         case Step::Mark:
-            m_main.setSbar(m_screen);
+            m_host.setSbar(m_screen);
             break;
         case Step::Panel:
-            m_main.statusPanel(2)->show();
+            m_host.statusPanel(2)->show();
             break;
         case Step::Save:
             written = rule.save ? rule.save() : writeColumn(box, rule);
             break;
         case Step::Hide:
             if (written)
-                m_main.savedSbar();
+                m_host.savedSbar();
             else
-                m_main.sbarVis();
+                m_host.sbarVis();
             break;
         }
     }

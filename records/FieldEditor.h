@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class frmData;
+class ScreenHost;
 class QWidget;
 
 // Field editing on a record screen: what each text box does to the unsaved-change panel ("proc" in the
@@ -45,7 +45,7 @@ public:
     // The key of the stored record the screen shows; none when there is no such record.
     using CurrentKey = std::function<std::optional<int>()>;
 
-    FieldEditor(frmData& main, const QString& screen, const QString& table, const QString& keyColumn,
+    FieldEditor(ScreenHost& host, const QString& screen, const QString& table, const QString& keyColumn,
                 CurrentKey currentKey, QObject* parent);
 
     // Gives a box (a QLineEdit or QPlainTextEdit) its rule.
@@ -61,7 +61,7 @@ private:
     void run(QWidget* box, const Rule& rule, const QList<Step>& steps);
     bool writeColumn(QWidget* box, const Rule& rule);
 
-    frmData& m_main;
+    ScreenHost& m_host;
     QString m_screen;
     QString m_table;
     QString m_keyColumn;

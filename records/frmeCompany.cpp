@@ -2,7 +2,9 @@
 
 #include "data/OpLog.h"
 #include "data/Recordset.h"
+#include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "records/RecordValues.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -21,7 +23,7 @@ const QString kButtonText = QStringLiteral("color: palette(button-text);");
 const QString kWhite = QStringLiteral("color: white;");
 } // namespace
 
-frmeCompany::frmeCompany(frmData& main) : m_main(main) {
+frmeCompany::frmeCompany(ScreenHost& host) : m_host(host) {
     setObjectName(QStringLiteral("frmeCompany"));
 
     // Name area.
@@ -164,6 +166,25 @@ void frmeCompany::clearCompanyForm() {
     txtAddress->clear();
     txtCompanyNotes->clear();
     tvwPosContact->clearNodes();
+}
+
+void frmeCompany::showCompany(const QString& name) {
+    using namespace globalZQ;
+    if (opLogging) operationLog().AddLog(QStringLiteral("frmData - loadCompanySelection (Company) ") + name);
+    dataZQ& db = globalZQ::data();
+    const bool isNew = name == RecordValues::kNew;
+    if (isNew) {
+        clearCompanyForm();
+        currentCompanyKey = 0;
+        if (isVisible()) txtTitle->setFocus();
+    } else if (RecordsetPtr company = db.getCompany(name); company && !company->eof()) {
+        currentCompanyKey = company->nzInt(QStringLiteral("CompanyKey"));
+        RecordsetPtr address = db.getAddress(company->nzInt(QStringLiteral("AddressKey")));
+        fillForm(*company, address && !address->eof() ? address.get() : nullptr);
+    }
+    if (!isNew && rect1Top() == 840) showContacts(db.getContactNames(currentCompany).value_or(QStringList()));
+    imgTgt->setVisible(!db.getTargetName(sqlQuote(txtTitle->text())).isEmpty());
+    if (isNew) txtSummary->setPlainText(QStringLiteral("New Company"));
 }
 
 void frmeCompany::setRect1Top(int twips) {

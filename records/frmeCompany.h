@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QString>
 
-class frmData;
 class ImageButton;
 class KeyedTree;
 class QGroupBox;
@@ -11,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class Recordset;
+class ScreenHost;
 
 // The company screen of the main window: one company with its address, the tree of its contacts or
 // positions, its summary and its profile pointer. Categories (names between "~ " and " ~") are shown in
@@ -18,7 +18,7 @@ class Recordset;
 class frmeCompany : public QFrame {
     Q_OBJECT
 public:
-    explicit frmeCompany(frmData& main);
+    explicit frmeCompany(ScreenHost& host);
 
     // Background graphics of the name, phone, fax and e-mail areas, and the captions drawn over them.
     QLabel* Image7;
@@ -81,6 +81,10 @@ public:
     void applyScreenGraphics(bool on);
     // Empties the text boxes and the tree.
     void clearCompanyForm();
+    // The company part of loading a company from the selector: shows the company of that name (an empty
+    // screen for "<New>", with "New Company" as its summary) and sets currentCompanyKey; refreshes the
+    // tree when it shows contacts, and the target marker.
+    void showCompany(const QString& name);
     // Fills the boxes from a Company row and its Address row (none when the company has no address).
     void fillForm(const Recordset& company, const Recordset* address);
     // The tree's contacts view: the root "Contacts" with one node per display name.
@@ -93,5 +97,5 @@ private:
     void setCategoryMode(bool category);
     QList<QWidget*> detailControls() const;
 
-    frmData& m_main;
+    ScreenHost& m_host;
 };

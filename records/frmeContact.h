@@ -1,11 +1,12 @@
 #pragma once
 
+#include "records/ContactStore.h"
+
 #include <QFrame>
 #include <QList>
 #include <QStringList>
 #include <optional>
 
-class frmData;
 class FieldEditor;
 class ImageButton;
 class KeyedTree;
@@ -17,13 +18,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 class Recordset;
+class ScreenHost;
 
 // The contact screen of the main window: one contact of the current company with its name and job
 // fields, role and medium flags, quality and influence, and the documents and contacts linked to it.
+// The screen owns its procedures: the selector, filling and clearing, the address command and the
+// whole-record save, whose database work is the ContactStore's.
 class frmeContact : public QFrame {
     Q_OBJECT
 public:
-    explicit frmeContact(frmData& main);
+    explicit frmeContact(ScreenHost& host);
 
     QComboBox* cmbContacts;
     QLineEdit* txtFirst;
@@ -63,12 +67,29 @@ public:
     static inline const QString kNew = QStringLiteral("<New>");
     static inline const QString kNoContact = QStringLiteral("No Contact");
 
+    // ---- Selection and filling -------------------------------------------------------------------
+    // The selector and the other-contact list: the contacts of the current company (none for "<New>"
+    // in the company selector, which then leaves the other-contact list as it is).
+    void loadContactNames();
+    // The selector's click: shows the chosen contact, or an empty screen for "<New>".
+    void cmbContacts_Click();
     // Shows one Contact row: its texts, last contact, documents and other contacts, level and flags, and
-    // makes it the current contact.
+    // makes it the current contact (the selector and currentContactName are the caller's); empties the
+    // pending address strings.
     void fillContactForm(const Recordset& row);
-    // Empties the text boxes and both trees, clears the seventeen flags and resets both sliders and
-    // their labels.
+    // Empties the text boxes and both trees, clears the seventeen flags, resets both sliders and their
+    // labels, and clears addressChanged.
     void clearContactForm();
+    // Empties the pending address strings.
+    void clearContactStrings();
+
+    // ---- Commands --------------------------------------------------------------------------------
+    // The whole-record save (the Update button).
+    void updateContact();
+    // The address command: edits the contact's address in the address entry dialog and keeps what the
+    // dialog saved for the next save of a contact without an address row.
+    void toggleAddress();
+    const PendingAddress& pendingAddress() const { return m_pending; }
 
     // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
     // empty. The other-contact choice list: the names alone, sorted.
@@ -88,8 +109,11 @@ public:
     std::optional<int> storedContactKey() const;
 
 private:
+    void clearBoxes();
     void watchFields();
 
-    frmData& m_main;
+    ScreenHost& m_host;
     FieldEditor* m_editor = nullptr;
+    PendingAddress m_pending;
+    int contactLevel = 0; // the level last computed from the sliders
 };

@@ -3,8 +3,11 @@
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/Recordset.h"
+#include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmePipeline.h"
+#include "records/RecordValues.h"
+#include "records/ScreenHost.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -20,7 +23,7 @@
 
 using namespace FormBuilder;
 
-frmePosition::frmePosition(frmData& main) : m_main(main) {
+frmePosition::frmePosition(ScreenHost& host) : m_host(host) {
     setObjectName(QStringLiteral("frmePosition"));
 
     caption(this, "Label1", QStringLiteral("Position"), QRect(12, 12, 60, 26));
@@ -104,6 +107,47 @@ frmePosition::frmePosition(frmData& main) : m_main(main) {
                                 QRect(512, 448, 96, 40), QStringLiteral("Delete Position from Database"));
     clearPositionForm();
     resetProgress();
+    connect(cmbPosSelection, &QComboBox::activated, this, [this](int) { cmbPosSelection_Click(); });
+}
+
+void frmePosition::loadPositionNames() {
+    cmbPosSelection->clear();
+    if (globalZQ::currentCompany.isEmpty()) return;
+    fillSelector(cmbPosSelection,
+                 globalZQ::data().getPositionNames(globalZQ::currentCompany).value_or(QStringList()));
+}
+
+void frmePosition::cmbPosSelection_Click() {
+    using namespace globalZQ;
+    const QString text = cmbPosSelection->currentText();
+    currentPositionTitle = text;
+    if (text != RecordValues::kNew && !text.isEmpty()) {
+        if (RecordsetPtr row = globalZQ::data().getPosition(currentCompany, text); row && !row->eof())
+            fillPosForm(*row);
+    } else {
+        clearPositionForm();
+        m_host.clearPipeBoxes();
+        cmbPosSelection->setEditText(RecordValues::kNew);
+        txtPosTitle->setFocus();
+        currentPositionKey = 0;
+    }
+    computeJptr();
+}
+
+void frmePosition::showCompany() {
+    cmbAssignContact->clear();
+    if (const std::optional<QStringList> names = globalZQ::data().getContactNames(globalZQ::currentCompany))
+        cmbAssignContact->addItems(*names);
+    cmbAssignContact->setCurrentIndex(-1);
+    m_host.showSelectedCompany(globalZQ::currentCompany);
+    computeJptr();
+    resetProgress();
+}
+
+void frmePosition::computeJptr() {
+    dataZQ& db = globalZQ::data();
+    placeMarker(db.getProfileRank(0, globalZQ::currentCompanyKey), db.getProfileCount(0),
+                db.getProfileRank(1, globalZQ::currentPositionKey), db.getProfileCount(1));
 }
 
 void frmePosition::clearPositionForm() {

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-class frmData;
 class ImageButton;
 class KeyedTree;
 class QCheckBox;
@@ -12,13 +11,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class Recordset;
+class ScreenHost;
 
 // The position screen of the main window: one position of the current company with its texts, expiry,
 // assigned contacts, pipeline progress bar and profile-match marker.
 class frmePosition : public QFrame {
     Q_OBJECT
 public:
-    explicit frmePosition(frmData& main);
+    explicit frmePosition(ScreenHost& host);
 
     QComboBox* cmbPosSelection;
     QLineEdit* txtPosTitle;
@@ -47,6 +47,15 @@ public:
     ImageButton* cmdAssign1;
     ImageButton* cmdRemoveContactAssign1;
 
+    // The selector: "<New>" and the positions of the current company; empty without a company.
+    void loadPositionNames();
+    // The selector's click: shows the chosen position, or an empty screen for "<New>"; then the marker.
+    void cmbPosSelection_Click();
+    // The screen over the current company: its contacts in the contact picker, its name in the company
+    // selector, the profile-match marker and the progress bar at full width.
+    void showCompany();
+    // Places the profile-match marker for the current company and position.
+    void computeJptr();
     // Empties the text boxes and the contact tree and sets the expiry to today plus 30 days.
     void clearPositionForm();
     // Shows one Position row: its texts, its progress and its expiry, and makes it the current position.
@@ -58,5 +67,5 @@ public:
     void placeMarker(int companyRank, int companyCount, int positionRank, int positionCount);
 
 private:
-    frmData& m_main;
+    ScreenHost& m_host;
 };

@@ -12,4 +12,6 @@ $SUDO apt-get install -y --no-install-recommends \
   libgl-dev libglx-dev libegl-dev \
   libsqlite3-dev sqlite3 libpugixml-dev libgcab-dev \
   libgtest-dev libgmock-dev \
-  fonts-dejavu-core xdg-utils shared-mime-info
+  fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils \
+  clang libclang-rt-14-dev \
+  poppler-utils

@@ -1,5 +1,6 @@
 #include "shell/FormBuilder.h"
 
+#include "records/RecordValues.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
 #include "shell/Pictures.h"
@@ -111,6 +112,14 @@ QLabel* picture(QWidget* parent, const char* name, const QString& pictureName, c
     l->setScaledContents(true);
     l->setPixmap(Pictures::pixmap(pictureName, geometry.size()));
     return l;
+}
+
+void fillSelector(QComboBox* box, const QStringList& names) {
+    box->clear();
+    box->addItem(RecordValues::kNew);
+    box->addItems(names);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }
 
 } // namespace FormBuilder

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class ImageButton;
 class KeyedTree;
@@ -46,6 +47,8 @@ ImageButton* imageButton(QWidget* parent, const char* name, const QString& pictu
 // A shape: a plain rectangle drawn with a border colour and a fill (transparent when fill is empty).
 QFrame* shape(QWidget* parent, const char* name, const QRect& geometry, const QString& border,
               const QString& fill = QString());
+// Fills a record selector: "<New>" at the top, the names after it, and its text left empty.
+void fillSelector(QComboBox* box, const QStringList& names);
 // A picture control showing one of the program's pictures stretched to its size.
 QLabel* picture(QWidget* parent, const char* name, const QString& pictureName, const QRect& geometry,
                 const QString& toolTip = QString());

@@ -239,12 +239,6 @@ void frmData::buildScreens() {
         screen->setFrameShape(QFrame::StyledPanel);
         screen->hide();
     }
-    connect(m_position->cmbPosSelection, &QComboBox::activated, this,
-            [this](int) { cmbPosSelection_Click(); });
-    connect(m_contact->cmbContacts, &QComboBox::activated, this, [this](int) { cmbContacts_Click(); });
-    connect(m_contact->cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
-    connect(m_contact->cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
-    connect(m_pipeline->tvwHire, &QTreeWidget::itemClicked, this, [this] { tvwHire_Click(); });
 }
 
 void frmData::buildStatusBar() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDate>
+#include "records/ScreenHost.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -27,10 +28,11 @@ class Recordset;
 class TabStrip;
 
 // The program's main window: its menus, toolbar, tab strip with the five record screens, status bar,
-// and the start-up and shutdown of the program. The screens are classes of their own; the procedures
-// that the rest of the program calls on the main window keep their names here and hand on to the screen
-// that owns the controls.
-class frmData : public QMainWindow {
+// and the start-up and shutdown of the program. The screens are classes of their own that own their
+// procedures; they reach the main window through ScreenHost. The procedures that the rest of the
+// program calls on the main window by name keep their names here, in one section, as forwards to the
+// screen that owns them.
+class frmData : public QMainWindow, public ScreenHost {
     Q_OBJECT
 public:
     explicit frmData(QWidget* parent = nullptr);
@@ -61,84 +63,51 @@ public:
     QAction* menuEntry(const QString& name) const { return m_entries.value(name); }
 
     QPointer<frmReminder> reminderForm; // the one reminder window of the run
-    QString hireNodeText;
 
-    // ---- Screen switching -------------------------------------------------------------------------
+    QString simpleText() const; // the status bar's text
+    void setSimpleText(const QString& text);
+
+    // ---- The main window's public face --------------------------------------------------------------
+    // Everything the screens and the other windows call on the main window. The calls of ScreenHost
+    // (override) are how windows outside shell/ reach it; the rest are the frame's own procedures and
+    // one-line forwards to the screen that owns the procedure (named beside it).
+    // Status bar and message box.
+    void setSbar(const QString& screen) override;
+    void sbarVis() override;
+    void savedSbar() override;
+    QLabel* statusPanel(int place) const override; // 1 to 4; panel 2 is "proc"
+    int msgE(const QString& text, int style = 0, const QString& title = QString(),
+             const QVariant& spare = QVariant()) override;
+    void svmsg() override;
+    // Screen switching and the loaders.
     void TabStrip1_Click();
-    // Empties the status bar's simple text and hides the five screens.
-    void clearStrip();
+    void clearStrip(); // empties the status bar's text and hides the five screens
     void loadCompanyFrame();
     void loadPositionFrame();
     void loadContactFrame();
-
-    // ---- Status bar -------------------------------------------------------------------------------
-    void setSbar(const QString& screen);
-    void sbarVis();
-    void savedSbar();
-    QLabel* statusPanel(int place) const; // 1 to 4; panel 2 is "proc"
-    QString simpleText() const;
-    void setSimpleText(const QString& text);
-
-    // ---- Message box ------------------------------------------------------------------------------
-    int msgE(const QString& text, int style = 0, const QString& title = QString(),
-             const QVariant& spare = QVariant());
-    void svmsg();
-
-    // ---- Record screens ---------------------------------------------------------------------------
+    // The company selector.
+    QString companySelectorText() const override;
+    void showSelectedCompany(const QString& name) override;
     void loadCompanyNames();
-    void loadCompanySelection(const QString& name);
-    void loadPositionNames();
-    void loadContactNames();
-    void clearPositionForm();
-    void clearContactForm();
+    void loadCompanySelection(const QString& name); // the chosen company, for every record screen
     void SelectCategory();
-    void computeJptr();
     void cmbSelection_Click();
-    void cmbPosSelection_Click();
-    void cmbContacts_Click();
-
-    // ---- Contact screen ---------------------------------------------------------------------------
-    // Shows one Contact row and makes it the current contact (the selector and currentContactName are
-    // the caller's); empties the pending address strings.
-    void fillContactForm(const Recordset& row);
-    // A full name split into first, middle and last name: always three texts.
-    static QStringList getFname(const QString& fullName);
-    // The whole-record save of the contact screen (its Update command).
-    void updateContact();
-    // Re-points every reference to the contact oldKey (position and contact key lists, events, history)
-    // to newKey.
-    void updateContactLinks(int newKey, int oldKey);
-    // Deletes the Address rows that no company and no contact refers to.
-    void purgeOrphanAddresses();
-    // The address command: edits the contact's address in the address entry dialog and keeps what the
-    // dialog saved for the next contact save.
-    void toggleAddress();
-    void clearContactStrings();
-
-    // Value helpers of the record screens.
-    // The non-empty pieces of a key list, in order, untrimmed; every piece is kept.
-    static QStringList csvParse(const QString& list);
-    static QString nzString(const QVariant& value);
-    // 1/1/2001 for Null; an invalid date for a text that is no date.
-    static QDate nullToDate(const QVariant& value);
-    static bool isTrue(const QVariant& value);
-
-    // The address texts last handed back by the address entry dialog, in the order the Address row
-    // keeps them; the next contact save writes them into a new Address row when the contact has none.
-    struct PendingAddress {
-        QString pendingAddress, pendingCity, pendingState, pendingZip, pendingPhone1, pendingPhone2,
-            pendingPhone3, pendingFax, pendingEmail1, pendingEmail2, pendingUrl1, pendingUrl2;
-    };
-    const PendingAddress& pendingAddress() const { return m_pending; }
-
-    // ---- Pipeline screen --------------------------------------------------------------------------
-    void clearPipeBoxes();
-    void displayVisual(int start, int pageEnd);
-    void tvwHire_Click();
+    // Forwards.
+    void clearPositionForm() override;               // frmePosition
+    void fillPosForm(const Recordset& row) override; // frmePosition
+    void loadPositionNames();                        // frmePosition
+    void computeJptr();                              // frmePosition
+    void clearPipeBoxes() override;                  // frmePipeline
+    void displayVisual(int start, int pageEnd);      // frmePipeline
+    void loadContactNames();                         // frmeContact
+    void clearContactForm();                         // frmeContact
+    void fillContactForm(const Recordset& row);      // frmeContact
+    void toggleAddress();                            // frmeContact
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
-    // The printer of "Print Form", as "Print Setup" leaves it; the system's default printer at first.
+    // The printer of "Print Form" and of the reports, as "Print Setup" leaves it; the system's default
+    // printer at first.
     QPrinter* printer();
     // The key handler; it sees keys before the focused control. keyCode as the key's character or
     // function code (F1 112), shift 1 Shift, 2 Ctrl, 4 Alt.
@@ -228,8 +197,6 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
-    // The contact save's database work, in one transaction; false when a step failed (all undone).
-    bool storeContact(int oldKey, QHash<QString, QVariant>& values, int& newKey);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;
@@ -246,6 +213,4 @@ private:
     bool m_terminated = false;
     bool m_restoring = false; // a restore is reading its file; the window takes no command
     std::unique_ptr<QPrinter> m_printer;
-    PendingAddress m_pending;
-    int contactLevel = 0; // the level last computed from the contact screen's sliders
 };

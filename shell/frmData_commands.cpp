@@ -133,12 +133,12 @@ void frmData::newRecord() {
     }
     if (m_position->isVisible()) {
         m_position->cmbPosSelection->setCurrentIndex(newEntry(m_position->cmbPosSelection));
-        cmbPosSelection_Click();
+        m_position->cmbPosSelection_Click();
         m_position->txtPosTitle->setFocus();
     }
     if (m_contact->isVisible()) {
         m_contact->cmbContacts->setCurrentIndex(newEntry(m_contact->cmbContacts));
-        cmbContacts_Click();
+        m_contact->cmbContacts_Click();
         m_contact->txtFirst->setFocus();
     }
 }
@@ -235,7 +235,7 @@ void frmData::openImport() {
 }
 
 void frmData::openReports() {
-    showOwned(new frmReport(this));
+    showOwned(new frmReport(this, printer()));
 }
 
 void frmData::openUserProfile(bool maximized) {

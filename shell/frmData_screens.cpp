@@ -148,15 +148,7 @@ void frmData::loadPositionFrame() {
     clearPositionForm();
     clearPipeBoxes();
     loadPositionNames();
-    QComboBox* picker = m_position->cmbAssignContact;
-    picker->clear();
-    if (const std::optional<QStringList> names = globalZQ::data().getContactNames(currentCompany))
-        picker->addItems(*names);
-    picker->setCurrentIndex(-1);
-    cmbSelection->setEditText(currentCompany);
-    SelectCategory();
-    computeJptr();
-    m_position->resetProgress();
+    m_position->showCompany();
 }
 
 void frmData::loadContactFrame() {
@@ -171,8 +163,7 @@ void frmData::loadContactFrame() {
             for (const std::shared_ptr<Dox>& d : *list)
                 documents << d->docName;
         m_contact->setDocumentNames(documents);
-        cmbSelection->setEditText(currentCompany);
-        SelectCategory();
+        showSelectedCompany(currentCompany);
         return;
     }
     msgE(QStringLiteral("Please select a company before viewing contacts."), 0);
@@ -267,7 +258,7 @@ void frmData::selectCurrentPosition() {
         if (KeyedTree::imageKey(node) == QLatin1String("Company")) j = 0;
         if (KeyedTree::key(node) == TreeKeys::hirePosition(title, companyKey, j)) {
             tree->setCurrentItem(node);
-            tvwHire_Click();
+            m_pipeline->tvwHire_Click();
         }
         ++j;
     }

@@ -329,6 +329,12 @@ bool frmOptions::resetDatabase() {
             QStringLiteral("The backup file backup.xml could not be written.  The database was not reset."));
         return false;
     }
+    // Read back before anything goes: a backup cut short by a full disk must not be all that is left.
+    if (const auto shortfall = db.backupShortfall(QStringLiteral("backup.xml"))) {
+        notice(QStringLiteral("The backup file backup.xml is not complete (%1).  The database was not reset.")
+                   .arg(*shortfall));
+        return false;
+    }
     try {
         dataZQ::Transaction tx(db);
         for (const char* table :

@@ -54,8 +54,6 @@ TEST(DateText, ParsesTheStoredForms) {
               QDateTime(QDate(2005, 3, 7), QTime(16, 5), Qt::UTC));
     EXPECT_EQ(DateText::parseWallClock("3/7/2005"), QDateTime(QDate(2005, 3, 7), QTime(0, 0), Qt::UTC));
     EXPECT_FALSE(DateText::parseWallClock("3/7/2005 soon").isValid());
-    EXPECT_EQ(DateText::plainDate("12/31/99"), QDate(1999, 12, 31));
-    EXPECT_FALSE(DateText::plainDate("2005-03-07").isValid()); // another form: read by parseDate
 }
 
 TEST(DateText, TodayAndNowReadTheEnvironmentsClock) {

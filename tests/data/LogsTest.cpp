@@ -1,5 +1,6 @@
 #include "data/OpLog.h"
 #include "data/globalZQ.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -72,4 +73,28 @@ TEST(Logs, AnUnwritableLogNeverStopsTheCaller) {
     EXPECT_NO_THROW(OpLog().AddLog("lost"));
     ASSERT_EQ(rec.shown.size(), 1);
     EXPECT_EQ(rec.shown[0].text, "Error Occurred :still shown");
+}
+
+TEST(Logs, AnEntryOnAFullDiskIsWholeOrAbsentAndReportedOnce) {
+    TestEnvironment env;
+    MessageRecorder rec;
+    OpLog log;
+    log.AddLog("before");
+    const QString before = env.readFile("OpLog.txt");
+    {
+        FailingFileSystem disk;
+        disk.fullAtWrite = 1; // the entry half written, then no space
+        ::testing::internal::CaptureStderr();
+        log.AddLog("a longer entry that does not fit");
+        log.AddLog("another");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(env.readFile("OpLog.txt"), before);
+        const std::string note =
+            "cannot write " + env.file("OpLog.txt").toStdString() + " (No space left on device)";
+        EXPECT_NE(err.find(note), std::string::npos) << err;
+        EXPECT_EQ(err.find(note), err.rfind(note)) << err;    // once
+        EXPECT_NE(err.find("another : "), std::string::npos); // the entries go to standard error
+    }
+    log.AddLog("after");
+    EXPECT_TRUE(env.readFile("OpLog.txt").startsWith(before + "after : "));
 }

@@ -1,4 +1,5 @@
 #include "data/dataZQ.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -119,4 +120,86 @@ TEST(XmlExport, NamesThatLeaveTheProgramFolderAreRefused) {
     }
     EXPECT_FALSE(QFile::exists(e.env.root() + "/escape.xml"));
     EXPECT_FALSE(QFile::exists("/tmp/zq-escape.xml"));
+}
+
+TEST(XmlExport, AFullDiskLeavesTheEarlierFileAndGivesTheSystemsReason) {
+    Export e;
+    for (int i = 0; i < 300; ++i)
+        e.db.execQuery("INSERT INTO Document(Document, Notes) VALUES(?, ?)",
+                       {QStringLiteral("CV %1").arg(i), QString(1000, QChar('n'))});
+    ASSERT_TRUE(e.db.createXML("backup.xml", true));
+    const QByteArray good = e.bytes("backup.xml");
+    e.db.execQuery("INSERT INTO Document(Document) VALUES('one more')");
+    for (int fullAt : {1, 2, 4}) {
+        SCOPED_TRACE(fullAt);
+        FailingFileSystem disk;
+        disk.fullAtWrite = fullAt;
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML("backup.xml", true));
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains(": No space left on device"))
+            << e.rec.shown[0].text.toStdString();
+        EXPECT_EQ(e.bytes("backup.xml"), good);
+        EXPECT_EQ(QDir(e.env.programFolder()).entryList({"*backup*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"backup.xml"});
+    }
+    {
+        FailingFileSystem disk;
+        disk.failFsync = true;
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML("backup.xml", true));
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains(": Input/output error"));
+        EXPECT_EQ(e.bytes("backup.xml"), good);
+    }
+}
+
+TEST(XmlExport, TheProgramsOwnFilesAreNeverOverwritten) {
+    Export e;
+    const QString folder = e.env.programFolder();
+    for (const char* name :
+         {"Plenwick.db", "Plenwick.db-journal", "ErrorLog.txt", "OpLog.txt", "Plenwick.dsn", "eula.dat",
+          "zarqen", "ZQSetup", "ZQUninstall", "launchGuide3.zqh", "ZQHelp/Content.zqh", "blank/Plenwick.db",
+          "libzq.so.1", "tool"}) {
+        SCOPED_TRACE(name);
+        QDir(folder).mkpath(QFileInfo(e.env.file(name)).path());
+        QFile f(e.env.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.close();
+        if (QByteArray(name) == "tool") f.setPermissions(f.permissions() | QFile::ExeOwner);
+        const QByteArray before = e.bytes(name);
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML(name, false));
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains("is one of the program's own files; nothing was written."));
+        // The error log takes the report of the refusal, and nothing else.
+        EXPECT_TRUE(e.bytes(name).startsWith(before));
+        EXPECT_FALSE(e.bytes(name).contains("<Zarqen"));
+    }
+    // Ordinary names still work.
+    EXPECT_TRUE(e.db.createXML("Export.xml", false));
+    EXPECT_TRUE(e.db.createXML("backup.xml", true));
+}
+
+TEST(XmlExport, TheBackupCheckFindsAFileCutShortOrNotMatchingTheDatabase) {
+    Export e;
+    for (int i = 0; i < 50; ++i)
+        e.db.execQuery("INSERT INTO Document(Document, Notes) VALUES(?, ?)",
+                       {QStringLiteral("CV %1").arg(i), QString(2000, QChar('n'))});
+    ASSERT_TRUE(e.db.createXML("backup.xml", true));
+    EXPECT_EQ(e.db.backupShortfall("backup.xml"), std::nullopt);
+
+    e.db.execQuery("INSERT INTO Document(Document) VALUES('one more')");
+    EXPECT_EQ(e.db.backupShortfall("backup.xml"), "it holds 50 rows of table Document, the database 51");
+
+    // A device that drops the end of the file while saying it wrote it.
+    {
+        FailingFileSystem disk;
+        disk.dropAfterBytes = 60000;
+        ASSERT_TRUE(e.db.createXML("backup.xml", true));
+    }
+    const auto shortfall = e.db.backupShortfall("backup.xml");
+    ASSERT_TRUE(shortfall.has_value());
+    EXPECT_TRUE(shortfall->startsWith("it is not well-formed XML")) << shortfall->toStdString();
+    EXPECT_TRUE(e.db.backupShortfall("missing.xml")->startsWith("it cannot be opened"));
 }

@@ -277,9 +277,10 @@ TEST(XmlMerge, AddsOnlyWhatIsMissingAndLeavesExistingRowsAlone) {
 
 TEST(XmlImport, ReadsNoDocumentTypeAndExpandsOnlyThePredefinedEntities) {
     Import t;
-    const QByteArray file = "<!DOCTYPE Zarqen [<!ENTITY x \"expanded\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>" +
-                            backup(false, "<Data Table=\"Company\"/><Data Table=\"Document\">"
-                                          "<Record ResumeKey=\"1\" Document=\"&x;&ext;&amp;&lt;&#65;\"/></Data>");
+    const QByteArray file =
+        "<!DOCTYPE Zarqen [<!ENTITY x \"expanded\"><!ENTITY ext SYSTEM \"file:///etc/passwd\">]>" +
+        backup(false, "<Data Table=\"Company\"/><Data Table=\"Document\">"
+                      "<Record ResumeKey=\"1\" Document=\"&x;&ext;&amp;&lt;&#65;\"/></Data>");
     ASSERT_TRUE(t.db->importXML(t.write("doctype.xml", file)));
     EXPECT_EQ(t.column("SELECT Document FROM Document"), QStringList{"&x;&ext;&<A"});
 }
@@ -326,6 +327,11 @@ TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
                     "<Record CompanyKey=\"1\" AddressKey=\"1\"/><Record CompanyKey=\"1\" AddressKey=\"1\"/>"
                     "</Data>"),
          "CompanyKey 1 appears twice in table Company."},
+        {"two roots",
+         backup(false, company + document) + backup(true, company + document + kRestoreOnlyTables),
+         "the file has a second root element."},
+        {"text after the root", backup(false, company + document) + "trailing",
+         "the file has text outside its root element."},
     };
     const auto before = DatabaseContent::snapshot(*t.db);
     for (const Case& c : cases) {
@@ -416,4 +422,33 @@ TEST(XmlImport, YieldsWithTheBusyFlagHeldAndRefusesASecondImportMeanwhile) {
     // The refused call did not disturb the import.
     EXPECT_EQ(t.column("SELECT count(*) FROM Company"), QStringList{"2"});
     EXPECT_EQ(t.column("SELECT count(*) FROM Contact"), QStringList{"6"});
+}
+
+TEST(XmlImport, AHugeBadValueIsQuotedOnlyInPart) {
+    Import t;
+    const auto message = [&](const QByteArray& key) {
+        t.rec.shown.clear();
+        QFile::remove(t.env.file("ErrorLog.txt"));
+        const QByteArray file =
+            backup(false, "<Data Table=\"Document\"/><Data Table=\"Company\"><Record CompanyKey=\"" + key +
+                              "\"/></Data>");
+        EXPECT_FALSE(t.db->importXML(t.write("bad.xml", file)));
+        return t.rec.shown.isEmpty() ? QString() : t.rec.shown[0].text;
+    };
+    const QString small = message("k");
+    const QString huge = message(QByteArray(1 << 20, 'k'));
+    // The box and the log quote 200 characters of the 1 MB key and an ellipsis, nothing more.
+    EXPECT_TRUE(huge.contains("\"" + QString(200, 'k') + QChar(0x2026) + "\""))
+        << huge.left(400).toStdString();
+    EXPECT_EQ(huge.size(), small.size() + 200);
+    EXPECT_LT(t.env.readFile("ErrorLog.txt").size(), 1000);
+    // A value of 200 characters is quoted whole; the cut never splits a character.
+    EXPECT_TRUE(message(QByteArray(200, 'k')).contains("\"" + QString(200, 'k') + "\""));
+    // 199 UTF-16 units end in the first half of a pair: the quote stops before that character.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QString faces = "k";
+    for (int i = 0; i < 150; ++i)
+        faces += face;
+    const QString wide = message(faces.toUtf8());
+    EXPECT_TRUE(wide.contains("\"" + faces.left(199) + QChar(0x2026) + "\"")) << wide.toStdString();
 }

@@ -5,6 +5,7 @@
 #include "shell/ImageButton.h"
 #include "tests/planning/GoalsFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 QByteArray bytesOf(const QString& path) {
@@ -230,24 +230,30 @@ TEST_F(GoalsFileWindow, SavingWithoutANameAsksForOneAndNeverLoads) {
 
 TEST_F(GoalsFileWindow, AFailedSaveSaysSoAndKeepsTheEarlierFile) {
     setRow(0, "InfoFollow", "All", "1", "Daily");
-    // A folder the temporary file cannot be made in, and a name too long to take the temporary suffix.
-    const QString folder = env.file("locked");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString locked = folder + "/goalsLocked.zqg";
-    writeBytes(locked, "earlier");
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool folderLocks = ::access(folder.toLocal8Bit().constData(), W_OK) != 0; // not for root
-    const QString longName = env.file("goals" + QString(245, 'x') + ".zqg");
-    writeBytes(longName, "earlier");
-    QStringList paths{longName};
-    if (folderLocks) paths << locked;
-    for (const QString& path : paths) {
-        type(w->txtTemplateName, path);
+    const QString path = env.file("goalsKept.zqg");
+    type(w->txtTemplateName, path);
+    const struct {
+        const char* failure;
+        bool FailingFileSystem::*flag;
+        int fullAtWrite;
+        const char* reason;
+    } cases[] = {
+        {"full disk", nullptr, 1, "No space left on device"},
+        {"failing sync", &FailingFileSystem::failFsync, 0, "Input/output error"},
+        {"failing rename", &FailingFileSystem::failRename, 0, "Invalid cross-device link"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(path, "earlier");
+        FailingFileSystem disk;
+        disk.fullAtWrite = c.fullAtWrite;
+        if (c.flag) disk.*c.flag = true;
         QString shown;
         answerNextMessage(&shown);
         QTest::mouseClick(w->imgSaveUp, Qt::LeftButton);
-        EXPECT_EQ(shown, "The goals file could not be saved: " + path);
-        EXPECT_EQ(bytesOf(path), "earlier");
+        EXPECT_EQ(shown, "The goals file could not be saved: " + path + " (" + c.reason + ")") << c.failure;
+        EXPECT_EQ(bytesOf(path), "earlier") << c.failure;
+        EXPECT_EQ(QDir(env.programFolder()).entryList({"*goalsKept*"}, QDir::Files | QDir::Hidden),
+                  QStringList{"goalsKept.zqg"})
+            << c.failure;
     }
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

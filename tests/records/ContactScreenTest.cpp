@@ -409,7 +409,7 @@ TEST(ContactScreen, TheAddressDialogEditsTheContactsOwnAddress) {
     });
     QTest::mouseClick(s.c->cmdAddress1, Qt::LeftButton);
     EXPECT_FALSE(globalZQ::modalBusy);
-    EXPECT_EQ(s.window.pendingAddress().pendingCity, "Salem");
+    EXPECT_EQ(s.c->pendingAddress().pendingCity, "Salem");
     s.c->txtFirst->setText("Lee Ward");
     EXPECT_EQ(s.save(), kUpdated.arg("Lee Ward"));
     EXPECT_EQ(
@@ -598,40 +598,14 @@ TEST(ContactScreen, SelectionDialogHandsBackTheChosenName) {
     EXPECT_FALSE(globalZQ::modalBusy);
 }
 
-TEST(ContactValueHelpers, NamesKeyListsAndColumnValues) {
-    const struct {
-        const char* full;
-        QStringList parts;
-    } names[] = {
-        {"Mary Ann Smith Jones", {"Mary", "Ann", "Smith Jones"}},
-        {"John Smith", {"John", "", "Smith"}},
-        {"Smith", {"Smith", "", ""}},
-        {"", {"", "", ""}},
-    };
-    for (const auto& n : names)
-        EXPECT_EQ(frmData::getFname(n.full), n.parts) << n.full;
-    EXPECT_EQ(frmData::csvParse("5,,7"), (QStringList{"5", "7"}));
-    EXPECT_EQ(frmData::csvParse(",,"), QStringList());
-    EXPECT_EQ(frmData::csvParse(""), QStringList());
-    EXPECT_EQ(frmData::csvParse("1,2,3,4,5,6,7,8,9,10,11,12").size(), 12);
-    EXPECT_EQ(frmData::nzString(QVariant()), "");
-    EXPECT_EQ(frmData::nzString(37), "37");
-    EXPECT_EQ(frmData::nullToDate(QVariant()), QDate(2001, 1, 1));
-    EXPECT_EQ(frmData::nullToDate("7/4/2004"), QDate(2004, 7, 4));
-    EXPECT_TRUE(frmData::isTrue(1));
-    EXPECT_TRUE(frmData::isTrue("1"));
-    EXPECT_FALSE(frmData::isTrue(QVariant()));
-    EXPECT_FALSE(frmData::isTrue(-1));
-    EXPECT_FALSE(frmData::isTrue("yes"));
-}
-
 TEST(ContactScreen, TheNewButtonChoosesNewEvenWhenANameSortsBeforeIt) {
     ContactScreen s;
     // A nickname in quotes sorts before "<New>" in the sorted selector.
     s.db.execQuery("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES ('\"Doc\"', 'Holliday', 1)");
     s.open("Brightwater Systems", "Ann Lee");
     EXPECT_EQ(s.c->cmbContacts->itemText(0), "\"Doc\" Holliday");
-    QTest::mouseClick(s.window.tbar->widgetForAction(s.window.toolButton(QStringLiteral("new"))), Qt::LeftButton);
+    QTest::mouseClick(s.window.tbar->widgetForAction(s.window.toolButton(QStringLiteral("new"))),
+                      Qt::LeftButton);
     EXPECT_EQ(s.c->cmbContacts->currentText(), "<New>");
     EXPECT_TRUE(s.c->txtFirst->text().isEmpty());
     EXPECT_TRUE(s.c->txtLast->text().isEmpty());

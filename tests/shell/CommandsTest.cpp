@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -39,6 +40,8 @@ struct Commands {
     Commands() : db(env.openDatabase()) {
         installPictures(env.programFolder());
         installHelpSet(env.programFolder());
+        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/planning/objectives.zqd"),
+                    env.file(QStringLiteral("objectives.zqd"))); // the action plan's library
         fillSampleDatabase(db);
         started = startMainWindow(window);
         window.show();

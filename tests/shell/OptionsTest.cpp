@@ -4,6 +4,7 @@
 #include "data/globalZQ.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
@@ -292,6 +293,27 @@ TEST(Options, ResetStopsWhenTheBackupCannotBeWritten) {
     f.messages.answer(6);
     w.cmdAccept_Click();
     EXPECT_TRUE(f.messages.shown.last().text.contains("The database was not reset."));
+    EXPECT_EQ(f.rows(QStringLiteral("SELECT 1 FROM Company")), companies);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(Options, ResetDeletesNothingWhenTheBackupReadsBackIncomplete) {
+    OptionsFixture f;
+    fillSampleDatabase(f.db);
+    const int companies = f.rows(QStringLiteral("SELECT 1 FROM Company"));
+    frmOptions w;
+    w.show();
+    f.messages.answer(6);
+    QTest::mouseClick(w.chkResetData, Qt::LeftButton);
+    // A device that keeps only the first kilobyte of the backup while every write reports success.
+    FailingFileSystem disk;
+    disk.dropAfterBytes = 1024;
+    f.messages.answer(6);
+    w.cmdAccept_Click();
+    EXPECT_TRUE(f.messages.shown.last().text.startsWith(
+        "The backup file backup.xml is not complete (it is not well-formed XML"))
+        << f.messages.shown.last().text.toStdString();
+    EXPECT_TRUE(f.messages.shown.last().text.endsWith("The database was not reset."));
     EXPECT_EQ(f.rows(QStringLiteral("SELECT 1 FROM Company")), companies);
     EXPECT_TRUE(w.isVisible());
 }

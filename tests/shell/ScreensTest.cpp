@@ -182,7 +182,7 @@ TEST(Screens, PipelineBuildsTheHireTreeOnceWithDistinctKeys) {
         globalZQ::data().getCompanyKey(QStringLiteral("Northfield Analytics"), true), 2));
     ASSERT_TRUE(senior);
     tree->setCurrentItem(senior);
-    s.window.tvwHire_Click();
+    s.window.pipelineScreen()->tvwHire_Click();
     EXPECT_EQ(pipeline->txtCCompany->text(), "Northfield Analytics");
     EXPECT_EQ(pipeline->txtPosition->text(), "Senior Software Engineer");
     EXPECT_TRUE(pipeline->chkP[8]->isChecked());

@@ -84,16 +84,16 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
         window.TabStrip1_Click();
         if (key == QLatin1String("Position")) {
             window.positionScreen()->cmbPosSelection->setCurrentIndex(2);
-            window.cmbPosSelection_Click();
+            window.positionScreen()->cmbPosSelection_Click();
         } else if (key == QLatin1String("Pipeline")) {
             KeyedTree* tree = window.pipelineScreen()->tvwHire;
             QTreeWidgetItem* brightwater = tree->topLevelItem(0)->child(0);
             brightwater->setExpanded(true);
             tree->setCurrentItem(brightwater->child(0));
-            window.tvwHire_Click();
+            window.pipelineScreen()->tvwHire_Click();
         } else if (key == QLatin1String("Contact")) {
             window.contactScreen()->cmbContacts->setCurrentIndex(1);
-            window.cmbContacts_Click();
+            window.contactScreen()->cmbContacts_Click();
         }
         save(&window, QString::fromLatin1(s.file));
     }

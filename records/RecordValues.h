@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Value helpers of the record screens and their stores: key lists, column values and names. No widgets.
+namespace RecordValues {
+
+// The selectors' entry for a record not yet stored.
+inline const QString kNew = QStringLiteral("<New>");
+
+// The non-empty pieces of a key list, in order, untrimmed; every piece is kept.
+QStringList csvParse(const QString& list);
+// Empty text for Null, else the value as text.
+QString nzString(const QVariant& value);
+// 1/1/2001 for Null; an invalid date for a text that is no date.
+QDate nullToDate(const QVariant& value);
+// True only for a value that is the number 1.
+bool isTrue(const QVariant& value);
+// A full name split into first, middle and last name: always three texts.
+QStringList getFname(const QString& fullName);
+
+} // namespace RecordValues

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class Recordset;
+
+// What the record screens and the windows outside the main window's own folder use of the main window
+// (frmData implements it). It is the one way they reach the main window: none of them includes the
+// main window's header. A window that needs more of the main window adds the call here, named as the main
+// window's procedure, and frmData implements it as a one-line forward to the screen that owns it.
+class ScreenHost {
+public:
+    // ---- Status bar ----------------------------------------------------------------------------------
+    // The unsaved-change panel (panel 2, "proc") shows "Update " and the screen's name.
+    virtual void setSbar(const QString& screen) = 0;
+    // Shows the unsaved-change panel (and trims the position title box).
+    virtual void sbarVis() = 0;
+    // Hides the unsaved-change panel.
+    virtual void savedSbar() = 0;
+    // Panel 1 to 4 of the status bar; panel 2 is the unsaved-change panel.
+    virtual QLabel* statusPanel(int place) const = 0;
+
+    // ---- Message box ---------------------------------------------------------------------------------
+    virtual int msgE(const QString& text, int style = 0, const QString& title = QString(),
+                     const QVariant& spare = QVariant()) = 0;
+    // "Update of <first> <last> is complete." for the contact screen's names, then savedSbar.
+    virtual void svmsg() = 0;
+
+    // ---- Company selector (on the main window, above the screens) ------------------------------------
+    virtual QString companySelectorText() const = 0;
+    // Puts a company name into the selector's text and sets the company screen's category mode for it.
+    virtual void showSelectedCompany(const QString& name) = 0;
+
+    // ---- Procedures of other screens -----------------------------------------------------------------
+    virtual void clearPositionForm() = 0;
+    virtual void fillPosForm(const Recordset& row) = 0;
+    virtual void clearPipeBoxes() = 0;
+
+protected:
+    ~ScreenHost() = default;
+};

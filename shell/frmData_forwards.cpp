@@ -1,0 +1,46 @@
+// The procedures called on the main window by name that belong to a screen: each hands on to the screen
+// that owns it.
+#include "pipeline/frmePipeline.h"
+#include "records/frmeContact.h"
+#include "records/frmePosition.h"
+#include "shell/frmData.h"
+
+void frmData::clearPositionForm() {
+    m_position->clearPositionForm();
+}
+
+void frmData::fillPosForm(const Recordset& row) {
+    m_position->fillPosForm(row);
+}
+
+void frmData::loadPositionNames() {
+    m_position->loadPositionNames();
+}
+
+void frmData::computeJptr() {
+    m_position->computeJptr();
+}
+
+void frmData::clearPipeBoxes() {
+    m_pipeline->clearPipeBoxes();
+}
+
+void frmData::displayVisual(int start, int pageEnd) {
+    m_pipeline->displayVisual(start, pageEnd);
+}
+
+void frmData::loadContactNames() {
+    m_contact->loadContactNames();
+}
+
+void frmData::clearContactForm() {
+    m_contact->clearContactForm();
+}
+
+void frmData::fillContactForm(const Recordset& row) {
+    m_contact->fillContactForm(row);
+}
+
+void frmData::toggleAddress() {
+    m_contact->toggleAddress();
+}

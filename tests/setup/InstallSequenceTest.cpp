@@ -1,0 +1,241 @@
+// The install sequence with recorded payload steps: its order, its report, the registry environment,
+// the report file and the launch at the end.
+#include "platform/FirstStart.h"
+#include "platform/Registration.h"
+#include "platform/Registry.h"
+#include "platform/Version.h"
+#include "tests/setup/SetupFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using platform::reg::HKEY_CLASSES_ROOT;
+using platform::reg::HKEY_CURRENT_USER;
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void setAppPath(const QString& folder) {
+    platform::reg::setText(HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("AppPath"), folder);
+}
+
+} // namespace
+
+TEST(InstallSequence, FirstInstallRunsEveryStepInOrderAndWritesTheEnvironment) {
+    SetupFixture s;
+    SetupFixture::Answers answers;
+    s.runInstall(answers);
+
+    const QString folder = s.defaultFolder();
+    EXPECT_TRUE(answers.folderDialogOpened);
+    EXPECT_EQ(answers.folderShown, folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(s.window->installPath(), folder);
+    EXPECT_EQ(s.calls, QStringList({"library", "database", "program files"}));
+
+    const QStringList expected{
+        "Library File Check",
+        "Folder not found, newly created.",
+        "--- Key & Directory Validation Complete",
+        "",
+        "Eula Accepted",
+        "DATABASE Upgrade Installation",
+        "Environment Settings Check",
+        "Inconsistent new path value.",
+        "Primary id variables complete.",
+        "Resetting icon variables.",
+        "--- Environment values completed.",
+        "",
+        "--- Install Executables",
+        "INSTALL COMPLETE",
+        "Deleting temporary data",
+        "Install Complete.",
+    };
+    EXPECT_EQ(s.reportLines(), expected);
+    EXPECT_EQ(s.window->failures(), 0);
+    EXPECT_FLOAT_EQ(s.window->progressTwips(), 8775.0f);
+    EXPECT_FALSE(QFileInfo::exists(s.toolFolder() + "/ZQUpTemp"));
+
+    // The registry in the order of the environment step, with its values.
+    struct Write {
+        platform::reg::Handle hive;
+        QString key, name, text;
+    };
+    const QString uninstallKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Zarqen\\";
+    const std::vector<Write> writes{
+        {HKEY_CURRENT_USER, platform::programKeyPath(), "AppPath", folder},
+        {HKEY_CURRENT_USER, platform::programKeyPath(), "Legal", platform::versionInfo().legalCopyright},
+        {HKEY_CURRENT_USER, uninstallKey, "DisplayName", "Zarqen " + platform::versionText()},
+        {HKEY_CURRENT_USER, uninstallKey, "UninstallString", "\"" + folder + "/ZQUninstall\""},
+        {HKEY_CLASSES_ROOT, "zqhTemplate", "", "Zarqen Help File"},
+        {HKEY_CLASSES_ROOT, "zqhTemplate\\DefaultIcon", "", folder + "/zarq2.ico,0"},
+        {HKEY_CLASSES_ROOT, "zqdDictionary", "", "Zarqen Dictionary File"},
+        {HKEY_CLASSES_ROOT, "zqdDictionary\\DefaultIcon", "", folder + "/books05.ico,0"},
+        {HKEY_CLASSES_ROOT, "zqGoals", "", "Zarqen Goals File"},
+        {HKEY_CLASSES_ROOT, "zqGoals\\DefaultIcon", "", folder + "/goaltarget.ico,0"},
+        {HKEY_CLASSES_ROOT, ".zqh", "", "zqhTemplate"},
+        {HKEY_CLASSES_ROOT, ".zqd", "", "zqdDictionary"},
+        {HKEY_CLASSES_ROOT, ".zqg", "", "zqGoals"},
+    };
+    ASSERT_EQ(s.fake.registryWrites.size(), qsizetype(writes.size()));
+    for (size_t i = 0; i < writes.size(); ++i) {
+        const auto& got = s.fake.registryWrites[qsizetype(i)];
+        EXPECT_EQ(got.hive, writes[i].hive) << i;
+        EXPECT_EQ(got.keyPath, writes[i].key) << i;
+        EXPECT_EQ(got.valueName, writes[i].name) << i;
+        EXPECT_EQ(got.text, writes[i].text) << i;
+    }
+    EXPECT_EQ(s.fake.mimeRegistrations.size(), 1);
+    // The key written with its closing backslash is the key the program writes without one.
+    EXPECT_EQ(platform::reg::text(HKEY_CURRENT_USER, platform::uninstallKeyPath(), "DisplayName"),
+              "Zarqen " + platform::versionText());
+    EXPECT_EQ(platform::reg::valueNames(HKEY_CURRENT_USER, platform::uninstallKeyPath()),
+              QStringList({"DisplayName", "UninstallString"}));
+
+    // Complete saves the report as it stands and starts the installed program.
+    EXPECT_TRUE(s.window->cmdClose->isEnabled());
+    EXPECT_TRUE(s.window->chkLaunch->isEnabled());
+    EXPECT_FALSE(s.window->cmdInstall->isEnabled());
+    s.window->chkLaunch->setChecked(true);
+    s.window->cmdClose->click();
+    const QByteArray saved = readBytes(s.toolFolder() + "/ZQInstall.dbg");
+    EXPECT_EQ(saved, s.window->reportText().toUtf8());
+    EXPECT_TRUE(saved.startsWith("Library File Check\r\nFolder not found"));
+    ASSERT_EQ(s.fake.launches.size(), 1);
+    EXPECT_EQ(s.fake.launches[0].program, folder + "/zarqen");
+    EXPECT_TRUE(s.fake.launches[0].arguments.isEmpty());
+}
+
+TEST(InstallSequence, UpgradeReportsTheEarlierInstallAndRunsHelpWhenChosen) {
+    SetupFixture s;
+    const QString folder = s.env.root() + "/earlier";
+    writeProgram(folder + "/zarqen");
+    QFile(folder + "/Plenwick.db").open(QIODevice::WriteOnly);
+    setAppPath(folder + "/");
+    SetupFixture::Answers answers;
+    answers.help = true;
+    s.runInstall(answers);
+
+    EXPECT_FALSE(answers.folderDialogOpened);
+    EXPECT_EQ(s.calls, QStringList({"library", "database", "program files", "help"}));
+    const QStringList lines = s.reportLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(1, 5),
+              QStringList({"Previous Install at : " + folder, "Previous Executable found.",
+                           "Previous Database found.", "--- Key & Directory Validation Complete", ""}));
+    // The stored path had a closing "/": it differs from the folder in use and is written again.
+    EXPECT_TRUE(lines.contains("Inconsistent new path value."));
+    EXPECT_EQ(platform::reg::text(HKEY_CURRENT_USER, platform::programKeyPath(), "AppPath"), folder);
+
+    // A second run into the same folder finds the path consistent.
+    s.calls.clear();
+    s.window->cmdInstall->setEnabled(true);
+    SetupFixture::Answers again;
+    s.runInstall(again);
+    EXPECT_FALSE(s.reportLines().contains("Inconsistent new path value."));
+    EXPECT_TRUE(s.reportLines().contains("Previous Database found."));
+}
+
+TEST(InstallSequence, UpgradeWithoutTheProgramAbortsTheCheckAndInstallsHelpAnyway) {
+    SetupFixture s;
+    const QString folder = s.env.root() + "/broken";
+    QDir().mkpath(folder);
+    setAppPath(folder);
+    SetupFixture::Answers answers;
+    s.runInstall(answers);
+
+    EXPECT_EQ(s.calls, QStringList({"library", "database", "program files", "help"}));
+    const QStringList lines = s.reportLines();
+    EXPECT_EQ(lines.mid(1, 3), QStringList({"Previous Install at : " + folder,
+                                            "Executable not found - aborting upgrade.", "Eula Accepted"}));
+    EXPECT_FALSE(lines.contains("--- Key & Directory Validation Complete"));
+}
+
+TEST(InstallSequence, DeclinedAgreementInstallsNothingAndStillCleansUp) {
+    SetupFixture s;
+    SetupFixture::Answers answers;
+    answers.agree = false;
+    s.runInstall(answers);
+
+    EXPECT_TRUE(answers.agreementOpened);
+    EXPECT_EQ(s.calls, QStringList({"library"}));
+    EXPECT_TRUE(s.fake.registryWrites.isEmpty());
+    EXPECT_FALSE(platform::reg::keyExists(HKEY_CURRENT_USER, platform::programKeyPath()));
+    EXPECT_FALSE(QFileInfo::exists(s.env.root() + "/share/applications"));
+    EXPECT_FALSE(QFileInfo::exists(s.toolFolder() + "/ZQUpTemp"));
+    // The folder the check created stays.
+    EXPECT_TRUE(QFileInfo(s.defaultFolder()).isDir());
+    EXPECT_EQ(s.reportLines().mid(4),
+              QStringList({"INSTALL COMPLETE", "Deleting temporary data", "Install Complete."}));
+    EXPECT_TRUE(s.window->cmdClose->isEnabled());
+}
+
+TEST(InstallSequence, ClosingTheFolderDialogEndsTheInstallLikeADeclinedAgreement) {
+    SetupFixture s;
+    SetupFixture::Answers answers;
+    answers.closeFolderDialog = true;
+    s.runInstall(answers);
+
+    EXPECT_TRUE(answers.folderDialogOpened);
+    EXPECT_FALSE(answers.agreementOpened);
+    EXPECT_EQ(s.calls, QStringList({"library"}));
+    EXPECT_EQ(s.reportLines(),
+              QStringList({"Library File Check", "No install folder was chosen.", "INSTALL COMPLETE",
+                           "Deleting temporary data", "Install Complete."}));
+    EXPECT_FALSE(QFileInfo::exists(s.defaultFolder()));
+    EXPECT_TRUE(s.fake.registryWrites.isEmpty());
+}
+
+TEST(InstallSequence, RefusedRegistryWritesAreReportedAndTheInstallGoesOn) {
+    SetupFixture s;
+    s.fake.failingKeys = {platform::programKeyPath(), "zqGoals\\DefaultIcon"};
+    SetupFixture::Answers answers;
+    s.runInstall(answers);
+
+    const QStringList lines = s.reportLines();
+    const QStringList failed = lines.filter(QRegularExpression("^FAILED: "));
+    EXPECT_EQ(failed, QStringList({"FAILED: could not write Software\\Orvelle Software\\Zarqen AppPath.",
+                                   "FAILED: could not write Software\\Orvelle Software\\Zarqen Legal.",
+                                   "FAILED: could not write zqGoals\\DefaultIcon (Default)."}));
+    EXPECT_EQ(s.calls, QStringList({"library", "database", "program files"}));
+    EXPECT_TRUE(lines.contains("--- Environment values completed."));
+    EXPECT_EQ(lines.last(), "The install had 3 failures; see the lines beginning with FAILED.");
+    EXPECT_EQ(lines[lines.size() - 2], "Install Complete.");
+    EXPECT_FLOAT_EQ(s.window->progressTwips(), 8775.0f);
+    // The writes that were not refused are there.
+    EXPECT_EQ(platform::reg::text(HKEY_CLASSES_ROOT, ".zqg", ""), "zqGoals");
+}
+
+TEST(InstallSequence, WithoutThePayloadEveryStepSaysItIsNotBuilt) {
+    TestEnvironment env;
+    FakePlatform fake;
+    fake.clock.set(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    const QString tool = env.root() + "/tool";
+    QDir().mkpath(tool);
+    QFile eula(tool + "/Eula.txt");
+    ASSERT_TRUE(eula.open(QIODevice::WriteOnly));
+    eula.write("Terms\n");
+    eula.close();
+    zqsetup::frmUpgradeInstall window(tool);
+    window.setPauseStep([&] { fake.clock.advanceSecs(1); });
+    DialogScript script;
+    script.on("frmInstallDirectory", [](QWidget* w) { w->findChild<QPushButton*>("cmdSubmit")->click(); });
+    script.on("frmEULA", [](QWidget* w) { w->findChild<QPushButton*>("cmdIread")->click(); });
+    script.on("frmOptions", [](QWidget* w) { w->findChild<QPushButton*>("cmdAccept")->click(); });
+    window.cmdInstall_Click();
+
+    const QString report = window.reportText();
+    EXPECT_EQ(report.count("FAILED: not built yet."), 3);
+    EXPECT_TRUE(report.startsWith("Library File Check\r\nFAILED: not built yet.\r\n"));
+    EXPECT_TRUE(
+        report.endsWith("Install Complete.\r\nThe install had 3 failures; see the lines beginning with "
+                        "FAILED.\r\n"));
+}
