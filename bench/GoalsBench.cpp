@@ -2,8 +2,8 @@
 // medium, "New Companies" and "Hours Working") and the statistics window's summary on a generated campaign,
 // next to the sqlite3 shell on the same file (the floor): for the refresh, the shell reading the step and
 // medium columns of every position for the same eight steps; for the summary, counting the rows of the
-// eight tables. The refresh and the summary are timed without their windows: what the windows add is
-// setting a few dozen texts.
+// eight tables, and once more with the first entry date and the usage rows read as well. The refresh and the
+// summary are timed without their windows: what the windows add is setting a few dozen texts.
 //
 // Usage: goals_bench [companies...]   (default 1000 10000)
 #include "bench/BenchSupport.h"
@@ -71,8 +71,16 @@ int runSize(int companies) {
     const QDate today(2025, 6, 1);
     // The summary is quick: more rounds keep the shell's start-up noise out of its floor.
     const int summaries = companies >= 10000 ? 50 : 200;
-    row("statistics summary", 1e3 * gatewaySeconds([&](int) { StatsSummary::gather(db, today); }, summaries),
-        1e3 * shellFloor(dbPath, counts, summaries), "ms per summary");
+    const double summary = 1e3 * gatewaySeconds([&](int) { StatsSummary::gather(db, today); }, summaries);
+    row("statistics summary", summary, 1e3 * shellFloor(dbPath, counts, summaries), "ms per summary");
+    // The summary also reads the first company's entry date and the usage rows, which the counts alone do
+    // not; beside a floor that reads them too.
+    const QString reads =
+        counts + QStringLiteral("select EntryDate from Company order by EntryDate limit 1;\n"
+                                "select StatusDate, StatusValue from Status where "
+                                "StatusDescription='MinLog';\n");
+    row("  the same, floor with those reads", summary, 1e3 * shellFloor(dbPath, reads, summaries),
+        "ms per summary");
     const GoalTally::Result r = tally.refresh(db, start, end, kGoals);
     std::printf(
         "  (%d goals, %d met; summary: %s)\n", r.goals, r.met,
