@@ -62,6 +62,7 @@ void frmStats::Form_Load() {
     auto* categories = new QBarCategoryAxis;
     categories->append(labels);
     categories->setTitleText(QStringLiteral("Goals"));
+    categories->setLabelsAngle(-30); // the goal texts stay whole beside one another
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     auto* percent = new QValueAxis;
