@@ -56,6 +56,23 @@ QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& par
     return values;
 }
 
+QString firstValue(dataZQ& db, const QString& sql, const QVariantList& params) {
+    const QStringList values = columnValues(db, sql, params);
+    return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+}
+
+void pickEntry(QComboBox* box, const QString& text) {
+    const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex index = list->model()->index(i, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    EXPECT_EQ(box->currentText(), text);
+}
+
 namespace {
 int insert(dataZQ& db, const QString& sql, const QVariantList& params) {
     EXPECT_TRUE(db.execQuery(sql, params)) << sql.toStdString();
