@@ -35,18 +35,6 @@ void answerNextMessage(QString* text, int answer) {
     });
 }
 
-void pickEntry(QComboBox* box, const QString& text) {
-    const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    ASSERT_GE(i, 0) << text.toStdString();
-    box->showPopup();
-    QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    const QModelIndex index = list->model()->index(i, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    EXPECT_EQ(box->currentText(), text);
-}
-
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {
     QStringList values;
     RecordsetPtr rs = db.getExecQueryRecords(sql, params);

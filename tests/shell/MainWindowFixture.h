@@ -6,7 +6,6 @@
 class QComboBox;
 class dataZQ;
 class frmData;
-class QComboBox;
 
 // Starts the main window as the program does: the splash is closed with a click and, on a first start,
 // the agreement is answered with the given button ("I Agree" or "Cancel"). Returns Form_Load's result.
@@ -15,9 +14,6 @@ bool startMainWindow(frmData& window, const QString& agreementButton = QStringLi
 // Answers the next message box of the program (frmMsg) once it has grown: a notice with a click on its
 // text, a question with the label of the answer (6 "YES", 7 "NO"). The shown text goes to *text.
 void answerNextMessage(QString* text, int answer = 0);
-
-// Opens a box's list and clicks the entry of that text, as a user chooses it.
-void pickEntry(QComboBox* box, const QString& text);
 
 // Values of one column of a query's rows, as text.
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
