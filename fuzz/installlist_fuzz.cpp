@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QStringList>
 #include <cstdint>
 
@@ -74,9 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++packed;
         }
     }
-    if (packed == 0) return 0;
+    // Packing and unpacking costs a hundred times the checks: it runs for the inputs whose first byte is
+    // odd, so the checks alone run often.
+    if (packed == 0 || (data[0] & 1) == 0) return 0;
 
     const QString cabinet = root + QStringLiteral("/fuzz.CAB");
+    // Written afresh: replacing a file would have it synced to the disk on every run.
+    QFile::remove(cabinet);
     if (!writer.write(cabinet, false, nullptr)) return 0;
     Cabinet cab(cabinet);
     QStringList written;

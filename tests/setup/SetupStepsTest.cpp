@@ -1,6 +1,7 @@
 // The payload steps on small cabinets the test makes: names that would leave their folder, links planted
 // in the way, the user's database named in a list, the library check, the help step and the work folder.
 #include "setup/SetupSteps.h"
+#include "setup/InstallManifest.h"
 #include "tests/setup/PayloadFixture.h"
 
 #include <QDir>
@@ -195,4 +196,36 @@ TEST(SetupSteps, ExtensionIsTheTextAfterTheLastPoint) {
                                                {"dir.x/file", ""},    {"dir.x\\file", ""}, {"name.", ""}};
     for (const auto& [name, extension] : cases)
         EXPECT_EQ(zqsetup::frmUpgradeInstall::Extension(name), extension) << name.toStdString();
+}
+
+TEST(SetupSteps, AFileThatCannotBeInstalledIsReportedAndLeftOutOfTheManifest) {
+    PayloadFixture p;
+    p.useSmallPayload();
+    // A folder of the user's stands where EULA.txt would go; the rename cannot replace it.
+    writeBytes(p.folder() + "/EULA.txt/kept.txt", "mine");
+    p.install(false);
+    EXPECT_TRUE(p.report().contains("FAILED: EULA.txt could not be installed: Is a directory."))
+        << p.report().join("\n").toStdString();
+    EXPECT_EQ(readBytes(p.folder() + "/EULA.txt/kept.txt"), "mine");
+    EXPECT_TRUE(QFileInfo(p.folder() + "/zarqen").isExecutable());
+    // (The folder held no program, so the help set was installed as well.)
+    EXPECT_EQ(zqsetup::InstallManifest::read(p.folder()),
+              QStringList({"zarqen", "ZQUninstall", "images/a.svg", "ZQHelp/Content.zqh",
+                           "ZQHelp/ZQHelpContent/page.zqh"}));
+    EXPECT_TRUE(treeOf(p.folder()).filter(".new-").isEmpty());
+}
+
+TEST(SetupSteps, ARefusedRegistryWriteEndsTheDatabaseStepWithTheReportWritten) {
+    PayloadFixture p;
+    p.useSmallPayload();
+    p.s.fake.failingKeys.insert("Software\\ODBC\\ODBC.INI\\ODBC Data Sources");
+    p.install(false);
+    const QStringList report = p.report();
+    const QString failure = "FAILED: The registry value Software\\ODBC\\ODBC.INI\\ODBC Data "
+                            "Sources\\Plenwick could not be written Registry 5";
+    const qsizetype at = report.indexOf(failure);
+    ASSERT_GE(at, 0) << report.join("\n").toStdString();
+    EXPECT_EQ(report.value(at - 1), "ODBC Engines\\Jet registers complete.");
+    EXPECT_EQ(report.value(at + 1), "Environment Settings Check");
+    EXPECT_TRUE(QString::fromUtf8(readBytes(p.s.window->reportFile())).endsWith(failure + "\r\n"));
 }
