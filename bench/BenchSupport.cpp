@@ -19,6 +19,13 @@ int CountingPresenter::showMessage(const QString& text, int, const QString&) {
     return 1;
 }
 
+int finish(CountingPresenter& presenter) {
+    setMessagePresenter(nullptr);
+    if (!presenter.shown) return 0;
+    std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);
+    return 1;
+}
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
@@ -66,6 +73,23 @@ double shellFloor(const QString& db, const QString& once, int repeats) {
         best = std::min(best, shellSeconds(db, QStringLiteral(".output /dev/null\n") + script));
     }
     return std::max(0.0, best - base) / repeats;
+}
+
+double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < repeats; ++i)
+            call(i);
+        best = std::min(best, seconds(t));
+    }
+    return best / repeats;
+}
+
+void row(const char* what, double gateway, double floor, const char* unit) {
+    std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
+                unit);
 }
 
 } // namespace bench

@@ -23,31 +23,15 @@
 namespace {
 
 using bench::CountingPresenter;
+using bench::gatewaySeconds;
+using bench::row;
 using bench::seconds;
 using bench::shellFloor;
 using bench::shellSeconds;
 
-// Best of three rounds of `repeats` calls; seconds per call.
-double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < repeats; ++i)
-            call(i);
-        best = std::min(best, seconds(t));
-    }
-    return best / repeats;
-}
-
 QString sqlText(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
            QLatin1Char('\'');
-}
-
-void row(const char* what, double gateway, double floor, const char* unit) {
-    std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
-                unit);
 }
 
 int runSize(int companies) {

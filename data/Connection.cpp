@@ -25,9 +25,60 @@ void resultText(sqlite3_context* ctx, const QString& s) {
     sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads 1 to maxDigits ASCII digits at s[*i].
+bool readNumber(const unsigned char* s, int n, int* i, int maxDigits, int* value, int* digits) {
+    *value = 0;
+    *digits = 0;
+    while (*i < n && isDigit(s[*i]) && *digits < maxDigits) {
+        *value = *value * 10 + (s[(*i)++] - '0');
+        ++*digits;
+    }
+    return *digits > 0;
+}
+
+// The stored form "m/d/yyyy" (or "m/d/yy"), alone or with a time behind a blank, read from the text's
+// bytes into "yyyy-MM-dd" without building strings: counting queries call zqdate once per row. It answers
+// only for a valid date in that plain form; every other text goes through DateText, which gives the same
+// answer for these.
+bool plainIsoDate(const unsigned char* s, int n, char out[10]) {
+    int i = 0, month = 0, day = 0, year = 0, digits = 0;
+    if (!readNumber(s, n, &i, 2, &month, &digits) || i >= n || s[i++] != '/') return false;
+    if (!readNumber(s, n, &i, 2, &day, &digits) || i >= n || s[i++] != '/') return false;
+    if (!readNumber(s, n, &i, 4, &year, &digits)) return false;
+    if (i < n) {
+        // A time or other plain text behind the blank; line breaks and other characters are left to
+        // DateText.
+        if (s[i] != ' ') return false;
+        for (int j = i; j < n; ++j)
+            if (s[j] < 0x20 || s[j] > 0x7e) return false;
+    }
+    if (digits <= 2) year += year < 30 ? 2000 : 1900;
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
+    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, month / 10, month % 10,
+                         day / 10,    day % 10};
+    const int at[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int k = 0; k < 8; ++k)
+        out[at[k]] = static_cast<char>('0' + parts[k]);
+    out[4] = out[7] = '-';
+    return true;
+}
+
 void zqdateFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    char iso[10];
+    if (text && plainIsoDate(text, sqlite3_value_bytes(argv[0]), iso)) {
+        sqlite3_result_text(ctx, iso, 10, SQLITE_TRANSIENT);
         return;
     }
     resultText(ctx, DateText::isoDate(argText(argv[0])));

@@ -10,9 +10,11 @@ namespace SettingValues {
 std::optional<int> wholeNumber(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    // Written so that "nan" fails too: every comparison with it is false.
-    if (!ok || !(value >= -32768.5 && value < 32767.5)) return std::nullopt;
-    return qRound(value);
+    // The range is checked on the rounded number: -32768.5 rounds away from zero, out of the range.
+    if (!ok || !qIsFinite(value) || qAbs(value) > 1e9) return std::nullopt;
+    const qint64 rounded = qRound64(value);
+    if (rounded < -32768 || rounded > 32767) return std::nullopt;
+    return int(rounded);
 }
 
 int reminderInterval(dataZQ& db) {

@@ -12,19 +12,23 @@
 
 #include <QFile>
 #include <cstdint>
+#include <sqlite3.h>
 
 namespace {
 
 struct Fixture {
-    QString database, blank, input, errorLog;
+    QString database, generated, input, errorLog;
     QMap<QString, QStringList> before;
+    Connection other; // a second connection, as another program would hold one
 };
 
-void freshDatabase(const Fixture& f) {
-    globalZQ::sharedData.reset();
-    QFile::remove(f.database);
-    QFile::remove(f.database + QStringLiteral("-journal"));
-    fuzz::check(QFile::copy(f.blank, f.database), "the database is copied");
+// The generated content back in the database the gateway keeps open (after an accepted import).
+void restoreContent(const Fixture& f) {
+    Connection from;
+    from.open(f.generated);
+    sqlite3_backup* copy = sqlite3_backup_init(f.other.handle(), "main", from.handle(), "main");
+    fuzz::check(copy && sqlite3_backup_step(copy, -1) == SQLITE_DONE, "the database is put back");
+    sqlite3_backup_finish(copy);
 }
 
 Fixture& fixture() {
@@ -32,31 +36,30 @@ Fixture& fixture() {
         auto* f = new Fixture;
         const QString folder = fuzz::workFolder() + QStringLiteral("/program/");
         f->database = folder + QStringLiteral("Plenwick.db");
-        f->blank = folder + QStringLiteral("generated.db");
+        f->generated = folder + QStringLiteral("generated.db");
         f->input = folder + QStringLiteral("input.xml");
         f->errorLog = folder + QStringLiteral("ErrorLog.txt");
         QString error;
-        fuzz::check(Schema::createBlankDatabase(f->blank, Schema::initialSettings(), &error),
+        fuzz::check(Schema::createBlankDatabase(f->generated, Schema::initialSettings(), &error),
                     "the blank database is made");
         {
             Connection c;
-            c.open(f->blank);
+            c.open(f->generated);
             bench::fillDatabase(c, 3);
         }
+        fuzz::check(QFile::copy(f->generated, f->database), "the database is copied");
         platform::reg::setText(platform::reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(),
                                QStringLiteral("DBQ"), f->database);
         globalZQ::opLogOff = 1;
-        freshDatabase(*f);
+        f->other.open(f->database);
         f->before = DatabaseContent::snapshot(globalZQ::data());
         return f;
     }();
     return *f;
 }
 
-bool writeLockFree(const QString& database) {
+bool writeLockFree(Connection& other) {
     try {
-        Connection other;
-        other.open(database);
         other.execute(QStringLiteral("BEGIN IMMEDIATE"));
         other.execute(QStringLiteral("ROLLBACK"));
         return true;
@@ -69,7 +72,6 @@ bool writeLockFree(const QString& database) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fixture& f = fixture();
-    freshDatabase(f);
     QFile::remove(f.errorLog);
     {
         QFile in(f.input);
@@ -81,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool imported = db.importXML(f.input);
 
     fuzz::check(!globalZQ::modalBusy, "the busy flag is released");
-    fuzz::check(writeLockFree(f.database), "the write lock is released");
+    fuzz::check(writeLockFree(f.other), "the write lock is released");
     fuzz::check(messages.longest < 64 * 1024, "a message quotes the file only in part");
     if (imported) {
         const RecordsetPtr r = db.getExecQueryRecords(QStringLiteral("PRAGMA integrity_check"));
         fuzz::check(r && !r->isEmpty() && r->rows().front().front().toString() == QLatin1String("ok"),
                     "an accepted file leaves a sound database");
+        restoreContent(f);
     } else {
         fuzz::check(messages.count == 1, "a rejected file is reported once");
         fuzz::check(DatabaseContent::snapshot(db) == f.before, "a rejected file changes nothing");

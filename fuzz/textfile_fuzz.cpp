@@ -64,8 +64,10 @@ void numbers(const QString& line) {
     const double x = SettingValues::leadingNumber(line);
     check(std::isfinite(x), "a leading number is finite");
     const QString text = SettingValues::numberText(x);
+    // Written with 15 significant digits, it reads back to within that precision.
     if (!text.contains(QLatin1Char('e')))
-        check(SettingValues::leadingNumber(text) == x, "a number written as a setting reads back");
+        check(std::abs(SettingValues::leadingNumber(text) - x) <= std::abs(x) * 1e-14,
+              "a number written as a setting reads back");
 }
 
 } // namespace

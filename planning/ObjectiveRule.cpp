@@ -20,9 +20,11 @@ QString qualified(const QString& table, const QString& column) {
     return Schema::quoted(table) + QLatin1Char('.') + Schema::quoted(column);
 }
 
-// " WHERE zqdate(<column>) BETWEEN ? AND ?" with the two days bound.
-void addDateFilter(CountStatement& s, const QString& column, const QDate& from, const QDate& to) {
-    s.sql += QStringLiteral(" WHERE zqdate(") + column + QStringLiteral(") BETWEEN ? AND ?");
+// "[ WHERE] zqdate(<column>) BETWEEN ? AND ?" with the two days bound.
+void addDateFilter(CountStatement& s, const QString& column, const QDate& from, const QDate& to,
+                   bool where = true) {
+    s.sql += (where ? QStringLiteral(" WHERE") : QString()) + QStringLiteral(" zqdate(") + column +
+             QStringLiteral(") BETWEEN ? AND ?");
     s.params << from.toString(kDateForm) << to.toString(kDateForm);
 }
 
@@ -50,11 +52,12 @@ std::optional<CountStatement> counter(const QStringList& f, const QDate& from, c
     } else if (isBetween(f[2])) {
         const QString dateColumn = Schema::columnName(table, f[3]);
         if (dateColumn.isEmpty()) return std::nullopt;
-        addDateFilter(s, Schema::quoted(dateColumn), from, to);
+        // The condition goes first: it is cheap, and rows it leaves out need no date read.
         if (condition) {
-            s.sql += QStringLiteral(" AND ") + condition->sql;
+            s.sql += QStringLiteral(" WHERE ") + condition->sql + QStringLiteral(" AND");
             s.params += condition->params;
         }
+        addDateFilter(s, Schema::quoted(dateColumn), from, to, !condition);
     } else if (condition) {
         return std::nullopt; // a condition is joined to the date filter, so it needs one
     }

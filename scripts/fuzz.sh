@@ -3,7 +3,8 @@
 #   scripts/fuzz.sh <name> [seconds]   fuzz for that long (default 600); new inputs go to
 #                                      build-fuzz/corpus/<name>, findings to build-fuzz/findings/
 #   scripts/fuzz.sh --minimise <name>  merge that work corpus into fuzz/corpus/<name>, keeping only the
-#                                      inputs that add coverage (the corpus the repository keeps)
+#                                      inputs that add coverage and the seeds and findings that have a
+#                                      name of their own (the corpus the repository keeps)
 #   scripts/fuzz.sh --list             the targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +25,12 @@ case "${1:-}" in
     fresh=$(mktemp -d)
     mkdir -p "$build/corpus/$name"
     "$build/fuzz/$name" -merge=1 -rss_limit_mb=4096 -timeout=25 "$fresh" "fuzz/corpus/$name" "$build/corpus/$name"
+    # Seeds and findings with a name of their own (not the fuzzer's hash names) stay as they are.
+    named=$(mktemp -d)
+    find "fuzz/corpus/$name" -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$named/" \;
     rm -rf "fuzz/corpus/$name" && mkdir -p "fuzz/corpus/$name"
-    for f in "$fresh"/*; do cp "$f" "fuzz/corpus/$name/"; done
-    rm -rf "$fresh"
+    for f in "$fresh"/* "$named"/*; do [ -f "$f" ] && cp "$f" "fuzz/corpus/$name/"; done
+    rm -rf "$fresh" "$named"
     echo "fuzz/corpus/$name: $(ls "fuzz/corpus/$name" | wc -l) inputs, $(du -sh "fuzz/corpus/$name" | cut -f1)"
     exit 0 ;;
   ""|-*) echo "usage: scripts/fuzz.sh <name> [seconds] | --minimise <name> | --list" >&2; exit 2 ;;
@@ -40,5 +44,8 @@ mkdir -p "$build/corpus/$name" "$build/findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# The targets' work folders (a small database, the input as a file) on a memory file system when there is
+# one: fsync costs nothing there, and the disk is spared.
+if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 exec "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=25 -print_final_stats=1 \
   -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" "fuzz/corpus/$name"

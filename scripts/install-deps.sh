@@ -13,4 +13,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libsqlite3-dev sqlite3 libpugixml-dev libgcab-dev \
   libgtest-dev libgmock-dev \
   fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev \
+  poppler-utils

@@ -103,10 +103,16 @@ public:
     void clearContactForm();                         // frmeContact
     void fillContactForm(const Recordset& row);      // frmeContact
     void toggleAddress();                            // frmeContact
+    // The position row writer and the pipeline screen's filling, which the pipeline screen and the
+    // windows that open a position call, and the pipeline screen's loader.
+    bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
+    void fillProgForm(const Recordset& row) override;                                   // frmePipeline
+    void loadPipelineFrame() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
-    // The printer of "Print Form", as "Print Setup" leaves it; the system's default printer at first.
+    // The printer of "Print Form" and of the reports, as "Print Setup" leaves it; the system's default
+    // printer at first.
     QPrinter* printer();
     // The key handler; it sees keys before the focused control. keyCode as the key's character or
     // function code (F1 112), shift 1 Shift, 2 Ctrl, 4 Alt.
@@ -134,7 +140,6 @@ private:
     void Form_Activate();
     void Form_Unload();
     void loadDocumentFrame();
-    void loadPipelineFrame();
     void rebuildHireTree();
     void selectCurrentPosition();
     void showScreen(QWidget* screen);

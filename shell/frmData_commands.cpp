@@ -235,7 +235,7 @@ void frmData::openImport() {
 }
 
 void frmData::openReports() {
-    showOwned(new frmReport(this));
+    showOwned(new frmReport(this, printer()));
 }
 
 void frmData::openUserProfile(bool maximized) {

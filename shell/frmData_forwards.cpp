@@ -21,6 +21,14 @@ void frmData::computeJptr() {
     m_position->computeJptr();
 }
 
+bool frmData::upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) {
+    return m_position->upPosx(steps, offerStatus);
+}
+
+void frmData::fillProgForm(const Recordset& row) {
+    m_pipeline->fillProgForm(row);
+}
+
 void frmData::clearPipeBoxes() {
     m_pipeline->clearPipeBoxes();
 }

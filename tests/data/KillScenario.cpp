@@ -1,40 +1,33 @@
 #include "tests/data/KillScenario.h"
 
 #include "data/dataZQ.h"
-
-#include <QStringList>
+#include "records/ContactStore.h"
 
 namespace KillScenario {
 
 bool saveContact(dataZQ& db, int i) {
-    const int errorsBefore = db.trappedErrorCount();
-    const auto failed = [&] { return db.trappedErrorCount() != errorsBefore; };
-    try {
-        dataZQ::Transaction tx(db);
-        const RecordsetPtr old =
-            db.getExecQueryRecords(QStringLiteral("SELECT * FROM Contact ORDER BY ContactKey LIMIT 1"));
-        if (!old || old->isEmpty()) return false;
-        const QStringList columns = old->fieldNames();
-        const QVariantList row = old->rows().front();
-        const int oldKey = row.front().toInt();
-        dataZQ::RowValues values;
-        for (qsizetype c = 1; c < columns.size(); ++c)
-            values.insert(columns[c], row[c]);
-        values.insert(QStringLiteral("Notes"), QStringLiteral("save %1").arg(i));
-        const int newKey = db.insertRow(QStringLiteral("Contact"), values);
-        if (failed() || newKey == 0) return false;
-        if (db.insertRow(QStringLiteral("ContactRecovery"), values, QStringLiteral("Contact")) == 0)
-            return false;
-        db.delRecord(oldKey, QStringLiteral("Contact"));
-        db.updateContactList(newKey, oldKey, QStringLiteral("Position"), 0);
-        db.updateContactList(newKey, oldKey, QStringLiteral("Contact"), 0);
-        db.updateContactSubset(newKey, oldKey);
-        if (failed()) return false;
-        tx.commit();
-        return true;
-    } catch (const DbError&) {
-        return false;
-    }
+    const RecordsetPtr old = db.getExecQueryRecords(
+        QStringLiteral("SELECT * FROM Contact WHERE AddressKey IS NOT NULL ORDER BY ContactKey LIMIT 1"));
+    if (!old || old->isEmpty()) return false;
+    const auto text = [&](const char* column) { return old->nzText(QString::fromLatin1(column)); };
+    ContactValues c;
+    c.firstName = text("FirstName");
+    c.middle = text("Middle");
+    c.lastName = text("LastName");
+    c.title = text("Title");
+    c.addressKey = old->nzInt(QStringLiteral("AddressKey"));
+    c.department = text("Department");
+    c.reportsTo = text("ReportsTo");
+    c.hiringMgr = text("HiringMgr");
+    c.bestMedium = text("BestMedium");
+    c.contactTime = text("ContactTime");
+    c.notes = QStringLiteral("save %1").arg(i);
+    c.lastContact = text("LastContact");
+    c.contactList = text("ContactList");
+    c.documentList = text("DocumentList");
+    c.companyKey = old->nzInt(QStringLiteral("CompanyKey"));
+    c.contactLevel = old->nzInt(QStringLiteral("ContactLevel"));
+    return ContactStore(db).save(c, old->nzInt(QStringLiteral("ContactKey"))).has_value();
 }
 
 } // namespace KillScenario

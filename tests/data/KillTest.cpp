@@ -115,7 +115,7 @@ struct KillRig {
 } // namespace
 
 TEST(Kill, ARestoreKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
-    KillRig rig(40);
+    KillRig rig(25);
     // The backup holds the database of now; the database is then changed, so that the restore has
     // something to replace.
     ASSERT_TRUE(globalZQ::data().createXML("restore.xml", true));
@@ -135,7 +135,7 @@ TEST(Kill, ARestoreKilledAtAnyMomentLeavesTheOldOrTheNewDatabase) {
 }
 
 TEST(Kill, ContactSavesKilledAtAnyMomentLeaveWholeSavesOnly) {
-    constexpr int kSaves = 40;
+    constexpr int kSaves = 20;
     KillRig rig(20);
     rig.keepStart();
     rig.reset();

@@ -1,4 +1,5 @@
 #include "data/Connection.h"
+#include "data/DateText.h"
 #include "data/Schema.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -135,4 +136,55 @@ TEST(Connection, TextComparesIgnoringCase) {
     Db db;
     db.conn.execute(QStringLiteral("INSERT INTO Status (StatusDescription, StatusValue) VALUES ('TimeDelta', '10')"));
     EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT * FROM Status WHERE StatusDescription=?"), {QStringLiteral("timedelta")})->recordCount(), 1);
+}
+
+TEST(Connection, TheDateFunctionReadsEveryTextAsTheDateReaderDoes) {
+    Db db;
+    for (const char* text : {"3/1/2026",
+                             "03/01/2026",
+                             "12/31/1999",
+                             "12/31/99",
+                             "1/5/29",
+                             "1/5/30",
+                             "2/29/2024",
+                             "2/29/2023",
+                             "2/29/1900",
+                             "2/29/2000",
+                             "4/31/2026",
+                             "13/1/2026",
+                             "0/1/2026",
+                             "1/0/2026",
+                             "1/1/0",
+                             "1/1/123",
+                             "1/1/0000",
+                             "1/1/20261",
+                             "3/31/2026 4:15:00 PM",
+                             "3/31/2026  9:00",
+                             "3/31/2026\t9:00",
+                             "3/31/2026 9:00\n",
+                             "3/31/2026\n",
+                             "3/31/2026 x\ny",
+                             " 3/1/2026",
+                             "3/1/2026x",
+                             "3-1-2026",
+                             "2026-03-01",
+                             "2026-3-1 10:00",
+                             "100/1/2026",
+                             "1//2026",
+                             "3/1/",
+                             "/1/2026",
+                             "",
+                             "soon",
+                             "3/1/2026 caf\xc3\xa9",
+                             "\xd9\xa3/1/2026"}) {
+        const QString t = QString::fromUtf8(text);
+        const QVariant sql = db.conn.execute(QStringLiteral("SELECT zqdate(?)"), {t})->rows()[0][0];
+        const QString expected = DateText::isoDate(t);
+        EXPECT_EQ(sql.isNull() ? QStringLiteral("NULL") : sql.toString(),
+                  expected.isEmpty() ? QStringLiteral("NULL") : expected)
+            << text;
+    }
+    EXPECT_TRUE(db.conn.execute(QStringLiteral("SELECT zqdate(NULL)"))->rows()[0][0].isNull());
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT zqdate(20)"))->rows()[0][0].isNull(),
+              DateText::isoDate("20").isEmpty());
 }

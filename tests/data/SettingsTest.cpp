@@ -1,4 +1,5 @@
 #include "data/DateText.h"
+#include "data/SettingValues.h"
 #include "data/dataZQ.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
@@ -13,11 +14,15 @@ struct Store {
     MessageRecorder rec;
     Store() { db.execQuery("DELETE FROM Status"); }
     void row(const QString& name, const QString& value, const QString& date = DateText::today()) {
-        db.execQuery("INSERT INTO Status (StatusDescription, StatusDate, StatusValue) VALUES (?,?,?)", {name, date, value});
+        db.execQuery("INSERT INTO Status (StatusDescription, StatusDate, StatusValue) VALUES (?,?,?)",
+                     {name, date, value});
     }
     QStringList values(const QString& name) {
         QStringList v;
-        for (const auto& r : db.getExecQueryRecords("SELECT StatusValue FROM Status WHERE StatusDescription=? ORDER BY StatusKey", {name})->rows())
+        for (const auto& r :
+             db.getExecQueryRecords(
+                   "SELECT StatusValue FROM Status WHERE StatusDescription=? ORDER BY StatusKey", {name})
+                 ->rows())
             v << r[0].toString();
         return v;
     }
@@ -50,7 +55,8 @@ TEST(Settings, LowestKeyWinsNamesIgnoreCaseAndReplaceVersusAdd) {
     // Values are stored exactly as given, apostrophes included, dated today.
     s.db.writeStatus("PDFViewer", "/opt/O'Reilly/viewer", true);
     EXPECT_EQ(s.db.getStatusValue("PDFViewer", false), "/opt/O'Reilly/viewer");
-    RecordsetPtr r = s.db.getExecQueryRecords("SELECT StatusDate FROM Status WHERE StatusDescription='PDFViewer'");
+    RecordsetPtr r =
+        s.db.getExecQueryRecords("SELECT StatusDate FROM Status WHERE StatusDescription='PDFViewer'");
     r->moveFirst();
     EXPECT_EQ(r->text("StatusDate"), DateText::today());
     EXPECT_TRUE(s.rec.shown.isEmpty());
@@ -61,7 +67,8 @@ TEST(Settings, MissingAndNullValuesReadAsEmptyWithASuppressedEntry) {
     for (bool quiet : {true, false}) {
         QFile::remove(s.env.file("ErrorLog.txt"));
         EXPECT_EQ(s.db.getStatusValue("Nothing", quiet), QString());
-        EXPECT_TRUE(s.errorLog().contains("\r\nSuppressed \r\n0\r\n\r\nDataZQ-GetStatusValue - StatusValue Not Found\r\n-------"));
+        EXPECT_TRUE(s.errorLog().contains(
+            "\r\nSuppressed \r\n0\r\n\r\nDataZQ-GetStatusValue - StatusValue Not Found\r\n-------"));
     }
     EXPECT_TRUE(s.rec.shown.isEmpty());
 
@@ -69,7 +76,8 @@ TEST(Settings, MissingAndNullValuesReadAsEmptyWithASuppressedEntry) {
     QFile::remove(s.env.file("ErrorLog.txt"));
     EXPECT_EQ(s.db.getStatusValue("N", true), QString());
     EXPECT_TRUE(s.errorLog().contains("Suppressed Invalid use of Null\r\n94\r\n"));
-    EXPECT_TRUE(s.errorLog().contains("DataZQ-GetStatusValueErr\r\nQuery: Select * from Status where StatusDescription='N' Order by StatusKey\r\n"));
+    EXPECT_TRUE(s.errorLog().contains("DataZQ-GetStatusValueErr\r\nQuery: Select * from Status where "
+                                      "StatusDescription='N' Order by StatusKey\r\n"));
     EXPECT_TRUE(s.rec.shown.isEmpty());
     EXPECT_EQ(s.db.getStatusValue("N", false), QString());
     EXPECT_EQ(s.rec.shown.size(), 1);
@@ -94,8 +102,9 @@ TEST(Settings, StatusHoursCountsMinutesStrictlyBetweenTheBounds) {
         const char* minutes;
     };
     // Rows of 30, 45 and 50 minutes inside; rows on the bounds, outside, or undated are not counted.
-    for (const Row r : {Row{"3/2/2026", "30"}, Row{"3/15/2026", "45"}, Row{"3/30/2026", "50"}, Row{"3/1/2026", "600"},
-                        Row{"3/31/2026", "600"}, Row{"4/5/2026", "600"}, Row{"", "600"}})
+    for (const Row r :
+         {Row{"3/2/2026", "30"}, Row{"3/15/2026", "45"}, Row{"3/30/2026", "50"}, Row{"3/1/2026", "600"},
+          Row{"3/31/2026", "600"}, Row{"4/5/2026", "600"}, Row{"", "600"}})
         s.row("MinLog", r.minutes, r.date);
     s.row("TimeLog", "600", "3/10/2026");
     const QDateTime from(QDate(2026, 3, 1), QTime(0, 0)), to(QDate(2026, 3, 31), QTime(0, 0));
@@ -106,5 +115,23 @@ TEST(Settings, StatusHoursCountsMinutesStrictlyBetweenTheBounds) {
     s.row("MinLog", "lots", "3/2/2026");
     EXPECT_EQ(s.db.getStatusHours(from, to), 0);
     ASSERT_EQ(s.rec.shown.size(), 1);
-    EXPECT_TRUE(s.rec.shown[0].text.contains("DataZQ-GetStatusHours\r\nQuery: Select * from Status where StatusDescription='MinLog'"));
+    EXPECT_TRUE(s.rec.shown[0].text.contains(
+        "DataZQ-GetStatusHours\r\nQuery: Select * from Status where StatusDescription='MinLog'"));
+}
+
+TEST(SettingValues, WholeNumbersStayInTheSixteenBitRangeAfterRounding) {
+    const std::pair<const char*, std::optional<int>> cases[] = {{"32767", 32767},
+                                                                {"32767.4", 32767},
+                                                                {"32767.5", std::nullopt},
+                                                                {"-32768", -32768},
+                                                                {"-32768.4", -32768},
+                                                                {"-32768.5", std::nullopt},
+                                                                {" 12 ", 12},
+                                                                {"nan", std::nullopt},
+                                                                {"inf", std::nullopt},
+                                                                {"1e300", std::nullopt},
+                                                                {"x", std::nullopt},
+                                                                {"", std::nullopt}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(SettingValues::wholeNumber(text), expected) << text;
 }

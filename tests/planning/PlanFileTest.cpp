@@ -1,5 +1,6 @@
 // Plan files read and written without the window: the format, what makes a file unreadable, the name.
 #include "planning/PlanFile.h"
+#include "tests/support/FailingFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,17 @@ TEST(PlanFile, SavesWholeFilesAndSaysWhenItCannot) {
 
     EXPECT_FALSE(plan.save(dir.filePath("missing/objplan.zqg")));
     EXPECT_FALSE(plan.save(dir.path()));
+    // A disk that fills up part-way keeps the earlier file whole.
+    {
+        FailingFileSystem disk;
+        disk.fullAtWrite = 1;
+        plan.phases[0].blocks[0].threshold = 5;
+        EXPECT_FALSE(plan.save(path));
+    }
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PlanFile::parse(QString::fromUtf8(again.readAll()))->phases[0].blocks[0].threshold, 99.0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"objplan.zqg"});
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+#include "reports/frmPrintout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+
+namespace {
+// The body starts below the header line; the page number and the version text stand at the foot of
+// the sheet, and the body may fill the sheet down to just above them.
+constexpr int kBodyLeft = 120;
+constexpr int kBodyTop = 480;
+constexpr int kBodyWidth = 12000;
+constexpr int kFootTop = 15120;
+constexpr int kBodyBottom = kFootTop - 120;
+
+QFont arial(double points, bool italic) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(true);
+    f.setItalic(italic);
+    return f;
+}
+} // namespace
+
+frmPrintout::frmPrintout(QPaintDevice* device, const QString& title, const QString& pageNumber,
+                         const QString& text)
+    : m_pixelsPerTwip(device->logicalDpiY() / 1440.0), m_title(title), m_pageNumber(pageNumber),
+      m_titleFont(arial(9.75, false)), m_versionFont(arial(12, true)),
+      m_body(std::make_unique<QTextDocument>()) {
+    // Fixed columns stay aligned only in a fixed-pitch font: where Courier New is missing, another
+    // monospace font stands in.
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    courier.setPointSizeF(8.25);
+    m_body->documentLayout()->setPaintDevice(device);
+    m_body->setDefaultFont(courier);
+    m_body->setDocumentMargin(0);
+    QTextOption wrap = m_body->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_body->setDefaultTextOption(wrap);
+    m_body->setPlainText(text);
+    m_body->setTextWidth(px(kBodyWidth));
+    m_body->documentLayout()->documentSize(); // lays out the whole text
+
+    // Lines go on the sheet while they fit below its top; a line that would cross the bottom begins the
+    // next sheet, so no line is split between two sheets.
+    const double height = px(kBodyBottom - kBodyTop);
+    m_sheetTops.push_back(0);
+    for (QTextBlock block = m_body->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const double top = layout->position().y() + line.y();
+            if (top + line.height() - m_sheetTops.back() > height && top > m_sheetTops.back())
+                m_sheetTops.push_back(top);
+            m_lines.push_back({layout, i, top, static_cast<int>(m_sheetTops.size()) - 1});
+        }
+    }
+}
+
+frmPrintout::~frmPrintout() = default;
+
+int frmPrintout::sheetCount() const {
+    return static_cast<int>(m_sheetTops.size());
+}
+
+QSizeF frmPrintout::sheetSize() const {
+    return QSizeF(px(kSheetWidth), px(kSheetHeight));
+}
+
+void frmPrintout::drawLabel(QPainter& painter, int left, int top, int width, int height, const QFont& font,
+                            const QString& text) const {
+    const QRectF box(px(left), px(top), px(width), px(height));
+    painter.fillRect(box, Qt::white);
+    if (text.isEmpty()) return;
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+}
+
+void frmPrintout::drawSheet(QPainter& painter, int sheet) const {
+    drawLabel(painter, 120, 120, 11895, 255, m_titleFont, m_title);
+
+    painter.save();
+    painter.setPen(Qt::black);
+    const double top = m_sheetTops[static_cast<std::size_t>(sheet)];
+    for (const Line& l : m_lines) {
+        if (l.sheet != sheet) continue;
+        const QPointF block = l.layout->position();
+        l.layout->lineAt(l.index).draw(&painter,
+                                       QPointF(px(kBodyLeft) + block.x(), px(kBodyTop) + block.y() - top));
+    }
+    painter.restore();
+
+    drawLabel(painter, 10440, kFootTop, 615, 255, m_titleFont, m_pageNumber);
+    drawLabel(painter, 600, kFootTop, 2535, 255, m_versionFont, kVersionText);
+}

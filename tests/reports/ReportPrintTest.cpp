@@ -1,0 +1,178 @@
+// Printing a report to a PDF file and reading the pages back.
+#include "data/dataZQ.h"
+#include "reports/frmReport.h"
+#include "shell/ImageButton.h"
+#include "shell/frmData.h"
+#include "tests/reports/ReportFixture.h"
+#include "tests/shell/MainWindowFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run("pdfinfo", {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The text of each page, its lines as laid out, blank lines dropped.
+QList<QStringList> pageLines(const QString& pdf) {
+    QList<QStringList> pages;
+    QStringList parts = run("pdftotext", {"-layout", pdf, "-"}).split(QLatin1Char('\f'));
+    if (!parts.isEmpty() && parts.last().trimmed().isEmpty()) parts.removeLast();
+    for (const QString& part : parts) {
+        QStringList lines;
+        for (const QString& line : part.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty()) lines << line.trimmed();
+        pages << lines;
+    }
+    return pages;
+}
+
+// The foot line of a page: the version text and, when asked for, the page number; empty when missing.
+QString footOf(const QStringList& page) {
+    return page.isEmpty() ? QString() : page.last().simplified();
+}
+} // namespace
+
+// Through the main window, as the user does: its printer, set to write a PDF file, prints the report.
+TEST(ReportPrint, EveryPageCarriesItsNumberTheVersionAndTheEditedHeader) {
+    TestEnvironment env;
+    FakePlatform fake;
+    MessageRecorder messages;
+    dataZQ& db = env.openDatabase();
+    installPictures(env.programFolder());
+    addCompanies(db, 30 + 23 * 31 + 1); // 25 pages
+    frmData main;
+    ASSERT_TRUE(startMainWindow(main));
+    const QString pdf = env.file("companies.pdf");
+    main.printer()->setOutputFormat(QPrinter::PdfFormat);
+    main.printer()->setOutputFileName(pdf);
+    main.menuEntry("PrintReport")->trigger();
+    const QList<frmReport*> opened = main.findChildren<frmReport*>();
+    ASSERT_EQ(opened.size(), 1);
+    frmReport& w = *opened.first();
+
+    ReportWindow::press(w.imgCompany1);
+    ASSERT_EQ(w.lblPages->text(), "Pages: 25");
+    w.txtHeader->setText("Companies, as edited");
+    w.chkPage->setChecked(true);
+    ReportWindow::press(w.cmdPrint1);
+
+    EXPECT_EQ(pageCount(pdf), 25);
+    const QList<QStringList> pages = pageLines(pdf);
+    ASSERT_EQ(pages.size(), 25);
+    for (int n = 1; n <= 25; ++n) {
+        SCOPED_TRACE(n);
+        const QStringList& page = pages[n - 1];
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_EQ(page.first(), "Companies, as edited");
+        EXPECT_EQ(footOf(page), QString("ZARQEN v1.9.5 %1").arg(n));
+    }
+    // 30 records on the first page, 31 on the others, one on the last; none cut off.
+    EXPECT_EQ(pages[0].filter("Contacts:0").size(), 30);
+    EXPECT_EQ(pages[1].filter("Contacts:0").size(), 31);
+    EXPECT_EQ(pages[24].filter("Contacts:0").size(), 1);
+    EXPECT_TRUE(pages[24].join('\n').contains("Company 744"));
+    main.close();
+}
+
+TEST(ReportPrint, TheOpeningTextPrintsOnePageWithAnEmptyTitleAndNoNumber) {
+    ReportWindow r;
+    ReportWindow::press(r.window->cmdPrint1);
+    const QString pdf = r.printer.outputFileName();
+    EXPECT_EQ(pageCount(pdf), 1);
+    const QList<QStringList> pages = pageLines(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], (QStringList{"Report", "ZARQEN v1.9.5"}));
+}
+
+TEST(ReportPrint, AReportEndingInAMarkPrintsALastPageWithOnlyItsTitle) {
+    ReportWindow r;
+    addCompanies(r.db, 1);
+    for (int i = 0; i < 13; ++i)
+        insertRow(r.db, "INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES ('Al', ?, 1)",
+                  {QString("Person%1").arg(i)});
+    ReportWindow::press(r.window->imgContact1);
+    ASSERT_TRUE(r.window->reportText().endsWith('|'));
+    r.window->chkPage->setChecked(true);
+    ReportWindow::press(r.window->cmdPrint1);
+    const QList<QStringList> pages = pageLines(r.printer.outputFileName());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].filter("Person").size(), 13);
+    ASSERT_EQ(pages[1].size(), 2);
+    EXPECT_EQ(pages[1].first(), "Contact Report 7/4/2024");
+    EXPECT_EQ(footOf(pages[1]), "ZARQEN v1.9.5 2");
+}
+
+TEST(ReportPrint, ALongTextGoesOnOverFurtherSheetsInsteadOfBeingCut) {
+    ReportWindow r;
+    addCompanies(r.db, 1);
+    QStringList notes;
+    for (int i = 1; i <= 150; ++i)
+        notes << QString("note line %1").arg(i);
+    insertRow(r.db,
+              "INSERT INTO Contact (FirstName, LastName, Notes, CompanyKey) VALUES ('Al', 'Long', ?, 1)",
+              {notes.join("\r\n")});
+    ReportWindow::press(r.window->imgContact1);
+    r.window->chkPage->setChecked(true);
+    ReportWindow::press(r.window->cmdPrint1);
+    const QList<QStringList> pages = pageLines(r.printer.outputFileName());
+    ASSERT_GE(pages.size(), 2);
+    QStringList body;
+    for (const QStringList& page : pages) {
+        EXPECT_EQ(page.first(), "Contact Report 7/4/2024");
+        EXPECT_EQ(footOf(page), "ZARQEN v1.9.5 1"); // one page of the report, over several sheets
+        body << page.mid(1, page.size() - 2);
+    }
+    // Every line of the notes printed once, in order; the first stands behind "Notes:".
+    EXPECT_EQ(body.filter("Notes:note line 1").size(), 1);
+    EXPECT_EQ(body.filter(QRegularExpression("^note line \\d+$")), notes.mid(1));
+}
+
+TEST(ReportPrint, ANonLetterPageHoldsTheWholeSheet) {
+    ReportWindow r;
+    fillReportFixture(r.db);
+    ReportWindow::press(r.window->imgCompany1);
+    r.printer.setPageSize(QPageSize(QPageSize::A5));
+    ReportWindow::press(r.window->cmdPrint1);
+    const QList<QStringList> pages = pageLines(r.printer.outputFileName());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].first(), "Company Report 7/4/2024");
+    EXPECT_EQ(footOf(pages[0]), "ZARQEN v1.9.5");
+    EXPECT_EQ(pages[0].filter("Contacts:").size(), 4);
+}
+
+TEST(ReportPrint, AFailedPrinterSaysSoAndAnEmptyBoxPrintsNothing) {
+    ReportWindow r;
+    r.printer.setOutputFileName(r.env.root() + "/no such folder/report.pdf");
+    QString shown;
+    answerNextMessage(&shown);
+    ReportWindow::press(r.window->cmdPrint1);
+    EXPECT_EQ(
+        shown,
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
+    EXPECT_TRUE(r.env.readFile("ErrorLog.txt").contains("Print Error."));
+
+    r.printer.setOutputFileName(r.env.file("empty.pdf"));
+    r.window->rtfReport->clear();
+    ReportWindow::press(r.window->cmdPrint1);
+    EXPECT_FALSE(QFile::exists(r.env.file("empty.pdf")));
+}
