@@ -14,4 +14,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libgtest-dev libgmock-dev \
   fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils \
   clang libclang-rt-14-dev \
-  poppler-utils
+  poppler-utils \
+  libical-dev tzdata
