@@ -5,10 +5,12 @@
 // What must hold: no crash, leak or hang inside the iCalendar library; a file that is no calendar has no
 // appointments; the counts agree; every appointment starts in the month asked for, in start order, with
 // its place among the readable ones; and an appointment written back as the export writes it reads back
-// with the same title, description and times.
+// with the same title, description (less the control characters a calendar
+// cannot hold) and times.
 #include "fuzz/FuzzSupport.h"
 #include "platform/PimCalendar.h"
 
+#include <QRegularExpression>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +19,12 @@ using fuzz::check;
 using platform::PimCalendar;
 
 namespace {
+
+// A text as it is written: control characters other than tab and line break are left out.
+QString written(QString text) {
+    static const QRegularExpression controls(QStringLiteral("[\\x{0}-\\x{8}\\x{b}-\\x{1f}\\x{7f}]"));
+    return text.remove(controls);
+}
 
 void readsBack(const PimCalendar::Appointment& a) {
     PimCalendar::Event e;
@@ -32,8 +40,8 @@ void readsBack(const PimCalendar::Appointment& a) {
     check(back.readable && back.eventCount == 1 && back.appointments.size() == 1,
           "a written event reads back");
     const PimCalendar::Appointment& b = back.appointments.front();
-    check(b.summary == a.summary, "a written title reads back");
-    check(b.description == a.description, "a written description reads back");
+    check(b.summary == written(a.summary), "a written title reads back");
+    check(b.description == written(a.description), "a written description reads back");
     check(b.start == a.start && b.end == a.end, "written times read back");
 }
 

@@ -18,6 +18,9 @@
 namespace platform {
 namespace {
 
+// The last year the library takes a time in (it calls later ones invalid).
+constexpr int kLastYear = 3000;
+
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
@@ -118,8 +121,9 @@ public:
         const qint64 secs =
             static_cast<qint64>(d.hours) * 3600 + static_cast<qint64>(d.minutes) * 60 + d.seconds;
         const QDateTime end = start.addDays(sign * days).addSecs(sign * secs);
+        // The library reads no time past its last year; an end it could not read back is none.
         const int endYear = end.date().year();
-        return end.isValid() && endYear >= 1 && endYear <= 9999 ? end : start;
+        return end.isValid() && endYear >= 1 && endYear <= kLastYear ? end : start;
     }
 
 private:

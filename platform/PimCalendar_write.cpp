@@ -39,21 +39,32 @@ icaltimetype dateValue(const QDate& day) {
     return t;
 }
 
+// A text as a calendar may hold it: control characters other than tab and line break are not allowed
+// there (the library drops some of them and writes the others raw, which other programs reject).
+QByteArray textValue(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if ((c.unicode() >= 0x20 && c.unicode() != 0x7f) || c == QLatin1Char('\t') || c == QLatin1Char('\n'))
+            out += c;
+    return out.toUtf8();
+}
+
 // UID, DTSTAMP, SUMMARY and DESCRIPTION, which both kinds of entry carry.
 void addCommon(icalcomponent* c, const QString& summary, const QString& description, const QDateTime& stamp) {
     const QByteArray uid =
         (QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@zarqen")).toUtf8();
     icalcomponent_add_property(c, icalproperty_new_uid(uid.constData()));
     icalcomponent_add_property(c, icalproperty_new_dtstamp(utcTime(stamp)));
-    icalcomponent_add_property(c, icalproperty_new_summary(summary.toUtf8().constData()));
-    icalcomponent_add_property(c, icalproperty_new_description(description.toUtf8().constData()));
+    icalcomponent_add_property(c, icalproperty_new_summary(textValue(summary).constData()));
+    icalcomponent_add_property(c, icalproperty_new_description(textValue(description).constData()));
 }
 
 // A display alarm that shows the title.
 void addAlarm(icalcomponent* c, const QString& summary, const icaltriggertype& trigger) {
     icalcomponent* alarm = icalcomponent_new_valarm();
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(alarm, icalproperty_new_description(summary.toUtf8().constData()));
+    icalcomponent_add_property(alarm, icalproperty_new_description(textValue(summary).constData()));
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
     icalcomponent_add_component(c, alarm);
 }
@@ -107,7 +118,7 @@ QByteArray PimCalendar::eventText(const Event& event, const QDateTime& stamp) {
     addCommon(c.get(), event.summary, event.description, stamp);
     icalcomponent_add_property(c.get(), icalproperty_new_dtstart(utcTime(event.start)));
     icalcomponent_add_property(c.get(), icalproperty_new_dtend(utcTime(event.end)));
-    icalcomponent_add_property(c.get(), icalproperty_new_location(event.location.toUtf8().constData()));
+    icalcomponent_add_property(c.get(), icalproperty_new_location(textValue(event.location).constData()));
     if (event.reminderMinutes) {
         // The lead is written in minutes as the editor gives it ("-PT120M"), not as hours and days.
         icaltriggertype trigger{icaltime_null_time(), icaldurationtype_null_duration()};

@@ -108,8 +108,8 @@ TEST(PimCalendarWrite, WrittenEntriesReadBack) {
     const QString long1 =
         QString::fromUtf8("Entretien à Genève, 2e tour; \\ notes: ") + QString(100, QChar(0x00e9));
     PimCalendar::Event e{long1,
-                         QStringLiteral("line one\nline two"),
-                         QStringLiteral("Meeting"),
+                         QStringLiteral("line one\r\nline\ttwo\b\x7f"),
+                         QStringLiteral("Meeting\x1b"),
                          QDateTime(QDate(2004, 3, 15), QTime(14, 0), Qt::UTC),
                          QDateTime(QDate(2004, 3, 15), QTime(15, 30), Qt::UTC),
                          45};
@@ -119,7 +119,9 @@ TEST(PimCalendarWrite, WrittenEntriesReadBack) {
     const PimCalendar::Month m = PimCalendar::readMonth(calendar(text), 3, 2004);
     ASSERT_EQ(m.appointments.size(), 1);
     EXPECT_EQ(m.appointments[0].summary, long1);
-    EXPECT_EQ(m.appointments[0].description, QLatin1String("line one\nline two"));
+    // Control characters other than tab and line break have no place in a calendar's texts.
+    EXPECT_EQ(m.appointments[0].description, QLatin1String("line one\nline\ttwo"));
+    EXPECT_TRUE(text.contains("\r\nLOCATION:Meeting\r\n"));
     EXPECT_EQ(m.appointments[0].start.toUTC(), e.start);
     EXPECT_EQ(m.appointments[0].end.toUTC(), e.end);
     // Two entries never share a UID.
