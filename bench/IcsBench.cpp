@@ -3,6 +3,7 @@
 //  - Import of one month: reading the file, selecting the month, the duplicate test against the month's
 //    stored events (read from the table as the window holds them) and the insert in one transaction,
 //    beside the floor: the iCalendar library parsing the same bytes alone. Goal: within 1.5x the floor.
+//    The read's processor time is set beside the parse's too, which a busy machine disturbs less.
 //  - Export of one appointment into the 10,000-event file, beside copying its bytes through QSaveFile.
 //    Goal: within 2x the floor.
 //
@@ -22,8 +23,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <libical/ical.h>
 #include <random>
+#include <utility>
 
 using platform::PimCalendar;
 
@@ -100,20 +103,52 @@ QList<CalendarImport::Known> monthEvents(dataZQ& db) {
     return known;
 }
 
-// One import of the month; the number of rows it stored, -1 when the store failed.
-int importMonth(dataZQ& db, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const PimCalendar::Month month = PimCalendar::readMonth(file.readAll(), kMonth, kYear);
-    const QList<EventRow> rows = CalendarImport::newRows(month.appointments, monthEvents(db));
-    return CalendarImport::store(db, rows) ? int(rows.size()) : -1;
+// The processor's time of this process. On a busy machine the wall-clock times of the read and of its
+// floor depend on what else runs; their processor times compare the work itself.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double parseSeconds(const QByteArray& bytes) {
+// The phases of one import of the month, in seconds, and the number of rows it stored (-1: the store
+// failed).
+struct Import {
+    double read = 0, select = 0, duplicates = 0, insert = 0;
+    double readCpu = 0; // the processor's time of the read alone
+    int stored = 0;
+    double total() const { return read + select + duplicates + insert; }
+};
+
+Import importMonth(dataZQ& db, const QString& path) {
+    Import out;
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = cpuSeconds();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {0, 0, 0, 0, 0, -1};
+    const PimCalendar::Month month = PimCalendar::readMonth(file.readAll(), kMonth, kYear);
+    out.read = bench::seconds(t);
+    out.readCpu = cpuSeconds() - cpuBefore;
+    t.restart();
+    const QList<CalendarImport::Known> known = monthEvents(db);
+    out.select = bench::seconds(t);
+    t.restart();
+    const QList<EventRow> rows = CalendarImport::newRows(month.appointments, known);
+    out.duplicates = bench::seconds(t);
+    t.restart();
+    out.stored = CalendarImport::store(db, rows) ? int(rows.size()) : -1;
+    out.insert = bench::seconds(t);
+    return out;
+}
+
+// The floor: wall-clock and processor seconds of the library's parse.
+std::pair<double, double> parseSeconds(const QByteArray& bytes) {
+    QElapsedTimer t;
+    t.start();
+    const double cpuBefore = cpuSeconds();
     icalcomponent* root = icalparser_parse_string(bytes.constData());
-    const double s = bench::seconds(t);
+    const std::pair<double, double> s{bench::seconds(t), cpuSeconds() - cpuBefore};
     icalcomponent_free(root);
     return s;
 }
@@ -126,24 +161,29 @@ int runSize(int events, const QString& folder) {
         return 1;
     }
     dataZQ& db = globalZQ::data();
-    double import = 1e9, floor = 1e9;
-    int stored = 0;
+    Import import;
+    import.read = 1e9;
+    double floor = 1e9, floorCpu = 1e9, readCpu = 1e9;
     for (int round = 0; round < 3; ++round) {
         db.execQuery(QStringLiteral("DELETE FROM Event"), {});
-        QElapsedTimer t;
-        t.start();
-        stored = importMonth(db, path);
-        import = std::min(import, bench::seconds(t));
-        floor = std::min(floor, parseSeconds(bytes));
+        const Import run = importMonth(db, path);
+        if (run.stored < 0 || run.total() < import.total()) import = run;
+        readCpu = std::min(readCpu, run.readCpu);
+        const auto [wall, cpu] = parseSeconds(bytes);
+        floor = std::min(floor, wall);
+        floorCpu = std::min(floorCpu, cpu);
     }
-    if (stored < 0) {
+    if (import.stored < 0) {
         std::printf("the import failed\n");
         return 1;
     }
-    std::printf("%6d events (%5.1f MB): import of one month (%d rows) %8.2f ms   floor (parse) %8.2f ms   "
-                "ratio %5.2fx\n",
-                events, bytes.size() / 1e6, stored, 1e3 * import, 1e3 * floor,
-                floor > 0 ? import / floor : 0.0);
+    std::printf("%6d events (%5.1f MB): import of one month (%d rows) %8.2f ms (read %.2f, select %.2f, "
+                "duplicates %.2f, insert %.2f)   floor (parse) %8.2f ms   ratio %5.2fx\n",
+                events, bytes.size() / 1e6, import.stored, 1e3 * import.total(), 1e3 * import.read,
+                1e3 * import.select, 1e3 * import.duplicates, 1e3 * import.insert, 1e3 * floor,
+                floor > 0 ? import.total() / floor : 0.0);
+    std::printf("%6d events: processor time of the read %8.2f ms   of the floor %8.2f ms   ratio %5.2fx\n",
+                events, 1e3 * readCpu, 1e3 * floorCpu, floorCpu > 0 ? readCpu / floorCpu : 0.0);
 
     if (events == 10000) {
         PimCalendar::Event e{QStringLiteral("Call Ann"),

@@ -6,7 +6,7 @@
 // appointments; the counts agree; every appointment starts in the month asked for, in start order, with
 // its place among the readable ones; and an appointment written back as the export writes it reads back
 // with the same title, description (less the control characters a calendar
-// cannot hold) and times.
+// cannot hold and the blanks around them) and times.
 #include "fuzz/FuzzSupport.h"
 #include "platform/PimCalendar.h"
 
@@ -20,10 +20,12 @@ using platform::PimCalendar;
 
 namespace {
 
-// A text as it is written: control characters other than tab and line break are left out.
+// A text as it reads back: control characters other than tab and line break are not written, and the
+// library drops the spaces and tabs around a value when it reads it.
 QString written(QString text) {
     static const QRegularExpression controls(QStringLiteral("[\\x{0}-\\x{8}\\x{b}-\\x{1f}\\x{7f}]"));
-    return text.remove(controls);
+    static const QRegularExpression ends(QStringLiteral("^[ \\t]+|[ \\t]+\\z"));
+    return text.remove(controls).remove(ends);
 }
 
 void readsBack(const PimCalendar::Appointment& a) {

@@ -76,12 +76,74 @@ bool hasSaneRules(icaltimezone* zone) {
     return true;
 }
 
+// The machine's clock, by day. Each conversion between local time and UTC asks the system, which reads
+// the state of its zone file every time; a file of ten thousand appointments would ask it tens of
+// thousands of times. The offset from UTC is asked once per midnight (UTC) instead: where it is the same
+// from the midnight before the day ahead of a moment to the one after the day behind it, no change of
+// summer time lies within a day of the moment, and the offset holds for it. Only moments near a change
+// are converted one by one.
+class LocalClock {
+public:
+    // The moment of a wall-clock time of the machine; none when the time does not exist here (it falls
+    // into the hour skipped for summer time).
+    std::optional<qint64> instantOf(const QDate& day, const QTime& time) {
+        const qint64 asUtc = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
+        if (const std::optional<int> offset = steadyAround(asUtc)) {
+            const qint64 instant = asUtc - qint64(*offset) * 1000;
+            if (steadyAround(instant) == offset) return instant;
+        }
+        const QDateTime exact(day, time, Qt::LocalTime);
+        if (!exact.isValid()) return std::nullopt;
+        return exact.toMSecsSinceEpoch();
+    }
+    // The machine's date at a moment.
+    QDate dateAt(qint64 instant) {
+        const QDateTime utc = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
+        if (const std::optional<int> offset = steadyAround(instant)) return utc.addSecs(*offset).date();
+        return utc.toLocalTime().date();
+    }
+
+private:
+    static constexpr qint64 kDay = 86400000;
+
+    // The offset from UTC that holds from a day before the moment to a day after it; none when it
+    // changes in between.
+    std::optional<int> steadyAround(qint64 instant) {
+        const qint64 day = instant >= 0 ? instant / kDay : -((-instant + kDay - 1) / kDay);
+        const std::optional<int> first = offsetAtMidnight(day - 1);
+        if (!first) return std::nullopt;
+        for (qint64 d = day; d <= day + 2; ++d)
+            if (offsetAtMidnight(d) != first) return std::nullopt;
+        return first;
+    }
+    // The offset at the start of a day (counted from the epoch, UTC).
+    std::optional<int> offsetAtMidnight(qint64 day) {
+        const auto known = m_midnights.constFind(day);
+        if (known != m_midnights.cend()) return *known;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(day * kDay, Qt::UTC).toLocalTime();
+        const std::optional<int> offset =
+            local.isValid() ? std::optional<int>(local.offsetFromUtc()) : std::nullopt;
+        m_midnights.insert(day, offset);
+        return offset;
+    }
+
+    QHash<qint64, std::optional<int>> m_midnights;
+};
+
 class Reader {
 public:
     explicit Reader(icalcomponent* root) : m_root(root) {}
 
-    // The moment a DTSTART or DTEND names, in local time; none when it cannot be read.
-    std::optional<QDateTime> localTime(icalproperty* prop) {
+    // The moment a DTSTART or DTEND names and its date on the machine.
+    struct Moment {
+        qint64 instant = 0; // milliseconds since the epoch
+        QDate localDate;
+        // A floating time or a date: the time of day as written, on localDate, the same wherever it is
+        // read.
+        std::optional<QTime> wallTime;
+    };
+    // None when it cannot be read.
+    std::optional<Moment> moment(icalproperty* prop) {
         icalvalue* value = icalproperty_get_value(prop);
         if (!value) return std::nullopt;
         icaltimetype t;
@@ -92,17 +154,32 @@ public:
         else
             return std::nullopt;
         if (!icaltime_is_valid_time(t) || icaltime_is_null_time(t)) return std::nullopt;
-        const std::optional<QDateTime> wall = wallClock(t, Qt::LocalTime);
-        if (!wall || t.is_date) return wall;
-        if (icaltime_is_utc(t)) return wallClock(t, Qt::UTC)->toLocalTime();
-        if (icaltimezone* zone = zoneOf(prop)) {
-            t.zone = zone;
-            const icaltimetype utc = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
-            const std::optional<QDateTime> converted = wallClock(utc, Qt::UTC);
-            if (converted) return converted->toLocalTime();
-            return std::nullopt;
+        if (!t.is_date && !icaltime_is_utc(t)) {
+            if (icaltimezone* zone = zoneOf(prop)) {
+                t.zone = zone;
+                t = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
+            }
         }
-        return wall; // floating: the same wall-clock time wherever it is read
+        const std::optional<QDateTime> written = wallClock(t);
+        if (!written) return std::nullopt;
+        if (t.is_date || !icaltime_is_utc(t)) {
+            const std::optional<qint64> instant = m_clock.instantOf(written->date(), written->time());
+            if (!instant) return std::nullopt;
+            return Moment{*instant, written->date(), written->time()};
+        }
+        const qint64 instant = written->toMSecsSinceEpoch();
+        return Moment{instant, m_clock.dateAt(instant), std::nullopt};
+    }
+
+    // The moment in local time.
+    static QDateTime localTime(const Moment& m) {
+        return m.wallTime ? QDateTime(m.localDate, *m.wallTime, Qt::LocalTime)
+                          : QDateTime::fromMSecsSinceEpoch(m.instant, Qt::UTC).toLocalTime();
+    }
+    std::optional<QDateTime> localTime(icalproperty* prop) {
+        const std::optional<Moment> m = moment(prop);
+        if (!m) return std::nullopt;
+        return localTime(*m);
     }
 
     // DTEND, else the start plus DURATION, else the start.
@@ -127,14 +204,14 @@ public:
     }
 
 private:
-    // The date and time of a library time in the given spec, when its fields make one.
-    static std::optional<QDateTime> wallClock(const icaltimetype& t, Qt::TimeSpec spec) {
+    // The date and time of a library time's fields, when they make one (as UTC, which has no gaps).
+    static std::optional<QDateTime> wallClock(const icaltimetype& t) {
         const QDate date(t.year, t.month, t.day);
         if (!date.isValid()) return std::nullopt;
-        if (t.is_date) return QDateTime(date, QTime(0, 0), spec);
+        if (t.is_date) return QDateTime(date, QTime(0, 0), Qt::UTC);
         const QTime time(t.hour, t.minute, std::min(t.second, 59));
         if (!time.isValid()) return std::nullopt;
-        const QDateTime out(date, time, spec);
+        const QDateTime out(date, time, Qt::UTC);
         if (!out.isValid()) return std::nullopt;
         return out;
     }
@@ -155,6 +232,7 @@ private:
     }
 
     icalcomponent* m_root;
+    LocalClock m_clock;
     QHash<QByteArray, icaltimezone*> m_zones; // TZID → zone (null: taken as floating)
 };
 
@@ -188,8 +266,7 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
 
     Reader reader(root.get());
     struct Found {
-        QDateTime start;
-        qint64 instant; // ordered by the moment, reckoned once
+        Reader::Moment start;
         icalcomponent* event;
     };
     QList<Found> found;
@@ -197,24 +274,24 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
          e = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
         ++out.eventCount;
         icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
-        const std::optional<QDateTime> start = dtstart ? reader.localTime(dtstart) : std::nullopt;
+        const std::optional<Reader::Moment> start = dtstart ? reader.moment(dtstart) : std::nullopt;
         if (!start) {
             ++out.unreadable;
             continue;
         }
-        found.append({*start, start->toMSecsSinceEpoch(), e});
+        found.append({*start, e});
     }
     std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.instant < b.instant; });
+                     [](const Found& a, const Found& b) { return a.start.instant < b.start.instant; });
 
     for (qsizetype i = 0; i < found.size(); ++i) {
-        const QDate day = found[i].start.date();
+        const QDate day = found[i].start.localDate;
         if (day.month() != month || day.year() != year) continue;
         icalcomponent* e = found[i].event;
         Appointment a;
         a.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY));
         a.description = textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY));
-        a.start = found[i].start;
+        a.start = Reader::localTime(found[i].start);
         a.end = reader.endOf(e, a.start);
         a.place = static_cast<int>(i) + 1;
         out.appointments.append(a);
