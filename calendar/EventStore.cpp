@@ -101,3 +101,28 @@ bool EventStore::setTaskComplete(int eventKey, bool complete) {
                                    : QStringLiteral("Update Event set Complete='' where EventKey=?"),
                           {eventKey});
 }
+
+bool EventStore::acknowledge(int eventKey, const std::optional<InterviewStep>& step) {
+    try {
+        dataZQ::Transaction tx(m_db);
+        if (step) {
+            const QString dateSql =
+                step->followUp ? QStringLiteral("Update Position set FollowUp=? where positionKey=?")
+                               : QStringLiteral("Update Position set interview=? where positionkey=?");
+            const QString mediumSql =
+                step->followUp ? QStringLiteral("Update Position set FollowUpMedium=? where positionkey=?")
+                               : QStringLiteral("Update Position set interviewMedium=? where positionkey=?");
+            if (!m_db.execQuery(dateSql, {step->date, step->positionKey}) ||
+                !m_db.execQuery(mediumSql, {step->medium, step->positionKey}))
+                return false;
+        }
+        if (!m_db.execQuery(QStringLiteral("Update Event set Complete='OkEvent' where EventKey=?"),
+                            {eventKey}))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const DbError& e) {
+        reportAborted(QStringLiteral("frmReminder - cmdOK_Click"), e);
+    }
+    return false;
+}

@@ -59,6 +59,17 @@ public:
     // Marks a task done ("Complete") or not done (""). False after a reported failure.
     bool setTaskComplete(int eventKey, bool complete);
 
+    // The pipeline step an acknowledged interview reminder records in its position.
+    struct InterviewStep {
+        int positionKey = 0;
+        bool followUp = false; // false: the interview's date and medium; true: the follow-up's
+        QString date;          // the event's date text
+        int medium = 0;        // the pipeline's medium code
+    };
+    // An acknowledged reminder: the step (when given) goes into its position and the event is marked
+    // "OkEvent", together. False after a reported failure; nothing is then written.
+    bool acknowledge(int eventKey, const std::optional<InterviewStep>& step);
+
 private:
     bool store(EventRow& row, int oldKey, const std::optional<PlaceholderPosition>& placeholder,
                Saved& saved);

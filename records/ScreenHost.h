@@ -34,6 +34,10 @@ public:
     virtual QString companySelectorText() const = 0;
     // Puts a company name into the selector's text and sets the company screen's category mode for it.
     virtual void showSelectedCompany(const QString& name) = 0;
+    // Refills the selector with every company (and shows currentCompany in it).
+    virtual void loadCompanyNames() = 0;
+    // The company screen's loader: the selector, the current company, the contacts view.
+    virtual void loadCompanyFrame() = 0;
 
     // ---- Procedures of other screens -----------------------------------------------------------------
     virtual void clearPositionForm() = 0;

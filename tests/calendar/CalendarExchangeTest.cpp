@@ -87,6 +87,11 @@ private:
     std::deque<int> m_answers;
 };
 
+// The file's bytes; "(missing)" when there is no such file.
+QByteArray fileOrMissing(const QString& path) {
+    return QFile::exists(path) ? readBytes(path) : QByteArray("(missing)");
+}
+
 QString notice(const QString& text) {
     return QStringLiteral("Zarqen Message: ") + text;
 }
@@ -204,7 +209,7 @@ TEST_F(ExchangeTest, AnExportedAppointmentComesBackOnceAsTheSameEvent) {
     exportItem(*w);
     EXPECT_EQ(m.shown, (QStringList{QStringLiteral("Outlook Appointment: Create Appointment?"),
                                     notice(QStringLiteral("Export Completed."))}));
-    const QByteArray file = testfiles::read(calendarFile);
+    const QByteArray file = fileOrMissing(calendarFile);
     EXPECT_TRUE(
         file.startsWith("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvelle Software//Zarqen//EN\r\n"));
     EXPECT_TRUE(file.endsWith("END:VEVENT\r\nEND:VCALENDAR\r\n"));
@@ -285,13 +290,13 @@ TEST_F(ExchangeTest, ExportTable) {
         exportItem(*w);
         ASSERT_EQ(m.shown.size(), 2) << c.what;
         EXPECT_EQ(m.shown.at(1), notice(QStringLiteral("Export Completed."))) << c.what;
-        EXPECT_EQ(components(testfiles::read(calendarFile)), QStringList{QString::fromUtf8(c.component)})
+        EXPECT_EQ(components(fileOrMissing(calendarFile)), QStringList{QString::fromUtf8(c.component)})
             << c.what;
     }
 }
 
 TEST_F(ExchangeTest, AnExportGoesBeforeTheEndOfAnotherProgramsFileAndLeavesItsBytes) {
-    ASSERT_TRUE(testfiles::write(calendarFile, kForeign));
+    writeBytes(calendarFile, kForeign);
     auto w = open();
     newEvent(*w, 16, QStringLiteral("Interview"), QString(), QStringLiteral("2:00"), true,
              QStringLiteral("3:00"), true);
@@ -299,7 +304,7 @@ TEST_F(ExchangeTest, AnExportGoesBeforeTheEndOfAnotherProgramsFileAndLeavesItsBy
     m.answer(6);
     exportItem(*w);
     EXPECT_EQ(m.shown.value(1), notice(QStringLiteral("Export Completed.")));
-    const QByteArray file = testfiles::read(calendarFile);
+    const QByteArray file = fileOrMissing(calendarFile);
     const qsizetype end = kForeign.indexOf("END:VCALENDAR");
     ASSERT_TRUE(file.startsWith(kForeign.left(end)));
     ASSERT_TRUE(file.endsWith(kForeign.mid(end)));
@@ -359,7 +364,7 @@ TEST_F(ExchangeTest, ExportsThatWriteNothing) {
     };
     for (const Case& c : cases) {
         QFile::remove(calendarFile);
-        if (c.before != "(missing)") ASSERT_TRUE(testfiles::write(calendarFile, c.before));
+        if (c.before != "(missing)") writeBytes(calendarFile, c.before);
         auto w = open();
         c.fill(*this, *w);
         Messages m;
@@ -368,7 +373,7 @@ TEST_F(ExchangeTest, ExportsThatWriteNothing) {
         QTest::qWait(100); // a box that should not come would come now
         ASSERT_FALSE(m.shown.isEmpty()) << c.what;
         EXPECT_EQ(m.shown.mid(1), c.after) << c.what;
-        EXPECT_EQ(testfiles::read(calendarFile), c.before) << c.what;
+        EXPECT_EQ(fileOrMissing(calendarFile), c.before) << c.what;
     }
 }
 
@@ -454,7 +459,7 @@ const QByteArray kMarch =
     "END:VCALENDAR\r\n";
 
 TEST_F(ExchangeTest, ImportTable) {
-    ASSERT_TRUE(testfiles::write(calendarFile, kMarch));
+    writeBytes(calendarFile, kMarch);
     storeEvent(
         db,
         {.name = "Review", .date = "3/9/2004", .time = "4:00", .ampm = "PM", .description = "Weekly review"});
@@ -486,9 +491,9 @@ TEST_F(ExchangeTest, ImportTable) {
 }
 
 TEST_F(ExchangeTest, TheEditorsStateDoesNotLeakIntoImportedEvents) {
-    ASSERT_TRUE(testfiles::write(
-        calendarFile, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Fair\r\n"
-                      "DTSTART:20040322T100000\r\nDTEND:20040322T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+    writeBytes(calendarFile,
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:Fair\r\n"
+               "DTSTART:20040322T100000\r\nDTEND:20040322T120000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     ASSERT_TRUE(db.execQuery("INSERT INTO Company (Name) VALUES ('Acme')"));
     const int company = columnValues(db, "SELECT max(CompanyKey) FROM Company").value(0).toInt();
     ASSERT_TRUE(db.execQuery("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES ('Ann','Lee',?)",
@@ -524,7 +529,7 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     for (const QByteArray& junk :
          {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), QByteArray("just some text\n"),
           QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"), twoCalendars, QByteArray()}) {
-        ASSERT_TRUE(testfiles::write(calendarFile, junk));
+        writeBytes(calendarFile, junk);
         m.shown.clear();
         importMonth(*w);
         EXPECT_EQ(m.shown, QStringList{notice("The calendar file could not be read: " + file)})
@@ -533,7 +538,7 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     }
 
     // The third row is refused: the two before it go too.
-    ASSERT_TRUE(testfiles::write(calendarFile, kMarch));
+    writeBytes(calendarFile, kMarch);
     ASSERT_TRUE(
         db.execQuery("CREATE TRIGGER refuse BEFORE INSERT ON Event WHEN (SELECT count(*) FROM Event) >= 2 "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));

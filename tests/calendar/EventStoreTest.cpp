@@ -125,3 +125,51 @@ TEST(EventStore, RemoveAndCompletionTouchOnlyTheirRow) {
     EXPECT_EQ(f.column("SELECT EventKey FROM Event"), QStringList{QString::number(b)});
     EXPECT_EQ(f.scalar("SELECT count(*) FROM EventRecovery").toInt(), 2);
 }
+
+TEST(EventStore, AcknowledgeRecordsTheStepAndMarksTheEventTogether) {
+    const struct {
+        bool followUp;
+        const char* position; // Interview|InterviewMedium|FollowUp|FollowUpMedium afterwards
+    } cases[] = {{false, "3/15/2004|6|-|-"}, {true, "-|-|3/15/2004|6"}};
+    const char* columns =
+        "SELECT ifnull(Interview,'-')||'|'||ifnull(InterviewMedium,'-')||'|'||"
+        "ifnull(FollowUp,'-')||'|'||ifnull(FollowUpMedium,'-') FROM Position WHERE PositionKey=?";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.followUp);
+        QueryFixture f;
+        ASSERT_TRUE(f.db.execQuery("INSERT INTO Position (Title) VALUES ('Analyst'), ('Other')"));
+        const int key = EventStore(f.db).insert(interview());
+        EXPECT_TRUE(
+            EventStore(f.db).acknowledge(key, EventStore::InterviewStep{1, c.followUp, "3/15/2004", 6}));
+        EXPECT_EQ(f.scalar(columns, {1}).toString(), c.position);
+        EXPECT_EQ(f.scalar(columns, {2}).toString(), "-|-|-|-");
+        EXPECT_EQ(f.scalar("SELECT Complete FROM Event WHERE EventKey=?", {key}).toString(), "OkEvent");
+    }
+    // Without a step only the event is marked.
+    QueryFixture f;
+    ASSERT_TRUE(f.db.execQuery("INSERT INTO Position (Title) VALUES ('Analyst')"));
+    const int key = EventStore(f.db).insert(interview());
+    EXPECT_TRUE(EventStore(f.db).acknowledge(key, std::nullopt));
+    EXPECT_EQ(f.scalar(columns, {1}).toString(), "-|-|-|-");
+    EXPECT_EQ(f.scalar("SELECT Complete FROM Event WHERE EventKey=?", {key}).toString(), "OkEvent");
+}
+
+TEST(EventStore, AFailedAcknowledgementWritesNothing) {
+    const char* const triggers[] = {
+        "BEFORE UPDATE OF InterviewMedium ON Position BEGIN SELECT RAISE(ABORT, 'refused'); END",
+        "BEFORE UPDATE ON Event BEGIN SELECT RAISE(ABORT, 'refused'); END",
+    };
+    for (const char* trigger : triggers) {
+        SCOPED_TRACE(trigger);
+        QueryFixture f;
+        ASSERT_TRUE(f.db.execQuery("INSERT INTO Position (Title) VALUES ('Analyst')"));
+        const int key = EventStore(f.db).insert(interview());
+        ASSERT_TRUE(f.db.execQuery(QStringLiteral("CREATE TRIGGER refuse ") + trigger));
+        const auto before = DatabaseContent::snapshot(f.db);
+        f.clearLog();
+        EXPECT_FALSE(EventStore(f.db).acknowledge(key, EventStore::InterviewStep{1, false, "3/15/2004", 6}));
+        EXPECT_EQ(DatabaseContent::difference(before, DatabaseContent::snapshot(f.db)), "");
+        ASSERT_EQ(f.rec.shown.size(), 1);
+        EXPECT_TRUE(f.rec.shown[0].text.contains("refused"));
+    }
+}

@@ -156,17 +156,17 @@ TEST(PimCalendarWrite, AppendKeepsEveryOtherByte) {
     };
     for (const Case& c : cases) {
         QFile::remove(path);
-        if (c.before != "(missing)") ASSERT_TRUE(testfiles::write(path, c.before));
+        if (c.before != "(missing)") writeBytes(path, c.before);
         QString error;
         const bool ok = PimCalendar::append(path, entry, &error);
         if (c.after == "(same)") {
             EXPECT_FALSE(ok) << c.what;
             EXPECT_EQ(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a calendar file."))
                 << c.what;
-            EXPECT_EQ(testfiles::read(path), c.before) << c.what;
+            EXPECT_EQ(readBytes(path), c.before) << c.what;
         } else {
             EXPECT_TRUE(ok) << c.what << " " << error.toStdString();
-            EXPECT_EQ(testfiles::read(path), c.after) << c.what;
+            EXPECT_EQ(readBytes(path), c.after) << c.what;
         }
     }
 

@@ -2,13 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
-// A test's files read and written whole.
-namespace testfiles {
-
-// The file's bytes; "(missing)" when it cannot be opened.
-QByteArray read(const QString& path);
-// Replaces the file's bytes; false when it cannot be written.
-bool write(const QString& path, const QByteArray& bytes);
-
-} // namespace testfiles
+// A file's bytes, read whole (empty when it cannot be read), and written whole with its folders made.
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+// Every file, folder and link below a folder, relative to it, sorted.
+QStringList treeOf(const QString& folder);
