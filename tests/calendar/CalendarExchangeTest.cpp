@@ -13,6 +13,7 @@
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/NewYorkTime.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,27 +35,6 @@
 #include <functional>
 
 namespace {
-
-// The machine's zone for a test: New York, five hours behind UTC in March 2004 (its summer time began on
-// 4 April), so a local time and its UTC form differ.
-class NewYorkTime {
-public:
-    NewYorkTime() : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
-        qputenv("TZ", "America/New_York");
-        tzset();
-    }
-    ~NewYorkTime() {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 // Answers every box of the program's message box as it comes: a question from the queue of answers
 // (No when it is empty), a notice by a click on its text. Each box is recorded as "title: text".

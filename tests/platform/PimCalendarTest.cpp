@@ -2,6 +2,7 @@
 // files, and how an entry is added to files of other programs.
 #include "platform/PimCalendar.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/NewYorkTime.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -85,6 +86,30 @@ TEST(PimCalendarRead, TimesThatCannotBeReadOrNeedCare) {
                                    "huge 6.3.2004-09:00 6.3.2004-09:00 #7",
                                    "days 7.3.2004-09:00 8.3.2004-11:00 #8",
                                }));
+}
+
+TEST(PimCalendarRead, TimesAroundTheChangesOfSummerTime) {
+    const NewYorkTime zone;
+    const QByteArray file = calendar(
+        // UTC digits that fall into the local hour skipped in spring: a moment like any other.
+        event("SUMMARY:utc in the gap\r\nDTSTART:20040404T023000Z\r\n") +
+        // A floating time in that hour does not exist here.
+        event("SUMMARY:floating in the gap\r\nDTSTART:20040404T023000\r\n") +
+        // Both sides of the change, and the last evening of March in UTC, which is still March here.
+        event("SUMMARY:before\r\nDTSTART:20040404T065900Z\r\n") +
+        event("SUMMARY:after\r\nDTSTART:20040404T070000Z\r\nDURATION:PT1H\r\n") +
+        event("SUMMARY:march\r\nDTSTART:20040401T030000Z\r\n") +
+        event("SUMMARY:floating after\r\nDTSTART:20040404T033000\r\nDTEND:20040404T043000\r\n"));
+    const PimCalendar::Month april = PimCalendar::readMonth(file, 4, 2004);
+    EXPECT_EQ(april.unreadable, 1);
+    EXPECT_EQ(appointments(april), (QStringList{
+                                       "utc in the gap 3.4.2004-21:30 3.4.2004-21:30 #2",
+                                       "before 4.4.2004-01:59 4.4.2004-01:59 #3",
+                                       "after 4.4.2004-03:00 4.4.2004-04:00 #4",
+                                       "floating after 4.4.2004-03:30 4.4.2004-04:30 #5",
+                                   }));
+    EXPECT_EQ(appointments(PimCalendar::readMonth(file, 3, 2004)),
+              QStringList{"march 31.3.2004-22:00 31.3.2004-22:00 #1"});
 }
 
 TEST(PimCalendarRead, TextsAreUnescapedAndDecoded) {
