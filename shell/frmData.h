@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDate;
+class dataZQ;
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
@@ -114,6 +115,9 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The company screen again: after the staged contact import, the user profile, performance and
+    // keyword search commands.
+    void returnToCompanyScreen() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -180,8 +184,6 @@ private:
     void Documentation_Click();
     void HelpAbout_Click();
     void openProfileEditor();
-    // After the user profile, performance and keyword search commands: the company screen again.
-    void returnToCompanyScreen();
     // The company screen after a restore, whatever screen was shown.
     void showCompanyScreen();
 
@@ -207,6 +209,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
+    void endWithoutDatabase(dataZQ& db);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;
