@@ -4,6 +4,8 @@
 #include "data/OpLog.h"
 #include "data/Recordset.h"
 #include "data/globalZQ.h"
+#include "platform/Environment.h"
+#include "records/RecordValues.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -115,9 +117,9 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
         imageButton(this, "imgOpenContact1", QStringLiteral("opencontact"), QStringLiteral("Contact"),
                     QRect(380, 244, 56, 40), QStringLiteral("Open a contact of the shown position"), true);
     cmdRefresh1 = imageButton(this, "cmdRefresh1", QStringLiteral("refresh"), QStringLiteral("Refresh"),
-                              QRect(442, 244, 80, 40), QString(), true);
+                              QRect(442, 244, 80, 40), QStringLiteral("Refresh Pipeline"), true);
     cmdUpdateTrack1 = imageButton(this, "cmdUpdateTrack1", QStringLiteral("save"), QStringLiteral("Update"),
-                                  QRect(528, 244, 80, 40));
+                                  QRect(528, 244, 80, 40), QStringLiteral("Save/Update Selected Position"));
 
     // The visual pipeline lies at its designed place; the hire tree fills the rest of the lower half.
     frmeVisualStat = frame(this, "frmeVisualStat", QStringLiteral("Visual"),
@@ -143,6 +145,13 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     clearPipeBoxes();
     clearVisual();
     connect(tvwHire, &QTreeWidget::itemClicked, this, [this] { tvwHire_Click(); });
+    connect(tvwHire, &QTreeWidget::itemDoubleClicked, this, [this] { tvwHire_DblClick(); });
+    connect(cmdUpdateTrack1, &ImageButton::released, this, [this] { updatePipeline(); });
+    connect(cmdRefresh1, &ImageButton::released, this, [this] { refreshPipeline(); });
+    connectEditors();
+    frmeVisualStat->installEventFilter(this);
+    for (QLabel* label : std::as_const(shpLbl))
+        label->installEventFilter(this);
 }
 
 void frmePipeline::paintStep(int i) {
@@ -157,7 +166,7 @@ void frmePipeline::clearPipeBoxes() {
     for (int i = 0; i < kSteps; ++i) {
         chkP[i]->setChecked(false);
         paintStep(i);
-        dtpProg[i]->setDate(kNoDate);
+        setStepDate(i, kNoDate);
         Image1[i]->clear();
         Image1[i]->setProperty("tag", QString());
     }
@@ -213,14 +222,16 @@ void frmePipeline::fillProgForm(const Recordset& row) {
     globalZQ::currentPositionKey = row.nzInt(QStringLiteral("PositionKey"));
     for (int i = 0; i < kSteps; ++i) {
         const QString date = row.nzText(getIndexTitle(i));
-        const int medium = row.nzText(getIndexTitle(i) + QStringLiteral("Medium")).toInt();
+        const int medium =
+            RecordValues::leadingNumber(row.nzText(getIndexTitle(i) + QStringLiteral("Medium")));
         if (!date.isEmpty()) {
             chkP[i]->setChecked(isDone(date));
+            // A text that is no date loads as not done; it stays in the row until the step is written.
             const QDate d = DateText::parseDate(date);
-            dtpProg[i]->setDate(d.isValid() ? d : kNoDate);
+            setStepDate(i, d.isValid() ? d : kNoDate);
             showMedium(i, medium);
         } else {
-            dtpProg[i]->setDate(i == 0 ? QDate::currentDate() : kNoDate);
+            setStepDate(i, i == 0 ? platform::today() : kNoDate);
             chkP[i]->setChecked(false);
             showMedium(i, 0);
         }

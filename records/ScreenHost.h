@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QLabel;
+class QProgressBar;
 class Recordset;
 struct PipelineStep;
 
@@ -50,6 +51,16 @@ public:
     // The position row writer (the position screen's): the screen's position with these pipeline steps
     // (none: no step done) and offer status; false when nothing was stored.
     virtual bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) = 0;
+
+    // ---- Screen switching (the pipeline screen's openers and refresh) --------------------------------
+    // Selects the tab with that key and shows its screen, as a click on the tab does.
+    virtual void gotoTab(const QString& key) = 0;
+    // clearStrip, the position screen shown and its loader run.
+    virtual void showPositionFrame() = 0;
+    // The company screen's name box shows the name.
+    virtual void showCompanyTitle(const QString& name) = 0;
+    // The progress bar of the hire tree's build (pbarLoad).
+    virtual QProgressBar* progressBar() const = 0;
 
 protected:
     ~ScreenHost() = default;

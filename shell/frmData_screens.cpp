@@ -3,6 +3,7 @@
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "pipeline/PipelineStore.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
 #include "records/frmeCompany.h"
@@ -80,6 +81,12 @@ void frmData::openRecordScreen(const QString& key) {
         setNewButton(QString::fromLatin1(screen.toolTip), QString::fromLatin1(screen.image));
         (this->*screen.loader)();
     }
+}
+
+void frmData::showPositionFrame() {
+    clearStrip();
+    m_position->show();
+    loadPositionFrame();
 }
 
 void frmData::TabStrip1_Click() {
@@ -212,28 +219,27 @@ void frmData::loadPipelineFrame() {
 
 void frmData::rebuildHireTree() {
     using namespace globalZQ;
-    dataZQ& db = globalZQ::data();
-    const QStringList names = db.getCompanyNames().value_or(QStringList());
-    if (pbarLoad->maximum() < names.size()) {
-        pbarLoad->setMaximum(int(names.size()));
-        companyCount = int(names.size());
+    // One query per table, not one per company: the build stays quick on a large campaign.
+    const QList<PipelineStore::HireCompany> companies = PipelineStore(globalZQ::data()).hireTree();
+    if (pbarLoad->maximum() < companies.size()) {
+        pbarLoad->setMaximum(int(companies.size()));
+        companyCount = int(companies.size());
     }
     KeyedTree* tree = m_pipeline->tvwHire;
     tree->clearNodes();
     QTreeWidgetItem* root = tree->addNode(QString(), TreeKeys::hireRoot(), QStringLiteral("Zarqen"));
     int i = 0;
-    for (const QString& name : names) {
+    for (const PipelineStore::HireCompany& c : companies) {
         ++i;
-        setSimpleText(name);
+        setSimpleText(c.name);
         QTreeWidgetItem* company =
-            tree->addNode(root, TreeKeys::hireCompany(name), name, QStringLiteral("Company"));
-        if (const std::optional<QStringList> titles = db.getPositionNames(name)) {
-            int j = 0;
-            for (const QString& title : *titles) {
-                const int companyKey = db.getCompanyKey(name, false);
-                tree->addNode(company, TreeKeys::hirePosition(title, companyKey, ++j), title,
-                              QStringLiteral("Position"));
-            }
+            tree->addNode(root, TreeKeys::hireCompany(c.name), c.name, QStringLiteral("Company"));
+        KeyedTree::setRecordKey(company, c.key);
+        int j = 0;
+        for (const QString& title : c.titles) {
+            QTreeWidgetItem* position = tree->addNode(company, TreeKeys::hirePosition(title, c.key, ++j),
+                                                      title, QStringLiteral("Position"));
+            KeyedTree::setRecordKey(position, c.key);
         }
         pbarLoad->setValue(i);
     }
