@@ -170,11 +170,7 @@ void frmePipeline::clearPipeBoxes() {
         Image1[i]->clear();
         Image1[i]->setProperty("tag", QString());
     }
-    for (QRadioButton* o : {optProg1, optProg2, optProg3}) {
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(true);
-    }
+    clearOfferStatus();
     txtPosition->clear();
 }
 
@@ -245,14 +241,17 @@ void frmePipeline::showOfferStatus(const QString& status, bool deselectFirst) {
                            : status == QLatin1String("Reject") ? optProg2
                            : status == QLatin1String("Open")   ? optProg3
                                                                : nullptr;
-    if (deselectFirst || chosen) {
-        for (QRadioButton* o : {optProg1, optProg2, optProg3}) {
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-    }
+    if (deselectFirst || chosen) clearOfferStatus();
     if (chosen) chosen->setChecked(true);
+}
+
+void frmePipeline::clearOfferStatus() {
+    // An exclusive group keeps one option checked: it lets go of the choice only while not exclusive.
+    QButtonGroup* group = optProg1->group();
+    group->setExclusive(false);
+    for (QRadioButton* o : {optProg1, optProg2, optProg3})
+        o->setChecked(false);
+    group->setExclusive(true);
 }
 
 QString frmePipeline::stepName() const {

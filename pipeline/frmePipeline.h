@@ -129,6 +129,8 @@ private:
     // Sets a picker's date from the program's side: no change handler runs.
     void setStepDate(int i, const QDate& date);
     void tickStep(int i);
+    // All three offer status options deselected.
+    void clearOfferStatus();
     // The steps and the offer status as the save hands them on.
     QList<PipelineStep> pipelineSteps() const;
     QString offerStatus() const;

@@ -31,11 +31,6 @@ int mediumCode(const QString& word) {
     return 0;
 }
 
-void deselect(QRadioButton* option) {
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-}
 } // namespace
 
 void frmePipeline::connectEditors() {
@@ -71,11 +66,15 @@ bool frmePipeline::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (type == QEvent::MouseButtonPress) {
-        if (auto* icon = qobject_cast<QLabel*>(watched); icon && Image1.contains(icon)) {
+    if (auto* icon = qobject_cast<QLabel*>(watched); icon && Image1.contains(icon)) {
+        // A double click (press, release, double click, release) counts as a second click.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             Image1_Click(i);
             return true;
         }
+        return false;
+    }
+    if (type == QEvent::MouseButtonPress) {
         if (i >= 0 && i < kSteps && (watched == dtpProg[i] || watched->parent() == dtpProg[i]))
             dtpProg_MouseDown(i); // the press goes on to the picker (its calendar)
     }
@@ -164,7 +163,7 @@ void frmePipeline::Image1_Click(int i) {
 void frmePipeline::optProg_Click(QRadioButton* option) {
     if (!positionShown()) {
         m_host.msgE(kSelectPosition, 0);
-        deselect(option);
+        clearOfferStatus();
         return;
     }
     PipelineStore(globalZQ::data()).writeOfferStatus(globalZQ::currentPositionKey, option->text());

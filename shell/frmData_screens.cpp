@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,7 +220,8 @@ void frmData::loadPipelineFrame() {
 
 void frmData::rebuildHireTree() {
     using namespace globalZQ;
-    // One query per table, not one per company: the build stays quick on a large campaign.
+    // One query per table, not one per company, and the company nodes built apart from the view and
+    // handed to it at once: the build stays quick on a large campaign.
     const QList<PipelineStore::HireCompany> companies = PipelineStore(globalZQ::data()).hireTree();
     if (pbarLoad->maximum() < companies.size()) {
         pbarLoad->setMaximum(int(companies.size()));
@@ -228,21 +230,39 @@ void frmData::rebuildHireTree() {
     KeyedTree* tree = m_pipeline->tvwHire;
     tree->clearNodes();
     QTreeWidgetItem* root = tree->addNode(QString(), TreeKeys::hireRoot(), QStringLiteral("Zarqen"));
+    const QIcon companyIcon = Pictures::icon(QStringLiteral("Company"));
+    const QIcon positionIcon = Pictures::icon(QStringLiteral("Position"));
+    const auto node = [](const QString& key, const QString& text, const QString& image, const QIcon& icon,
+                         int companyKey) {
+        auto* item = new QTreeWidgetItem({text});
+        item->setData(0, KeyedTree::KeyRole, key);
+        item->setData(0, KeyedTree::ImageKeyRole, image);
+        item->setIcon(0, icon);
+        KeyedTree::setRecordKey(item, companyKey);
+        return item;
+    };
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(companies.size());
+    // The status text and the bar follow the build without repainting for every company.
+    QElapsedTimer shown;
+    shown.start();
     int i = 0;
     for (const PipelineStore::HireCompany& c : companies) {
         ++i;
-        setSimpleText(c.name);
         QTreeWidgetItem* company =
-            tree->addNode(root, TreeKeys::hireCompany(c.name), c.name, QStringLiteral("Company"));
-        KeyedTree::setRecordKey(company, c.key);
+            node(TreeKeys::hireCompany(c.name), c.name, QStringLiteral("Company"), companyIcon, c.key);
         int j = 0;
-        for (const QString& title : c.titles) {
-            QTreeWidgetItem* position = tree->addNode(company, TreeKeys::hirePosition(title, c.key, ++j),
-                                                      title, QStringLiteral("Position"));
-            KeyedTree::setRecordKey(position, c.key);
+        for (const QString& title : c.titles)
+            company->addChild(node(TreeKeys::hirePosition(title, c.key, ++j), title,
+                                   QStringLiteral("Position"), positionIcon, c.key));
+        nodes << company;
+        if (shown.elapsed() >= 40 || i == companies.size()) {
+            setSimpleText(c.name);
+            pbarLoad->setValue(i);
+            shown.restart();
         }
-        pbarLoad->setValue(i);
     }
+    root->addChildren(nodes);
     root->setExpanded(true);
     setSimpleText(QString());
 }
