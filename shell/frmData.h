@@ -121,6 +121,9 @@ public:
     void showPositionFrame() override;
     void showCompanyTitle(const QString& name) override; // frmeCompany
     QProgressBar* progressBar() const override { return pbarLoad; }
+    // The company screen again: after the staged contact import, the user profile, performance and
+    // keyword search commands.
+    void returnToCompanyScreen() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -185,8 +188,6 @@ private:
     void Documentation_Click();
     void HelpAbout_Click();
     void openProfileEditor();
-    // After the user profile, performance and keyword search commands: the company screen again.
-    void returnToCompanyScreen();
     // The company screen after a restore, whatever screen was shown.
     void showCompanyScreen();
 
