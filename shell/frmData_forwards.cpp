@@ -68,6 +68,10 @@ void frmData::toggleAddress() {
     m_contact->toggleAddress();
 }
 
+void frmData::openHistory() {
+    m_contact->openHistory();
+}
+
 void frmData::fillForm(const Recordset& company) {
     m_company->fillForm(company);
 }
