@@ -114,6 +114,8 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The document screen made current, showing one document (the contact screen's document tree).
+    void reviewDocument(int docKey, const QString& name) override; // frmeDocument
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
