@@ -51,7 +51,9 @@ QString dataZQ::dataSourceKey() {
     return QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + kDataSourceName;
 }
 
-dataZQ::dataZQ() {
+dataZQ::dataZQ() : dataZQ(0) {}
+
+dataZQ::dataZQ(int initErrorLevel) {
     m_debugId = modClassIDGenerator::nextClassId();
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Registry creating"));
     if (platform::isFirstStart()) registerDataSource();
@@ -69,8 +71,19 @@ dataZQ::dataZQ() {
         globalZQ::operationLog().AddLog(QStringLiteral("Test DSN Connection Passed"));
     } catch (const DbError& e) {
         m_conn.close();
-        report(e, QStringLiteral("DataZQ-Init"), q, {}, 0);
+        m_openError = e;
+        report(e, QStringLiteral("DataZQ-Init"), q, {}, initErrorLevel);
     }
+}
+
+QString dataZQ::dataSourceFile() {
+    return reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+}
+
+void dataZQ::logOpenError(const QString& text, int level) {
+    m_error = m_openError;
+    logError(text, level);
+    m_error.reset();
 }
 
 dataZQ::~dataZQ() {
@@ -118,8 +131,7 @@ void dataZQ::registerDataSource() {
 }
 
 void dataZQ::openDatabase() {
-    const QString dbq =
-        reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+    const QString dbq = dataSourceFile();
     if (dbq.isEmpty())
         throw DbError(QStringLiteral("Data source name not found: ") + kDataSourceName, SQLITE_CANTOPEN,
                       QStringLiteral("SQLite"));
@@ -143,6 +155,24 @@ void dataZQ::openDatabase() {
                           SQLITE_CANTOPEN, QStringLiteral("SQLite"));
     }
     m_conn.open(dbq, false);
+    addLookupIndexes();
+}
+
+void dataZQ::addLookupIndexes() {
+    // Databases made before the contact import looked streets and names up get the indexes on opening.
+    static const char* const kIndexes[][2] = {
+        {"AddressStreet", "CREATE INDEX IF NOT EXISTS AddressStreet ON Address(Address1)"},
+        {"ContactName", "CREATE INDEX IF NOT EXISTS ContactName ON Contact(LastName, FirstName)"}};
+    try {
+        for (const auto& index : kIndexes) {
+            const RecordsetPtr found =
+                run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"),
+                    {QString::fromLatin1(index[0])});
+            if (found->isEmpty()) run(QString::fromLatin1(index[1]));
+        }
+    } catch (const DbError&) {
+        // A database that cannot take them (read-only, busy) is still used; its lookups are only slower.
+    }
 }
 
 RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) {
@@ -157,6 +187,7 @@ RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
 void dataZQ::report(const DbError& error, const QString& label, const QString& sql,
                     const QVariantList& params, int level) {
     ++m_trappedErrors;
+    m_lastTrapped = error;
     m_error = error;
     logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
     m_error.reset();

@@ -26,6 +26,9 @@ class Target;
 class dataZQ {
 public:
     dataZQ();
+    // initErrorLevel: the level a failed connection is reported at (1: written only, for a caller that
+    // reports the failure itself, as the start-up does).
+    explicit dataZQ(int initErrorLevel);
     ~dataZQ();
     dataZQ(const dataZQ&) = delete;
     dataZQ& operator=(const dataZQ&) = delete;
@@ -244,6 +247,9 @@ public:
     // gateway calls under one Transaction compares the count before and after each call: the calls
     // report their own failures, and a save that sees the count grow rolls everything back.
     int trappedErrorCount() const { return m_trappedErrors; }
+    // The last error this instance trapped and reported, for a caller that reports it again in its own
+    // words; none before the first.
+    const std::optional<DbError>& lastTrappedError() const { return m_lastTrapped; }
     // Whether a transaction is open on this instance's connection. The database can end one by itself
     // after some failures (a full disk, a trigger's ROLLBACK); a caller that goes on after a failure
     // inside its transaction checks that it still has one.
@@ -254,8 +260,13 @@ public:
     // The database file this instance has open, and whether it is open.
     bool isOpen() const { return m_conn.isOpen(); }
     QString databasePath() const { return m_conn.path(); }
-    // The data source's registry key.
+    // The data source's registry key, and the database file its DBQ names (empty when it names none).
     static QString dataSourceKey();
+    static QString dataSourceFile();
+    // Why the constructor could not open the database; none when it opened it.
+    const std::optional<DbError>& openError() const { return m_openError; }
+    // logError with the open failure as the error being handled.
+    void logOpenError(const QString& text, int level);
 
 private:
     friend class Transaction;
@@ -299,10 +310,14 @@ private:
 
     void registerDataSource();
     void openDatabase();
+    // Creates the indexes of the contact import's lookups when the database lacks them.
+    void addLookupIndexes();
 
     Connection m_conn;
     std::int32_t m_debugId = 0;
     std::optional<DbError> m_error; // the error being handled while logError runs
+    std::optional<DbError> m_openError;
     int m_txDepth = 0;
     int m_trappedErrors = 0;
+    std::optional<DbError> m_lastTrapped;
 };

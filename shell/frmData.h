@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDate;
+class dataZQ;
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
@@ -116,6 +117,9 @@ public:
     void loadPipelineFrame() override;
     // The document screen made current, showing one document (the contact screen's document tree).
     void reviewDocument(int docKey, const QString& name) override; // frmeDocument
+    // The company screen again: after the staged contact import, the user profile, performance and
+    // keyword search commands.
+    void returnToCompanyScreen() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -182,8 +186,6 @@ private:
     void Documentation_Click();
     void HelpAbout_Click();
     void openProfileEditor();
-    // After the user profile, performance and keyword search commands: the company screen again.
-    void returnToCompanyScreen();
     // The company screen after a restore, whatever screen was shown.
     void showCompanyScreen();
 
@@ -209,6 +211,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
+    void endWithoutDatabase(dataZQ& db);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;
