@@ -171,6 +171,7 @@ frmeContact::frmeContact(ScreenHost& host) : m_host(host) {
     connect(cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
     connect(cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
     connect(cmdHistory1, &ImageButton::released, this, [this] { openHistory(); });
+    connect(tvwDocument, &QTreeWidget::itemDoubleClicked, this, [this] { tvwDocument_DblClick(); });
 }
 
 void frmeContact::watchFields() {

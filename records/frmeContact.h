@@ -101,6 +101,9 @@ public:
     bool saveBestMedium();
     bool saveLevel();
 
+    // A double click on the document tree: asks, then shows the document on the document screen.
+    void tvwDocument_DblClick();
+
     // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
     // empty. The other-contact choice list: the names alone, sorted.
     void setContactNames(const QStringList& names);
