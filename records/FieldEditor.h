@@ -10,9 +10,9 @@
 class ScreenHost;
 class QWidget;
 
-// Field editing on a record screen: what each text box does to the unsaved-change panel ("proc" in the
-// main window's status bar) when it is entered, typed in and left, and which boxes store their one
-// column as soon as they are left.
+// Field editing on a record screen: what each box (text box, check box, slider, combo box) does to the
+// unsaved-change panel ("proc" in the main window's status bar) when it is entered, typed in and left, and
+// which boxes store their one column as soon as they are left.
 //
 // A box that stores writes its column of the record the screen shows, found by that record's key
 // (never looked up again by name, which an edited name box would no longer match). When the screen

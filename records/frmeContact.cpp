@@ -171,6 +171,16 @@ frmeContact::frmeContact(ScreenHost& host) : m_host(host) {
     connect(cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
     connect(cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
     connect(cmdHistory1, &ImageButton::released, this, [this] { openHistory(); });
+    connect(cmdRemoveContact1, &ImageButton::released, this, [this] { removeContact(); });
+    connect(cmdReassign1, &ImageButton::released, this, [this] { reassignContact(); });
+    connect(cmdAddDocContact1, &ImageButton::released, this, [this] { assignDocumentToContact(); });
+    connect(cmdRemoveDocContact1, &ImageButton::released, this, [this] { removeDocumentFromContact(); });
+    connect(cmdAddOther1, &ImageButton::released, this, [this] { assignContactToContact(); });
+    connect(cmdRemoveOther1, &ImageButton::released, this, [this] { removeContactFromContact(); });
+    connect(lblOtherContacts, &QLabel::linkActivated, this, [this] { lblOtherContacts_Click(); });
+    // A name chosen from the list is the current company's contact, not one picked before.
+    connect(cmbOtherContact, &QComboBox::activated, this, [this](int) { m_externalName.clear(); });
+    connect(tvwOtherContact, &QTreeWidget::itemDoubleClicked, this, [this] { tvwOtherContact_DblClick(); });
     connect(tvwDocument, &QTreeWidget::itemDoubleClicked, this, [this] { tvwDocument_DblClick(); });
 }
 

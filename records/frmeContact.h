@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
+class QTreeWidgetItem;
 class Recordset;
 class ScreenHost;
 
@@ -104,6 +105,25 @@ public:
     // A double click on the document tree: asks, then shows the document on the document screen.
     void tvwDocument_DblClick();
 
+    // ---- Link lists ------------------------------------------------------------------------------
+    // The document of cmbDocsAvailable (the contact of cmbOtherContact) added to the tree; stored by the
+    // next save, or at once with Autosave.
+    void assignDocumentToContact();
+    void assignContactToContact();
+    // The chosen node removed from the tree and its key from the stored list of the shown contact.
+    void removeDocumentFromContact();
+    void removeContactFromContact();
+    // External Contacts: a contact of any company picked into cmbOtherContact.
+    void lblOtherContacts_Click();
+    // A double click on the other contacts: that contact opened, in its own company.
+    void tvwOtherContact_DblClick();
+
+    // ---- The contact as a whole ------------------------------------------------------------------
+    // Deletes the shown contact with its events, history and every link to it, after asking.
+    void removeContact();
+    // Moves the shown contact to a company chosen in the selection dialog, after asking.
+    void reassignContact();
+
     // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
     // empty. The other-contact choice list: the names alone, sorted.
     void setContactNames(const QStringList& names);
@@ -126,9 +146,13 @@ private:
     void watchFields();
     void watchFlags();
     bool writeContactColumn(const QString& column, const QVariant& value);
+    void removeLink(QTreeWidgetItem* node, const QString& column, int key);
 
     ScreenHost& m_host;
     FieldEditor* m_editor = nullptr;
     PendingAddress m_pending;
     int contactLevel = 0; // the level last computed from the sliders
+    // The contact last picked through External Contacts: its name in cmbOtherContact and its row.
+    QString m_externalName;
+    int m_externalKey = 0;
 };

@@ -93,11 +93,11 @@ public:
     void loadCompanyNames() override;
     void loadCompanySelection(const QString& name); // the chosen company, for every record screen
     void SelectCategory();
-    void cmbSelection_Click();
+    void cmbSelection_Click() override;
     // Forwards.
     void clearPositionForm() override;               // frmePosition
     void fillPosForm(const Recordset& row) override; // frmePosition
-    void loadPositionNames();                        // frmePosition
+    void loadPositionNames() override;               // frmePosition
     void computeJptr();                              // frmePosition
     void clearPipeBoxes() override;                  // frmePipeline
     void displayVisual(int start, int pageEnd);      // frmePipeline
@@ -127,6 +127,8 @@ public:
     QProgressBar* progressBar() const override { return pbarLoad; }
     // Opening a record from another screen or window, and the target companies window.
     bool openContactByKey(int key) override;
+    void openContactByName(const QString& name, const QString& company) override;
+    void openPositionByTitle(const QString& title) override;
     void openTargets() override;
     // The company screen again: after the staged contact import, the user profile, performance and
     // keyword search commands.
@@ -169,6 +171,8 @@ private:
     // The contact screen showing one Contact row: the tab "Contact" and its loader, the row, its name in
     // the selector.
     void showContact(const Recordset& row);
+    // The current company switched to another one: the company screen is loaded for it.
+    void switchCompany(const QString& company);
     void setNewButton(const QString& toolTip, const QString& image);
     // The company, position or contact screen: its log line, its frame, the "new" button's look, its loader.
     void openRecordScreen(const QString& key);

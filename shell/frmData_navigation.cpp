@@ -1,25 +1,40 @@
-// Moving the main window to a linked record: the contact screen opened on one contact, from the record
-// screens' trees and lists and from other windows.
+// Moving the main window to a linked record: the contact screen opened on one contact, or the position
+// screen on one position, from the record screens' trees and lists and from other windows.
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "records/frmeContact.h"
+#include "records/frmePosition.h"
 #include "shell/frmData.h"
 
+#include <QComboBox>
+
 bool frmData::openContactByKey(int key) {
-    using namespace globalZQ;
     dataZQ& db = globalZQ::data();
     const RecordsetPtr row = db.getContactDataByKey(key);
     if (!row || row->eof()) return false;
     const QString company = db.getCompanyNameByKey(row->nzInt(QStringLiteral("CompanyKey")), 0);
     if (company.isEmpty()) return false;
-    // The contact's own company first, so that the contact screen lists its namesakes and colleagues.
-    if (company != currentCompany) {
-        currentCompany = company;
-        loadCompanyFrame();
-    }
+    switchCompany(company);
     showContact(*row);
     return true;
+}
+
+void frmData::openContactByName(const QString& name, const QString& company) {
+    // A company or contact that is not found has been reported by the lookup; nothing is opened.
+    if (company.isEmpty()) return;
+    const RecordsetPtr row = globalZQ::data().getContact(company, name);
+    if (!row || row->eof()) return;
+    switchCompany(company);
+    showContact(*row);
+}
+
+void frmData::switchCompany(const QString& company) {
+    // The contact's own company first, so that the contact screen lists its namesakes and colleagues and
+    // the company selector shows it.
+    if (company == globalZQ::currentCompany) return;
+    globalZQ::currentCompany = company;
+    loadCompanyFrame();
 }
 
 void frmData::showContact(const Recordset& row) {
@@ -34,4 +49,22 @@ void frmData::showContact(const Recordset& row) {
     currentContactName = name;
     clearStrip();
     m_contact->show();
+}
+
+void frmData::openPositionByTitle(const QString& title) {
+    using namespace globalZQ;
+    gotoTab(QStringLiteral("Position"));
+    // Without a company the loader has refused the position screen and shown the company screen.
+    if (currentScreen != QLatin1String("Position")) return;
+    if (const RecordsetPtr row = globalZQ::data().getPosition(currentCompany, title); row && !row->eof())
+        fillPosForm(*row);
+    QComboBox* selector = m_position->cmbPosSelection;
+    const int i = selector->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        selector->setCurrentIndex(i);
+    else
+        selector->setEditText(title);
+    currentPositionTitle = title;
+    clearStrip();
+    m_position->show();
 }

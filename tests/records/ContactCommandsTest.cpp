@@ -10,6 +10,8 @@
 #include "shell/ImageButton.h"
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
+#include "tests/data/DatabaseContent.h"
+#include "tests/records/ContactFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
@@ -27,59 +29,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Every row of every table, as text, to see that nothing changed.
-QStringList everything(dataZQ& db) {
-    QStringList out;
-    for (const QString& table : columnValues(db, "SELECT name FROM sqlite_master WHERE type='table' AND "
-                                                 "name NOT LIKE 'sqlite%' ORDER BY name"))
-        out << table + ": " + columnValues(db, "SELECT * FROM \"" + table + "\" ORDER BY rowid").join('|');
-    return out;
-}
-
-// The started main window over the sample database (Ann Lee and Raj Patel at Brightwater Systems, keys
-// 1 and 2; Maria Gomez at Northfield Analytics, key 3) and a namesake Ann Lee at Northfield.
-struct Screens {
-    Screens() : db(env.openDatabase()) {
-        fillSampleDatabase(db);
-        db.execQuery("INSERT INTO Contact (FirstName, LastName, Title, CompanyKey, ContactLevel) "
-                     "VALUES ('Ann', 'Lee', 'Analyst', 2, 12)");
-        namesake = firstValue(db, "SELECT max(ContactKey) FROM Contact").toInt();
-        installPictures(env.programFolder());
-        EXPECT_TRUE(startMainWindow(window));
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        c = window.contactScreen();
-    }
-    ~Screens() { window.close(); }
-
-    // The company chosen in the selector, the contact tab clicked and the contact chosen.
-    void open(const QString& company, const QString& contact = QString()) {
-        pickEntry(window.cmbSelection, company);
-        const int tab = window.TabStrip1->tabIndex(QStringLiteral("Contact"));
-        if (window.TabStrip1->currentIndex() != tab)
-            QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {}, window.TabStrip1->tabRect(tab).center());
-        if (!contact.isEmpty()) pickEntry(c->cmbContacts, contact);
-    }
-    // A click that moves the focus on, out of the box that had it.
-    void leave() {
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        QTest::mouseClick(c->txtDTPicker1, Qt::LeftButton);
-    }
-    QString column(const QString& name, int key) {
-        return firstValue(db, "SELECT " + name + " FROM Contact WHERE ContactKey=?", {key});
-    }
-    bool panelShown() const { return !window.statusPanel(2)->isHidden(); }
-
-    TestEnvironment env;
-    FakePlatform fake;
-    MessageRecorder errors;
-    dataZQ& db;
-    int namesake = 0;
-    frmData window;
-    frmeContact* c = nullptr;
-};
+using Screens = ContactFixture;
 
 // Moves a slider to a value with the keyboard, as a user does.
 void slide(QSlider* slider, int value) {
@@ -137,12 +87,12 @@ TEST(ContactCommands, FlagsAndLevelAreStoredWhenLeftForTheShownContactOnly) {
 
     // "<New>": the boxes and sliders hold their values for the save and write nothing.
     pickEntry(c->cmbContacts, "<New>");
-    const QStringList before = everything(s.db);
+    const auto before = DatabaseContent::snapshot(s.db);
     QTest::mouseClick(c->chk.at(2), Qt::LeftButton);
     s.leave();
     slide(c->sldrQuality, 5);
     s.leave();
-    EXPECT_EQ(everything(s.db), before);
+    EXPECT_EQ(DatabaseContent::snapshot(s.db), before);
     EXPECT_TRUE(s.panelShown());
     EXPECT_TRUE(s.errors.shown.isEmpty());
 }
