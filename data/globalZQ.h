@@ -86,17 +86,22 @@ int showMsg(const QString& text, int buttons = 0, const QString& title = QString
 
 template <class T> bool isNothing(const T& object) { return !object; }
 
-// Holds modalBusy set for its lifetime and restores the value it found, so nested holders leave the
-// flag set until the outermost one ends.
+// Holds modalBusy set for its lifetime. Holds are counted: the flag reads true while any hold is alive
+// and gets back the value the first one found when the last one ends, in whatever order they end (two
+// modeless windows closed in the order they were opened leave it neither stuck nor cleared early).
 class ModalBusyHold {
 public:
-    ModalBusyHold() : m_saved(modalBusy) { modalBusy = true; }
-    ~ModalBusyHold() { modalBusy = m_saved; }
+    ModalBusyHold() {
+        if (s_alive++ == 0) s_found = modalBusy;
+        modalBusy = true;
+    }
+    ~ModalBusyHold() { modalBusy = --s_alive > 0 ? true : s_found; }
     ModalBusyHold(const ModalBusyHold&) = delete;
     ModalBusyHold& operator=(const ModalBusyHold&) = delete;
 
 private:
-    bool m_saved;
+    static inline int s_alive = 0;
+    static inline bool s_found = false;
 };
 
 } // namespace globalZQ

@@ -5,6 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 TEST(Globals, SqlQuoteTurnsApostrophesIntoBackQuotes) {
     EXPECT_EQ(globalZQ::sqlQuote("O'Brien's"), "O`Brien`s");
@@ -55,4 +56,21 @@ TEST(Globals, ModalBusyHoldsNest) {
     }
     EXPECT_FALSE(globalZQ::modalBusy);
     EXPECT_EQ(globalZQ::visualCompanyKeys.size(), 21u);
+}
+
+TEST(Globals, ModalBusyHoldsReleasedOutOfOrderLeaveTheFlagRight) {
+    // Two modeless windows, each holding the flag, closed in the order they were opened.
+    globalZQ::modalBusy = false;
+    auto first = std::make_unique<globalZQ::ModalBusyHold>();
+    auto second = std::make_unique<globalZQ::ModalBusyHold>();
+    first.reset();
+    EXPECT_TRUE(globalZQ::modalBusy);
+    second.reset();
+    EXPECT_FALSE(globalZQ::modalBusy);
+    // A flag already set by someone else stays set after the holds end.
+    globalZQ::modalBusy = true;
+    first = std::make_unique<globalZQ::ModalBusyHold>();
+    first.reset();
+    EXPECT_TRUE(globalZQ::modalBusy);
+    globalZQ::modalBusy = false;
 }
