@@ -5,7 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <optional>
 
 TEST(Globals, SqlQuoteTurnsApostrophesIntoBackQuotes) {
     EXPECT_EQ(globalZQ::sqlQuote("O'Brien's"), "O`Brien`s");
@@ -58,19 +58,18 @@ TEST(Globals, ModalBusyHoldsNest) {
     EXPECT_EQ(globalZQ::visualCompanyKeys.size(), 21u);
 }
 
-TEST(Globals, ModalBusyHoldsReleasedOutOfOrderLeaveTheFlagRight) {
-    // Two modeless windows, each holding the flag, closed in the order they were opened.
-    globalZQ::modalBusy = false;
-    auto first = std::make_unique<globalZQ::ModalBusyHold>();
-    auto second = std::make_unique<globalZQ::ModalBusyHold>();
-    first.reset();
-    EXPECT_TRUE(globalZQ::modalBusy);
-    second.reset();
-    EXPECT_FALSE(globalZQ::modalBusy);
-    // A flag already set by someone else stays set after the holds end.
-    globalZQ::modalBusy = true;
-    first = std::make_unique<globalZQ::ModalBusyHold>();
-    first.reset();
-    EXPECT_TRUE(globalZQ::modalBusy);
+TEST(Globals, ModalBusyHoldsReleasedInAnyOrderClearTheFlagOnlyAtTheLast) {
+    for (bool firstOpenedGoesFirst : {true, false}) {
+        for (bool before : {false, true}) {
+            globalZQ::modalBusy = before;
+            std::optional<globalZQ::ModalBusyHold> first, second;
+            first.emplace();
+            second.emplace();
+            (firstOpenedGoesFirst ? first : second).reset();
+            EXPECT_TRUE(globalZQ::modalBusy);
+            (firstOpenedGoesFirst ? second : first).reset();
+            EXPECT_EQ(globalZQ::modalBusy, before) << firstOpenedGoesFirst;
+        }
+    }
     globalZQ::modalBusy = false;
 }
