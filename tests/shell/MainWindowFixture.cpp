@@ -178,7 +178,8 @@ void installPictures(const QString& programFolder) {
 }
 
 void installQuestionTemplates(const QString& programFolder) {
-    for (const QString name : {QStringLiteral("CompanyTemplate.zqn"), QStringLiteral("PositionTemplate.zqn")})
+    for (const QString& name :
+         {QStringLiteral("CompanyTemplate.zqn"), QStringLiteral("PositionTemplate.zqn")})
         QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/profile/") + name,
                     programFolder + QLatin1Char('/') + name);
 }
