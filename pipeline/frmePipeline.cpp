@@ -85,15 +85,20 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     caption(this, "Label2", QStringLiteral("Position"), QRect(380, 38, 64, 26));
     txtPosition = readOnlyBox(this, "txtPosition", QRect(446, 38, 162, 26),
                               QStringLiteral("Displays selected position"));
-    caption(this, "Label3", QStringLiteral("Next Step"), QRect(380, 68, 64, 26));
-    txtNext = readOnlyBox(this, "txtNext", QRect(446, 68, 162, 26),
+    // The next step's texts are longer than the other values: its box takes the column's whole width
+    // on a line of its own under its caption.
+    caption(this, "Label3", QStringLiteral("Next Step"), QRect(380, 66, 64, 18));
+    txtNext = readOnlyBox(this, "txtNext", QRect(380, 84, 228, 26),
                           QStringLiteral("Next Step for selected Company/Position"));
-    caption(this, "Label13", QStringLiteral("Expires"), QRect(380, 98, 64, 26));
-    txtExpiryDate = readOnlyBox(this, "txtExpiryDate", QRect(446, 98, 96, 26));
-    caption(this, "Label32", QStringLiteral("Entry Date"), QRect(380, 128, 64, 26));
-    txtPosEntryDate = readOnlyBox(this, "txtPosEntryDate", QRect(446, 128, 96, 26));
+    QFont nextFont = txtNext->font(); // a size smaller, so that the longest step fits the column
+    nextFont.setPointSizeF(nextFont.pointSizeF() * 0.9);
+    txtNext->setFont(nextFont);
+    caption(this, "Label13", QStringLiteral("Expires"), QRect(380, 114, 64, 26));
+    txtExpiryDate = readOnlyBox(this, "txtExpiryDate", QRect(446, 114, 96, 26));
+    caption(this, "Label32", QStringLiteral("Entry Date"), QRect(380, 142, 64, 26));
+    txtPosEntryDate = readOnlyBox(this, "txtPosEntryDate", QRect(446, 142, 96, 26));
 
-    QGroupBox* offer = frame(this, "frmeOffer", QStringLiteral("Offer Status"), QRect(380, 160, 228, 52));
+    QGroupBox* offer = frame(this, "frmeOffer", QStringLiteral("Offer Status"), QRect(380, 172, 228, 52));
     optProg1 = new QRadioButton(QStringLiteral("On File"), offer);
     optProg2 = new QRadioButton(QStringLiteral("Reject"), offer);
     optProg3 = new QRadioButton(QStringLiteral("Open"), offer);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDate;
+class dataZQ;
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
@@ -208,6 +209,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
+    void endWithoutDatabase(dataZQ& db);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;
