@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils
   clang libclang-rt-14-dev
   poppler-utils
+  libical-dev tzdata
 )
 missing=()
 for p in "${packages[@]}"; do
