@@ -48,7 +48,7 @@ public:
         QString summary;
         QString description;
         QString location;
-        QDateTime start; // any time spec; written as UTC
+        QDateTime start; // in any time zone; written as UTC
         QDateTime end;
         std::optional<int> reminderMinutes; // an alarm that many minutes before the start
     };

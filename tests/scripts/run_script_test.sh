@@ -23,7 +23,7 @@ expect_folder "relative/data" "$tmp/home/.local/share/Zarqen" # a relative value
 
 prefix="$tmp/installed"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
-for f in zarqen ZQSetup eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.db ZQHelp/Content.zqh \
+for f in zarqen ZQUninstall eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.db ZQHelp/Content.zqh \
          ZQHelp/Zarqen-Dox.pdf launchGuide.zqh; do
   [ -e "$prefix/$f" ] || fail "the installed folder lacks $f"
 done
