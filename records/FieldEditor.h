@@ -48,10 +48,12 @@ public:
     FieldEditor(ScreenHost& host, const QString& screen, const QString& table, const QString& keyColumn,
                 CurrentKey currentKey, QObject* parent);
 
-    // Gives a box (a QLineEdit or QPlainTextEdit) its rule.
+    // Gives a box its rule: a text box (QLineEdit, QPlainTextEdit), a check box, a slider or an editable
+    // combo box. Entering, a key and leaving run the rule's steps alike for each of them.
     void watch(QWidget* box, const Rule& rule);
 
-    // The text a box holds, as its column stores it.
+    // The value a box holds, as its column stores it: the text of a text box or a combo box, "1" or "0"
+    // for a check box, the number of a slider.
     static QString boxText(const QWidget* box);
 
 protected:

@@ -67,6 +67,17 @@ public:
     // The progress bar of the hire tree's build (pbarLoad).
     virtual QProgressBar* progressBar() const = 0;
 
+    // ---- Opening records and windows -----------------------------------------------------------------
+    // Shows the contact with that key on the contact screen, read by its key: the contact's own company
+    // becomes the current company (the company screen is loaded for it when it changes), the tab
+    // "Contact" is selected, the row filled and the selector shows its name; the current screen is
+    // "Contact". False, with nothing changed, when the key names no contact (the gateway has said so).
+    virtual bool openContactByKey(int key) = 0;
+    // A new target companies window, modeless, owned by the main window.
+    virtual void openTargets() = 0;
+    // The status bar's text line (not one of its panels).
+    virtual void setSimpleText(const QString& text) = 0;
+
 protected:
     ~ScreenHost() = default;
 };

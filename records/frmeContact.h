@@ -90,6 +90,17 @@ public:
     // dialog saved for the next save of a contact without an address row.
     void toggleAddress();
     const PendingAddress& pendingAddress() const { return m_pending; }
+    // The History command: the contact's history window, modal; the contact is shown again afterwards.
+    void openHistory();
+
+    // The flags and the level of the stored contact the screen shows, each into its column (HiringMgr
+    // from chk1-chk9, BestMedium from chk10-chk17, ContactLevel from the sliders), as the boxes and
+    // sliders do when they are left; true when a row was written. The level is kept in contactLevel
+    // for a contact not yet stored too.
+    bool saveHiringMgr();
+    bool saveBestMedium();
+    bool saveLevel();
+
     // A double click on the document tree: asks, then shows the document on the document screen.
     void tvwDocument_DblClick();
 
@@ -113,6 +124,8 @@ public:
 private:
     void clearBoxes();
     void watchFields();
+    void watchFlags();
+    bool writeContactColumn(const QString& column, const QVariant& value);
 
     ScreenHost& m_host;
     FieldEditor* m_editor = nullptr;

@@ -1,0 +1,50 @@
+// The contact screen's commands on the contact as a whole: its flags and level stored as the boxes are
+// left, and the history window.
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "history/frmHistory.h"
+#include "records/ScreenHost.h"
+#include "records/frmeContact.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+bool frmeContact::writeContactColumn(const QString& column, const QVariant& value) {
+    // Written to the contact the screen shows, by its key: names edited but not yet saved in the name
+    // boxes would lead a lookup by name to no contact, or to another one.
+    const std::optional<int> key = storedContactKey();
+    if (!key) return false;
+    dataZQ& db = globalZQ::data();
+    return db.execQuery(QStringLiteral("Update Contact set ") + column +
+                            QStringLiteral("=? where ContactKey=?"),
+                        {value, *key}) &&
+           db.changes() > 0;
+}
+
+bool frmeContact::saveHiringMgr() {
+    return writeContactColumn(QStringLiteral("HiringMgr"), flags(1, 9));
+}
+
+bool frmeContact::saveBestMedium() {
+    return writeContactColumn(QStringLiteral("BestMedium"), flags(10, 8));
+}
+
+bool frmeContact::saveLevel() {
+    contactLevel = level();
+    return writeContactColumn(QStringLiteral("ContactLevel"), contactLevel);
+}
+
+void frmeContact::openHistory() {
+    using namespace globalZQ;
+    if (currentContactName == kNew || currentContactName.isEmpty() || cmbContacts->currentText().isEmpty()) {
+        m_host.msgE(QStringLiteral("Please select a contact before viewing History."), 0);
+        m_host.setSimpleText(QStringLiteral("No Contact Selected."));
+        return;
+    }
+    frmHistory history(window());
+    history.lblContactName->setText(cmbContacts->currentText());
+    history.lblContactCompany->setText(m_host.companySelectorText());
+    history.exec();
+    // The history may have changed the contact (its last-contact date): shown again.
+    cmbContacts_Click();
+}
