@@ -2,13 +2,16 @@
 
 #include "records/frmeContact.h"
 #include "shell/TabStrip.h"
+#include "shell/frmMsg.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/ModalAnswerer.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 ContactFixture::ContactFixture() : db(env.openDatabase()) {
     fillSampleDatabase(db);
@@ -54,10 +57,19 @@ bool ContactFixture::panelShown() const {
 }
 
 QString ContactFixture::press(QWidget* button, int answer) {
-    QString shown;
-    answerNextMessage(&shown, answer);
+    // The answer stays pending when the press shows no message: it then leaves later boxes alone.
+    auto shown = std::make_shared<QString>();
+    auto over = std::make_shared<bool>(false);
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [shown, over, answer](QWidget* w) {
+        if (*over) return;
+        auto* box = static_cast<frmMsg*>(w);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        *shown = box->msg->text();
+        QTest::mouseClick(answer == 6 ? box->respYes : answer == 7 ? box->respNo : box->msg, Qt::LeftButton);
+    });
     QTest::mouseClick(button, Qt::LeftButton);
-    return shown;
+    *over = true;
+    return *shown;
 }
 
 void doubleClickNode(QTreeWidget* tree, const QString& text) {

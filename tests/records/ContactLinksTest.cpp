@@ -104,8 +104,7 @@ TEST(ContactLinks, GivingAResumeOrCoverMarksTheCurrentPositionAndNothingTwice) {
     EXPECT_EQ(nodes(s.c->tvwDocument).size(), 3);
 
     // Stored by the save with the nodes' own keys.
-    answerNextMessage(nullptr);
-    QTest::mouseClick(s.c->cmdUpdateContact1, Qt::LeftButton);
+    EXPECT_EQ(s.press(s.c->cmdUpdateContact1), "Update of Raj Patel is complete.");
     EXPECT_EQ(s.column("DocumentList", globalZQ::currentContactKey), "3,1,2");
 
     s.c->cmbDocsAvailable->setEditText("");

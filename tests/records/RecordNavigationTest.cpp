@@ -169,8 +169,7 @@ TEST(RecordNavigation, ExternalContactsLinkThePickedRowOfAnyCompany) {
     EXPECT_EQ(s.c->cmbOtherContact->currentText(), "Ann Lee");
     EXPECT_EQ(s.press(s.c->cmdAddOther1), "");
     EXPECT_EQ(KeyedTree::recordKey(s.c->tvwOtherContact->topLevelItem(0)), s.namesake);
-    answerNextMessage(nullptr);
-    QTest::mouseClick(s.c->cmdUpdateContact1, Qt::LeftButton);
+    EXPECT_EQ(s.press(s.c->cmdUpdateContact1), "Update of Raj Patel is complete.");
     EXPECT_EQ(s.column("ContactList", globalZQ::currentContactKey), QString::number(s.namesake));
     EXPECT_TRUE(s.errors.shown.isEmpty());
 }
