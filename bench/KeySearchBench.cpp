@@ -32,12 +32,12 @@ namespace {
 using bench::seconds;
 
 // ASCII texts found in the generated records in varying numbers.
-const char* const kCandidates[] = {
-    "Northwind", "Brightsoft", "Hyperion",   "Gamma Ray", "O'Neill",   "<Beta>",     "stand 1",
-    "stand 2>",  "stand 12",   "stand 1>",   "Lee",       "Ng",        "Ann",        "Eve",
-    "Phone",     "Email",      "Meeting",    "Post",      "Lead 1",    "Target 1",   "Target 2",
-    "Role 1",    "Role 2",     "Sub \"1",    "embedded",  "Referral",  "<Sales>",    "Call \"H",
-    "Call \"N",  "Boss",       "5 & Co",     "55 & Co",   "555 & Co",  "Experience"};
+const char* const kCandidates[] = {"Northwind", "Brightsoft", "Hyperion", "Gamma Ray", "O'Neill",  "<Beta>",
+                                   "stand 1",   "stand 2>",   "stand 12", "stand 1>",  "Lee",      "Ng",
+                                   "Ann",       "Eve",        "Phone",    "Email",     "Meeting",  "Post",
+                                   "Lead 1",    "Target 1",   "Target 2", "Role 1",    "Role 2",   "Sub \"1",
+                                   "embedded",  "Referral",   "<Sales>",  "Call \"H",  "Call \"N", "Boss",
+                                   "5 & Co",    "55 & Co",    "555 & Co", "Experience"};
 const char* const kNone = "qqzx";
 
 double best(const std::function<void()>& call) {
@@ -60,7 +60,8 @@ int hitCount(dataZQ& db, const KeySearchArea& area, const QString& text) {
 }
 
 QString literal(const QString& text) {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
 }
 
 // The statements of one search as the gateway runs them: each field's search, one read per record named
@@ -72,7 +73,7 @@ QString statementsOf(dataZQ& db, const KeySearchArea& area, const QString& text)
     const QString table = area.table;
     for (int i = 0; i < area.fields.size(); ++i) {
         script += QStringLiteral("Select * FROM %1 where %2 LIKE %3 ESCAPE '\\';\n")
-                      .arg(table, area.fields[i], literal(containsPattern(text.toLower())));
+                      .arg(table, area.fields[i], literal(GatewayReads::containsPattern(text.toLower())));
         for (const KeySearchHit& hit : search.fieldHits(area, i, text)) {
             if (named.contains(hit.key)) continue;
             named.insert(hit.key);
@@ -141,18 +142,19 @@ int runSize(int companies) {
             window.txtSearch->setText(text);
             window.cmbSearchby->setCurrentText(area.name);
             const double shown = best([&] { Q_EMIT window.Image1->released(Qt::NoModifier); });
-            const double floor = bench::shellFloor(dbPath, statementsOf(db, area, text), 1);
+            const double floor = bench::shellFloor(dbPath, statementsOf(db, area, text), 5);
             const double ratio = floor > 0 ? search / floor : 0;
             worstRatio = std::max(worstRatio, ratio);
             if (hits <= 1000) slowest = std::max(slowest, shown);
             std::printf("  %-16s %-12s %6d %10.1f %10.1f %10.1f %7.2fx\n", qPrintable(area.name),
-                        qPrintable(QLatin1Char('"') + text + QLatin1Char('"')), hits, shown * 1e3, search * 1e3,
-                        floor * 1e3, ratio);
+                        qPrintable(QLatin1Char('"') + text + QLatin1Char('"')), hits, shown * 1e3,
+                        search * 1e3, floor * 1e3, ratio);
         }
     }
-    std::printf("  goals: search part <= 2x the floor (worst %.2fx); every area under 100 ms at 10,000 companies "
-                "for up to 1,000 hits (slowest here %.1f ms)\n",
-                worstRatio, slowest * 1e3);
+    std::printf(
+        "  goals: search part <= 2x the floor (worst %.2fx); every area under 100 ms at 10,000 companies "
+        "for up to 1,000 hits (slowest here %.1f ms)\n",
+        worstRatio, slowest * 1e3);
     return bench::finish(presenter);
 }
 } // namespace
