@@ -127,11 +127,10 @@ void frmeCompany::openCompanyProfile() {
                     0);
         return;
     }
-    {
-        frmProfileComp profile(window());
-        profile.exec();
-    }
-    adjustProfile();
+    // The questionnaire's Close stores the profile; the pointer then shows the new rank.
+    frmProfileComp profile(window());
+    connect(&profile, &frmProfileComp::profileClosed, this, [this] { adjustProfile(); });
+    profile.exec();
 }
 
 void frmeCompany::txtAddress_DblClick() {
