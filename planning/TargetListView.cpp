@@ -1,6 +1,7 @@
 #include "planning/TargetListView.h"
 
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMimeData>
 
 TargetListView::TargetListView(QWidget* parent) : QTreeWidget(parent) {
@@ -14,6 +15,7 @@ TargetListView::TargetListView(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(true);
+    header()->setStretchLastSection(false);
 }
 
 bool TargetListView::carriesRows(const QMimeData* data) const {
