@@ -91,11 +91,14 @@ void TargetMatching::syncTargetWithDatabase(QList<std::shared_ptr<Target>>& targ
 void TargetMatching::sync(Target& target) {
     QString n = target.TargetName;
     for (const QString& m : std::as_const(m_names)) {
-        if (compNames(n, m) == 2 && m_confirm && m_confirm(n, m)) {
+        // Compared once: only a rename changes the answer, and then the names are equal.
+        int same = compNames(n, m);
+        if (same == 2 && m_confirm && m_confirm(n, m)) {
             target.TargetName = m;
             n = m;
+            same = 1;
         }
-        if (compNames(n, m) == 1) markInDatabase(target, n);
+        if (same == 1) markInDatabase(target, n);
     }
 }
 
