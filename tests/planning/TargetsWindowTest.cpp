@@ -339,3 +339,21 @@ TEST_F(TargetsWindow, AfterAFailedReadTheCloseWritesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TargetsWindow, TheUrlLabelOpensTheAddressInTheBrowser) {
+    addTarget("Acme", {{"TargetURL", "www.acme.example/jobs"}});
+    open();
+    clickRow(1);
+    QTest::mouseClick(w->lblURL, Qt::LeftButton);
+    ASSERT_EQ(fake.launches.size(), 1);
+    EXPECT_EQ(fake.launches[0].arguments, QStringList{"http://www.acme.example/jobs"});
+    w->txtTargetURL->setText("file:///etc/passwd");
+    answerMessages({0});
+    QTest::mouseClick(w->lblURL, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList({"Only web addresses (http or https) can be opened."}));
+    EXPECT_EQ(fake.launches.size(), 1);
+}
+
+} // namespace
