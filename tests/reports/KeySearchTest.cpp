@@ -5,6 +5,7 @@
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
+#include "planning/TargetListView.h"
 #include "planning/frmTargets.h"
 #include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
@@ -464,5 +465,11 @@ TEST(KeySearch, EventProfileAndTargetHitsOpenNewWindows) {
     ASSERT_TRUE(KeySearchWindow::activate(s.w));
     s.doubleClick(s.node(QStringLiteral("Target 2#2")));
     EXPECT_EQ(openWindows<frmTargets>(s.window), 2);
+    // The new window shows the hit's target, its row selected.
+    const frmTargets* second = s.window.findChildren<frmTargets*>().constLast();
+    EXPECT_EQ(second->currentTargetIndex, 2);
+    EXPECT_EQ(second->currentTargetName, "Target 2");
+    EXPECT_EQ(second->txtCompany->text(), "Target 2");
+    EXPECT_EQ(second->lvwTargets->currentItem()->text(0), "Target 2");
     EXPECT_TRUE(s.minimized());
 }
