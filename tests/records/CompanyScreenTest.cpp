@@ -658,7 +658,8 @@ TEST(CompanyScreen, RemovalTakesTheCompanyAndItsDependantsAndNothingOfANamesake)
 
 TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
     CompanyScreen s;
-    // Answers the parser: fills its boxes, then presses the button.
+    installResource(s.env, "areacodes.zqd");
+    // Answers the parser: verifies an empty card, fills its boxes, then presses the button.
     const auto parse = [&s](const QString& button, const QStringList& boxes, QString* source = nullptr) {
         ModalAnswerer::whenShown("frmAutoParse", [button, boxes, source, &s](QWidget* w) {
             auto* parser = static_cast<frmAutoParse*>(w);
@@ -670,6 +671,7 @@ TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
                                           parser->txtZip,     parser->txtP1,   parser->txtP2,
                                           parser->txtP3,      parser->txtFax,  parser->txtEm1,
                                           parser->txtEm2,     parser->txtURL1, parser->txtURL2};
+            ModalAnswerer::clickButton(parser, "Verify");
             for (qsizetype i = 0; i < boxes.size(); ++i) {
                 if (auto* line = qobject_cast<QLineEdit*>(targets[i]))
                     line->setText(boxes[i]);
