@@ -48,7 +48,9 @@ QStringList fields(const frmUProfile* w) {
 TEST(UProfileEditor, EmptyTableShowsOnlyTheExpandedRootAndNoMessage) {
     UProfileEditor t;
     MessageAnswers shown;
+    globalZQ::opLogging = true;
     frmUProfile* w = t.open();
+    EXPECT_TRUE(t.env.readFile("OpLog.txt").contains("Open PAR Profiler : "));
     EXPECT_EQ(w->windowTitle(), "Zarqen - User Profile");
     EXPECT_EQ(UProfileEditor::shape(w), QStringList{"Zarqen"});
     EXPECT_TRUE(w->tvwUProfile->topLevelItem(0)->isExpanded());
@@ -266,7 +268,9 @@ TEST(UProfileEditor, SaveInsertsTheWholeRowAndItsNode) {
     w->cmbMonEnd->setCurrentText("May");
     w->cmbYearSt->setCurrentText("2001");
     w->cmbYearEnd->setCurrentText("2002");
+    w->txtR->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(UProfileEditor::press(w->cmdSave1, {6}), QStringList{"Update this Profile?"});
+    EXPECT_EQ(w->focusWidget(), w->txtR); // the button takes no focus
     const int key = firstValue(t.db, "Select UProfileKey from UProfile where Subtitle='Driver'").toInt();
     ASSERT_GT(key, existing);
     const QStringList stored = columnValues(
