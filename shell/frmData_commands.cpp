@@ -240,7 +240,7 @@ void frmData::openReports() {
 }
 
 void frmData::openUserProfile(bool maximized) {
-    auto* profile = new frmUProfile(this);
+    auto* profile = new frmUProfile(this, *this);
     if (maximized) profile->setWindowState(Qt::WindowMaximized);
     showOwned(profile);
 }

@@ -46,8 +46,10 @@ void frmData::openEventInCalendar(int eventKey) {
     calendar.exec();
 }
 
-void frmData::openProfileEntry(int) {
-    showOwned(new frmUProfile(this));
+void frmData::openProfileEntry(int uprofileKey) {
+    auto* profile = new frmUProfile(this, *this);
+    showOwned(profile);
+    profile->openEntry(uprofileKey);
     clearStrip();
 }
 
