@@ -51,6 +51,8 @@ public:
     // The position row writer (the position screen's): the screen's position with these pipeline steps
     // (none: no step done) and offer status; false when nothing was stored.
     virtual bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) = 0;
+    // Makes the document screen current and shows the document with this key (else the one named name).
+    virtual void reviewDocument(int docKey, const QString& name) = 0;
     // The company screen with its selector filled again: the status bar's text cleared, the tab
     // "Company" selected and its screen shown.
     virtual void returnToCompanyScreen() = 0;

@@ -117,6 +117,8 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The document screen made current, showing one document (the contact screen's document tree).
+    void reviewDocument(int docKey, const QString& name) override; // frmeDocument
     // The pipeline screen's openers and refresh.
     void gotoTab(const QString& key) override; // selects a tab from code and runs the switch
     void showPositionFrame() override;

@@ -104,28 +104,8 @@ struct CompanyScreen {
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
         return shown;
     }
-    // Clicks a widget at pos (its centre when null) and answers the message that comes; its text, or ""
-    // when none came. The answerer is disarmed afterwards, so it cannot take a later test step's message.
     QString clickAnswering(QWidget* w, QPoint pos = {}, Qt::KeyboardModifiers modifiers = {}) {
-        struct State {
-            bool armed = true;
-            QString shown;
-        };
-        auto state = std::make_shared<State>();
-        ModalAnswerer::whenShown(
-            "frmMsg",
-            [state](QWidget* w) {
-                if (!state->armed) return;
-                auto* box = static_cast<frmMsg*>(w);
-                EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
-                state->shown = box->msg->text();
-                QTest::mouseClick(box->msg, Qt::LeftButton);
-            },
-            300);
-        QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
-        QTest::qWait(350);
-        state->armed = false;
-        return state->shown;
+        return clickAndAnswer(w, pos, 0, modifiers);
     }
     // Presses a command button that must show no message.
     void pressQuietly(ImageButton* button, Qt::KeyboardModifiers modifiers = {}) {
