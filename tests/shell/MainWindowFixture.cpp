@@ -203,6 +203,13 @@ void installPictures(const QString& programFolder) {
         QFile::copy(source.filePath(name), programFolder + QStringLiteral("/images/") + name);
 }
 
+void installQuestionTemplates(const QString& programFolder) {
+    for (const QString& name :
+         {QStringLiteral("CompanyTemplate.zqn"), QStringLiteral("PositionTemplate.zqn")})
+        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/profile/") + name,
+                    programFolder + QLatin1Char('/') + name);
+}
+
 namespace {
 void copyTree(const QDir& source, const QString& target) {
     QDir().mkpath(target);

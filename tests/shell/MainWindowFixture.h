@@ -36,6 +36,8 @@ void fillSampleDatabase(dataZQ& db);
 
 // Copies the program's pictures into the test's program folder.
 void installPictures(const QString& programFolder);
+// Copies the shipped question templates of the questionnaires into the test's program folder.
+void installQuestionTemplates(const QString& programFolder);
 // Copies the help set (ZQHelp/) and the quick-start pages into the test's program folder.
 void installHelpSet(const QString& programFolder);
 // Writes a text file (UTF-8), making its folder.
