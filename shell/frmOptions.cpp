@@ -215,7 +215,7 @@ void frmOptions::buildOthers() {
     caption(targets, "lblThreshold", QStringLiteral("Threshold"), QRect(132, 22, 60, 22));
     Text1 = textBox(targets, "Text1", QRect(192, 21, 40, 24));
     caption(this, "lblCompanyDataServer", QStringLiteral("Company Data Server"),
-            Twips::rect(3840, 6990, 1950, 315));
+            Twips::rect(3720, 6990, 2100, 315));
     txtCompanyDataServer = textBox(this, "txtCompanyDataServer", Twips::rect(5880, 6960, 5055, 315),
                                    QStringLiteral("Web address of the server the targets' Web Fill asks"));
 
