@@ -127,6 +127,12 @@ public:
     // The company screen again: after the staged contact import, the user profile, performance and
     // keyword search commands.
     void returnToCompanyScreen() override;
+    // Records found by the keyword search, opened where they are edited (shell/frmData_found.cpp).
+    void openCompanyByKey(int companyKey) override;
+    void openPositionByKey(int positionKey) override;
+    void openEventInCalendar(int eventKey) override;
+    void openProfileEntry(int uprofileKey) override;
+    void openTargetAt(int place) override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
