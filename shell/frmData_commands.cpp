@@ -254,7 +254,7 @@ void frmData::openTargets() {
 }
 
 void frmData::openCalendar() {
-    frmEvCal calendar(this);
+    frmEvCal calendar(this, this);
     calendar.exec();
 }
 

@@ -41,7 +41,7 @@ void frmData::openPositionByKey(int positionKey) {
 }
 
 void frmData::openEventInCalendar(int eventKey) {
-    frmEvCal calendar(nullptr);
+    frmEvCal calendar(nullptr, this);
     calendar.openEventKey = eventKey;
     calendar.exec();
 }
