@@ -1,5 +1,6 @@
 #include "data/dataZQ.h"
 
+#include "data/DerivedSchema.h"
 #include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/Schema.h"
@@ -64,7 +65,8 @@ dataZQ::dataZQ() {
                 reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("ConnectionString"))
                     .value_or(QString());
         openDatabase();
-        q = QStringLiteral("Select * from Company");
+        // One row tells that the table can be read.
+        q = QStringLiteral("Select * from Company LIMIT 1");
         runRs(q);
         globalZQ::operationLog().AddLog(QStringLiteral("Test DSN Connection Passed"));
     } catch (const DbError& e) {
@@ -143,6 +145,8 @@ void dataZQ::openDatabase() {
                           SQLITE_CANTOPEN, QStringLiteral("SQLite"));
     }
     m_conn.open(dbq, false);
+    // The indexes of saves and searches, built for a database that does not have them yet.
+    DerivedSchema::ensure(m_conn);
 }
 
 RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) {

@@ -137,6 +137,9 @@ public:
     // Replace oldKey by newKey (0: empties the item) in the ContactList / DocumentList of every row of
     // table; the number of rows rewritten, 0 after a trapped error.
     int updateContactList(int newKey, int oldKey, const QString& table, int level);
+    // Deletes the Address rows that no contact and no company refers to, in key order, each through
+    // delRecord (with its audit entry). Failures are reported (and counted in trappedErrorCount).
+    void purgeOrphanAddresses();
     int updateDocList(int newKey, int oldKey, const QString& table, int level);
 
     // ---- Positions and pipeline -------------------------------------------------------------------
