@@ -15,6 +15,7 @@
 #include <optional>
 
 class Dox;
+class QFile;
 class Target;
 
 // The database gateway: every access of the program to its database goes through an instance of this
@@ -290,6 +291,11 @@ private:
     // The key-list rewrite behind updateContactList and updateDocList.
     int rewriteKeyLists(int newKey, int oldKey, const QString& table, int level, const QString& listColumn,
                         const QString& rowKeyColumn, const QString& label);
+
+    // The parts of backupShortfall: a table's rows in the file against the database, and the check of a
+    // file read whole.
+    std::optional<QString> rowCountShortfall(const QString& table, qint64 inFile);
+    std::optional<QString> wholeBackupShortfall(QFile& file);
 
     void registerDataSource();
     void openDatabase();
