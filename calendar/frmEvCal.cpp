@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,6 +30,7 @@ frmEvCal::frmEvCal(QWidget* owner) : QDialog(owner) {
     buildEditor();
     buildPickers();
     buildLists();
+    connectEditing();
     HelpContext::setAll(this, HelpTopics::Calendar);
 
     clearCal();
@@ -120,6 +122,14 @@ void frmEvCal::cmdReturn_Click() {
 }
 
 bool frmEvCal::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lvwAct->viewport() && event->type() == QEvent::MouseButtonRelease)
+        lvwAct_MouseUp(static_cast<QMouseEvent*>(event)->button());
+    // A double-click on the editor's frame itself, not on a control on it.
+    if (watched == frmeEventData && event->type() == QEvent::MouseButtonDblClick &&
+        !frmeEventData->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        frmeEventData_DblClick();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         // A double-click anywhere in a day cell, on an item or not.
         for (int i = 0; i < lvwDay.size(); ++i)

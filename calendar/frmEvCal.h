@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -213,6 +214,15 @@ public:
     // ---- Task list --------------------------------------------------------------------------------
     // Lists the tasks of the shown month and the undated ones, and writes the three totals.
     void fillTasks();
+    // Fills the editor with the task at calEvents[index] and shows it at its fixed place, only while
+    // the task's row exists. The key is not used: the caller passes selectedTaskKey.
+    void openTask(int index, int key);
+    // Empties the editor for a new task without a date and shows it at its fixed place.
+    void createTask();
+    void cmdNewTask_Click();
+    // A mouse release on the task list: the left button opens the selected task, the right one marks
+    // it done or not done at once.
+    void lvwAct_MouseUp(Qt::MouseButton button);
 
     // ---- Opening items in the editor --------------------------------------------------------------
     // Turns to the month of the stored event and opens it; a key with no stored or loaded row opens
@@ -226,6 +236,34 @@ public:
     void optStAM_Click();
     void optStPM_Click();
     void dtEvTsk_Change();
+    // Duration boxes: the clicked box keeps its state, the others are cleared, and the end time becomes
+    // the start plus the box's hours.
+    void chkhalf_Click();
+    void chkOne_Click();
+    void chkOnehalf_Click();
+    void chkTwo_Click();
+    // Drop the time list under the start or the end time box, the reminder list under txtRemind.
+    void cmdDropDwn_Click();
+    void cmdDropDwnEnd_Click();
+    void cmdRemindList_Click();
+    void lstTime_Click(QListWidgetItem* item);
+    void lstRemind_Click(QListWidgetItem* item);
+    // A task's date: the double-click on the editor's frame shows the date picker (and "No Date" for a
+    // task); "No Date" takes the date away.
+    void frmeEventData_DblClick();
+    void chkNoDate_Click();
+    void chkComplete_Click();
+
+    // ---- Saving and deleting ----------------------------------------------------------------------
+    // Stores the item open in the editor (openItemKey; newEntry for one not stored yet) as a new Event
+    // row that replaces the old one, and redraws the calendar. False when nothing was stored: the
+    // editor then keeps its values.
+    bool saveEvent();
+    // The month, the events and the tasks drawn anew from the table (clearCal, drawMonth, loadEvents,
+    // fillEvents, fillTasks); every change of Event rows ends with it.
+    void redraw();
+    void cmdAdd1_Click();
+    void cmdRemove1_Click();
     // The editor's place in twips.
     int editorLeft() const { return m_editorLeft; }
     int editorTop() const { return m_editorTop; }
@@ -286,9 +324,16 @@ private:
     bool showStoredLinks(int eventKey);
     void setLinks(const QString& company, int companyKey, const QString& contact, int contactKey,
                   const QString& position, int positionKey);
+    // A new item in the emptied editor, at the fixed place of tasks and history events, caption
+    // "No Date", without links or medium; a task or an event.
+    void startUndatedItem(bool task);
     // Start and end half-days and the end time of a stored item, and its reminder.
     void showTimes(const ZQevent& e);
     void openPicker(int row);
+    void connectEditing();
+    void chooseDuration(QCheckBox* clicked, const QString& hours);
+    // Places a drop-down list under a box of the editor, or above it near the lowest edge.
+    void dropList(QListWidget* list, const QWidget* box);
 
     std::optional<globalZQ::ModalBusyHold> m_busy;
     bool m_activationQueued = false;

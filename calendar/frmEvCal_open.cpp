@@ -143,17 +143,21 @@ void frmEvCal::createEvent(int top, int cellIndex) {
     frmeEventData->raise();
 }
 
-void frmEvCal::createHistoryEvent() {
-    const auto h = [this](int n) { return historyData.value(QStringLiteral("H%1").arg(n)).toString(); };
+void frmEvCal::startUndatedItem(bool task) {
     newEntry = true;
     openItemKey = 0;
     eventMedium.clear();
     frmeEventData->setTitle(QStringLiteral("No Date"));
     clearEditor();
     setLinks(QString(), 0, QString(), 0, QString(), 0);
-    chkTask->setChecked(false);
+    chkTask->setChecked(task);
     moveEditor(2520, 8400);
     frmeEventData->show();
+}
+
+void frmEvCal::createHistoryEvent() {
+    const auto h = [this](int n) { return historyData.value(QStringLiteral("H%1").arg(n)).toString(); };
+    startUndatedItem(false);
 
     // The links, looked up once by the names the history window gives.
     const QString company = h(0);

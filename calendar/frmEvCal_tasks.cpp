@@ -3,12 +3,15 @@
 #include "calendar/frmEvCal.h"
 
 #include "calendar/EventImageList.h"
+#include "calendar/EventStore.h"
 #include "calendar/PictureBox.h"
+#include "data/dataZQ.h"
 #include "platform/Environment.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -166,4 +169,68 @@ void frmEvCal::fillTasks() {
                                 .arg(undated.tasks)
                                 .arg(undated.due)
                                 .arg(undated.completed));
+}
+
+void frmEvCal::openTask(int index, int /*key*/) {
+    if (index < 1 || index > eventCount) return;
+    const ZQevent& t = calEvents[index];
+    selectedEvent = index;
+    newEntry = false;
+    openItemKey = t.eventKey;
+    frmeEventData->setTitle(t.eventDate == kNoDate ? QStringLiteral("No Date")
+                                                   : DateText::shortDate(t.eventDate));
+    clearEditor();
+    txtEvName->setText(t.eventName);
+    txtEvDescription->setText(t.eventDescription);
+    txtEvTimeS->setText(t.eventTime);
+    if (!t.eventTime.isEmpty()) showTimes(t);
+    eventMedium = t.medium;
+    imgEventType->setPictureKey(getIcn(t.eventName));
+    imgFormat->setPictureKey(getIcn(t.medium));
+    if (t.eventType == QLatin1String("Task")) imgEventType->setPictureKey(imgTask->pictureKey());
+    if (t.complete == QLatin1String("Complete")) {
+        imgEventType->setPictureKey(imgComplete->pictureKey());
+        chkComplete->setChecked(true);
+        chkComplete->setText(QStringLiteral("Complete"));
+    }
+    // Shown, at the task's fixed place, only while its row exists.
+    if (!showStoredLinks(t.eventKey)) return;
+    chkTask->setChecked(true);
+    moveEditor(2520, 8400);
+}
+
+void frmEvCal::createTask() {
+    startUndatedItem(true);
+}
+
+void frmEvCal::cmdNewTask_Click() {
+    createTask();
+    chkTask->setChecked(true);
+}
+
+void frmEvCal::lvwAct_MouseUp(Qt::MouseButton button) {
+    const QList<QTreeWidgetItem*> selected = lvwAct->selectedItems();
+    if (selected.isEmpty()) return;
+    QTreeWidgetItem* row = selected.first();
+    const int key = KeyedTree::key(row).mid(1).toInt();
+    if (button == Qt::LeftButton) {
+        selectedTaskKey = key;
+        int index = 0; // the last loaded entry with the key
+        for (int i = 1; i <= eventCount; ++i)
+            if (calEvents[i].eventKey == key) index = i;
+        if (index == 0) return;
+        openTask(index, selectedTaskKey);
+        txtEvName->setText(calEvents[index].eventName);
+        txtEvDescription->setText(calEvents[index].eventDescription);
+    } else if (button == Qt::RightButton) {
+        selectedTaskKey = key;
+        const bool done = KeyedTree::imageKey(row) != QLatin1String("completed");
+        // The picture changes first; the row follows it, and the list is drawn anew from the table.
+        const QString state = done ? QStringLiteral("completed") : QStringLiteral("due");
+        row->setIcon(0, EventImageList::Icons().icon(state));
+        row->setData(0, KeyedTree::ImageKeyRole, state);
+        EventStore(globalZQ::data()).setTaskComplete(key, done);
+        loadEvents();
+        fillTasks();
+    }
 }

@@ -1,5 +1,7 @@
 #include "calendar/frmReminder.h"
 
+#include "calendar/EventStore.h"
+#include "calendar/frmEvCal.h"
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/Recordset.h"
@@ -21,7 +23,15 @@
 
 using namespace FormBuilder;
 
-namespace {} // namespace
+namespace {
+// Hour boundaries of the local clock from one moment to another, negative when the second is earlier:
+// the wall clock's hours, not elapsed time, so a zone whose offset is not whole hours moves no boundary.
+qint64 hourBoundaries(const QDateTime& from, const QDateTime& to) {
+    const QDateTime a = from.toLocalTime();
+    const QDateTime b = to.toLocalTime();
+    return a.date().daysTo(b.date()) * 24 + b.time().hour() - a.time().hour();
+}
+} // namespace
 
 frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmReminder"));
@@ -69,6 +79,7 @@ frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
     connect(cmdDismiss, &QPushButton::clicked, this, &frmReminder::cmdDismiss_Click);
     connect(cmdSnooze, &QPushButton::clicked, this, &frmReminder::cmdSnooze_Click);
     connect(lvwRemind, &QTreeWidget::itemClicked, this, &frmReminder::lvwRemind_Click);
+    connect(lvwRemind, &QTreeWidget::itemDoubleClicked, this, &frmReminder::lvwRemind_DblClick);
     connect(cmdCloseAll, &QPushButton::clicked, this, [this] {
         hide();
         Timer1->start();
@@ -93,7 +104,8 @@ void frmReminder::Form_Initialize() {
 void frmReminder::Form_Load() {
     hide();
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("frmReminder - Load Reminder"));
-    txtInterval->setText(globalZQ::data().getStatusValue(QStringLiteral("timedelta"), false));
+    m_loadedInterval = globalZQ::data().getStatusValue(QStringLiteral("timedelta"), false);
+    txtInterval->setText(m_loadedInterval);
 }
 
 void frmReminder::changeEvent(QEvent* event) {
@@ -120,11 +132,17 @@ void frmReminder::Form_Unload() {
     if (globalZQ::multimediaOn) sound.close();
     dataZQ& db = globalZQ::data();
     const QString stored = db.getStatusValue(QStringLiteral("timedelta"), false);
-    // A typed interval that is not a whole number from 1 up (within 16 bits) gives way to the stored one.
-    bool ok = false;
-    const int typed = txtInterval->text().trimmed().toInt(&ok);
-    if (!ok || typed < 1 || typed > 32767) txtInterval->setText(stored);
-    db.writeStatus(QStringLiteral("TimeDelta"), txtInterval->text(), true);
+    // Only an interval the user typed is stored: the box still holding its start-up text would overwrite
+    // an interval the Options window stored during the run. A typed text that is not a whole number from
+    // 1 up (within 16 bits) gives way to the stored interval.
+    if (txtInterval->text() != m_loadedInterval) {
+        bool ok = false;
+        const int typed = txtInterval->text().trimmed().toInt(&ok);
+        if (ok && typed >= 1 && typed <= 32767)
+            db.writeStatus(QStringLiteral("TimeDelta"), txtInterval->text(), true);
+        else
+            txtInterval->setText(stored);
+    }
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("frmReminder - Unload"));
     sound.close();
 }
@@ -132,7 +150,7 @@ void frmReminder::Form_Unload() {
 void frmReminder::Timer1_Timer() {
     using namespace globalZQ;
     Timer1->stop();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::now();
     // Minute boundaries crossed since the last timed scan; a run that has not scanned yet scans now.
     const qint64 minutes = lastReminderCheck.isValid()
                                ? now.toSecsSinceEpoch() / 60 - lastReminderCheck.toSecsSinceEpoch() / 60
@@ -153,6 +171,8 @@ void frmReminder::checkEvents() {
 }
 
 void frmReminder::scan() {
+    // A selection never outlives the list it was made in: the buttons act only on a line that is shown.
+    m_reminderKey = 0;
     RecordsetPtr rows = globalZQ::data().getEventAll(QStringLiteral("Event"));
     if (!rows || rows->isEmpty()) {
         hide();
@@ -160,7 +180,7 @@ void frmReminder::scan() {
         return;
     }
     lvwRemind->clear();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::now();
     for (rows->moveFirst(); !rows->eof(); rows->moveNext()) {
         if (rows->nzText(QStringLiteral("EventType")) != QLatin1String("Event") ||
             rows->nzText(QStringLiteral("EventTime")) == QLatin1String("Nodate"))
@@ -171,7 +191,7 @@ void frmReminder::scan() {
                                     rows->nzText(QStringLiteral("AMPM")));
         if (!due.isValid()) continue;
         // Hour boundaries from now to the due moment, negative when it is past.
-        const qint64 hoursLeft = due.toSecsSinceEpoch() / 3600 - now.toSecsSinceEpoch() / 3600;
+        const qint64 hoursLeft = hourBoundaries(now, due);
         const int reminder = int(rows->nzText(QStringLiteral("Reminder1")).toDouble());
         if (hoursLeft > reminder) continue;
         const QString complete = rows->nzText(QStringLiteral("Complete"));
@@ -246,26 +266,19 @@ void frmReminder::cmdOK_Click() {
     event->moveFirst();
     const int positionKey = event->nzInt(QStringLiteral("PositionKey"));
     RecordsetPtr position = db.getPositionByKey(positionKey);
+    std::optional<EventStore::InterviewStep> step;
     if (!position || position->isEmpty()) {
         db.logError(QStringLiteral("Selected Event Position Key not found when accessing Events."), 1);
     } else {
         // An acknowledged interview or interview follow-up is recorded in the position's pipeline.
         const QString title = event->nzText(QStringLiteral("Event"));
-        const QString date = event->nzText(QStringLiteral("EventDate"));
-        const int medium = getMedium(event->nzText(QStringLiteral("Medium")));
-        if (title == QLatin1String("Interview")) {
-            db.execQuery(QStringLiteral("Update Position set interview=? where positionkey=?"),
-                         {date, positionKey});
-            db.execQuery(QStringLiteral("Update Position set interviewMedium=? where positionkey=?"),
-                         {medium, positionKey});
-        } else if (title == QLatin1String("Interview Follow-Up")) {
-            db.execQuery(QStringLiteral("Update Position set FollowUp=? where positionKey=?"),
-                         {date, positionKey});
-            db.execQuery(QStringLiteral("Update Position set FollowUpMedium=? where positionkey=?"),
-                         {medium, positionKey});
-        }
+        if (title == QLatin1String("Interview") || title == QLatin1String("Interview Follow-Up"))
+            step = EventStore::InterviewStep{positionKey, title != QLatin1String("Interview"),
+                                             event->nzText(QStringLiteral("EventDate")),
+                                             getMedium(event->nzText(QStringLiteral("Medium")))};
     }
-    db.execQuery(QStringLiteral("Update Event set Complete='OkEvent' where EventKey=?"), {m_reminderKey});
+    // A failed write leaves the line listed and selected; the gateway has reported it.
+    if (!EventStore(db).acknowledge(m_reminderKey, step)) return;
     if (lvwRemind->topLevelItemCount() > 0)
         removeSelectedLine();
     else
@@ -277,8 +290,7 @@ void frmReminder::cmdDismiss_Click() {
         postpone();
         return;
     }
-    globalZQ::data().execQuery(QStringLiteral("DELETE FROM EVENT where EventKey=?"), {m_reminderKey});
-    removeSelectedLine();
+    if (EventStore(globalZQ::data()).remove(m_reminderKey)) removeSelectedLine();
 }
 
 void frmReminder::cmdSnooze_Click() {
@@ -286,8 +298,10 @@ void frmReminder::cmdSnooze_Click() {
 }
 
 void frmReminder::lvwRemind_Click() {
-    QTreeWidgetItem* selected = lvwRemind->currentItem();
-    if (!selected) return;
+    if (QTreeWidgetItem* selected = lvwRemind->currentItem()) selectLine(selected);
+}
+
+void frmReminder::selectLine(QTreeWidgetItem* selected) {
     for (int i = 0; i < lvwRemind->topLevelItemCount(); ++i) {
         QTreeWidgetItem* line = lvwRemind->topLevelItem(i);
         for (int c = 0; c < lvwRemind->columnCount(); ++c) {
@@ -297,6 +311,17 @@ void frmReminder::lvwRemind_Click() {
         }
     }
     m_reminderKey = selected->data(0, Qt::UserRole).toString().mid(1).toInt();
+}
+
+void frmReminder::lvwRemind_DblClick(QTreeWidgetItem* line) {
+    if (!line) return;
+    selectLine(line);
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Open Calendar Screen"));
+    // The calendar holds modalBusy while it is open, so no scan rebuilds the list meanwhile; nothing is
+    // refreshed when it closes.
+    frmEvCal calendar;
+    calendar.openEventKey = m_reminderKey;
+    calendar.exec();
 }
 
 int frmReminder::getMedium(const QString& text) {

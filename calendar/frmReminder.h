@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The reminder window. The main window creates the one instance of the run at start-up, shows it
 // modeless as its owner, arms its timer and hides it. The window stays hidden until a scan of the events
@@ -58,12 +59,17 @@ private:
     void cmdDismiss_Click();
     void cmdSnooze_Click();
     void lvwRemind_Click();
+    // Opens the calendar modally on the line's event.
+    void lvwRemind_DblClick(QTreeWidgetItem* line);
+    // Sets the line and its sub-items bold (every other line normal) and selects its event.
+    void selectLine(QTreeWidgetItem* line);
     // Removes the selected event's line; when the list is then empty the timer starts again and the
     // window is put away.
     void removeSelectedLine();
     void showMain();
 
-    int m_reminderKey = 0; // EventKey of the selected line
+    int m_reminderKey = 0;    // EventKey of the selected line
+    QString m_loadedInterval; // the text txtInterval was loaded with
     bool m_unloaded = false;
     bool m_dragging = false;
     QPoint m_pressPoint;

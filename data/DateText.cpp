@@ -33,8 +33,35 @@ int expandYear(int year, int digits) {
     return year;
 }
 
+// The common stored form "m/d/yyyy" alone (blanks before it allowed), read without a pattern match: the
+// counters read it for every row of a table. Invalid for any other text, which the patterns read.
+QDate readPlainDate(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p) {
+        while (i < n && text[i] >= u'0' && text[i] <= u'9' && digits[p] < 4) {
+            parts[p] = parts[p] * 10 + (text[i].unicode() - u'0');
+            ++digits[p];
+            ++i;
+        }
+        if (digits[p] == 0 || (p < 2 && digits[p] > 2)) return {};
+        if (p < 2 && (i >= n || text[i] != u'/')) return {};
+        if (p < 2) ++i;
+    }
+    if (i != n) return {};
+    return QDate(expandYear(parts[2], digits[2]), parts[0], parts[1]);
+}
+
 // Splits "date[ time]" and returns the date; *rest gets the time part.
 QDate readDatePart(const QString& text, QString* rest) {
+    if (const QDate plain = readPlainDate(text); plain.isValid()) {
+        if (rest) rest->clear();
+        return plain;
+    }
     static const QRegularExpression mdy(
         QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{1,4})(?:\\s+(.*))?$"));
     static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](.*))?$"));
@@ -85,6 +112,19 @@ QDateTime parseDateTime(const QString& text) {
     const QTime t = parseTime(rest);
     if (!t.isValid()) return {};
     return QDateTime(d, t);
+}
+
+QDateTime parseWallClock(const QString& text) {
+    QString rest;
+    const QDate d = readDatePart(text, &rest);
+    if (!d.isValid()) return {};
+    const QTime t = rest.isEmpty() ? QTime(0, 0) : parseTime(rest);
+    if (!t.isValid()) return {};
+    return QDateTime(d, t, Qt::UTC);
+}
+
+QDateTime wallClock(const QDateTime& dt) {
+    return QDateTime(dt.date(), dt.time(), Qt::UTC);
 }
 
 QString isoDate(const QString& text) {

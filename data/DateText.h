@@ -23,6 +23,10 @@ QString now();                                // generalDate of the current date
 // optional time behind a blank. Invalid QDate/QDateTime when the text is no date.
 QDate parseDate(const QString& text);
 QDateTime parseDateTime(const QString& text);
+// The same reading as a wall-clock time without a time zone (kept as UTC), and a time turned into one: they
+// compare as their texts read, and fast, where local times would consult the time zone for every value.
+QDateTime parseWallClock(const QString& text);
+QDateTime wallClock(const QDateTime& dt);
 // Reads "h:mm[:ss] [AM|PM]"; 12 AM is hour 0 and 12 PM is hour 12.
 QTime parseTime(const QString& text);
 

@@ -69,13 +69,15 @@ QDate lenientDate(const QVariant& value) {
 }
 
 int countDatesBetween(Recordset& r, const QString& column, const QDateTime& from, const QDateTime& to) {
+    // Stored dates carry no time zone: the bounds and the values compare as wall-clock times.
+    const QDateTime after = DateText::wallClock(from), before = DateText::wallClock(to);
     int count = 0;
     for (r.moveFirst(); !r.eof(); r.moveNext()) {
         const QString text = variantText(r.value(column));
         if (text.isEmpty()) continue;
-        const QDateTime when = DateText::parseDateTime(text);
+        const QDateTime when = DateText::parseWallClock(text);
         if (!when.isValid()) typeMismatch();
-        if (when > from && when < to) ++count;
+        if (when > after && when < before) ++count;
     }
     return count;
 }

@@ -107,10 +107,11 @@ void setStatus(const QString& status, bool yield) {
 
 } // namespace
 
-XmlImport::XmlImport(const XmlBackupFile& file, Database db) : m_file(file), m_db(std::move(db)) {}
+XmlImport::XmlImport(const XmlBackupFile& file, Database db, bool mergeOnly)
+    : m_file(file), m_db(std::move(db)), m_restore(file.isRestore() && !mergeOnly) {}
 
 void XmlImport::run() {
-    if (m_file.isRestore())
+    if (m_restore)
         for (const char* table : {"Address", "Company", "Contact", "History", "Position", "Document"})
             m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
     for (const Place& company : m_file.records(kCompany))
@@ -119,7 +120,7 @@ void XmlImport::run() {
     for (const Place& document : m_file.records(QStringLiteral("Document")))
         importDocument(m_file.read(document).node());
     translateKeyLists();
-    if (m_file.isRestore()) restoreOtherTables();
+    if (m_restore) restoreOtherTables();
 }
 
 int XmlImport::insert(const QString& sql, const QVariantList& values) {

@@ -35,7 +35,8 @@ public:
         std::function<qint64()> lastKey;
     };
 
-    XmlImport(const XmlBackupFile& file, Database db);
+    // With mergeOnly a restore file is merged like any other file.
+    XmlImport(const XmlBackupFile& file, Database db, bool mergeOnly = false);
     // Runs every step; throws DbError at the first statement that fails.
     void run();
 
@@ -64,6 +65,7 @@ private:
 
     const XmlBackupFile& m_file;
     Database m_db;
+    bool m_restore; // the file replaces the database
     KeyMap m_companies, m_contacts, m_positions, m_documents;
     std::vector<NewRow> m_newContacts, m_newPositions;
 };

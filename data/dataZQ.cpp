@@ -186,12 +186,16 @@ QString dataZQ::checkedColumn(const QString& table, const QString& column) {
 }
 
 bool dataZQ::execQuery(const QString& sql, const QVariantList& params) {
+    return execAt(sql, params, 0);
+}
+
+bool dataZQ::execAt(const QString& sql, const QVariantList& params, int level) {
     globalZQ::ModalBusyHold hold;
     try {
         runRs(sql, params);
         return true;
     } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-ExecQuery"), sql, params, 0);
+        report(e, QStringLiteral("DataZQ-ExecQuery"), sql, params, level);
         return false;
     }
 }

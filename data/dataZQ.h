@@ -46,8 +46,10 @@ public:
     // value of its name in values (Null when values has none), all bound. A recovery table carries the
     // columns of its table under the same names: its copy names that table as columnsOf, whose column
     // list is then written. Returns the new row's key; 0 after a failure, which is reported as
-    // execQuery reports its own (and counted in trappedErrorCount).
-    int insertRow(const QString& table, const RowValues& values, const QString& columnsOf = QString());
+    // execQuery reports its own (and counted in trappedErrorCount), at the given level (1: written to
+    // the error log only, for a caller that sums its failures up itself).
+    int insertRow(const QString& table, const RowValues& values, const QString& columnsOf = QString(),
+                  int level = 0);
 
     // ---- Errors -----------------------------------------------------------------------------------
     // Writes the error being handled (description, number, source) with text to the error log; levels
@@ -79,8 +81,9 @@ public:
     // globalZQ::xmlImportStatus follows the progress and ends with kXmlImportComplete after a success,
     // kXmlImportFailed after a failure. The import holds modalBusy and yields to the event loop as it
     // goes; a call made while an import is running (from any instance) is refused: it returns false and
-    // leaves the status alone.
-    bool importXML(const QString& fileName);
+    // leaves the status alone. With mergeOnly a file marked for restore is merged like any other: the
+    // database is never emptied (the import window merges; restoring is the File menu's command).
+    bool importXML(const QString& fileName, bool mergeOnly = false);
     static inline const QString kXmlImportComplete = QStringLiteral("Import Complete");
     static inline const QString kXmlImportFailed = QStringLiteral("Import Failed");
 
@@ -245,6 +248,10 @@ public:
     // gateway calls under one Transaction compares the count before and after each call: the calls
     // report their own failures, and a save that sees the count grow rolls everything back.
     int trappedErrorCount() const { return m_trappedErrors; }
+    // Whether a transaction is open on this instance's connection. The database can end one by itself
+    // after some failures (a full disk, a trigger's ROLLBACK); a caller that goes on after a failure
+    // inside its transaction checks that it still has one.
+    bool inTransaction() const { return m_conn.inTransaction(); }
     // Rows changed by the last INSERT, UPDATE or DELETE this instance ran.
     int changes() const { return m_conn.changes(); }
 
@@ -257,6 +264,8 @@ public:
 private:
     friend class Transaction;
 
+    // execQuery with the level its failure is reported at.
+    bool execAt(const QString& sql, const QVariantList& params, int level);
     // Runs a statement on the connection (no modalBusy, rs untouched); throws DbError.
     RecordsetPtr run(const QString& sql, const QVariantList& params = {});
     // Runs a statement and makes its result the current rs.

@@ -72,12 +72,17 @@ int dataZQ::getCount(const QString& table, bool countRows, const QString& keyFie
     QString sql;
     QVariantList params;
     try {
-        QString built = QStringLiteral("Select * from ") + sqlTable(table);
+        const QString from = QStringLiteral(" from ") + sqlTable(table);
+        QString where;
         if (keyValue > 0) {
-            built += QStringLiteral(" where ") + sqlColumn(table, keyField) + QStringLiteral("=?");
+            where = QStringLiteral(" where ") + sqlColumn(table, keyField) + QStringLiteral("=?");
             params = {keyValue};
         }
-        sql = built + orderByClause(table, orderBy, keyField);
+        sql = QStringLiteral("Select *") + from + where + orderByClause(table, orderBy, keyField);
+        // Counting rows needs none of them: the database counts, and an error still names the statement
+        // as written above.
+        if (countRows)
+            return firstInt(*runRs(QStringLiteral("Select count(*) AS n") + from + where, params), "n");
         return countOf(*runRs(sql, params), countRows);
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetCount"), sql, params, 0);
@@ -118,7 +123,9 @@ int dataZQ::getCounter(const QString& statement, const QVariantList& params) {
 QDate dataZQ::getFirstEntryDate() {
     const QString sql = QStringLiteral("Select * from Company order by zqdate(EntryDate)");
     try {
-        RecordsetPtr r = runRs(sql);
+        // The first row alone, and of it the one column read; an error names the statement as written above.
+        RecordsetPtr r =
+            runRs(QStringLiteral("Select EntryDate from Company order by zqdate(EntryDate) LIMIT 1"));
         if (r->isEmpty()) return DateText::kZeroDate;
         r->moveFirst();
         return strictDate(*r, QStringLiteral("EntryDate"));

@@ -1,7 +1,9 @@
 // Readers of positions and counters of pipeline steps and new rows over a period.
 #include "data/DateText.h"
 #include "data/GatewayReads.h"
+#include "data/Schema.h"
 #include "data/dataZQ.h"
+#include "platform/Environment.h"
 
 using namespace GatewayReads;
 
@@ -45,7 +47,7 @@ int dataZQ::getPositionsExpiredCount(int companyKey) {
     // Expires is compared as a date with today; the two "no expiry" texts both read as 12/31/1999.
     const QString sql = QStringLiteral(
         "Select * from Position where CompanyKey=? And zqdate(expires) < ? And zqdate(expires) <> ?");
-    const QVariantList params{companyKey, QDate::currentDate().toString(Qt::ISODate),
+    const QVariantList params{companyKey, platform::today().toString(Qt::ISODate),
                               DateText::isoDate(DateText::kNoDate)};
     try {
         return runRs(sql, params)->recordCount();
@@ -74,43 +76,53 @@ RecordsetPtr dataZQ::getProgressCount(const QString& column, const QDateTime& fr
     }
 }
 
+// The two counters read only the column they count; an error names the statement as the program has
+// always written it ("Select * from ..."), which reads the same rows.
 int dataZQ::getProgressDateCount(const QString& stepName, const QDateTime& fromDate, const QDateTime& toDate,
                                  int medium) {
-    QString sql;
+    QString shown;
     QVariantList params;
     try {
         const QString step = stepName == QLatin1String("Offers") ? QStringLiteral("Hired") : stepName;
         const QString stepColumn = sqlColumn(QStringLiteral("Position"), step);
-        sql = QStringLiteral("Select * from position");
+        shown = QStringLiteral("Select * from position");
+        QString where;
         if (medium > 0) {
-            sql += QStringLiteral(" where ") +
-                   sqlColumn(QStringLiteral("Position"), step + QStringLiteral("Medium")) +
-                   QStringLiteral("=?");
+            where = QStringLiteral(" where ") +
+                    sqlColumn(QStringLiteral("Position"), step + QStringLiteral("Medium")) +
+                    QStringLiteral("=?");
             params = {medium};
         }
-        RecordsetPtr r = runRs(sql, params);
+        shown += where;
+        RecordsetPtr r =
+            runRs(QStringLiteral("Select ") + stepColumn + QStringLiteral(" from position") + where, params);
         if (r->isEmpty()) return 0;
         return countDatesBetween(*r, stepColumn, fromDate, toDate);
     } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetProgressDateCount"), sql, params, 0);
+        report(e, QStringLiteral("DataZQ-GetProgressDateCount"), shown, params, 0);
         return 0;
     }
 }
 
 int dataZQ::getNewTableCount(const QString& table, const QDateTime& fromDate, const QDateTime& toDate) {
-    QString sql;
+    QString shown;
     try {
         // A contact counts as new in the period of its first conversation.
         const bool contacts = table.compare(QLatin1String("Contact"), Qt::CaseInsensitive) == 0;
         const bool history = contacts || table.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0;
-        sql = contacts ? QStringLiteral("Select * from History where ContactCount=1")
-                       : QStringLiteral("Select * from ") + sqlTable(table);
-        RecordsetPtr r = runRs(sql);
+        const QString from = contacts ? QStringLiteral(" from History where ContactCount=1")
+                                      : QStringLiteral(" from ") + sqlTable(table);
+        const QString column = history ? QStringLiteral("ContactDate") : QStringLiteral("EntryDate");
+        shown = QStringLiteral("Select *") + from;
+        // A table without the date column reads whole, so an empty one still counts 0 without a report.
+        const bool dated =
+            !Schema::columnName(contacts ? QStringLiteral("History") : table, column).isEmpty();
+        RecordsetPtr r =
+            runRs((dated ? QStringLiteral("Select ") + column : QStringLiteral("Select *")) + from);
         if (r->isEmpty()) return 0;
-        return countDatesBetween(*r, history ? QStringLiteral("ContactDate") : QStringLiteral("EntryDate"),
-                                 fromDate, toDate);
+        return countDatesBetween(*r, column, fromDate, toDate);
     } catch (const DbError& e) {
-        report(e, QStringLiteral("DataZQ-GetNewTableCount"), sql, {}, 0);
+        report(e, QStringLiteral("DataZQ-GetNewTableCount"), shown, {}, 0);
         return 0;
     }
 }

@@ -58,24 +58,25 @@ bool dataZQ::delStatus(const QString& name, int) {
 }
 
 int dataZQ::getStatusHours(const QDateTime& fromDate, const QDateTime& toDate) {
+    // Only the two columns it adds up are read; an error names the statement as it has always been written.
     const QString sql = QStringLiteral("Select * from Status where StatusDescription='MinLog'");
     try {
-        RecordsetPtr r = runRs(sql);
-        if (r->isEmpty())
-            return 0;
+        RecordsetPtr r = runRs(
+            QStringLiteral("Select StatusDate, StatusValue from Status where StatusDescription='MinLog'"));
+        if (r->isEmpty()) return 0;
+        // Usage rows carry no time zone: the bounds and the rows compare as wall-clock times.
+        const QDateTime after = DateText::wallClock(fromDate), before = DateText::wallClock(toDate);
         double total = 0;
         for (r->moveFirst(); !r->eof(); r->moveNext()) {
-            const QVariant date = r->value(QStringLiteral("StatusDate"));
-            if (date.isNull() || variantText(date).isEmpty())
-                continue;
-            const QDateTime when = DateText::parseDateTime(variantText(date));
+            const QVariant date = r->value(0);
+            if (date.isNull() || variantText(date).isEmpty()) continue;
+            const QDateTime when = DateText::parseWallClock(variantText(date));
             if (!when.isValid())
                 throw DbError(QStringLiteral("Type mismatch"), 13, QStringLiteral("Recordset"));
-            if (when > fromDate && when < toDate) {
+            if (when > after && when < before) {
                 bool ok = false;
-                const double minutes = r->nzText(QStringLiteral("StatusValue")).trimmed().toDouble(&ok);
-                if (!ok)
-                    throw DbError(QStringLiteral("Type mismatch"), 13, QStringLiteral("Recordset"));
+                const double minutes = variantText(r->value(1)).trimmed().toDouble(&ok);
+                if (!ok) throw DbError(QStringLiteral("Type mismatch"), 13, QStringLiteral("Recordset"));
                 total += minutes;
             }
         }

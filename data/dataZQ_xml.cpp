@@ -141,7 +141,7 @@ std::optional<QString> dataZQ::wholeBackupShortfall(QFile& f) {
     return std::nullopt;
 }
 
-bool dataZQ::importXML(const QString& fileName) {
+bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     if (importRunning) {
         note(QStringLiteral("DataZQ-ImportXML - An import is already running; \"%1\" was not imported.")
                  .arg(fileName),
@@ -166,12 +166,14 @@ bool dataZQ::importXML(const QString& fileName) {
     QVariantList params;
     try {
         Transaction tx(*this);
-        XmlImport import(file, {[&](const QString& q, const QVariantList& p) {
-                                    sql = q;
-                                    params = p;
-                                    return run(q, p);
-                                },
-                                [this] { return m_conn.lastInsertRowId(); }});
+        XmlImport import(file,
+                         {[&](const QString& q, const QVariantList& p) {
+                              sql = q;
+                              params = p;
+                              return run(q, p);
+                          },
+                          [this] { return m_conn.lastInsertRowId(); }},
+                         mergeOnly);
         import.run();
         sql = QStringLiteral("COMMIT");
         params.clear();

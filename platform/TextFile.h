@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Text files the program reads (logs, help pages, lists) are taken as UTF-8; bytes that are not valid
@@ -8,6 +9,8 @@
 namespace platform {
 
 QString decodeText(const QByteArray& bytes);
+// Bytes in the Windows-1252 code page.
+QString decodeCp1252(QByteArrayView bytes);
 // The whole file as text; empty text, with *ok false, when it cannot be read.
 QString readTextFile(const QString& path, bool* ok = nullptr);
 

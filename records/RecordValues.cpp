@@ -5,6 +5,8 @@
 #include "data/Recordset.h"
 #include "data/globalZQ.h"
 
+#include <QRegularExpression>
+
 namespace RecordValues {
 
 QStringList csvParse(const QString& list) {
@@ -26,6 +28,12 @@ bool isTrue(const QVariant& value) {
     bool ok = false;
     const double number = value.toDouble(&ok);
     return !value.isNull() && ok && number == 1;
+}
+
+int leadingNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QStringList getFname(const QString& fullName) {

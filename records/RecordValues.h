@@ -19,6 +19,9 @@ QString nzString(const QVariant& value);
 QDate nullToDate(const QVariant& value);
 // True only for a value that is the number 1.
 bool isTrue(const QVariant& value);
+// The number a text begins with (blanks before it skipped), 0 when it begins with none: the key a
+// key-list piece stands for, the code a medium column holds.
+int leadingNumber(const QString& text);
 // A full name split into first, middle and last name: always three texts.
 QStringList getFname(const QString& fullName);
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 class QLabel;
 class Recordset;
+struct PipelineStep;
 
 // What the record screens and the windows outside the main window's own folder use of the main window
 // (frmData implements it). It is the one way they reach the main window: none of them includes the
@@ -32,11 +34,22 @@ public:
     virtual QString companySelectorText() const = 0;
     // Puts a company name into the selector's text and sets the company screen's category mode for it.
     virtual void showSelectedCompany(const QString& name) = 0;
+    // Refills the selector with every company (and shows currentCompany in it).
+    virtual void loadCompanyNames() = 0;
+    // The company screen's loader: the selector, the current company, the contacts view.
+    virtual void loadCompanyFrame() = 0;
 
     // ---- Procedures of other screens -----------------------------------------------------------------
     virtual void clearPositionForm() = 0;
     virtual void fillPosForm(const Recordset& row) = 0;
     virtual void clearPipeBoxes() = 0;
+    virtual void fillProgForm(const Recordset& row) = 0;
+    // Rebuilds the pipeline screen's hire tree when pipelineReload is set (and makes "Pipeline" the
+    // current screen).
+    virtual void loadPipelineFrame() = 0;
+    // The position row writer (the position screen's): the screen's position with these pipeline steps
+    // (none: no step done) and offer status; false when nothing was stored.
+    virtual bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) = 0;
 
 protected:
     ~ScreenHost() = default;

@@ -4,13 +4,16 @@
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "records/FieldEditor.h"
 #include "records/RecordValues.h"
+#include "records/ScreenHost.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
 #include "shell/TreeKeys.h"
 #include "shell/Twips.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,14 +107,15 @@ frmeCompany::frmeCompany(ScreenHost& host) : m_host(host) {
     Label25 = caption(this, "Label25", QStringLiteral("PROFILE"), QRect(410, 344, 80, 20));
     Label25->setFont(bold);
     Image2 = picture(this, "Image2", QStringLiteral("profile"), QRect(410, 368, 24, 24));
-    Line1 = shape(this, "Line1", QRect(444, 380, 112, 2), QStringLiteral("palette(mid)"),
+    Line1 = shape(this, "Line1", QRect(450, 380, 97, 2), QStringLiteral("palette(mid)"),
                   QStringLiteral("palette(mid)"));
-    shpBlkStart = shape(this, "shpBlkStart", QRect(440, 372, 6, 18), QStringLiteral("palette(dark)"),
+    shpBlkStart = shape(this, "shpBlkStart", QRect(447, 372, 6, 18), QStringLiteral("palette(dark)"),
                         QStringLiteral("palette(dark)"));
-    shpBlkEnd = shape(this, "shpBlkEnd", QRect(554, 372, 6, 18), QStringLiteral("palette(dark)"),
+    shpBlkEnd = shape(this, "shpBlkEnd", QRect(544, 372, 6, 18), QStringLiteral("palette(dark)"),
                       QStringLiteral("palette(dark)"));
-    shpPtr = shape(this, "shpPtr", QRect(Twips::px(6690), 368, Twips::px(135), Twips::px(195)),
-                   QStringLiteral("rgb(160, 0, 0)"), QStringLiteral("rgb(220, 30, 30)"));
+    shpPtr =
+        shape(this, "shpPtr", QRect(Twips::px(kProfileScaleLeft + 240), 375, Twips::px(135), Twips::px(195)),
+              QStringLiteral("black"), QStringLiteral("white"));
     cmdProfile1 = imageButton(
         this, "cmdProfile1", QStringLiteral("chart"), QStringLiteral("Profile"), QRect(568, 362, 40, 36),
         QStringLiteral("Company Profiler - Match your preferences to those of the current company."), true);
@@ -123,6 +127,71 @@ frmeCompany::frmeCompany(ScreenHost& host) : m_host(host) {
                              QRect(512, 446, 96, 40), QStringLiteral("Delete Company from Database"));
 
     applyScreenGraphics(false);
+    watchFields();
+    txtAddress->viewport()->installEventFilter(this);
+    connect(imgContact, &ImageButton::released, this, [this] { imgContact_Click(); });
+    connect(imgPosition, &ImageButton::released, this, [this] { imgPosition_Click(); });
+    connect(cmdUpdate1, &ImageButton::released, this, [this] { updateCompany(); });
+    // With Shift, Ctrl or Alt held the button only shows its released picture.
+    connect(cmdRemove1, &ImageButton::released, this, [this](Qt::KeyboardModifiers modifiers) {
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) removeCompany();
+    });
+    connect(cmdProfile1, &ImageButton::released, this, [this] { openCompanyProfile(); });
+}
+
+bool frmeCompany::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtAddress->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        txtAddress_DblClick();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void frmeCompany::watchFields() {
+    using S = FieldEditor::Step;
+    m_editor = new FieldEditor(
+        m_host, QStringLiteral("Company"), QStringLiteral("Company"), QStringLiteral("CompanyKey"),
+        [this] { return storedCompanyKey(); }, this);
+    const struct {
+        QWidget* box;
+        QList<S> gotFocus;
+        std::optional<S> keyUp;
+        QList<S> lostFocus;
+        const char* column;
+    } rules[] = {
+        {txtTitle, {S::Show}, S::Mark, {}, ""},
+        {txtShort, {}, S::Mark, {S::Show, S::Save, S::Hide}, "ShortName"},
+        {txtIndustry, {}, S::Mark, {S::Show, S::Save, S::Hide}, "Industry"},
+        {txtCompanyNotes, {S::Show}, S::Mark, {S::Save, S::Hide}, "Notes"},
+        {txtAddress, {}, S::Mark, {S::Show}, ""},
+        {txtCity, {S::Show}, S::Mark, {}, ""},
+        {txtState, {}, S::Mark, {S::Show}, ""},
+        {txtZip, {S::Show}, S::Panel, {}, ""},
+        {txtP1, {}, S::Mark, {S::Show}, ""},
+        {txtP2, {}, S::Mark, {S::Show}, ""},
+        {txtP3, {}, S::Mark, {S::Show}, ""},
+        {txtFax, {}, S::Mark, {S::Show}, ""},
+        {txtURL1, {S::Show}, S::Panel, {}, ""},
+        {txtURL2, {S::Show}, S::Mark, {}, ""},
+    };
+    for (const auto& r : rules) {
+        FieldEditor::Rule rule;
+        rule.gotFocus = r.gotFocus;
+        rule.keyUp = r.keyUp;
+        rule.onKeyPress = r.box == txtAddress;
+        rule.lostFocus = r.lostFocus;
+        rule.column = QString::fromLatin1(r.column);
+        m_editor->watch(r.box, rule);
+    }
+}
+
+std::optional<int> frmeCompany::storedCompanyKey() const {
+    using namespace globalZQ;
+    const QString selected = m_host.companySelectorText();
+    if (selected.isEmpty() || selected == RecordValues::kNew || selected.startsWith(QLatin1Char('~')) ||
+        selected != currentCompany || currentCompanyKey == 0)
+        return std::nullopt;
+    return currentCompanyKey;
 }
 
 QList<QWidget*> frmeCompany::detailControls() const {
@@ -166,65 +235,4 @@ void frmeCompany::clearCompanyForm() {
     txtAddress->clear();
     txtCompanyNotes->clear();
     tvwPosContact->clearNodes();
-}
-
-void frmeCompany::showCompany(const QString& name) {
-    using namespace globalZQ;
-    if (opLogging) operationLog().AddLog(QStringLiteral("frmData - loadCompanySelection (Company) ") + name);
-    dataZQ& db = globalZQ::data();
-    const bool isNew = name == RecordValues::kNew;
-    if (isNew) {
-        clearCompanyForm();
-        currentCompanyKey = 0;
-        if (isVisible()) txtTitle->setFocus();
-    } else if (RecordsetPtr company = db.getCompany(name); company && !company->eof()) {
-        currentCompanyKey = company->nzInt(QStringLiteral("CompanyKey"));
-        RecordsetPtr address = db.getAddress(company->nzInt(QStringLiteral("AddressKey")));
-        fillForm(*company, address && !address->eof() ? address.get() : nullptr);
-    }
-    if (!isNew && rect1Top() == 840) showContacts(db.getContactNames(currentCompany).value_or(QStringList()));
-    imgTgt->setVisible(!db.getTargetName(sqlQuote(txtTitle->text())).isEmpty());
-    if (isNew) txtSummary->setPlainText(QStringLiteral("New Company"));
-}
-
-void frmeCompany::setRect1Top(int twips) {
-    rect1->move(rect1->x(), Twips::px(twips));
-}
-
-int frmeCompany::rect1Top() const {
-    return Twips::twips(rect1->y());
-}
-
-void frmeCompany::fillForm(const Recordset& company, const Recordset* address) {
-    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("frmData - FillForm (Company)"));
-    globalZQ::currentCompanyKey = company.nzInt(QStringLiteral("CompanyKey"));
-    const auto field = [address](const char* name) {
-        return address ? address->nzText(QString::fromLatin1(name)) : QString();
-    };
-    txtAddress->setPlainText(field("Address1") + QLatin1Char('\n') + field("Address2"));
-    txtCity->setText(field("City"));
-    txtState->setText(field("State"));
-    txtZip->setText(field("Zip"));
-    txtP1->setText(field("Phone1"));
-    txtP2->setText(field("Phone2"));
-    txtP3->setText(field("Phone3"));
-    txtFax->setText(field("Fax"));
-    txtEm2->setText(field("Email2"));
-    txtEm1->setText(field("Email1"));
-    txtURL1->setText(field("URL1"));
-    txtURL2->setText(field("URL2"));
-    txtTitle->setText(company.nzText(QStringLiteral("Name")));
-    txtShort->setText(company.nzText(QStringLiteral("ShortName")));
-    txtIndustry->setText(company.nzText(QStringLiteral("Industry")));
-    txtCompanyNotes->setPlainText(company.nzText(QStringLiteral("Notes")));
-}
-
-void frmeCompany::showContacts(const QStringList& names) {
-    tvwPosContact->clearNodes();
-    QTreeWidgetItem* root =
-        tvwPosContact->addNode(QString(), QStringLiteral("Contacts"), QStringLiteral("Contacts"));
-    int place = 0;
-    for (const QString& name : names)
-        tvwPosContact->addNode(root, TreeKeys::companyContact(name, ++place), name);
-    root->setExpanded(true);
 }

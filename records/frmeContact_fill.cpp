@@ -15,19 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSlider>
 #include <algorithm>
 
 namespace {
-// The key a key-list piece stands for: the number its text begins with (blanks before it skipped), 0
-// when it begins with none.
-int pieceKey(const QString& piece) {
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
-    const QRegularExpressionMatch m = number.match(piece);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
-}
-
 // Names in the order of a sorted list box: letters compared without regard to case.
 QStringList sorted(QStringList names) {
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -127,7 +118,7 @@ void frmeContact::fillContactForm(const Recordset& row) {
     tvwDocument->clearNodes();
     const QStringList documents = RecordValues::csvParse(row.nzText(QStringLiteral("DocumentList")));
     for (int i = 0; i < documents.size(); ++i) {
-        const int key = pieceKey(documents.at(i));
+        const int key = RecordValues::leadingNumber(documents.at(i));
         QTreeWidgetItem* node = tvwDocument->addNode(QString(), QStringLiteral("D") + QString::number(i + 1),
                                                      db.getDocumentByKey(key));
         KeyedTree::setRecordKey(node, key);
@@ -135,7 +126,7 @@ void frmeContact::fillContactForm(const Recordset& row) {
     tvwOtherContact->clearNodes();
     const QStringList contacts = RecordValues::csvParse(row.nzText(QStringLiteral("ContactList")));
     for (int i = 0; i < contacts.size(); ++i) {
-        const int key = pieceKey(contacts.at(i));
+        const int key = RecordValues::leadingNumber(contacts.at(i));
         QTreeWidgetItem* node = tvwOtherContact->addNode(
             QString(), QStringLiteral("A") + QString::number(i + 1), db.getContactByKey(key, 0));
         KeyedTree::setRecordKey(node, key);

@@ -2,10 +2,9 @@
 
 #include "data/DateText.h"
 #include "data/OpLog.h"
-#include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
-#include "pipeline/frmePipeline.h"
+#include "records/FieldEditor.h"
 #include "records/RecordValues.h"
 #include "records/ScreenHost.h"
 #include "shell/FormBuilder.h"
@@ -20,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 using namespace FormBuilder;
 
@@ -107,95 +107,86 @@ frmePosition::frmePosition(ScreenHost& host) : m_host(host) {
                                 QRect(512, 448, 96, 40), QStringLiteral("Delete Position from Database"));
     clearPositionForm();
     resetProgress();
+    watchFields();
     connect(cmbPosSelection, &QComboBox::activated, this, [this](int) { cmbPosSelection_Click(); });
+    // A change by the user marks the screen; the fill and clear set the date without marking.
+    connect(dtpExpires, &QDateEdit::dateChanged, this,
+            [this] { m_host.setSbar(QStringLiteral("Position")); });
+    connect(chkExpires, &QCheckBox::clicked, this, [this] { m_host.setSbar(QStringLiteral("Position")); });
+    connect(cmdUpdatePos1, &ImageButton::released, this, [this] { updatePosition(); });
+    connect(cmdRemovePos1, &ImageButton::released, this, [this] { removePosition(); });
+    connect(cmdAssign1, &ImageButton::released, this, [this] { assignContactToPosition(); });
+    connect(cmdRemoveContactAssign1, &ImageButton::released, this, [this] { removeContactFromPosition(); });
+    connect(cmdJProfile1, &ImageButton::released, this, [this] { openPositionProfile(); });
 }
 
-void frmePosition::loadPositionNames() {
-    cmbPosSelection->clear();
-    if (globalZQ::currentCompany.isEmpty()) return;
-    fillSelector(cmbPosSelection,
-                 globalZQ::data().getPositionNames(globalZQ::currentCompany).value_or(QStringList()));
-}
-
-void frmePosition::cmbPosSelection_Click() {
-    using namespace globalZQ;
-    const QString text = cmbPosSelection->currentText();
-    currentPositionTitle = text;
-    if (text != RecordValues::kNew && !text.isEmpty()) {
-        if (RecordsetPtr row = globalZQ::data().getPosition(currentCompany, text); row && !row->eof())
-            fillPosForm(*row);
-    } else {
-        clearPositionForm();
-        m_host.clearPipeBoxes();
-        cmbPosSelection->setEditText(RecordValues::kNew);
-        txtPosTitle->setFocus();
-        currentPositionKey = 0;
+void frmePosition::watchFields() {
+    using S = FieldEditor::Step;
+    m_editor = new FieldEditor(
+        m_host, QStringLiteral("Position"), QStringLiteral("Position"), QStringLiteral("PositionKey"),
+        [this] { return storedPositionKey(); }, this);
+    // The title is stored only by the whole-record save.
+    FieldEditor::Rule title;
+    title.keyUp = S::Mark;
+    title.lostFocus = {S::Show};
+    m_editor->watch(txtPosTitle, title);
+    const struct {
+        QWidget* box;
+        const char* column;
+    } stored[] = {
+        {txtLocation, "Location"},
+        {txtSource, "Source"},
+        {txtKeyword, "Keyword"},
+        {txtPosNotes, "Notes"},
+        {txtResponsibilities, "Responsibilities"},
+        {txtQualifications, "Qualifications"},
+    };
+    for (const auto& box : stored) {
+        FieldEditor::Rule rule;
+        rule.keyUp = S::Mark;
+        rule.lostFocus = {S::Show, S::Save, S::Hide};
+        rule.column = QString::fromLatin1(box.column);
+        m_editor->watch(box.box, rule);
     }
-    computeJptr();
+    FieldEditor::Rule benefits;
+    benefits.gotFocus = {S::Show};
+    benefits.keyUp = S::Panel;
+    benefits.lostFocus = {S::Save, S::Hide};
+    benefits.column = QStringLiteral("Benefits");
+    m_editor->watch(txtBenefits, benefits);
+    // Leaving either part of the expiry picker stores the expiry at once.
+    FieldEditor::Rule expiry;
+    expiry.lostFocus = {S::Save, S::Hide};
+    expiry.save = [this] { return writeExpiry(); };
+    m_editor->watch(chkExpires, expiry);
+    m_editor->watch(dtpExpires, expiry);
 }
 
-void frmePosition::showCompany() {
-    cmbAssignContact->clear();
-    if (const std::optional<QStringList> names = globalZQ::data().getContactNames(globalZQ::currentCompany))
-        cmbAssignContact->addItems(*names);
-    cmbAssignContact->setCurrentIndex(-1);
-    m_host.showSelectedCompany(globalZQ::currentCompany);
-    computeJptr();
-    resetProgress();
+std::optional<int> frmePosition::storedPositionKey() const {
+    const QString selected = cmbPosSelection->currentText();
+    if (selected.isEmpty() || selected == RecordValues::kNew || globalZQ::currentPositionKey == 0)
+        return std::nullopt;
+    return globalZQ::currentPositionKey;
 }
 
-void frmePosition::computeJptr() {
+QString frmePosition::expiryText() const {
+    return chkExpires->isChecked() ? DateText::shortDate(dtpExpires->date()) : DateText::kNoExpiry;
+}
+
+bool frmePosition::writeExpiry() {
+    const std::optional<int> key = storedPositionKey();
+    if (!key) return false;
     dataZQ& db = globalZQ::data();
-    placeMarker(db.getProfileRank(0, globalZQ::currentCompanyKey), db.getProfileCount(0),
-                db.getProfileRank(1, globalZQ::currentPositionKey), db.getProfileCount(1));
+    return db.execQuery(QStringLiteral("Update Position set Expires=? where positionkey=?"),
+                        {expiryText(), *key}) &&
+           db.changes() > 0;
 }
 
-void frmePosition::clearPositionForm() {
-    for (QLineEdit* box : {txtPosTitle, txtKeyword, txtBenefits, txtSource, txtLocation})
-        box->clear();
-    for (QPlainTextEdit* box : {txtResponsibilities, txtQualifications, txtPosNotes})
-        box->clear();
-    tvwContacts->clearNodes();
-    dtpExpires->setDate(QDate::currentDate().addDays(30));
-    chkExpires->setChecked(true);
+void frmePosition::showExpiryDate(const QDate& date) {
+    const QSignalBlocker fromCode(dtpExpires);
+    dtpExpires->setDate(date);
 }
 
-void frmePosition::resetProgress() {
-    shpProgress->setGeometry(
-        QRect(shpProgress->x(), shpProgress->y(), Twips::px(1215), shpProgress->height()));
-    shpProgress->setStyleSheet(
-        QStringLiteral("QFrame#shpProgress { border: 1px solid palette(dark); background: transparent; }"));
-}
-
-void frmePosition::placeMarker(int companyRank, int companyCount, int positionRank, int positionCount) {
-    const double c = companyRank < 0 ? 0 : companyRank;
-    const double p = positionRank < 0 ? 0 : positionRank;
-    const float left = companyCount > 0 ? float(3600 + c * (840.0 / companyCount)) : 3600.0f;
-    const float top = positionCount > 0 ? float(960 - p * (720.0 / positionCount)) : 960.0f;
-    shpJPtr->move(Twips::px(qRound(left)), Twips::px(qRound(top)));
-}
-
-void frmePosition::fillPosForm(const Recordset& row) {
-    if (globalZQ::opLogging)
-        globalZQ::operationLog().AddLog(QStringLiteral("frmData - fillPosForm (Position)"));
-    globalZQ::currentPositionKey = row.nzInt(QStringLiteral("PositionKey"));
-    txtPosTitle->setText(row.nzText(QStringLiteral("Title")));
-    txtKeyword->setText(row.nzText(QStringLiteral("Keyword")));
-    txtResponsibilities->setPlainText(row.nzText(QStringLiteral("Responsibilities")));
-    txtQualifications->setPlainText(row.nzText(QStringLiteral("Qualifications")));
-    txtPosNotes->setPlainText(row.nzText(QStringLiteral("Notes")));
-    txtBenefits->setText(row.nzText(QStringLiteral("Benefits")));
-    txtSource->setText(row.nzText(QStringLiteral("Source")));
-    txtLocation->setText(row.nzText(QStringLiteral("Location")));
-
-    const int furthest = frmePipeline::furthestStep(row);
-    shpProgress->setFixedWidth(Twips::px(int(float(furthest * 1215.0 / 11.0))));
-    shpProgress->setStyleSheet(QStringLiteral(
-        "QFrame#shpProgress { border: 1px solid palette(dark); background: rgb(48, 112, 184); }"));
-
-    const QDate expires = DateText::parseDate(row.nzText(QStringLiteral("Expires")));
-    const bool noExpiry = !expires.isValid() || expires == QDate(1999, 12, 31);
-    chkExpires->setChecked(!noExpiry);
-    if (!noExpiry) dtpExpires->setDate(expires);
-    cmbPosSelection->setEditText(globalZQ::sqlQuote(txtPosTitle->text()));
+void frmePosition::log(const QString& line) {
+    if (globalZQ::opLogging) globalZQ::operationLog().AddLog(line);
 }

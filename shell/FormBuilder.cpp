@@ -68,6 +68,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text, cons
 QDateEdit* datePicker(QWidget* parent, const char* name, const QRect& geometry, const QString& toolTip) {
     auto* picker = made(new QDateEdit(parent), name, geometry, toolTip);
     picker->setCalendarPopup(true);
+    // The picker has its drop-down arrow only: with spin arrows as well, the style takes a click into the
+    // date's text for the down arrow and steps the date back.
+    picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
     picker->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     picker->setMinimumDate(QDate(1999, 12, 31));
     return picker;

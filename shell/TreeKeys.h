@@ -13,6 +13,10 @@ inline const QChar kSep = QChar(0x1F);
 inline QString companyContact(const QString& displayName, int place) {
     return QStringLiteral("A") + displayName + kSep + QString::number(place);
 }
+// Positions of the company screen: the title and its 1-based place.
+inline QString companyPosition(const QString& title, int place) {
+    return title + kSep + QString::number(place);
+}
 // Documents of the document screen: "A" and the 1-based place; the root is "A0".
 inline QString document(int place) {
     return QStringLiteral("A") + QString::number(place);

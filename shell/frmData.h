@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 
+class QDate;
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
@@ -82,13 +83,13 @@ public:
     // Screen switching and the loaders.
     void TabStrip1_Click();
     void clearStrip(); // empties the status bar's text and hides the five screens
-    void loadCompanyFrame();
+    void loadCompanyFrame() override;
     void loadPositionFrame();
     void loadContactFrame();
     // The company selector.
     QString companySelectorText() const override;
     void showSelectedCompany(const QString& name) override;
-    void loadCompanyNames();
+    void loadCompanyNames() override;
     void loadCompanySelection(const QString& name); // the chosen company, for every record screen
     void SelectCategory();
     void cmbSelection_Click();
@@ -103,6 +104,16 @@ public:
     void clearContactForm();                         // frmeContact
     void fillContactForm(const Recordset& row);      // frmeContact
     void toggleAddress();                            // frmeContact
+    void fillForm(const Recordset& company);         // frmeCompany
+    QString companySummary(int positionCount, int contactCount, int profileRank, const QDate& entryDate,
+                           const QDate& lastContact, int historyTotal, int historyMax, int expiredCount,
+                           int contactedCount) const; // frmeCompany
+    void adjustProfile();                             // frmeCompany
+    // The position row writer and the pipeline screen's filling, which the pipeline screen and the
+    // windows that open a position call, and the pipeline screen's loader.
+    bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
+    void fillProgForm(const Recordset& row) override;                                   // frmePipeline
+    void loadPipelineFrame() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -135,7 +146,6 @@ private:
     void Form_Activate();
     void Form_Unload();
     void loadDocumentFrame();
-    void loadPipelineFrame();
     void rebuildHireTree();
     void selectCurrentPosition();
     void showScreen(QWidget* screen);

@@ -7,6 +7,7 @@
 #include "planning/frmActionPlan.h"
 #include "planning/frmGoals.h"
 #include "planning/frmTargets.h"
+#include "platform/Environment.h"
 #include "profile/frmEditor.h"
 #include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
@@ -179,7 +180,7 @@ void frmData::ActionPlan_Click() {
 }
 
 void frmData::Reminder_Click() {
-    globalZQ::lastReminderCheck = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    globalZQ::lastReminderCheck = QDateTime::fromSecsSinceEpoch(platform::now().toSecsSinceEpoch());
     reminders().checkEvents();
 }
 

@@ -1,6 +1,7 @@
 // The procedures called on the main window by name that belong to a screen: each hands on to the screen
 // that owns it.
 #include "pipeline/frmePipeline.h"
+#include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "shell/frmData.h"
@@ -19,6 +20,14 @@ void frmData::loadPositionNames() {
 
 void frmData::computeJptr() {
     m_position->computeJptr();
+}
+
+bool frmData::upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) {
+    return m_position->upPosx(steps, offerStatus);
+}
+
+void frmData::fillProgForm(const Recordset& row) {
+    m_pipeline->fillProgForm(row);
 }
 
 void frmData::clearPipeBoxes() {
@@ -43,4 +52,19 @@ void frmData::fillContactForm(const Recordset& row) {
 
 void frmData::toggleAddress() {
     m_contact->toggleAddress();
+}
+
+void frmData::fillForm(const Recordset& company) {
+    m_company->fillForm(company);
+}
+
+QString frmData::companySummary(int positionCount, int contactCount, int profileRank, const QDate& entryDate,
+                                const QDate& lastContact, int historyTotal, int historyMax, int expiredCount,
+                                int contactedCount) const {
+    return m_company->companySummary(positionCount, contactCount, profileRank, entryDate, lastContact,
+                                     historyTotal, historyMax, expiredCount, contactedCount);
+}
+
+void frmData::adjustProfile() {
+    m_company->adjustProfile();
 }

@@ -78,5 +78,7 @@ void frmData::loadCompanySelection(const QString& name) {
     m_pipeline->clearPipeBoxes();
     m_contact->loadContactNames();
     if (m_contact->cmbContacts->currentText() == kNew) m_contact->clearContactForm();
+    m_company->adjustProfile();
+    m_company->finishCompanyLoad(name);
     savedSbar();
 }

@@ -29,6 +29,19 @@ TEST(DateText, ParsesTheStoredForms) {
         {"2/30/2004", QDate()},
         {"", QDate()},
         {"Nodate", QDate()},
+        // Around the plain "m/d/yyyy" form, which is read without the patterns.
+        {"  03/01/2026", QDate(2026, 3, 1)},
+        {"\t3/1/2026", QDate(2026, 3, 1)},
+        {"3/1/2026 ", QDate(2026, 3, 1)},
+        {"3/1/2026\n", QDate(2026, 3, 1)},
+        {"3/1/5", QDate(2005, 3, 1)},
+        {"3/1/205", QDate(205, 3, 1)},
+        {"3/1/12026", QDate()},
+        {"123/1/2026", QDate()},
+        {"3//2026", QDate()},
+        {"3/1/", QDate()},
+        {"3/1/2026x", QDate()},
+        {"13/1/2026", QDate()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DateText::parseDate(QString::fromUtf8(c.text)), c.date) << c.text;
@@ -36,6 +49,11 @@ TEST(DateText, ParsesTheStoredForms) {
     EXPECT_EQ(DateText::parseDateTime("3/7/2005 12:05 PM"), QDateTime(QDate(2005, 3, 7), QTime(12, 5)));
     EXPECT_FALSE(DateText::parseDateTime("3/7/2005 13:05 PM").isValid());
     EXPECT_EQ(DateText::isoDate("1/5/2000"), "2000-01-05");
+    // Wall-clock readings compare as the texts read, whatever the time zone.
+    EXPECT_EQ(DateText::parseWallClock("3/7/2005 4:05 PM"),
+              QDateTime(QDate(2005, 3, 7), QTime(16, 5), Qt::UTC));
+    EXPECT_EQ(DateText::parseWallClock("3/7/2005"), QDateTime(QDate(2005, 3, 7), QTime(0, 0), Qt::UTC));
+    EXPECT_FALSE(DateText::parseWallClock("3/7/2005 soon").isValid());
 }
 
 TEST(DateText, TodayAndNowReadTheEnvironmentsClock) {

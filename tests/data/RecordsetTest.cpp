@@ -130,6 +130,16 @@ TEST(Connection, TextDatesOrderAndCompareAsDates) {
     RecordsetPtr before = db.conn.execute(
         QStringLiteral("SELECT COUNT(*) FROM Company WHERE zqdate(EntryDate) < zqdate(?)"), {QStringLiteral("1/1/2000")});
     EXPECT_EQ(before->rows()[0][0].toInt(), 3);
+    // The plain form and the others give the same texts.
+    const QVariantList forms =
+        db.conn
+            .execute(QStringLiteral(
+                "SELECT zqdate('3/1/2026'), zqdate(' 3/1/26'), zqdate('3/1/2026 4:05 PM'), "
+                "zqdatetime('3/1/2026'), zqdatetime('2026-03-01'), zqdatetime('3/1/2026 4:05 PM'), "
+                "zqdate('2/30/2026'), zqdatetime(NULL)"))
+            ->rows()[0];
+    EXPECT_EQ(forms, (QVariantList{"2026-03-01", "2026-03-01", "2026-03-01", "2026-03-01 00:00:00",
+                                   "2026-03-01 00:00:00", "2026-03-01 16:05:00", QVariant(), QVariant()}));
 }
 
 TEST(Connection, TextComparesIgnoringCase) {

@@ -452,3 +452,20 @@ TEST(XmlImport, AHugeBadValueIsQuotedOnlyInPart) {
     const QString wide = message(faces.toUtf8());
     EXPECT_TRUE(wide.contains("\"" + faces.left(199) + QChar(0x2026) + "\"")) << wide.toStdString();
 }
+
+TEST(XmlRestore, AFileMarkedForRestoreIsOnlyMergedWhenTheCallerAsksForAMerge) {
+    Import t;
+    t.db->execQuery("INSERT INTO Company(Name,AddressKey) VALUES('Old',0)");
+    t.db->execQuery("INSERT INTO Event(Event) VALUES('Kept event')");
+    const QByteArray file = backup(
+        true, "<Data Table=\"Address\"><Record AddressKey=\"1\" Address1=\"A\"/></Data>"
+              "<Data Table=\"Company\"><Record CompanyKey=\"4\" Name=\"New\" AddressKey=\"1\"/></Data>"
+              "<Data Table=\"Document\"/><Data Table=\"Event\"><Record Event=\"From file\"/></Data>" +
+                  QByteArray("<Data Table=\"CProfile\"/><Data Table=\"JProfile\"/><Data Table=\"Question\"/>"
+                             "<Data Table=\"Target\"/><Data Table=\"UProfile\"/>"));
+    ASSERT_TRUE(t.db->importXML(t.write("restore.xml", file), true));
+    EXPECT_EQ(t.column("SELECT Name FROM Company ORDER BY CompanyKey"), (QStringList{"Old", "New"}));
+    // The tables only a restore replaces are left alone.
+    EXPECT_EQ(t.column("SELECT Event FROM Event"), QStringList{"Kept event"});
+    EXPECT_EQ(globalZQ::xmlImportStatus, "Import Complete");
+}

@@ -131,17 +131,7 @@ struct ContactScreen {
     ~ContactScreen() { window.close(); }
 
     // Opens a selector's list and clicks the entry.
-    static void pick(QComboBox* box, const QString& text) {
-        const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        ASSERT_GE(i, 0) << text.toStdString();
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        const QModelIndex index = list->model()->index(i, 0);
-        list->scrollTo(index);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        EXPECT_EQ(box->currentText(), text);
-    }
+    static void pick(QComboBox* box, const QString& text) { pickEntry(box, text); }
     void open(const QString& company, const QString& contact = QString()) {
         pick(window.cmbSelection, company);
         const int tab = window.TabStrip1->tabIndex(QStringLiteral("Contact"));

@@ -6,6 +6,8 @@
 #include "shell/frmMsg.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,23 @@ QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& par
     for (const QVariantList& row : rs->rows())
         values << variantText(row.value(0));
     return values;
+}
+
+QString firstValue(dataZQ& db, const QString& sql, const QVariantList& params) {
+    const QStringList values = columnValues(db, sql, params);
+    return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+}
+
+void pickEntry(QComboBox* box, const QString& text) {
+    const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex index = list->model()->index(i, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    EXPECT_EQ(box->currentText(), text);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class dataZQ;
 class frmData;
 
@@ -16,6 +17,11 @@ void answerNextMessage(QString* text, int answer = 0);
 
 // Values of one column of a query's rows, as text.
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
+// The first of them, "<no row>" when there is none.
+QString firstValue(dataZQ& db, const QString& sql, const QVariantList& params = {});
+
+// Opens a selector's list and clicks the entry with that text, as a user chooses it.
+void pickEntry(QComboBox* box, const QString& text);
 
 // A small database: three companies (two with addresses), a category, contacts, positions at several
 // steps of the pipeline (two companies share a position title) and documents.

@@ -4,6 +4,7 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmePipeline.h"
+#include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "shell/HelpContext.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,9 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
     // Ann Lee, shown on the contact screen, with her documents and another contact.
     globalZQ::data().execQuery(
         QStringLiteral("UPDATE Contact SET DocumentList='1,3', ContactList='2' WHERE ContactKey=1"));
+    // Brightwater ranked 5 of 10 in the company questionnaire, for the profile pointer.
+    globalZQ::data().execQuery(
+        QStringLiteral("INSERT INTO CProfile (CompanyKey, PR, QCount) VALUES (1, 5, 10)"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
@@ -94,6 +99,12 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
         } else if (key == QLatin1String("Contact")) {
             window.contactScreen()->cmbContacts->setCurrentIndex(1);
             window.contactScreen()->cmbContacts_Click();
+        }
+        if (key == QLatin1String("Company")) {
+            // The company screen shows the summary and the pointer placed by the rank.
+            EXPECT_TRUE(
+                window.companyScreen()->txtSummary->toPlainText().contains(QStringLiteral(" ---GENERAL")));
+            EXPECT_EQ(window.companyScreen()->profilePointerLeft(), 960);
         }
         save(&window, QString::fromLatin1(s.file));
     }

@@ -1,0 +1,118 @@
+#include "data/CsvFile.h"
+
+#include "platform/TextFile.h"
+
+#include <QStringDecoder>
+
+namespace {
+
+constexpr QChar kQuote = QLatin1Char('"');
+constexpr QChar kComma = QLatin1Char(',');
+constexpr QChar kCr = QLatin1Char('\r');
+constexpr QChar kLf = QLatin1Char('\n');
+
+bool isLineEnd(QChar c) {
+    return c == kCr || c == kLf;
+}
+
+// Reads the text one record at a time; the position and the line number move together.
+class Reader {
+public:
+    explicit Reader(const QString& text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    CsvFile::Record next() {
+        CsvFile::Record record;
+        record.line = m_line;
+        if (takeLineEnd()) return record; // an empty line: a record without fields
+        for (;;) {
+            QString field;
+            const bool closed = readField(&field);
+            record.fields << field;
+            if (!closed) {
+                record.problem = CsvFile::kUnclosedQuote;
+                return record;
+            }
+            if (atEnd() || takeLineEnd()) return record;
+            ++m_pos; // the comma after the field
+            // A comma that ends the line (or the file) ends the last field and starts none.
+            if (atEnd() || takeLineEnd()) return record;
+        }
+    }
+
+private:
+    // Takes one line end (CR LF counts as one) at the position; false when there is none.
+    bool takeLineEnd() {
+        if (atEnd() || !isLineEnd(m_text.at(m_pos))) return false;
+        if (m_text.at(m_pos) == kCr && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == kLf) ++m_pos;
+        ++m_pos;
+        ++m_line;
+        return true;
+    }
+
+    // Reads one field up to (not including) the comma or line end that follows it; false when a quoted
+    // field runs to the end of the text without its closing quote.
+    bool readField(QString* field) {
+        if (!atEnd() && m_text.at(m_pos) == kQuote) {
+            ++m_pos;
+            for (;;) {
+                const qsizetype quote = m_text.indexOf(kQuote, m_pos);
+                const qsizetype stop = quote < 0 ? m_text.size() : quote;
+                countLines(m_pos, stop);
+                field->append(QStringView(m_text).sliced(m_pos, stop - m_pos));
+                if (quote < 0) {
+                    m_pos = m_text.size();
+                    return false;
+                }
+                m_pos = quote + 1;
+                if (m_pos < m_text.size() && m_text.at(m_pos) == kQuote) {
+                    field->append(kQuote);
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+        }
+        // Unquoted text, or text after a closing quote: as it stands, up to the comma or the line end.
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text.at(m_pos);
+            if (c == kComma || isLineEnd(c)) break;
+            ++m_pos;
+        }
+        field->append(QStringView(m_text).sliced(start, m_pos - start));
+        return true;
+    }
+
+    // Counts the line ends inside a quoted stretch (CR LF as one), so that each record knows its line.
+    void countLines(qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = m_text.at(i);
+            if (c == kLf || (c == kCr && (i + 1 >= m_text.size() || m_text.at(i + 1) != kLf))) ++m_line;
+        }
+    }
+
+    const QString& m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+} // namespace
+
+QString CsvFile::decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE);
+        return utf16.decode(bytes.sliced(2));
+    }
+    return platform::decodeText(bytes);
+}
+
+CsvFile::Records CsvFile::parse(const QString& text) {
+    Records records;
+    Reader reader(text);
+    while (!reader.atEnd())
+        records.push_back(reader.next());
+    return records;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// A comma-separated text file, read into records of fields, one record per line of the file.
+//
+// Text: UTF-8, falling back to Windows-1252 when the bytes are not valid UTF-8; a UTF-8 byte-order mark is
+// dropped, and a file that starts with a UTF-16 mark is read as UTF-16 of that byte order.
+// Lines end with CR LF, LF or CR. A field in double quotes may hold commas and line breaks, and "" stands
+// for one quote in it; text after its closing quote up to the next comma is kept as it stands. A field
+// without quotes is taken as it stands, quotes included. A comma at the very end of a line ends the last
+// field and starts none, so `"Smith","J","12 Oak",` gives exactly three fields; an empty line gives a
+// record without fields.
+//
+// A quoted field still open at the end of the file makes its record malformed: the record keeps what was
+// read, and its problem says why.
+class CsvFile {
+public:
+    struct Record {
+        QStringList fields;
+        int line = 0;    // the line of the file the record starts on, from 1
+        QString problem; // empty for a well-formed record
+        bool malformed() const { return !problem.isEmpty(); }
+    };
+    using Records = std::vector<Record>;
+
+    static inline const QString kUnclosedQuote = QStringLiteral("a quoted field is not closed");
+
+    // The file's bytes as text.
+    static QString decode(const QByteArray& bytes);
+    // The records of a text.
+    static Records parse(const QString& text);
+    // Both in one: the records of a file's bytes.
+    static Records read(const QByteArray& bytes) { return parse(decode(bytes)); }
+};

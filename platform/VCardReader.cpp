@@ -1,0 +1,504 @@
+#include "platform/VCardReader.h"
+
+#include "platform/VCardText.h"
+
+#include <QHash>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Characters of base64 data, and the blanks that indent it.
+struct Base64Table {
+    bool ok[256] = {};
+    constexpr Base64Table() {
+        for (int c = 'A'; c <= 'Z'; ++c)
+            ok[c] = true;
+        for (int c = 'a'; c <= 'z'; ++c)
+            ok[c] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            ok[c] = true;
+        ok[int('+')] = ok[int('/')] = ok[int('=')] = ok[int(' ')] = ok[int('\t')] = true;
+    }
+};
+constexpr Base64Table kBase64;
+
+bool isBase64Data(QByteArrayView line) {
+    for (const char c : line)
+        if (!kBase64.ok[static_cast<unsigned char>(c)]) return false;
+    return true;
+}
+
+// The bytes equal the word in capitals, ignoring the case of ASCII letters.
+bool equalsAscii(QByteArrayView bytes, QByteArrayView upper) {
+    if (bytes.size() != upper.size()) return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
+QByteArrayView trimmed(QByteArrayView v) {
+    qsizetype b = 0, e = v.size();
+    while (b < e && isBlank(v[b]))
+        ++b;
+    while (e > b && isBlank(v[e - 1]))
+        --e;
+    return v.sliced(b, e - b);
+}
+
+// Names and type values that come on nearly every line share one string each, in capitals, instead of
+// each line making its own.
+class CommonWords {
+public:
+    CommonWords() {
+        static const char kWords[] =
+            "BEGIN END VERSION N FN ORG TITLE TEL EMAIL ADR LABEL URL NOTE PHOTO LOGO KEY SOUND AGENT KIND "
+            "REV UID BDAY NICKNAME CATEGORIES PRODID ROLE X-ABLABEL X-ABUID X-ABADR TYPE ENCODING CHARSET "
+            "PREF VALUE LANGUAGE WORK HOME VOICE CELL FAX PAGER MSG INTERNET JPEG PNG GIF QUOTED-PRINTABLE "
+            "BASE64 B 8BIT UTF-8 URI TEXT 1 2 3";
+        const QByteArrayView all(kWords, qsizetype(sizeof kWords) - 1);
+        qsizetype start = 0;
+        while (start < all.size()) {
+            qsizetype end = all.indexOf(' ', start);
+            if (end < 0) end = all.size();
+            const QByteArrayView word = all.sliced(start, end - start);
+            if (word.size() < kLongest) m_byLength[word.size()].append({word, QString::fromLatin1(word)});
+            start = end + 1;
+        }
+    }
+    // The shared string when the bytes are one of the words in any case, else null.
+    const QString* find(QByteArrayView bytes) const {
+        if (bytes.size() >= kLongest) return nullptr;
+        for (const Word& w : m_byLength[bytes.size()])
+            if (equalsAscii(bytes, w.ascii)) return &w.text;
+        return nullptr;
+    }
+    QString upper(QByteArrayView bytes) const {
+        const QString* w = find(bytes);
+        return w ? *w : QString::fromLatin1(bytes).toUpper();
+    }
+    QString asWritten(QByteArrayView bytes) const {
+        const QString* w = find(bytes);
+        return w ? *w : QString::fromLatin1(bytes);
+    }
+
+private:
+    static constexpr qsizetype kLongest = 17;
+    struct Word {
+        QByteArrayView ascii;
+        QString text;
+    };
+    QList<Word> m_byLength[kLongest]; // by length: a word is looked for among those of its length only
+};
+
+const CommonWords& commonWords() {
+    static const CommonWords words;
+    return words;
+}
+
+bool isPlainAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '^') return false;
+    return true;
+}
+
+// Physical lines of the input: CR LF, LF and CR all end a line. The next line is looked at before it
+// is taken, and the search for line ends never goes over the same bytes twice.
+class Lines {
+public:
+    Lines(const QByteArray& bytes, qsizetype start)
+        : m_data(bytes.constData()), m_size(bytes.size()), m_pos(start) {}
+
+    bool atEnd() const { return m_pos >= m_size; }
+    QByteArrayView peek() {
+        locate();
+        return QByteArrayView(m_data + m_pos, m_end - m_pos);
+    }
+    QByteArrayView take(int* number = nullptr) {
+        const QByteArrayView line = peek();
+        if (number) *number = m_number;
+        m_pos = m_next;
+        ++m_number;
+        return line;
+    }
+
+private:
+    // The nearest position at or after m_pos of the character, remembered until it is passed.
+    qsizetype nearest(char c, qsizetype& cached) {
+        if (cached < m_pos) {
+            const void* hit = std::memchr(m_data + m_pos, c, size_t(m_size - m_pos));
+            cached = hit ? static_cast<const char*>(hit) - m_data : m_size;
+        }
+        return cached;
+    }
+    void locate() {
+        if (m_located == m_pos) return;
+        m_end = std::min(nearest('\n', m_lf), nearest('\r', m_cr));
+        if (m_end >= m_size)
+            m_next = m_size;
+        else if (m_data[m_end] == '\r' && m_end + 1 < m_size && m_data[m_end + 1] == '\n')
+            m_next = m_end + 2;
+        else
+            m_next = m_end + 1;
+        m_located = m_pos;
+    }
+
+    const char* m_data;
+    qsizetype m_size;
+    qsizetype m_pos;
+    qsizetype m_lf = -1, m_cr = -1;
+    qsizetype m_located = -1, m_end = 0, m_next = 0;
+    int m_number = 1;
+};
+
+// The head of a property line: "[group.]NAME *(;param) :".
+struct Head {
+    QString group, name; // copies: the line they were read from grows when its value is joined
+    QList<VCardParameter> parameters;
+    qsizetype colon = -1;
+    bool quotedPrintable = false;
+    bool base64 = false;
+    QByteArray charset;
+};
+
+// The first ":" outside quoted parameter values; the first ":" at all when quotes are unbalanced.
+qsizetype findColon(QByteArrayView line) {
+    bool inParams = false, inQuote = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && inParams)
+            inQuote = !inQuote;
+        else if (inQuote)
+            continue;
+        else if (c == ':')
+            return i;
+        else if (c == ';')
+            inParams = true;
+    }
+    return inQuote ? line.indexOf(':') : -1;
+}
+
+bool isEncodingName(QByteArrayView v) {
+    return equalsAscii(v, "QUOTED-PRINTABLE") || equalsAscii(v, "BASE64") || equalsAscii(v, "B") ||
+           equalsAscii(v, "8BIT") || equalsAscii(v, "7BIT");
+}
+
+void addParameter(Head& head, QByteArrayView token) {
+    token = trimmed(token);
+    if (token.isEmpty()) return;
+    VCardParameter p;
+    const qsizetype eq = token.indexOf('=');
+    QByteArrayView raw;
+    if (eq < 0) { // 2.1: a bare value names its parameter by what it is
+        raw = token;
+        p.name = isEncodingName(raw) ? QStringLiteral("ENCODING") : QStringLiteral("TYPE");
+    } else {
+        p.name = commonWords().upper(trimmed(token.first(eq)));
+        raw = trimmed(token.sliced(eq + 1));
+    }
+    if (isPlainAscii(raw)) { // the usual case, read without decoding
+        if (p.name == u"TYPE"_s) {
+            qsizetype start = 0;
+            while (start <= raw.size()) {
+                qsizetype comma = raw.indexOf(',', start);
+                if (comma < 0) comma = raw.size();
+                const QByteArrayView t = trimmed(raw.sliced(start, comma - start));
+                if (!t.isEmpty()) p.values.append(commonWords().upper(t));
+                start = comma + 1;
+            }
+            if (p.values.isEmpty()) return;
+        } else {
+            p.values.append(commonWords().asWritten(raw));
+        }
+    } else if (p.name == u"TYPE"_s) {
+        const QString text = decodeParameterValue(raw);
+        for (const QString& v : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString t = v.trimmed().toUpper();
+            if (!t.isEmpty()) p.values.append(t);
+        }
+        if (p.values.isEmpty()) return;
+    } else {
+        p.values.append(decodeParameterValue(raw));
+    }
+    if (p.name == u"ENCODING"_s) {
+        for (const QString& v : p.values) {
+            if (v.compare(u"QUOTED-PRINTABLE"_s, Qt::CaseInsensitive) == 0) head.quotedPrintable = true;
+            if (v.compare(u"BASE64"_s, Qt::CaseInsensitive) == 0 ||
+                v.compare(u"B"_s, Qt::CaseInsensitive) == 0)
+                head.base64 = true;
+        }
+    } else if (p.name == u"CHARSET"_s) {
+        head.charset = p.values.first().toLatin1();
+    }
+    head.parameters.append(std::move(p));
+}
+
+bool parseHead(QByteArrayView line, Head& head) {
+    head.colon = findColon(line);
+    if (head.colon < 0) return false;
+    const QByteArrayView before = line.first(head.colon);
+    qsizetype semi = -1;
+    bool inQuote = false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] == ';') {
+            semi = i;
+            break;
+        }
+    }
+    const QByteArrayView fullName = trimmed(semi < 0 ? before : before.first(semi));
+    const qsizetype dot = fullName.indexOf('.');
+    head.group = dot < 0 ? QString() : QString::fromLatin1(fullName.first(dot));
+    head.name = commonWords().upper(dot < 0 ? fullName : fullName.sliced(dot + 1));
+    if (semi < 0) return true;
+    head.parameters.reserve(4);
+    qsizetype start = semi + 1;
+    for (qsizetype i = start; i <= before.size(); ++i) {
+        const bool end = i == before.size();
+        if (!end && before[i] == '"') inQuote = !inQuote;
+        if (end || (before[i] == ';' && !inQuote)) {
+            addParameter(head, before.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+// "Work", "_$!<Work>!$_", "home"… as the type they name; empty for other labels.
+QString labelType(const QString& label) {
+    QStringView v(label);
+    v = v.trimmed();
+    if (v.startsWith(u"_$!<"_s) && v.endsWith(u">!$_"_s)) v = v.sliced(4, v.size() - 8);
+    if (v.compare(u"work"_s, Qt::CaseInsensitive) == 0) return QStringLiteral("WORK");
+    if (v.compare(u"home"_s, Qt::CaseInsensitive) == 0) return QStringLiteral("HOME");
+    return {};
+}
+
+// A group's X-ABLabel naming work or home types the group's properties that carry neither.
+void applyGroupLabels(VCard& card) {
+    QHash<QString, QString> typeOfGroup;
+    for (const VCardProperty& p : card.properties) {
+        if (p.group.isEmpty() || p.name != u"X-ABLABEL"_s) continue;
+        const QString type = labelType(p.value);
+        if (!type.isEmpty()) typeOfGroup.insert(p.group.toLower(), type);
+    }
+    if (typeOfGroup.isEmpty()) return;
+    for (VCardProperty& p : card.properties) {
+        if (p.group.isEmpty() || p.hasType(u"WORK"_s) || p.hasType(u"HOME"_s)) continue;
+        const auto it = typeOfGroup.constFind(p.group.toLower());
+        if (it != typeOfGroup.constEnd()) p.parameters.append({QStringLiteral("TYPE"), {*it}});
+    }
+}
+
+// Address books write the same few heads ("TEL;TYPE=WORK,VOICE", "item1.EMAIL;type=INTERNET") on
+// line after line: each different head is read once per file and its reading shared after that. Only
+// short heads are kept, and only so many, whatever the input holds.
+class HeadCache {
+public:
+    bool parse(QByteArrayView line, Head& head) {
+        const qsizetype colon = findColon(line);
+        if (colon < 0) return false;
+        const std::string_view key(line.data(), size_t(colon));
+        const auto it = m_heads.find(key);
+        if (it != m_heads.end()) {
+            head = it->second;
+            return true;
+        }
+        parseHead(line, head);
+        if (colon <= kLongestKept && m_heads.size() < kMostKept) m_heads.emplace(std::string(key), head);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kLongestKept = 120;
+    static constexpr size_t kMostKept = 512;
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, Head, KeyHash, std::equal_to<>> m_heads;
+};
+
+class Parser {
+public:
+    Parser(const QByteArray& bytes, VCardReadResult& result, const VCardReader::CardSink& sink)
+        : m_lines(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), m_result(result), m_sink(sink) {}
+
+    void run() {
+        while (!m_lines.atEnd()) {
+            int number = 0;
+            const QByteArrayView first = m_lines.take(&number);
+            // Empty lines are ignored; an indented line with nothing before it to continue (the rest of
+            // skipped data) too.
+            if (first.isEmpty() || isBlank(first[0])) continue;
+            // The head is read before the value is joined: a quoted-printable value continues past a
+            // soft line break whatever the next line starts with. Only a head that is itself folded is
+            // read after unfolding.
+            Head head;
+            QByteArrayView line = first;
+            if (!m_heads.parse(first, head)) {
+                line = joined(first, false);
+                if (!parseHead(line, head)) continue; // a line without ":" means nothing
+            }
+            if (head.base64) {
+                skipBase64Lines(); // its folded lines too, without joining them
+                line = line.first(head.colon + 1);
+            } else {
+                line = joined(line, head.quotedPrintable);
+            }
+            handle(head, line.sliced(head.colon + 1), number);
+        }
+        if (m_inCard) m_result.unclosedCards.append(m_card.line);
+    }
+
+private:
+    bool continues(QByteArrayView line, bool quotedPrintable) {
+        if (m_lines.atEnd()) return false;
+        if (quotedPrintable && line.endsWith('=')) return true;
+        const QByteArrayView next = m_lines.peek();
+        return !next.isEmpty() && isBlank(next[0]);
+    }
+
+    // The line with the lines that continue it: lines starting with a blank or a tab, less that one
+    // character, and for a quoted-printable value whatever line follows one ending in "=" (the "="
+    // removed). A line that nothing continues is handed back as it is, without a copy.
+    QByteArrayView joined(QByteArrayView line, bool quotedPrintable) {
+        if (!continues(line, quotedPrintable)) return line;
+        if (line.data() != m_logical.constData()) {
+            m_logical.resize(0); // keeps its capacity for the next line
+            m_logical.append(line);
+        }
+        while (continues(m_logical, quotedPrintable)) {
+            if (quotedPrintable && m_logical.endsWith('=')) {
+                m_logical.chop(1);
+                m_logical.append(m_lines.take());
+            } else {
+                m_logical.append(m_lines.take().sliced(1));
+            }
+        }
+        return m_logical;
+    }
+
+    // Base64 data of 2.1 may go on over lines that are not indented; it ends at an empty line or at the
+    // first line that is not base64 data.
+    void skipBase64Lines() {
+        while (!m_lines.atEnd()) {
+            const QByteArrayView next = m_lines.peek();
+            if (next.isEmpty()) {
+                m_lines.take();
+                return;
+            }
+            if (!isBase64Data(next)) return;
+            m_lines.take();
+        }
+    }
+
+    void handle(const Head& head, QByteArrayView value, int line) {
+        if (head.name == u"BEGIN"_s) {
+            const bool vcard = equalsAscii(trimmed(value), "VCARD");
+            if (m_agentDepth > 0) {
+                if (vcard) ++m_agentDepth;
+                return;
+            }
+            if (m_inCard) {
+                if (vcard && m_afterAgent) { // a 2.1 agent's card: skipped with its END
+                    m_agentDepth = 1;
+                    m_afterAgent = false;
+                    return;
+                }
+                m_result.unclosedCards.append(m_card.line);
+                m_inCard = false;
+            }
+            if (vcard) {
+                m_inCard = true;
+                m_card = VCard();
+                m_card.line = line;
+                m_card.properties.reserve(16);
+                m_afterAgent = false;
+            }
+            return;
+        }
+        if (head.name == u"END"_s) {
+            if (!equalsAscii(trimmed(value), "VCARD")) return;
+            if (m_agentDepth > 0) {
+                --m_agentDepth;
+            } else if (m_inCard) {
+                applyGroupLabels(m_card);
+                if (m_sink)
+                    m_sink(m_card);
+                else
+                    m_result.cards.append(m_card);
+                m_card = VCard();
+                m_inCard = false;
+            }
+            return;
+        }
+        if (!m_inCard || m_agentDepth > 0) return;
+        if (head.name == u"VERSION"_s) {
+            m_card.version = QString::fromLatin1(trimmed(value));
+            m_afterAgent = false;
+            return;
+        }
+        m_card.properties.append(property(head, value, line));
+        m_afterAgent = m_card.properties.last().name == u"AGENT"_s;
+    }
+
+    static VCardProperty property(const Head& head, QByteArrayView value, int line) {
+        VCardProperty p;
+        p.group = head.group;
+        p.name = head.name;
+        p.parameters = head.parameters;
+        p.line = line;
+        if (head.base64) return p; // photos and keys are not read
+        QString text = head.quotedPrintable ? decodeValueBytes(decodeQuotedPrintable(value), head.charset)
+                                            : decodeValueBytes(value, head.charset);
+        if (p.name == u"TEL"_s && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
+            const QStringList kind = p.parameter(u"VALUE"_s);
+            if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
+                text.remove(0, 4);
+        }
+        if (p.name == u"N"_s || p.name == u"ADR"_s || p.name == u"ORG"_s)
+            p.components = splitComponents(text);
+        p.value = unescapeText(text);
+        return p;
+    }
+
+    Lines m_lines;
+    VCardReadResult& m_result;
+    const VCardReader::CardSink& m_sink;
+    QByteArray m_logical;
+    HeadCache m_heads;
+    VCard m_card;
+    bool m_inCard = false;
+    bool m_afterAgent = false;
+    int m_agentDepth = 0;
+};
+
+} // namespace
+
+VCardReadResult VCardReader::read(const QByteArray& bytes) {
+    return read(bytes, CardSink());
+}
+
+VCardReadResult VCardReader::read(const QByteArray& bytes, const CardSink& eachCard) {
+    VCardReadResult result;
+    if (bytes.size() > kMaxBytes) {
+        result.tooLarge = true;
+        return result;
+    }
+    Parser(bytes, result, eachCard).run();
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/VCardText.h"
+
+#include "platform/TextFile.h"
+
+#include <QStringDecoder>
+
+namespace platform {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+QString decodeUtf8OrCp1252(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? decodeCp1252(bytes) : text;
+}
+
+bool nameIs(const QByteArray& name, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (name.compare(n, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString unescapeView(QStringView text) {
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar n = text.at(++i);
+            *o++ = n == QLatin1Char('n') || n == QLatin1Char('N') ? QChar('\n') : n;
+        } else {
+            *o++ = c;
+        }
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+} // namespace
+
+QByteArray decodeQuotedPrintable(QByteArrayView bytes) {
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    char* o = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '=' && i + 2 < bytes.size()) {
+            const int hi = hexValue(bytes[i + 1]), lo = hexValue(bytes[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                *o++ = char(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        *o++ = c;
+    }
+    out.truncate(o - out.constData());
+    return out;
+}
+
+QString decodeValueBytes(QByteArrayView bytes, const QByteArray& charset) {
+    if (charset.isEmpty() || nameIs(charset, {"UTF-8", "UTF8", "US-ASCII", "ASCII"}))
+        return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeUtf8OrCp1252(bytes);
+    if (nameIs(charset, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1"}))
+        return QString::fromLatin1(bytes);
+    if (nameIs(charset, {"WINDOWS-1252", "CP1252", "CP-1252", "X-CP1252"})) return decodeCp1252(bytes);
+    QStringDecoder other(charset.constData());
+    if (!other.isValid()) return decodeUtf8OrCp1252(bytes);
+    return other.decode(bytes);
+}
+
+QString decodeParameterValue(QByteArrayView bytes) {
+    QString raw = decodeValueBytes(bytes);
+    if (raw.size() >= 2 && raw.startsWith(QLatin1Char('"')) && raw.endsWith(QLatin1Char('"')))
+        raw = raw.sliced(1, raw.size() - 2);
+    raw.remove(QLatin1Char('"')); // quotes around part of a value ("work","voice")
+    if (!raw.contains(QLatin1Char('^'))) return raw;
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c == QLatin1Char('^') && i + 1 < raw.size()) {
+            const QChar n = raw.at(i + 1);
+            if (n == QLatin1Char('n') || n == QLatin1Char('N') || n == QLatin1Char('^') ||
+                n == QLatin1Char('\'')) {
+                out.append(n == QLatin1Char('^')    ? QChar('^')
+                           : n == QLatin1Char('\'') ? QChar('"')
+                                                    : QChar('\n'));
+                ++i;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QString unescapeText(const QString& text) {
+    return text.contains(QLatin1Char('\\')) ? unescapeView(text) : text;
+}
+
+QStringList splitComponents(QStringView text) {
+    QStringList parts;
+    qsizetype start = 0;
+    bool escaped = false;
+    const auto part = [&](qsizetype end) {
+        const QStringView v = text.sliced(start, end - start);
+        parts.append(escaped ? unescapeView(v) : v.toString());
+        start = end + 1;
+        escaped = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('\\')) {
+            escaped = true;
+            ++i;
+        } else if (text.at(i) == QLatin1Char(';')) {
+            part(i);
+        }
+    }
+    part(text.size());
+    return parts;
+}
+
+} // namespace platform

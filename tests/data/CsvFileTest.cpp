@@ -1,0 +1,58 @@
+#include "data/CsvFile.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A record written as its line, its field count, its fields joined by "|" and, when malformed, its problem.
+QString shown(const CsvFile::Record& r) {
+    QString text =
+        QStringLiteral("%1:%2:").arg(r.line).arg(r.fields.size()) + r.fields.join(QLatin1Char('|'));
+    if (r.malformed()) text += QStringLiteral(" !") + r.problem;
+    return text;
+}
+
+QStringList shown(const CsvFile::Records& records) {
+    QStringList out;
+    for (const CsvFile::Record& r : records)
+        out << shown(r);
+    return out;
+}
+
+} // namespace
+
+TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList records;
+    } cases[] = {
+        {"quote-comma line ending in a comma", "\"Smith\",\"J\",\"12 Oak\",\r\n", {"1:3:Smith|J|12 Oak"}},
+        {"comma inside quotes", "\"Acme, Inc\",x\n", {"1:2:Acme, Inc|x"}},
+        {"doubled quotes", "\"He said \"\"hi\"\"\"\n", {"1:1:He said \"hi\""}},
+        {"quoted CR LF stays in its field; the next record knows its line",
+         "\"12 Oak\r\nSuite 4\",Salem\r\nnext\r\n",
+         {"1:2:12 Oak\r\nSuite 4|Salem", "3:1:next"}},
+        {"unquoted fields, an empty one in between", "a,b,,d\n", {"1:4:a|b||d"}},
+        {"quote inside an unquoted field is literal", "5\" pipe,O'Brien\n", {"1:2:5\" pipe|O'Brien"}},
+        {"last value without a comma, no final line end", "x,\"y\"", {"1:2:x|y"}},
+        {"UTF-8 byte-order mark dropped", "\xEF\xBB\xBF\"Name\",City\n", {"1:2:Name|City"}},
+        {"Windows-1252 letter", "Ren\xE9,Caf\xE9\n", {"1:2:René|Café"}},
+        {"UTF-16 with its mark",
+         QByteArray("\xFF\xFE"
+                    "a\0,\0\xE9\0\n\0",
+                    10),
+         {"1:2:a|é"}},
+        {"CR-only line ends", "a,b\rc\rd", {"1:2:a|b", "2:1:c", "3:1:d"}},
+        {"an empty line is a record without fields", "a\n\nb\n", {"1:1:a", "2:0:", "3:1:b"}},
+        {"a lone comma ends one empty field", ",\n", {"1:1:"}},
+        {"a line of two commas has two empty fields", ",,\n", {"1:2:|"}},
+        {"unclosed quote at the end: malformed on the line it starts",
+         "ok,1\n\"two\nlines\",2\n\"open,\nstill open",
+         {"1:2:ok|1", "2:2:two\nlines|2", "4:1:open,\nstill open !a quoted field is not closed"}},
+        {"nothing", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shown(CsvFile::read(c.bytes)), c.records) << c.what;
+}

@@ -1,0 +1,157 @@
+// A comma-separated file loaded, browsed, mapped and stored through the window, as a user does it.
+#include "data/dataZQ.h"
+#include "tests/import/ImportFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// A contact export of 120 lines: a header row and 119 records.
+QByteArray export120() {
+    QByteArray csv = "Company,First,Last,Street,City\r\n"
+                     "\"ACME corp\",Ann,Lee,\"1 Main St\",Salem\r\n"  // an existing company, other case
+                     "Northwind,Bob,Ray,\"2 Elm, Suite 4\",Dover\r\n" // a new one, three times
+                     "Northwind,Cy,Fox,3 Oak,Dover\r\n"
+                     "northwind,Di,Kim,4 Ash,Erie\r\n"
+                     ",Mary,Jones,5 Pine,Salem\r\n" // no company: her own
+                     ",MARY,jones,6 Fir,Salem\r\n"  // the same name in other letters
+                     "Bay Co,Pat,O'Brien,7 Bay,Cork\r\n";
+    for (int n = 9; n <= 120; ++n)
+        csv += QStringLiteral("Company %1,First%1,Last%1,\"%1 Road\",Town\r\n").arg(n).toUtf8();
+    return csv;
+}
+
+} // namespace
+
+TEST_F(ImportTest, StoresAMappedExportReusingCompaniesAndGivingEveryContactItsOwnAddress) {
+    ASSERT_TRUE(db.execQuery("INSERT INTO Address (Address1, City) VALUES ('9 Old Rd', 'Boston')"));
+    ASSERT_TRUE(db.execQuery("INSERT INTO Company (Name, AddressKey) VALUES ('Acme Corp', 1)"));
+
+    // Loading: dots on the busy label while it works, then the first record.
+    QString label;
+    bool labelShown = false;
+    w->txtFile->setText(writeFile("export.csv", export120()));
+    chooseSource("Text-CSV");
+    EXPECT_EQ(pressImport([&] {
+                  label = w->Label5->text();
+                  labelShown = w->Label5->isVisible();
+              }),
+              "Data Loaded.");
+    EXPECT_EQ(label, "Loading, Please Wait..");
+    EXPECT_TRUE(labelShown);
+    EXPECT_FALSE(w->Label5->isVisible());
+    EXPECT_EQ(w->Label5->text(), "Loading, Please Wait");
+    EXPECT_EQ(w->HScroll1->minimum(), 1);
+    EXPECT_EQ(w->HScroll1->maximum(), 120);
+    EXPECT_EQ(w->txtRec->text(), "1");
+    EXPECT_EQ(entries(w->lstImport),
+              (QStringList{"1  -Company", "2  -First", "3  -Last", "4  -Street", "5  -City"}));
+    w->HScroll1->setValue(3);
+    EXPECT_EQ(w->txtRec->text(), "3");
+    EXPECT_EQ(w->lstImport->item(3)->text(), "4  -2 Elm, Suite 4");
+
+    // Mapping by clicks; mapping a column again replaces its number, shown at the next click in the list.
+    map("Company.Name", 1);
+    map("Contact.FirstName", 2);
+    map("Contact.LastName", 3);
+    map("Address.Address1", 4);
+    map("Address.City", 4);
+    EXPECT_EQ(w->txtCount->text(), "0");
+    clickRow(w->lstFld, rowOf(w->lstFld, "Address.City"));
+    EXPECT_EQ(w->txtTable->text(), "Address");
+    EXPECT_EQ(w->txtField->text(), "City");
+    EXPECT_EQ(w->txtCount->text(), "4");
+    map("Address.City", 5);
+    clickRow(w->lstFld, rowOf(w->lstFld, "Address.City"));
+    EXPECT_EQ(w->txtCount->text(), "5");
+    EXPECT_EQ(w->addressMap, (QStringList{"Address1:4", "City:5"}));
+    EXPECT_EQ(w->showMapping("Contact", "LastName"), 3);
+
+    w->txtRecordSet->setText("2-120");
+    EXPECT_EQ(clickAndAnswer(w->cmdMap), "Stored 119 of 119 records: 115 new companies, 119 contacts.");
+    EXPECT_FALSE(w->pbImport->isVisible());
+    EXPECT_EQ(w->pbImport->minimum(), 2);
+    EXPECT_EQ(w->pbImport->maximum(), 120);
+    EXPECT_EQ(w->pbImport->value(), 120);
+
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 119);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 116);
+    EXPECT_EQ(column("SELECT c.FirstName FROM Contact c JOIN Company k ON k.CompanyKey = c.CompanyKey "
+                     "WHERE k.Name = 'Acme Corp'"),
+              QStringList{"Ann"});
+    EXPECT_EQ(column("SELECT City FROM Address WHERE AddressKey = 1"), QStringList{"Boston"}); // kept
+    EXPECT_EQ(column("SELECT CompanyKey FROM Company WHERE Name = 'Northwind'").size(), 1);
+    EXPECT_EQ(column("SELECT c.FirstName FROM Contact c JOIN Company k ON k.CompanyKey = c.CompanyKey "
+                     "WHERE k.Name = 'Northwind' ORDER BY c.ContactKey"),
+              (QStringList{"Bob", "Cy", "Di"}));
+    EXPECT_EQ(column("SELECT a.Address1 || '/' || a.City FROM Company k JOIN Address a ON a.AddressKey = "
+                     "k.AddressKey WHERE k.Name = 'Northwind'"),
+              QStringList{"2 Elm, Suite 4/Dover"});
+    EXPECT_EQ(
+        column("SELECT c.FirstName || ' ' || c.LastName FROM Contact c JOIN Company k ON k.CompanyKey = "
+               "c.CompanyKey WHERE k.Name = 'Mary Jones' ORDER BY c.ContactKey"),
+        (QStringList{"Mary Jones", "MARY jones"}));
+    EXPECT_EQ(column("SELECT Name FROM Company WHERE Name = 'mary jones'"), QStringList{"Mary Jones"});
+    EXPECT_EQ(column("SELECT LastName FROM Contact WHERE FirstName = 'Pat'"), QStringList{"O'Brien"});
+    // Every contact has an Address row of its own, never its company's, and a real company.
+    EXPECT_EQ(number("SELECT COUNT(DISTINCT AddressKey) FROM Contact"), 119);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact c JOIN Company k ON k.CompanyKey = c.CompanyKey "
+                     "WHERE c.AddressKey = k.AddressKey"),
+              0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact WHERE CompanyKey NOT IN (SELECT CompanyKey FROM Company)"),
+              0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 1 + 115 + 119);
+    EXPECT_EQ(column("SELECT a.Address1 FROM Contact c JOIN Address a ON a.AddressKey = c.AddressKey "
+                     "WHERE c.FirstName = 'Cy'"),
+              QStringList{"3 Oak"});
+    EXPECT_TRUE(rec.shown.isEmpty());
+}
+
+TEST_F(ImportTest, RefusedRecordsLeaveNoRowsAndAreNamedWithTheirLines) {
+    ASSERT_TRUE(db.execQuery("CREATE TRIGGER refuse BEFORE INSERT ON Contact WHEN NEW.LastName = 'Fail' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    ASSERT_EQ(load(writeFile("bad.csv", "Company,First,Last\n"
+                                        "Acme,Ann,Lee\n"
+                                        "Beta,Bob,Fail\n"
+                                        "Gamma,Cy,Roe\n"
+                                        "\"Delta,Di,Kim\n")),
+              "Data Loaded.");
+
+    // The keys the import sets cannot be mapped; a mapping needs a field of the record.
+    clickRow(w->lstFld, rowOf(w->lstFld, "Company.AddressKey"));
+    EXPECT_EQ(clickAndAnswer(w->cmdMapField),
+              "Company.AddressKey is set by the import and cannot be mapped.");
+    clickRow(w->lstFld, rowOf(w->lstFld, "Contact.Title"));
+    EXPECT_EQ(clickAndAnswer(w->cmdMapField), "Please select a field of the record to map.");
+    EXPECT_TRUE(w->companyMap.isEmpty());
+    EXPECT_TRUE(w->contactMap.isEmpty());
+    map("Company.Name", 1);
+    map("Contact.FirstName", 2);
+    map("Contact.LastName", 3);
+
+    // Ranges that are not first-last inside the records write nothing.
+    for (const char* range : {"5-2", "0-3", "2-6", "abc", "3", "2-x", "-4"}) {
+        w->txtRecordSet->setText(range);
+        EXPECT_EQ(clickAndAnswer(w->cmdMap),
+                  "Please enter the records to store as first-last, for example 2-120.")
+            << range;
+    }
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 0);
+
+    w->txtRecordSet->setText(" 2 - 5 ");
+    EXPECT_EQ(clickAndAnswer(w->cmdMap), "Stored 2 of 4 records: 2 new companies, 2 contacts.\n"
+                                         "Record 3 (line 3): the contact could not be stored\n"
+                                         "Record 5 (line 5): a quoted field is not closed");
+    EXPECT_EQ(column("SELECT Name FROM Company ORDER BY CompanyKey"), (QStringList{"Acme", "Gamma"}));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 4);
+    EXPECT_TRUE(rec.shown.isEmpty()); // logged, not shown box by box
+    // The malformed record is shown with what was read.
+    w->HScroll1->setValue(5);
+    EXPECT_EQ(entries(w->lstImport), QStringList{"1  -Delta,Di,Kim\n"});
+}

@@ -1,0 +1,257 @@
+#include "platform/VCardReader.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using platform::VCard;
+using platform::VCardProperty;
+using platform::VCardReader;
+
+namespace {
+
+QByteArray card(const QByteArray& body, const QByteArray& end = "\r\n") {
+    return "BEGIN:VCARD" + end + "VERSION:3.0" + end + body + end + "END:VCARD" + end;
+}
+
+// The one card of the input; fails the test when there is not exactly one.
+VCard only(const QByteArray& bytes) {
+    const auto read = VCardReader::read(bytes);
+    EXPECT_EQ(read.cards.size(), 1) << bytes.toStdString();
+    EXPECT_TRUE(read.unclosedCards.isEmpty()) << bytes.toStdString();
+    return read.cards.isEmpty() ? VCard() : read.cards.first();
+}
+
+QString valueOf(const QByteArray& bytes, QStringView name = u"NOTE") {
+    const VCard c = only(bytes);
+    const VCardProperty* p = c.first(name);
+    return p ? p->value : QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST(VCardReader, LineEndsMarksFoldingAndEmptyLines) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString value;
+    } cases[] = {
+        {"CR LF", card("NOTE:plain"), QStringLiteral("plain")},
+        {"LF", card("NOTE:plain", "\n"), QStringLiteral("plain")},
+        {"CR", card("NOTE:plain", "\r"), QStringLiteral("plain")},
+        {"mark", "\xEF\xBB\xBF" + card("NOTE:marked"), QStringLiteral("marked")},
+        {"empty lines", card("\r\n\r\nNOTE:kept\r\n\r\n"), QStringLiteral("kept")},
+        {"fold keeps all but one blank", card("NOTE:United\r\n  States"), QStringLiteral("United States")},
+        {"fold mid-word, tab", card("NOTE:Uni\r\n\tted\n  States"), QStringLiteral("United States")},
+        {"fold in the head", card("NO\r\n TE;TYPE=x:folded"), QStringLiteral("folded")},
+        {"no final line end", "BEGIN:VCARD\nNOTE:last\nEND:VCARD", QStringLiteral("last")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueOf(c.bytes), c.value) << c.what;
+}
+
+TEST(VCardReader, QuotedPrintableValues) {
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"bytes", "NOTE;ENCODING=QUOTED-PRINTABLE:a=3Db=20c", QStringLiteral("a=b c")},
+        {"bare 2.1 name, small letters", "NOTE;quoted-printable:caf=c3=a9", QStringLiteral("café")},
+        {"soft break", "NOTE;QUOTED-PRINTABLE:one =\r\ntwo", QStringLiteral("one two")},
+        {"soft break keeps the blanks that follow", "NOTE;QUOTED-PRINTABLE:one=\r\n  two",
+         QStringLiteral("one  two")},
+        {"soft break inside a line break", "NOTE;QUOTED-PRINTABLE:street=0D=\r\n=0Acity",
+         QStringLiteral("street\r\ncity")},
+        {"soft break inside a UTF-8 character", "NOTE;CHARSET=UTF-8;QUOTED-PRINTABLE:Ay=C5=\n=9Fe",
+         QStringLiteral("Ayşe")},
+        {"several soft breaks", "NOTE;QUOTED-PRINTABLE:a=\r\nb=\r\n=\r\nc", QStringLiteral("abc")},
+        {"broken sequences stay", "NOTE;QUOTED-PRINTABLE:=ZZ =4 100%=4", QStringLiteral("=ZZ =4 100%=4")},
+        {"a soft break then a fold", "NOTE;QUOTED-PRINTABLE:a=\r\nb\r\n c", QStringLiteral("abc")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueOf(card(c.line)), c.value) << c.what;
+
+    // "=" at the very end of the input: nothing follows to join, the "=" stays.
+    const auto read = VCardReader::read("BEGIN:VCARD\r\nNOTE;QUOTED-PRINTABLE:cut=");
+    EXPECT_TRUE(read.cards.isEmpty());
+    EXPECT_EQ(read.unclosedCards, QList<int>{1});
+}
+
+TEST(VCardReader, CharacterSets) {
+    const struct {
+        const char* what;
+        QByteArray line;
+        QString value;
+    } cases[] = {
+        {"UTF-8 without a name", "NOTE:Z\xc3\xbcrich \xe2\x82\xac", QStringLiteral("Zürich €")},
+        {"Windows-1252 without a name", "NOTE:Z\xfcrich \x80 \x93q\x94", QStringLiteral("Zürich € “q”")},
+        {"ISO-8859-1", "NOTE;CHARSET=ISO-8859-1:Z\xfcrich \x80", QStringLiteral("Zürich \u0080")},
+        {"Windows-1252", "NOTE;CHARSET=windows-1252:\x80", QStringLiteral("€")},
+        {"US-ASCII", "NOTE;CHARSET=US-ASCII:plain", QStringLiteral("plain")},
+        {"UTF-8 in quoted-printable", "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E2=82=AC",
+         QStringLiteral("€")},
+        {"unknown name", "NOTE;CHARSET=X-NO-SUCH:Z\xc3\xbcrich", QStringLiteral("Zürich")},
+        {"UTF-16", "NOTE;CHARSET=UTF-16LE;ENCODING=QUOTED-PRINTABLE:A=00=AC=20", QStringLiteral("A€")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valueOf(card(c.line)), c.value) << c.what;
+}
+
+TEST(VCardReader, Base64DataIsSkippedHoweverItIsWrittenOrEnded) {
+    const QByteArray data = "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRof";
+    const struct {
+        const char* what;
+        QByteArray body;
+    } cases[] = {
+        {"2.1 indented, ended by an empty line",
+         "PHOTO;TYPE=JPEG;ENCODING=BASE64:\r\n " + data + "\r\n " + data + "\r\n\r\nNOTE:after"},
+        {"2.1 not indented, ended by an empty line",
+         "PHOTO;JPEG;BASE64:\r\n" + data + "\r\n" + data + "==\r\n\r\nNOTE:after"},
+        {"2.1 not indented, no empty line", "PHOTO;BASE64:\r\n" + data + "\r\n" + data + "\r\nNOTE:after"},
+        {"3.0 folded",
+         "PHOTO;ENCODING=b;TYPE=JPEG:" + data + "\r\n " + data + "\r\n " + data + "\r\nNOTE:after"},
+        {"huge", "KEY;ENCODING=b:" + data.repeated(20000) + "\r\nNOTE:after"},
+    };
+    for (const auto& c : cases) {
+        const VCard v = only(card(c.body));
+        ASSERT_EQ(v.properties.size(), 2) << c.what;
+        EXPECT_TRUE(v.properties[0].value.isEmpty()) << c.what;
+        EXPECT_EQ(v.properties[1].name, QStringLiteral("NOTE")) << c.what;
+        EXPECT_EQ(v.properties[1].value, QStringLiteral("after")) << c.what;
+    }
+}
+
+TEST(VCardReader, EscapesAndComponents) {
+    EXPECT_EQ(valueOf(card("NOTE:one\\ntwo\\Nthree\\, \\; \\\\ http\\://x \\")),
+              QStringLiteral("one\ntwo\nthree, ; \\ http://x \\"));
+    const VCard v = only(card("N:O\\;Brien;Pat\\, Jr.;;;\r\nORG:Fenwick\\, Marsh;Legal\r\n"
+                              "ADR:;;1 Main St\\nApt 2;Town;;;\r\nNOTE:a;b"));
+    EXPECT_EQ(v.first(u"N")->components,
+              (QStringList{QStringLiteral("O;Brien"), QStringLiteral("Pat, Jr."), {}, {}, {}}));
+    EXPECT_EQ(v.first(u"ORG")->component(0), QStringLiteral("Fenwick, Marsh"));
+    EXPECT_EQ(v.first(u"ADR")->component(2), QStringLiteral("1 Main St\nApt 2"));
+    EXPECT_EQ(v.first(u"ADR")->component(9), QString());
+    EXPECT_TRUE(v.first(u"NOTE")->components.isEmpty()); // only N, ADR and ORG are split
+    EXPECT_EQ(v.first(u"NOTE")->value, QStringLiteral("a;b"));
+}
+
+TEST(VCardReader, ParametersInEverySpelling) {
+    const struct {
+        QByteArray line;
+        bool work, voice;
+        int preference;
+    } cases[] = {
+        {"TEL;TYPE=WORK,VOICE:1", true, true, 102},
+        {"TEL;TYPE=work;TYPE=voice:1", true, true, 102},
+        {"TEL;WORK;VOICE;PREF:1", true, true, 101},
+        {"TEL;TYPE=\"work,voice\";PREF=1:1", true, true, 1},
+        {"TEL;type=\"work\",\"voice\";type=pref:1", true, true, 101},
+        {"tel;pref=7;type=work:1", true, false, 7},
+        {"TEL;PREF=0;TYPE=cell:1", false, false, 102},
+        {"TEL;LANGUAGE=en;X-CUSTOM=\"a;b:c\";TYPE=WORK:1", true, false, 102},
+        {"TEL; WORK ; VOICE :1", true, true, 102},
+    };
+    for (const auto& c : cases) {
+        const VCard v = only(card(c.line));
+        ASSERT_EQ(v.properties.size(), 1) << c.line.toStdString();
+        const VCardProperty& p = v.properties.first();
+        EXPECT_EQ(p.name, QStringLiteral("TEL"));
+        EXPECT_EQ(p.value, QStringLiteral("1")) << c.line.toStdString();
+        EXPECT_EQ(p.hasType(u"WORK"), c.work) << c.line.toStdString();
+        EXPECT_EQ(p.hasType(u"VOICE"), c.voice) << c.line.toStdString();
+        EXPECT_EQ(p.preference(), c.preference) << c.line.toStdString();
+    }
+    const VCard v = only(card("ADR;LANGUAGE=de;X-FOO=bar:;;x;;;;"));
+    EXPECT_EQ(v.properties.first().parameter(u"LANGUAGE"), QStringList{QStringLiteral("de")});
+    EXPECT_EQ(v.properties.first().parameter(u"X-FOO"), QStringList{QStringLiteral("bar")});
+}
+
+TEST(VCardReader, GroupLabelsTypeTheirGroupAndTelUrisLoseTheirScheme) {
+    const VCard v = only(card("item1.EMAIL;type=INTERNET:w@x.example\r\nitem1.X-ABLabel:_$!<Work>!$_\r\n"
+                              "ITEM2.URL:http\\://h.example\r\nitem2.X-ABLabel:home\r\n"
+                              "item3.TEL;type=HOME:1\r\nitem3.X-ABLabel:Work\r\n"
+                              "item4.TEL:2\r\nitem4.X-ABLabel:Assistant\r\n"
+                              "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\nTEL;TYPE=cell:tel:kept"));
+    ASSERT_EQ(v.properties.size(), 10);
+    EXPECT_EQ(v.properties[0].group, QStringLiteral("item1"));
+    EXPECT_TRUE(v.properties[0].hasType(u"WORK"));
+    EXPECT_TRUE(v.properties[2].hasType(u"HOME"));  // groups match in any case
+    EXPECT_FALSE(v.properties[4].hasType(u"WORK")); // it carries HOME already
+    EXPECT_FALSE(v.properties[6].hasType(u"WORK") || v.properties[6].hasType(u"HOME"));
+    EXPECT_EQ(v.properties[8].value, QStringLiteral("+1-555-0100"));
+    EXPECT_EQ(v.properties[9].value, QStringLiteral("tel:kept"));
+}
+
+TEST(VCardReader, CardsOfAFile) {
+    const QByteArray bytes = "text before the cards\r\n"                 // 1
+                             "begin:vcard\r\n"                           // 2
+                             "VERSION:2.1\r\n"                           // 3
+                             "FN:First\r\n"                              // 4
+                             "a line without a colon\r\n"                // 5
+                             "AGENT:\r\n"                                // 6
+                             "BEGIN:VCARD\r\n"                           // 7
+                             "FN:Agent\r\n"                              // 8
+                             "AGENT:\r\n"                                // 9
+                             "BEGIN:VCARD\r\nFN:Deeper\r\nEND:VCARD\r\n" // 10-12
+                             "END:VCARD\r\n"                             // 13
+                             "TEL:1\r\n"                                 // 14
+                             "end:VCARD\r\n"                             // 15
+                             "END:VCARD\r\n"                             // 16: outside a card, ignored
+                             "BEGIN:VCARD\r\n"                           // 17: not closed
+                             "FN:Lost\r\n"                               // 18
+                             "BEGIN:VCARD\r\n"                           // 19
+                             "FN:Second\r\n"                             // 20
+                             "BEGIN:VCALENDAR\r\n" // 21: closes nothing, so 19 is not closed
+                             "END:VCALENDAR\r\n"   // 22
+                             "BEGIN:VCARD\r\n"     // 23
+                             "VERSION:4.0\r\n"     // 24
+                             "FN:Third\r\n"        // 25
+                             "END:VCARD\r\n"       // 26
+                             "BEGIN:VCARD\r\n"     // 27: the end of the file
+                             "FN:Cut off\r\n";
+    const auto read = VCardReader::read(bytes);
+    ASSERT_EQ(read.cards.size(), 2);
+    const VCard& first = read.cards[0];
+    EXPECT_EQ(first.line, 2);
+    EXPECT_EQ(first.version, QStringLiteral("2.1"));
+    ASSERT_EQ(first.properties.size(), 3);
+    EXPECT_EQ(first.properties[0].value, QStringLiteral("First"));
+    EXPECT_EQ(first.properties[0].line, 4);
+    EXPECT_EQ(first.properties[1].name, QStringLiteral("AGENT"));
+    EXPECT_EQ(first.properties[2].name, QStringLiteral("TEL"));
+    EXPECT_EQ(first.properties[2].line, 14);
+    EXPECT_EQ(read.cards[1].line, 23);
+    EXPECT_EQ(read.cards[1].version, QStringLiteral("4.0"));
+    EXPECT_EQ(read.unclosedCards, (QList<int>{17, 19, 27}));
+}
+
+TEST(VCardReader, AFileOverTheLimitIsNotRead) {
+    QByteArray bytes = card("FN:x");
+    EXPECT_FALSE(VCardReader::read(bytes).tooLarge);
+    bytes.append(QByteArray(VCardReader::kMaxBytes - bytes.size() + 1, ' '));
+    const auto read = VCardReader::read(bytes);
+    EXPECT_TRUE(read.tooLarge);
+    EXPECT_TRUE(read.cards.isEmpty());
+}
+
+// Shapes that make careless readers go over the same bytes again and again; each must still be read
+// through (a reader slow on them would hold the test for minutes).
+TEST(VCardReader, HostileShapesAreReadThrough) {
+    const int n = 200000;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        qsizetype cards;
+    } cases[] = {
+        {"CR-only lines", QByteArray("BEGIN:VCARD\rFN:x\rEND:VCARD\r").repeated(n), n},
+        {"one long folded line", "BEGIN:VCARD\r\nNOTE:" + QByteArray("a\r\n ").repeated(n) + "\r\nEND:VCARD",
+         1},
+        {"soft breaks",
+         "BEGIN:VCARD\nNOTE;QUOTED-PRINTABLE:" + QByteArray("=\n").repeated(n) + "x\nEND:VCARD", 1},
+        {"unbalanced quotes", "BEGIN:VCARD\nX" + QByteArray(";A=\"b").repeated(n + 1) + ":v\nEND:VCARD", 1},
+        {"agents in agents", "BEGIN:VCARD\n" + QByteArray("AGENT:\nBEGIN:VCARD\n").repeated(n), 0},
+        {"many parameters", "BEGIN:VCARD\nTEL" + QByteArray(";WORK").repeated(n) + ":1\nEND:VCARD", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VCardReader::read(c.bytes).cards.size(), c.cards) << c.what;
+}
