@@ -332,6 +332,11 @@ TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
          "the file has a second root element."},
         {"text after the root", backup(false, company + document) + "trailing",
          "the file has text outside its root element."},
+        {"a written backup with a dangling address in its last contact",
+         QByteArray(good).replace("</Data><Data Table=\"CProfile\"",
+                                  "<Record ContactKey=\"99999\" CompanyKey=\"1\" AddressKey=\"99999\"/>"
+                                  "</Data><Data Table=\"CProfile\""),
+         "the Contact record with ContactKey 99999 names AddressKey \"99999\", which has no Address record."},
     };
     const auto before = DatabaseContent::snapshot(*t.db);
     for (const Case& c : cases) {
