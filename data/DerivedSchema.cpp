@@ -20,31 +20,46 @@ struct FullText {
 const std::vector<FullText>& fullTexts() {
     static const std::vector<FullText> all{
         // The fields of the keyword search's areas. Target and UProfile are small: a scan is as quick.
-        {QStringLiteral("ContactSearch"), QStringLiteral("Contact"), QStringLiteral("ContactKey"),
+        {QStringLiteral("ContactSearch"),
+         QStringLiteral("Contact"),
+         QStringLiteral("ContactKey"),
          {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Title"),
           QStringLiteral("Department"), QStringLiteral("ReportsTo"), QStringLiteral("Notes"),
           QStringLiteral("ContactTime")},
          QStringLiteral("trigram")},
-        {QStringLiteral("CompanySearch"), QStringLiteral("Company"), QStringLiteral("CompanyKey"),
-         {QStringLiteral("Name"), QStringLiteral("ShortName"), QStringLiteral("Industry"), QStringLiteral("Notes")},
+        {QStringLiteral("CompanySearch"),
+         QStringLiteral("Company"),
+         QStringLiteral("CompanyKey"),
+         {QStringLiteral("Name"), QStringLiteral("ShortName"), QStringLiteral("Industry"),
+          QStringLiteral("Notes")},
          QStringLiteral("trigram")},
-        {QStringLiteral("PositionSearch"), QStringLiteral("Position"), QStringLiteral("PositionKey"),
+        {QStringLiteral("PositionSearch"),
+         QStringLiteral("Position"),
+         QStringLiteral("PositionKey"),
          {QStringLiteral("Title"), QStringLiteral("Responsibilities"), QStringLiteral("Qualifications"),
-          QStringLiteral("Keyword"), QStringLiteral("Notes"), QStringLiteral("Benefits"), QStringLiteral("Location"),
-          QStringLiteral("Source")},
+          QStringLiteral("Keyword"), QStringLiteral("Notes"), QStringLiteral("Benefits"),
+          QStringLiteral("Location"), QStringLiteral("Source")},
          QStringLiteral("trigram")},
-        {QStringLiteral("HistorySearch"), QStringLiteral("History"), QStringLiteral("rowid"),
-         {QStringLiteral("Medium"), QStringLiteral("Length"), QStringLiteral("Topic"), QStringLiteral("Details"),
-          QStringLiteral("Location")},
+        {QStringLiteral("HistorySearch"),
+         QStringLiteral("History"),
+         QStringLiteral("rowid"),
+         {QStringLiteral("Medium"), QStringLiteral("Length"), QStringLiteral("Topic"),
+          QStringLiteral("Details"), QStringLiteral("Location")},
          QStringLiteral("trigram")},
-        {QStringLiteral("EventSearch"), QStringLiteral("Event"), QStringLiteral("EventKey"),
+        {QStringLiteral("EventSearch"),
+         QStringLiteral("Event"),
+         QStringLiteral("EventKey"),
          {QStringLiteral("Event"), QStringLiteral("Description"), QStringLiteral("Medium")},
          QStringLiteral("trigram")},
         // Key lists: the ascii tokenizer makes each key of a list ("3,15,7") a word of its own.
-        {QStringLiteral("ContactKeyLists"), QStringLiteral("Contact"), QStringLiteral("ContactKey"),
+        {QStringLiteral("ContactKeyLists"),
+         QStringLiteral("Contact"),
+         QStringLiteral("ContactKey"),
          {QStringLiteral("ContactList"), QStringLiteral("DocumentList")},
          QStringLiteral("ascii")},
-        {QStringLiteral("PositionKeyLists"), QStringLiteral("Position"), QStringLiteral("PositionKey"),
+        {QStringLiteral("PositionKeyLists"),
+         QStringLiteral("Position"),
+         QStringLiteral("PositionKey"),
          {QStringLiteral("ContactList")},
          QStringLiteral("ascii")},
     };
@@ -84,12 +99,15 @@ Group fullTextGroup(const FullText& f) {
                                 "tokenize='%5')")
                      .arg(f.name, cols, f.table, f.rowKey, f.tokenizer)},
         {f.name + QStringLiteral("_insert"),
-         QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END").arg(f.name, f.table, insertNew)},
+         QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END")
+             .arg(f.name, f.table, insertNew)},
         {f.name + QStringLiteral("_delete"),
-         QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END").arg(f.name, f.table, deleteOld)},
-        {f.name + QStringLiteral("_update"), QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 "
-                                                            "BEGIN %4 %5 END")
-                                                 .arg(f.name, watched, f.table, deleteOld, insertNew)},
+         QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END")
+             .arg(f.name, f.table, deleteOld)},
+        {f.name + QStringLiteral("_update"),
+         QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 "
+                        "BEGIN %4 %5 END")
+             .arg(f.name, watched, f.table, deleteOld, insertNew)},
     };
     g.fill = {QStringLiteral("INSERT INTO %1(%1) VALUES('rebuild')").arg(f.name)};
     return g;
@@ -107,23 +125,27 @@ Group addressGroup() {
     Group g;
     g.objects = {
         {kAddressToCheck, QStringLiteral("CREATE TABLE AddressToCheck(AddressKey INTEGER)")},
-        {QStringLiteral("AddressToCheckKey"), QStringLiteral("CREATE INDEX AddressToCheckKey ON AddressToCheck(AddressKey)")},
+        {QStringLiteral("AddressToCheckKey"),
+         QStringLiteral("CREATE INDEX AddressToCheckKey ON AddressToCheck(AddressKey)")},
         {QStringLiteral("AddressToCheck_address"),
          QStringLiteral("CREATE TRIGGER AddressToCheck_address AFTER INSERT ON Address BEGIN %1 END")
              .arg(checkAddress(QStringLiteral("new.AddressKey")))},
         {QStringLiteral("AddressToCheck_addressKey"),
-         QStringLiteral("CREATE TRIGGER AddressToCheck_addressKey AFTER UPDATE OF AddressKey ON Address BEGIN %1 END")
+         QStringLiteral(
+             "CREATE TRIGGER AddressToCheck_addressKey AFTER UPDATE OF AddressKey ON Address BEGIN %1 END")
              .arg(checkAddress(QStringLiteral("new.AddressKey")))},
     };
     for (const QString& table : {QStringLiteral("Contact"), QStringLiteral("Company")}) {
-        g.objects.push_back({QStringLiteral("AddressToCheck_%1Delete").arg(table.toLower()),
-                             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Delete AFTER DELETE ON %2 WHEN "
-                                            "old.AddressKey IS NOT NULL BEGIN %3 END")
-                                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
-        g.objects.push_back({QStringLiteral("AddressToCheck_%1Update").arg(table.toLower()),
-                             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Update AFTER UPDATE OF AddressKey ON "
-                                            "%2 WHEN old.AddressKey IS NOT NULL BEGIN %3 END")
-                                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
+        g.objects.push_back(
+            {QStringLiteral("AddressToCheck_%1Delete").arg(table.toLower()),
+             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Delete AFTER DELETE ON %2 WHEN "
+                            "old.AddressKey IS NOT NULL BEGIN %3 END")
+                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
+        g.objects.push_back(
+            {QStringLiteral("AddressToCheck_%1Update").arg(table.toLower()),
+             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Update AFTER UPDATE OF AddressKey ON "
+                            "%2 WHEN old.AddressKey IS NOT NULL BEGIN %3 END")
+                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
     }
     // Every address may be unused when the list begins.
     g.fill = {QStringLiteral("INSERT INTO AddressToCheck(AddressKey) SELECT AddressKey FROM Address")};
@@ -136,10 +158,12 @@ std::vector<Group> groups() {
              {"ContactAddress", "CREATE INDEX ContactAddress ON Contact(AddressKey)"},
              {"CompanyAddress", "CREATE INDEX CompanyAddress ON Company(AddressKey)"},
              {"EventContact", "CREATE INDEX EventContact ON Event(ContactKey)"},
-             {"ContactByName",
-              "CREATE INDEX ContactByName ON Contact(CompanyKey,FirstName,LastName) WHERE FirstName IS NOT NULL"},
-             {"PositionByTitle", "CREATE INDEX PositionByTitle ON Position(CompanyKey,Title) WHERE Title IS NOT NULL"},
-             {"DocumentByName", "CREATE INDEX DocumentByName ON Document(Document) WHERE Document IS NOT NULL"},
+             {"ContactByName", "CREATE INDEX ContactByName ON Contact(CompanyKey,FirstName,LastName) WHERE "
+                               "FirstName IS NOT NULL"},
+             {"PositionByTitle",
+              "CREATE INDEX PositionByTitle ON Position(CompanyKey,Title) WHERE Title IS NOT NULL"},
+             {"DocumentByName",
+              "CREATE INDEX DocumentByName ON Document(Document) WHERE Document IS NOT NULL"},
          })
         all.push_back({{{QString::fromLatin1(name), QString::fromLatin1(sql)}}, {}});
     all.push_back(addressGroup());
@@ -183,8 +207,9 @@ void ensure(Connection& db) {
             for (auto o = g.objects.rbegin(); o != g.objects.rend(); ++o) {
                 if (!present.contains(o->name)) continue;
                 const QString kind = o->sql.section(QLatin1Char(' '), 1, 1);
-                db.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
-                               .arg(kind == QLatin1String("VIRTUAL") ? QStringLiteral("TABLE") : kind, o->name));
+                db.execute(
+                    QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                        .arg(kind == QLatin1String("VIRTUAL") ? QStringLiteral("TABLE") : kind, o->name));
             }
             for (const Object& o : g.objects)
                 db.execute(o.sql);
@@ -200,6 +225,14 @@ void ensure(Connection& db) {
             db.execute(QStringLiteral("RELEASE zq_derived"));
         }
         throw;
+    }
+}
+
+void dropFullText(Connection& db) {
+    for (const FullText& f : fullTexts()) {
+        for (const char* trigger : {"_insert", "_delete", "_update"})
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1%2\"").arg(f.name, QLatin1String(trigger)));
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(f.name));
     }
 }
 

@@ -29,6 +29,11 @@ namespace DerivedSchema {
 // schema, when everything is there. Throws DbError.
 void ensure(Connection& db);
 
+// Drops the full-text indexes and their triggers, for a job that replaces most rows of the tables (a
+// restore): it writes them faster without, and ensure() builds them again from the rows in one go. Run
+// both in the job's transaction, so that a job undone leaves the indexes as they were. Throws DbError.
+void dropFullText(Connection& db);
+
 // The full-text index over a text column, by table and column name (ignoring case): the index's name
 // and the column's name there; empty text when the column has none.
 struct TextIndex {

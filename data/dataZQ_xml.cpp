@@ -1,4 +1,5 @@
 // The XML backup: writing the whole database to a backup file, and reading such a file back.
+#include "data/DerivedSchema.h"
 #include "data/ProgramFiles.h"
 #include "data/XmlBackupFile.h"
 #include "data/XmlBackupWriter.h"
@@ -174,7 +175,12 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
                           },
                           [this] { return m_conn.lastInsertRowId(); }},
                          mergeOnly);
+        // A restore replaces the tables: their full-text indexes are built once from the rows it wrote
+        // instead of row by row.
+        const bool restore = file.isRestore() && !mergeOnly;
+        if (restore) DerivedSchema::dropFullText(m_conn);
         import.run();
+        if (restore) DerivedSchema::ensure(m_conn);
         sql = QStringLiteral("COMMIT");
         params.clear();
         tx.commit();

@@ -377,11 +377,19 @@ TEST(XmlImport, AStatementThatFailsHalfwayUndoesTheWholeRestore) {
     EXPECT_TRUE(t.rec.shown[0].text.contains("was undone; nothing was changed."));
     EXPECT_TRUE(t.rec.shown[0].text.contains("DataZQ-ImportXML\r\nQuery: INSERT INTO Position(Title,"));
     EXPECT_FALSE(globalZQ::modalBusy);
+    // The search indexes, set aside for the restore, are back as they were.
+    const QList<int> boom = *t.db->getKSearch("Position", "Title", "BOOM");
+    EXPECT_EQ(boom.size(), 1);
 
     // Without the fault the same file restores, and nothing of the failed try is left behind.
     t.db->execQuery("DROP TRIGGER injected");
     EXPECT_TRUE(t.db->importXML(t.env.file("restore.xml")));
     EXPECT_EQ(t.column("SELECT count(*) FROM Position WHERE Title='Boom'"), QStringList{"1"});
+    // The restored rows are found through the search indexes, and later rows too.
+    EXPECT_EQ(*t.db->getKSearch("Position", "Title", "BOOM"),
+              QList<int>{t.value("SELECT PositionKey FROM Position WHERE Title='Boom'").toInt()});
+    t.db->execQuery("UPDATE Position SET Title='Boomerang' WHERE Title='Boom'");
+    EXPECT_EQ(t.db->getKSearch("Position", "Title", "MERANG")->size(), 1);
 }
 
 TEST(XmlImport, YieldsWithTheBusyFlagHeldAndRefusesASecondImportMeanwhile) {
