@@ -147,6 +147,24 @@ void dataZQ::openDatabase() {
     m_conn.open(dbq, false);
     // The indexes of saves and searches, built for a database that does not have them yet.
     DerivedSchema::ensure(m_conn);
+    addLookupIndexes();
+}
+
+void dataZQ::addLookupIndexes() {
+    // Databases made before the contact import looked streets and names up get the indexes on opening.
+    static const char* const kIndexes[][2] = {
+        {"AddressStreet", "CREATE INDEX IF NOT EXISTS AddressStreet ON Address(Address1)"},
+        {"ContactName", "CREATE INDEX IF NOT EXISTS ContactName ON Contact(LastName, FirstName)"}};
+    try {
+        for (const auto& index : kIndexes) {
+            const RecordsetPtr found =
+                run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"),
+                    {QString::fromLatin1(index[0])});
+            if (found->isEmpty()) run(QString::fromLatin1(index[1]));
+        }
+    } catch (const DbError&) {
+        // A database that cannot take them (read-only, busy) is still used; its lookups are only slower.
+    }
 }
 
 RecordsetPtr dataZQ::run(const QString& sql, const QVariantList& params) {
@@ -161,6 +179,7 @@ RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
 void dataZQ::report(const DbError& error, const QString& label, const QString& sql,
                     const QVariantList& params, int level) {
     ++m_trappedErrors;
+    m_lastTrapped = error;
     m_error = error;
     logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
     m_error.reset();

@@ -248,6 +248,9 @@ public:
     // gateway calls under one Transaction compares the count before and after each call: the calls
     // report their own failures, and a save that sees the count grow rolls everything back.
     int trappedErrorCount() const { return m_trappedErrors; }
+    // The last error this instance trapped and reported, for a caller that reports it again in its own
+    // words; none before the first.
+    const std::optional<DbError>& lastTrappedError() const { return m_lastTrapped; }
     // Whether a transaction is open on this instance's connection. The database can end one by itself
     // after some failures (a full disk, a trigger's ROLLBACK); a caller that goes on after a failure
     // inside its transaction checks that it still has one.
@@ -308,10 +311,13 @@ private:
 
     void registerDataSource();
     void openDatabase();
+    // Creates the indexes of the contact import's lookups when the database lacks them.
+    void addLookupIndexes();
 
     Connection m_conn;
     std::int32_t m_debugId = 0;
     std::optional<DbError> m_error; // the error being handled while logError runs
     int m_txDepth = 0;
     int m_trappedErrors = 0;
+    std::optional<DbError> m_lastTrapped;
 };

@@ -3,6 +3,7 @@
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "import/StagingList.h"
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
@@ -30,7 +31,7 @@ const QString kText = QStringLiteral("Text-CSV");
 const QString kXml = QStringLiteral("ZQN-XML");
 } // namespace
 
-frmImport::frmImport(QWidget* owner) : QWidget(owner, Qt::Window) {
+frmImport::frmImport(QWidget* owner, ScreenHost* host) : QWidget(owner, Qt::Window), m_host(host) {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Import"));
     setFixedSize(Twips::px(5985), Twips::px(6075));
@@ -40,6 +41,7 @@ frmImport::frmImport(QWidget* owner) : QWidget(owner, Qt::Window) {
     setPalette(p);
     buildSource();
     buildParseFrame();
+    buildStagingLists();
     HelpContext::setAll(this, HelpTopics::Import);
 }
 
@@ -143,6 +145,10 @@ void frmImport::Form_Load() {
     for (QLineEdit* box : {txtFile, txtRecordSet, txtTotalNum, txtTable, txtField, txtCount, txtRec})
         box->clear();
     lstImport->clear();
+    // The staging lists come back empty, as after a close.
+    lvwContacts->clearRows();
+    lvwCompanies->clearRows();
+    Label7->hide();
     frmeMSOutlook->show();
     frmeParse->show();
     frmeParse->raise();

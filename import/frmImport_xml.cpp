@@ -44,9 +44,3 @@ bool frmImport::importXmlFile() {
     }
     return imported;
 }
-
-bool frmImport::importOutlookDirect() {
-    // The direct import of the PIM folder's contacts comes with the staging lists; until then this source
-    // stores nothing and so reports no success.
-    return false;
-}

@@ -80,19 +80,7 @@ bool DurableFile::write(const char* data, qsizetype size) {
         if (m_error.isEmpty()) m_error = systemError(EBADF);
         return false;
     }
-    FileSystem& fs = fileSystem();
-    while (size > 0) {
-        errno = 0;
-        const ssize_t n = fs.write(m_fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC; // a device that takes nothing more is full
-            return fail();
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
+    return writeAll(m_fd, data, size) || fail();
 }
 
 bool DurableFile::commit() {

@@ -45,6 +45,22 @@ FileSystem& fileSystem() {
     return chosen ? *chosen : system;
 }
 
+bool writeAll(int fd, const char* data, qsizetype size) {
+    FileSystem& fs = fileSystem();
+    while (size > 0) {
+        errno = 0;
+        const ssize_t n = fs.write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC; // a device that takes nothing more is full
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 bool appendWhole(const QString& path, const QByteArray& bytes, QString* error) {
     FileSystem& fs = fileSystem();
     const auto failed = [&](int fd) {
@@ -57,20 +73,11 @@ bool appendWhole(const QString& path, const QByteArray& bytes, QString* error) {
     const int fd = fs.open(QFile::encodeName(path), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd < 0) return failed(-1);
     const off_t start = ::lseek(fd, 0, SEEK_END);
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        errno = 0;
-        const ssize_t n = fs.write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int reason = n == 0 ? ENOSPC : errno;
-            if (start >= 0 && left < bytes.size()) fs.ftruncate(fd, start); // no torn record stays
-            errno = reason;
-            return failed(fd);
-        }
-        data += n;
-        left -= n;
+    if (!writeAll(fd, bytes.constData(), bytes.size())) {
+        const int reason = errno;
+        if (start >= 0) fs.ftruncate(fd, start); // no torn record stays
+        errno = reason;
+        return failed(fd);
     }
     if (fs.close(fd) != 0) return failed(-1);
     return true;

@@ -25,6 +25,11 @@ public:
 // The environment's file system, or the system's when the environment has none.
 FileSystem& fileSystem();
 
+// Writes all the bytes to fd through the environment's file system, going on after a partial write or
+// an interrupted one. False with errno set when a write failed; a write that takes nothing counts as a
+// full device (ENOSPC).
+bool writeAll(int fd, const char* data, qsizetype size);
+
 // Appends bytes to a file (created when missing) as one record: written to the end and checked, or, when
 // any write fails, cut back off so that no part of it stays. False with *error set to the system's
 // reason when it failed (a failed close may still have kept the record).

@@ -24,6 +24,24 @@ QString unreadableText(const QString& path) {
     return QStringLiteral("The contacts file could not be read: ") + path;
 }
 
+// The items in order of last name ignoring case, ties in the given order. The order is found on
+// indices, comparing the last names folded once, and each item is then moved once into the new list:
+// items are large, and the files' lists are joined in the same step.
+QList<PimContact> movedInLastNameOrder(const std::vector<PimContact*>& items) {
+    std::vector<QString> keys;
+    keys.reserve(items.size());
+    for (const PimContact* item : items)
+        keys.push_back(item->LastName.toCaseFolded());
+    std::vector<size_t> order(items.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    QList<PimContact> sorted;
+    sorted.reserve(qsizetype(items.size()));
+    for (const size_t i : order)
+        sorted.append(std::move(*items[i]));
+    return sorted;
+}
+
 } // namespace
 
 QString PimContacts::contactsFolder(const QString& pimFolder) {
@@ -66,11 +84,13 @@ PimContacts::Result PimContacts::read(const QString& pimFolder) {
     work();
     for (std::thread& t : helpers)
         t.join();
+    std::vector<PimContact*> all;
     for (Result& share : shares) {
-        result.items.append(std::move(share.items));
+        for (PimContact& item : share.items)
+            all.push_back(&item);
         result.problems.append(std::move(share.problems));
     }
-    sortByLastName(result.items);
+    result.items = movedInLastNameOrder(all);
     return result;
 }
 
@@ -107,21 +127,11 @@ void PimContacts::readBytes(const QByteArray& bytes, const QString& fileName, Re
 }
 
 void PimContacts::sortByLastName(QList<PimContact>& items) {
-    // The order is found on indices, comparing the last names folded once, and the items are then moved
-    // once: they are large to move about.
-    std::vector<QString> keys;
-    keys.reserve(size_t(items.size()));
-    for (const PimContact& item : std::as_const(items))
-        keys.push_back(item.LastName.toCaseFolded());
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](qsizetype a, qsizetype b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    QList<PimContact> sorted;
-    sorted.reserve(items.size());
-    for (const qsizetype i : order)
-        sorted.append(std::move(items[i]));
-    items = std::move(sorted);
+    std::vector<PimContact*> all;
+    all.reserve(size_t(items.size()));
+    for (PimContact& item : items)
+        all.push_back(&item);
+    items = movedInLastNameOrder(all);
 }
 
 } // namespace platform

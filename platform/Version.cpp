@@ -11,6 +11,10 @@ QString versionText() {
     return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
 }
 
+QString homePageAddress() {
+    return QString();
+}
+
 const VersionInfo& versionInfo() {
     static const VersionInfo info{
         QStringLiteral("Zarqen"),

@@ -14,6 +14,8 @@ struct ProgramVersion {
 ProgramVersion programVersion();
 // "major.minor.revision", for example 1.9.7.
 QString versionText();
+// The program's home page, opened by a web link with no address; empty while the project has none.
+QString homePageAddress();
 
 // The texts of the program's version information, shown by the About box.
 struct VersionInfo {

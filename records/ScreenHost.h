@@ -50,6 +50,9 @@ public:
     // The position row writer (the position screen's): the screen's position with these pipeline steps
     // (none: no step done) and offer status; false when nothing was stored.
     virtual bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) = 0;
+    // The company screen with its selector filled again: the status bar's text cleared, the tab
+    // "Company" selected and its screen shown.
+    virtual void returnToCompanyScreen() = 0;
 
 protected:
     ~ScreenHost() = default;

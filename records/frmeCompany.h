@@ -129,6 +129,11 @@ public:
     void openCompanyProfile();
     // The address parser over the address boxes (a double click on the address box).
     void txtAddress_DblClick();
+    // The web-address labels: the address in txtURL1 (txtURL2) opened in the browser.
+    void lblURL1_Click();
+    void lblURL2_Click();
+    // The street map of the shown company's stored address, in the browser (the Location label).
+    void lblLocation_Click();
 
     // The key of the stored company the screen shows: none while the selector shows "<New>", nothing, a
     // category, or another text than the company that was loaded.

@@ -342,3 +342,6 @@ CREATE INDEX ContactCompany ON Contact(CompanyKey);
 CREATE INDEX PositionCompany ON Position(CompanyKey);
 CREATE INDEX HistoryContact ON History(ContactKey);
 CREATE INDEX StatusName ON Status(StatusDescription);
+-- Lookups of the contact import, once per staged contact.
+CREATE INDEX AddressStreet ON Address(Address1);
+CREATE INDEX ContactName ON Contact(LastName, FirstName);

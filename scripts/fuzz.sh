@@ -27,7 +27,7 @@ case "${1:-}" in
     "$build/fuzz/$name" -merge=1 -rss_limit_mb=4096 -timeout=25 "$fresh" "fuzz/corpus/$name" "$build/corpus/$name"
     # Seeds and findings with a name of their own (not the fuzzer's hash names) stay as they are.
     named=$(mktemp -d)
-    find "fuzz/corpus/$name" -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$named/" \;
+    find "fuzz/corpus/$name" -regextype posix-extended -type f ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$named/" \;
     rm -rf "fuzz/corpus/$name" && mkdir -p "fuzz/corpus/$name"
     for f in "$fresh"/* "$named"/*; do [ -f "$f" ] && cp "$f" "fuzz/corpus/$name/"; done
     rm -rf "$fresh" "$named"

@@ -1,8 +1,8 @@
 #include "setup/frmUpgradeInstall.h"
 
 #include "platform/Environment.h"
-#include "setup/PendingInstallSteps.h"
 #include "setup/SetupPictures.h"
+#include "setup/SetupSteps.h"
 #include "setup/basCommon.h"
 #include "setup/frmSplash.h"
 
@@ -37,7 +37,7 @@ void pauseBriefly() {
 frmUpgradeInstall::frmUpgradeInstall(const QString& toolFolder, std::unique_ptr<InstallSteps> steps,
                                      QWidget* parent)
     : QWidget(parent), m_toolFolder(toolFolder), m_steps(std::move(steps)), m_pauseStep(pauseBriefly) {
-    if (!m_steps) m_steps = std::make_unique<PendingInstallSteps>();
+    if (!m_steps) m_steps = std::make_unique<SetupSteps>();
     buildControls();
 }
 

@@ -28,7 +28,7 @@ class frmUpgradeInstall : public QWidget, public InstallContext {
     Q_OBJECT
 public:
     // toolFolder: the folder of the running tool, where the cabinets and Eula.txt lie. The payload steps
-    // are given; without them each reports that it is not built.
+    // are ZQSetup's own (SetupSteps) unless others are given.
     explicit frmUpgradeInstall(const QString& toolFolder, std::unique_ptr<InstallSteps> steps = nullptr,
                                QWidget* parent = nullptr);
     ~frmUpgradeInstall() override;
@@ -90,6 +90,8 @@ public:
     void regCheck();
     void installHelp();
     void installCheck();
+    // The text after the last "." of a file name (see SetupSteps::Extension).
+    static QString Extension(const QString& strFilename);
     // Menu entries: an item for a file (a program, or a document opened by the desktop's opener), an item
     // for a command, and the writing of the group and the item.
     void CreateOSLink(frmUpgradeInstall& frm, const QString& strGroupName, const QString& strLinkPath,

@@ -6,6 +6,7 @@
 #include "platform/FirstStart.h"
 #include "platform/Registry.h"
 #include "setup/InstallSteps.h"
+#include "setup/SetupSteps.h"
 #include "setup/basCommon.h"
 #include "setup/frmEULA.h"
 #include "setup/frmInstallDirectory.h"
@@ -225,6 +226,10 @@ void frmUpgradeInstall::installCheck() {
 
 void frmUpgradeInstall::installHelp() {
     m_steps->installHelp(*this);
+}
+
+QString frmUpgradeInstall::Extension(const QString& strFilename) {
+    return SetupSteps::Extension(strFilename);
 }
 
 } // namespace zqsetup

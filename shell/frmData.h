@@ -114,6 +114,9 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The company screen again: after the staged contact import, the user profile, performance and
+    // keyword search commands.
+    void returnToCompanyScreen() override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
@@ -180,8 +183,6 @@ private:
     void Documentation_Click();
     void HelpAbout_Click();
     void openProfileEditor();
-    // After the user profile, performance and keyword search commands: the company screen again.
-    void returnToCompanyScreen();
     // The company screen after a restore, whatever screen was shown.
     void showCompanyScreen();
 

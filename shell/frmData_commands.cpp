@@ -231,7 +231,7 @@ bool frmData::ownsWindow(const QWidget* window) const {
 
 void frmData::openImport() {
     // One import window for the whole run; closing it only hides it.
-    if (!globalZQ::importForm) globalZQ::importForm = new frmImport(this);
+    if (!globalZQ::importForm) globalZQ::importForm = new frmImport(this, this);
     if (auto* w = qobject_cast<QWidget*>(globalZQ::importForm.data())) w->show();
 }
 

@@ -80,14 +80,9 @@ TEST_F(ImportTest, TheSourceChoiceShowsItsFrame) {
     EXPECT_TRUE(w->frmeParse->isVisible());
     EXPECT_FALSE(w->frmeMSOutlook->isVisible());
 
-    // The direct PIM import is not there yet: no success is claimed.
-    bool shownMessage = false;
-    ModalAnswerer::whenShown(
-        QStringLiteral("frmMsg"), [&](QWidget* m) { shownMessage = true, m->close(); }, 300);
+    // Without a contacts folder the direct PIM import says so and claims no success.
     chooseSource("MS Outlook");
-    QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
-    QTest::qWait(350);
-    EXPECT_FALSE(shownMessage);
+    EXPECT_TRUE(pressImport().startsWith("Contacts folder not found: "));
     EXPECT_FALSE(w->Label5->isVisible());
 }
 

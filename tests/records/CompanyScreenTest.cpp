@@ -1,10 +1,14 @@
 // The company screen driven as a user drives it: choosing a company, its summary and profile pointer,
-// the tree's two views, editing box by box, the whole-record save and the removal, and the address
-// parser.
+// the tree's two views, editing box by box, the whole-record save and the removal, the address parser,
+// and the links into the browser (web addresses and street map).
 #include "data/DateText.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "history/frmAutoParse.h"
+#include "platform/FirstStart.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/Registry.h"
+#include "platform/StreetMap.h"
 #include "profile/frmProfileComp.h"
 #include "records/frmeCompany.h"
 #include "shell/ImageButton.h"
@@ -26,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -99,9 +104,9 @@ struct CompanyScreen {
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
         return shown;
     }
-    // Presses a command button that must show no message. A message that came would be answered and
-    // reported; the answerer is disarmed afterwards, so it cannot take a later test step's message.
-    void pressQuietly(ImageButton* button, Qt::KeyboardModifiers modifiers = {}) {
+    // Clicks a widget at pos (its centre when null) and answers the message that comes; its text, or ""
+    // when none came. The answerer is disarmed afterwards, so it cannot take a later test step's message.
+    QString clickAnswering(QWidget* w, QPoint pos = {}, Qt::KeyboardModifiers modifiers = {}) {
         struct State {
             bool armed = true;
             QString shown;
@@ -112,15 +117,22 @@ struct CompanyScreen {
             [state](QWidget* w) {
                 if (!state->armed) return;
                 auto* box = static_cast<frmMsg*>(w);
+                EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
                 state->shown = box->msg->text();
                 QTest::mouseClick(box->msg, Qt::LeftButton);
             },
             300);
-        QTest::mouseClick(button, Qt::LeftButton, modifiers);
+        QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
         QTest::qWait(350);
         state->armed = false;
-        EXPECT_EQ(state->shown, "");
+        return state->shown;
     }
+    // Presses a command button that must show no message.
+    void pressQuietly(ImageButton* button, Qt::KeyboardModifiers modifiers = {}) {
+        EXPECT_EQ(clickAnswering(button, {}, modifiers), "");
+    }
+    // Clicks a label's link as the user does; the message it showed, or "".
+    QString clickLink(QLabel* label) { return clickAnswering(label, QPoint(6, label->height() / 2)); }
     // The summary box's text; the box shows each CR LF as one line break.
     QString summary() const { return c->txtSummary->toPlainText().replace("\n", "\r\n"); }
     QString companyColumn(const QString& column, int key) {
@@ -164,6 +176,106 @@ int contactWithHistory(dataZQ& db, int companyKey, const QString& first, int ent
                          {QString("%1-%2").arg(key).arg(n), key, n}));
     return key;
 }
+TEST(CompanyScreen, WebAddressLabelsOpenTheirBoxesOrSayWhyNot) {
+    if (platform::desktopOpener().isEmpty()) GTEST_SKIP() << "no desktop opener on this machine";
+    CompanyScreen s;
+    s.pick("Brightwater Systems");
+    ASSERT_EQ(s.c->txtURL1->text(), "www.brightwater.example");
+
+    EXPECT_EQ(s.clickLink(s.c->lblURL1), "");
+    ASSERT_EQ(s.fake.launches.size(), 1);
+    EXPECT_EQ(s.fake.launches[0].arguments, QStringList{"http://www.brightwater.example"});
+
+    struct Case {
+        QString text;
+        QString message;
+    };
+    const Case refused[] = {
+        {"mailto:a@b", "Only web addresses (http or https) can be opened."},
+        {"javascript:alert(1)", "Only web addresses (http or https) can be opened."},
+        {"", "There is no web address to open."},
+    };
+    for (const Case& r : refused) {
+        SCOPED_TRACE(r.text.toStdString());
+        s.c->txtURL2->setText(r.text);
+        EXPECT_EQ(s.clickLink(s.c->lblURL2), r.message);
+    }
+    s.fake.launchSucceeds = false;
+    s.c->txtURL2->setText("https://jobs.example/a b");
+    EXPECT_EQ(s.clickLink(s.c->lblURL2), "The web browser could not be started.");
+    ASSERT_EQ(s.fake.launches.size(), 2);
+    EXPECT_EQ(s.fake.launches[1].arguments, QStringList{"https://jobs.example/a%20b"});
+}
+
+// A company "Atlas Freight" whose address has these parts; its key.
+int atlas(dataZQ& db, const QString& street, const QString& state) {
+    EXPECT_TRUE(db.execQuery("INSERT INTO Address (Address1, City, State, Zip) VALUES (?,?,?,?)",
+                             {street, "New York", state, "10001"}));
+    const int address =
+        db.getExecQueryRecords("SELECT max(AddressKey) FROM Address")->rows().at(0).at(0).toInt();
+    EXPECT_TRUE(
+        db.execQuery("INSERT INTO Company (Name, AddressKey) VALUES (?,?)", {"Atlas Freight", address}));
+    return address;
+}
+
+// The decoded query of the one map address launched.
+QString launchedQuery(const FakePlatform& fake, const QString& base) {
+    EXPECT_EQ(fake.launches.size(), 1);
+    if (fake.launches.size() != 1) return {};
+    const QString url = fake.launches[0].arguments.value(0);
+    EXPECT_EQ(fake.launches[0].arguments.size(), 1);
+    EXPECT_TRUE(url.startsWith(base)) << url.toStdString();
+    const QString query = url.mid(base.size());
+    EXPECT_FALSE(query.contains('&') || query.contains(',') || query.contains(' ')) << url.toStdString();
+    return QUrl::fromPercentEncoding(query.toUtf8());
+}
+
+TEST(CompanyScreen, LocationOpensTheStoredAddressOnTheMap) {
+    if (platform::desktopOpener().isEmpty()) GTEST_SKIP() << "no desktop opener on this machine";
+    const QString base = platform::defaultMapService();
+    {
+        CompanyScreen s([](dataZQ& db) { atlas(db, "100 Main St & 2nd", "New York"); });
+        s.pick("Atlas Freight");
+        // An unsaved edit of the name does not change whose address is mapped.
+        s.c->txtTitle->setText("Brightwater Systems");
+        EXPECT_EQ(s.clickLink(s.c->lblLocation), "");
+        EXPECT_EQ(launchedQuery(s.fake, base), "100 Main St & 2nd, New York, NY 10001");
+    }
+    {
+        CompanyScreen s([](dataZQ& db) { atlas(db, "", "ny"); });
+        s.pick("Atlas Freight");
+        EXPECT_EQ(s.clickLink(s.c->lblLocation), "");
+        EXPECT_EQ(launchedQuery(s.fake, base), "New York, ny 10001");
+    }
+}
+
+TEST(CompanyScreen, TheMapServiceComesFromTheRegistry) {
+    if (platform::desktopOpener().isEmpty()) GTEST_SKIP() << "no desktop opener on this machine";
+    CompanyScreen s([](dataZQ& db) { atlas(db, "1 Pier Rd", "New Jersey"); });
+    s.pick("Atlas Freight");
+    const QString other = "https://maps.example/find?q=";
+    ASSERT_TRUE(platform::reg::setText(platform::reg::HKEY_CURRENT_USER, platform::programKeyPath(),
+                                       platform::mapServiceValueName(), other));
+    EXPECT_EQ(s.clickLink(s.c->lblLocation), "");
+    EXPECT_EQ(launchedQuery(s.fake, other), "1 Pier Rd, New York, NJ 10001");
+
+    ASSERT_TRUE(platform::reg::setText(platform::reg::HKEY_CURRENT_USER, platform::programKeyPath(),
+                                       platform::mapServiceValueName(), "ftp://x"));
+    EXPECT_EQ(s.clickLink(s.c->lblLocation), "Only web addresses (http or https) can be opened.");
+    EXPECT_EQ(s.fake.launches.size(), 1);
+}
+
+TEST(CompanyScreen, LocationWithoutAStoredAddress) {
+    CompanyScreen s;
+    s.pick("Quarry Lane Partners");
+    EXPECT_EQ(s.clickLink(s.c->lblLocation), "No address is stored for this company.");
+    s.pick("<New>");
+    EXPECT_EQ(s.clickLink(s.c->lblLocation), "");
+    s.pick("~ Networking ~");
+    EXPECT_EQ(s.clickLink(s.c->lblLocation), "");
+    EXPECT_TRUE(s.fake.launches.isEmpty());
+}
+
 } // namespace
 
 TEST(CompanyScreen, ACompanySavedTodayWithNothingElseGetsTheWholeSummary) {

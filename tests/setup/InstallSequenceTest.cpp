@@ -214,7 +214,7 @@ TEST(InstallSequence, RefusedRegistryWritesAreReportedAndTheInstallGoesOn) {
     EXPECT_EQ(platform::reg::text(HKEY_CLASSES_ROOT, ".zqg", ""), "zqGoals");
 }
 
-TEST(InstallSequence, WithoutThePayloadEveryStepSaysItIsNotBuilt) {
+TEST(InstallSequence, WithoutTheCabinetsEveryStepSaysWhatIsMissing) {
     TestEnvironment env;
     FakePlatform fake;
     fake.clock.set(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
@@ -232,10 +232,12 @@ TEST(InstallSequence, WithoutThePayloadEveryStepSaysItIsNotBuilt) {
     script.on("frmOptions", [](QWidget* w) { w->findChild<QPushButton*>("cmdAccept")->click(); });
     window.cmdInstall_Click();
 
-    const QString report = window.reportText();
-    EXPECT_EQ(report.count("FAILED: not built yet."), 3);
-    EXPECT_TRUE(report.startsWith("Library File Check\r\nFAILED: not built yet.\r\n"));
-    EXPECT_TRUE(
-        report.endsWith("Install Complete.\r\nThe install had 3 failures; see the lines beginning with "
-                        "FAILED.\r\n"));
+    const QStringList failed = window.reportText().split("\r\n").filter(QRegularExpression("^FAILED: "));
+    EXPECT_EQ(failed, QStringList({"FAILED: ZQNLibrary.CAB could not be read.",
+                                   "FAILED: Zarqen.CAB could not be read. Cabinet 0",
+                                   "FAILED: Zarqen.CAB could not be read."}));
+    EXPECT_TRUE(window.reportText().endsWith(
+        "Install Complete.\r\nThe install had 3 failures; see the lines beginning with FAILED.\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(window.installPath() + "/Plenwick.db"));
+    EXPECT_FALSE(QFileInfo::exists(window.installPath() + "/ZQInstall.lst"));
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace zqsetup {
+
+// What ZQUninstall removes from an install folder and from the user's desktop and registry: the files
+// the install manifest lists (never the user's database, backups, XML files or logs, nothing outside the
+// folder, nothing not listed), the folders that leaves empty, the manifest, the menu entries, the MIME
+// package, and the registry values the setup and the program's first start wrote. The PIM folder setting
+// and every other setting of the program stay.
+class Uninstaller {
+public:
+    explicit Uninstaller(const QString& installFolder);
+
+    const QString& folder() const { return m_folder; }
+    bool hasManifest() const;
+    // Removes it all; selfPath, the running uninstaller, goes last. Returns what could not be removed.
+    QStringList removeAll(const QString& selfPath);
+
+private:
+    void removeListedFiles(const QString& selfPath, bool* selfListed);
+    void removeEmptyFolders();
+    void removeMenuAndTypes();
+    void removeRegistryValues();
+    void removeFile(const QString& path);
+
+    QString m_folder;
+    QStringList m_touchedFolders; // parents of removed files, below the install folder
+    QStringList m_failures;
+};
+
+} // namespace zqsetup

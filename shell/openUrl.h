@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Opens a web address in the desktop's browser, for any window of the program: logs "Open URL", opens
+// http and https addresses (a text without a scheme taken as http, an empty one as the home page) and
+// tells the user, in the program's message box over owner, why anything else was not opened. True
+// when the browser was started.
+bool openUrl(QWidget* owner, const QString& url);

@@ -1,0 +1,127 @@
+#include "data/OutAddress.h"
+#include "data/OutCompany.h"
+#include "data/OutContact.h"
+#include "tests/data/QueryFixture.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The entries of the log as "<shown or quietly>: <first line of the text>".
+QStringList logged(const QueryFixture& f) {
+    QStringList out;
+    for (const LogEntry& e : f.log())
+        out << (e.suppressed ? QStringLiteral("quietly: ") : QStringLiteral("shown: ")) +
+                   e.text.section(QStringLiteral("\r\n"), 0, 0);
+    return out;
+}
+
+} // namespace
+
+TEST(StagingRecords, ExistenceIsCachedWhileTheKeyLookupsAskAnew) {
+    QueryFixture f;
+    // An empty street answers without a query: with the table gone any query would fail and be logged.
+    ASSERT_TRUE(f.db.execQuery(QStringLiteral("ALTER TABLE Address RENAME TO Gone")));
+    OutAddress empty;
+    EXPECT_FALSE(empty.oExists());
+    EXPECT_EQ(empty.getAddrKey(), 0);
+    EXPECT_FALSE(empty.chk());
+    EXPECT_TRUE(f.log().isEmpty());
+    ASSERT_TRUE(f.db.execQuery(QStringLiteral("ALTER TABLE Gone RENAME TO Address")));
+
+    // A cached "not found" stays after a matching row is stored; the lookups see the row.
+    OutCompany company;
+    company.setOCompanyName(QStringLiteral("Acme"));
+    OutAddress street;
+    street.setOAddress(QStringLiteral("1 Main St"));
+    EXPECT_FALSE(company.oExists());
+    EXPECT_FALSE(street.oExists());
+    EXPECT_TRUE(company.chk());
+    EXPECT_TRUE(street.chk());
+    const int address = f.add("Address", {{"Address1", "1 Main St"}});
+    const int key = f.add("Company", {{"Name", "Acme"}, {"AddressKey", address}});
+    EXPECT_FALSE(company.oExists());
+    EXPECT_FALSE(street.oExists());
+    EXPECT_EQ(company.getCompanyKey(), key);
+    EXPECT_EQ(street.getAddrKey(), address);
+    // Only clearing chk asks again.
+    company.setChk(false);
+    EXPECT_TRUE(company.oExists());
+    EXPECT_TRUE(company.lastExists());
+
+    // Several matching rows: the first row's key.
+    const int second = f.add("Company", {{"Name", "Acme"}});
+    ASSERT_GT(second, key);
+    EXPECT_EQ(company.getCompanyKey(), key);
+    f.add("Address", {{"Address1", "1 Main St"}});
+    EXPECT_EQ(street.getAddrKey(), address);
+
+    // Names are compared as typed, apostrophes included.
+    f.add("Contact", {{"FirstName", "Dan"}, {"LastName", "O'Brien"}});
+    OutContact obrien;
+    obrien.setOFName(QStringLiteral("Dan"));
+    obrien.setOLName(QStringLiteral("O'Brien"));
+    EXPECT_TRUE(obrien.oExists());
+    OutContact other;
+    other.setOFName(QStringLiteral("Dan"));
+    other.setOLName(QStringLiteral("O`Brien"));
+    EXPECT_FALSE(other.oExists());
+    // A company never named asks for the empty name.
+    f.add("Company", {{"Name", ""}});
+    EXPECT_TRUE(OutCompany().oExists());
+    EXPECT_TRUE(f.log().isEmpty());
+}
+
+TEST(StagingRecords, FailedQueriesAreLoggedAndShownWithTheRecordsTexts) {
+    QueryFixture f;
+    for (const char* table : {"Address", "Company", "Contact"})
+        ASSERT_TRUE(f.db.execQuery(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+    f.clearLog();
+    OutAddress address;
+    address.setOAddress(QStringLiteral("1 Main St"));
+    OutCompany company;
+    OutContact contact;
+    EXPECT_FALSE(address.oExists());
+    EXPECT_FALSE(address.chk()); // the query did not run
+    EXPECT_EQ(address.getAddrKey(), 0);
+    EXPECT_FALSE(company.oExists());
+    EXPECT_EQ(company.getCompanyKey(), 0);
+    EXPECT_FALSE(contact.oExists());
+    const QStringList expected{"shown: DataZQ-GetExecQueryRecords", "shown: OutAddress - oExists Error",
+                               "shown: DataZQ-GetExecQueryRecords", "shown: OutAddress - getAddrKey error",
+                               "shown: DataZQ-GetExecQueryRecords", "shown: OutCompany - oExists Error",
+                               "shown: DataZQ-GetExecQueryRecords", "shown: OutCompany - getCompanyKey error",
+                               "shown: DataZQ-GetExecQueryRecords", "shown: OutContact - oExists Error"};
+    EXPECT_EQ(logged(f), expected);
+    // The record's entry names the database's error.
+    const QList<LogEntry> entries = f.log();
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_TRUE(entries[1].description.contains(QStringLiteral("no such table")))
+        << entries[1].description.toStdString();
+    EXPECT_EQ(entries[1].source, QStringLiteral("SQLite"));
+}
+
+TEST(StagingRecords, LogErrorWritesLevelOneOnlyAndShowsTheOthers) {
+    QueryFixture f;
+    OutContact record;
+    record.logError(QStringLiteral("one"), 1);
+    record.logError(QStringLiteral("zero"), 0);
+    record.logError(QStringLiteral("below"), -3);
+    record.logError(QStringLiteral("two"), 2);
+    EXPECT_EQ(logged(f), (QStringList{"quietly: one", "shown: zero", "shown: below", "shown: two"}));
+    EXPECT_EQ(f.rec.shown.size(), 3);
+    EXPECT_TRUE(f.env.readFile(QStringLiteral("ErrorLog.txt")).contains(QStringLiteral("one\r\n-------")));
+}
+
+TEST(StagingRecords, ADatabaseWithoutTheLookupIndexesGetsThemWhenOpened) {
+    QueryFixture f;
+    const QString sql = QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE name IN ('AddressStreet', 'ContactName') ORDER BY name");
+    EXPECT_EQ(f.column(sql), (QStringList{"AddressStreet", "ContactName"}));
+    ASSERT_TRUE(f.db.execQuery(QStringLiteral("DROP INDEX AddressStreet")));
+    ASSERT_TRUE(f.db.execQuery(QStringLiteral("DROP INDEX ContactName")));
+    EXPECT_TRUE(f.column(sql).isEmpty());
+    dataZQ reopened;
+    EXPECT_EQ(f.column(sql), (QStringList{"AddressStreet", "ContactName"}));
+}

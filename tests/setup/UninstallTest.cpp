@@ -1,0 +1,121 @@
+// ZQUninstall after an install: what it removes, what it keeps, and its answers to No and to a folder
+// without an install.
+#include "platform/DesktopIntegration.h"
+#include "platform/FirstStart.h"
+#include "platform/Registration.h"
+#include "platform/Registry.h"
+#include "setup/DesktopMenu.h"
+#include "setup/InstallManifest.h"
+#include "setup/UninstallDialogs.h"
+#include "tests/setup/PayloadFixture.h"
+#include "tests/support/ModalAnswerer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace platform::reg;
+
+namespace {
+
+const QString kQuestion = "Remove Zarqen from this computer?  Your database and backups will be kept.";
+
+// Answers the question, then the closing message, and keeps their texts.
+void answer(const QString& button, QStringList& shown) {
+    ModalAnswerer::whenShown([button, &shown](QWidget* question) {
+        shown << ModalAnswerer::messageText(question);
+        if (button == "Yes")
+            ModalAnswerer::whenShown([&shown](QWidget* done) {
+                shown << ModalAnswerer::messageText(done);
+                ModalAnswerer::clickButton(done, "OK");
+            });
+        ModalAnswerer::clickButton(question, button);
+    });
+}
+
+} // namespace
+
+TEST(Uninstall, YesRemovesWhatTheSetupInstalledAndKeepsTheUsersData) {
+    PayloadFixture p;
+    p.useSmallPayload();
+    p.install(true);
+    const QString folder = p.folder();
+    sqlValue(folder + "/Plenwick.db", "insert into Company (Name) values ('Acme Tools')");
+    p.newWindow();
+    p.install(true); // makes PlenwickBKUP.db
+    ASSERT_TRUE(QFileInfo::exists(folder + "/PlenwickBKUP.db"));
+
+    // What the user and the program's first start add.
+    writeBytes(folder + "/backup.xml", "<backup/>");
+    writeBytes(folder + "/notes.txt", "mine");
+    writeBytes(folder + "/ErrorLog.txt", "log");
+    writeBytes(p.s.env.root() + "/share/outside.txt", "not ours");
+    const QString programKey = platform::programKeyPath();
+    setText(HKEY_CURRENT_USER, programKey, "Version", "1.9.7");
+    setText(HKEY_CURRENT_USER, programKey, "MapService", "https://maps.example/?q=");
+    setText(HKEY_CURRENT_USER, programKey + "\\PIM", "Folder", "/home/me/pim");
+    writeBytes(platform::mimePackageFile(), "<mime-info/>");
+    // A manifest that names the user's file and one outside the folder: neither is removed.
+    QString error;
+    ASSERT_TRUE(zqsetup::InstallManifest::add(folder, {"backup.xml", "../outside.txt"}, &error));
+    ASSERT_TRUE(text(HKEY_CLASSES_ROOT, ".zqh", "").has_value());
+
+    QStringList shown;
+    answer("Yes", shown);
+    EXPECT_EQ(zqsetup::UninstallDialogs::run(folder, folder + "/ZQUninstall"), 0);
+    EXPECT_EQ(shown, QStringList({kQuestion, "Zarqen was removed.  Your database and backups are kept in " +
+                                                 folder + "."}));
+
+    EXPECT_EQ(treeOf(folder),
+              QStringList({"ErrorLog.txt", "Plenwick.db", "PlenwickBKUP.db", "backup.xml", "notes.txt"}));
+    EXPECT_EQ(readBytes(p.s.env.root() + "/share/outside.txt"), "not ours");
+    for (const QString& title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"})
+        EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::itemFile(title))) << title.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::directoryFile("Zarqen")));
+    EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::menuFile("Zarqen")));
+    EXPECT_FALSE(QFileInfo::exists(platform::mimePackageFile()));
+
+    EXPECT_EQ(valueNames(HKEY_CURRENT_USER, programKey), QStringList({"MapService"}));
+    EXPECT_EQ(text(HKEY_CURRENT_USER, programKey + "\\PIM", "Folder"), "/home/me/pim");
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, platform::uninstallKeyPath()));
+    for (const platform::FileType& type : platform::fileTypes()) {
+        EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, type.className)) << type.className.toStdString();
+        EXPECT_FALSE(keyExists(HKEY_CLASSES_ROOT, type.extension)) << type.extension.toStdString();
+    }
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, "SOFTWARE\\ODBC\\ODBC.INI\\Plenwick"));
+    EXPECT_TRUE(valueNames(HKEY_CURRENT_USER, "Software\\ODBC\\ODBC.INI\\ODBC Data Sources").isEmpty());
+
+    // A new install finds the database kept and keeps it in turn.
+    p.newWindow();
+    p.install(true);
+    EXPECT_TRUE(p.report().contains("Database exists.  Making backup and keeping it."));
+    EXPECT_EQ(sqlValue(folder + "/Plenwick.db", "select group_concat(Name) from Company"), "Acme Tools");
+    EXPECT_TRUE(QFileInfo(folder + "/zarqen").isExecutable());
+}
+
+TEST(Uninstall, NoRemovesNothingAndAFolderWithoutAnInstallIsLeftAlone) {
+    PayloadFixture p;
+    p.useSmallPayload();
+    p.install(true);
+    const QStringList installed = treeOf(p.folder());
+    QStringList shown;
+    answer("No", shown);
+    EXPECT_EQ(zqsetup::UninstallDialogs::run(p.folder(), p.folder() + "/ZQUninstall"), 0);
+    EXPECT_EQ(shown, QStringList({kQuestion}));
+    EXPECT_EQ(treeOf(p.folder()), installed);
+    EXPECT_TRUE(QFileInfo::exists(zqsetup::DesktopMenu::itemFile("EULA")));
+    EXPECT_EQ(text(HKEY_CURRENT_USER, platform::programKeyPath(), "AppPath"), p.folder());
+
+    const QString other = p.s.env.root() + "/other";
+    writeBytes(other + "/zarqen", "a program of the user's");
+    shown.clear();
+    ModalAnswerer::whenShown([&shown](QWidget* box) {
+        shown << ModalAnswerer::messageText(box);
+        ModalAnswerer::clickButton(box, "OK");
+    });
+    EXPECT_EQ(zqsetup::UninstallDialogs::run(other, other + "/ZQUninstall"), 1);
+    EXPECT_EQ(shown, QStringList({"No Zarqen installation was found in " + other + "."}));
+    EXPECT_EQ(treeOf(other), QStringList({"zarqen"}));
+    EXPECT_EQ(text(HKEY_CURRENT_USER, platform::programKeyPath(), "AppPath"), p.folder());
+}
