@@ -224,6 +224,16 @@ public:
     // it done or not done at once.
     void lvwAct_MouseUp(Qt::MouseButton button);
 
+    // ---- Exchange with the PIM calendar file --------------------------------------------------------
+    // Writes the item open in the editor into the calendar file, an event as an appointment and a task
+    // as a task, each with the editor's reminder; asks first, and says what went wrong.
+    void cmdExport2Outlook_Click();
+    // Takes the shown month's appointments of the calendar file in as new events, skipping those the
+    // month already holds, all in one transaction, and redraws the calendar.
+    void cmdImportFromOutlook_Click();
+    // Minutes of a reminder text: its leading number times 60 for "hrs", 1440 "dys", 10080 "wks", else 1.
+    static double reminderLeadMinutes(const QString& text);
+
     // ---- Opening items in the editor --------------------------------------------------------------
     // Turns to the month of the stored event and opens it; a key with no stored or loaded row opens
     // nothing (the current month stays, the editor closed).

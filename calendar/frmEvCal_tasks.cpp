@@ -79,6 +79,8 @@ void frmEvCal::buildTasks() {
         pushButton(this, "cmdExport2Outlook", QStringLiteral("Outlook Export"), QRect(2, 594, 156, 26));
     cmdImportFromOutlook = pushButton(this, "cmdImportFromOutlook", QStringLiteral("Outlook Monthly Import"),
                                       QRect(2, 624, 156, 26));
+    connect(cmdExport2Outlook, &QPushButton::clicked, this, [this] { cmdExport2Outlook_Click(); });
+    connect(cmdImportFromOutlook, &QPushButton::clicked, this, [this] { cmdImportFromOutlook_Click(); });
     pbarCalImport = new QProgressBar(this);
     pbarCalImport->setObjectName(QStringLiteral("pbarCalImport"));
     pbarCalImport->setGeometry(QRect(2, 654, 156, 14));

@@ -2,27 +2,13 @@
 // "PM", hours as decimal text, and "2 dys". Twelve AM is hour 0 and twelve PM hour 12.
 #include "calendar/frmEvCal.h"
 
+#include "calendar/EventTimes.h"
+
 #include <QStringList>
 #include <cmath>
 #include <optional>
 
-namespace {
-// Minutes since midnight of "h:mm" with its half-day; none when the text is no such time.
-std::optional<int> minutesOf(const QString& time, const QString& half) {
-    const qsizetype colon = time.indexOf(QLatin1Char(':'));
-    if (colon < 0) return std::nullopt;
-    bool hourOk = false;
-    bool minuteOk = false;
-    int hour = time.left(colon).trimmed().toInt(&hourOk);
-    const int minute = time.mid(colon + 1).trimmed().toInt(&minuteOk);
-    if (!hourOk || !minuteOk) return std::nullopt;
-    if (hour == 12 && half == QLatin1String("AM"))
-        hour = 0;
-    else if (hour != 12 && half == QLatin1String("PM"))
-        hour += 12;
-    return hour * 60 + minute;
-}
-} // namespace
+using EventTimes::minutesOf;
 
 QString frmEvCal::getEndTime(const QString& startTime, const QString& durationHours, const QString& ampm) {
     if (startTime.isEmpty() || startTime == QLatin1String("Nodate")) return {};
@@ -40,12 +26,7 @@ QString frmEvCal::getEndTime(const QString& startTime, const QString& durationHo
 
 QString frmEvCal::durationBetween(const QString& startTime, const QString& endTime, const QString& startHalf,
                                   const QString& endHalf) {
-    if (startTime.isEmpty() || endTime.isEmpty()) return QStringLiteral("0");
-    const std::optional<int> start = minutesOf(startTime, startHalf);
-    const std::optional<int> end = minutesOf(endTime, endHalf);
-    if (!start || !end) return QStringLiteral("0");
-    const int minutes = qMax(0, *end - *start);
-    return QString::number(minutes / 60.0, 'g', 15);
+    return EventTimes::durationBetween(startTime, endTime, startHalf, endHalf);
 }
 
 int frmEvCal::parseRemind(const QString& text) {

@@ -52,7 +52,9 @@ QString dataZQ::dataSourceKey() {
     return QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\") + kDataSourceName;
 }
 
-dataZQ::dataZQ() {
+dataZQ::dataZQ() : dataZQ(0) {}
+
+dataZQ::dataZQ(int initErrorLevel) {
     m_debugId = modClassIDGenerator::nextClassId();
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Registry creating"));
     if (platform::isFirstStart()) registerDataSource();
@@ -71,8 +73,19 @@ dataZQ::dataZQ() {
         globalZQ::operationLog().AddLog(QStringLiteral("Test DSN Connection Passed"));
     } catch (const DbError& e) {
         m_conn.close();
-        report(e, QStringLiteral("DataZQ-Init"), q, {}, 0);
+        m_openError = e;
+        report(e, QStringLiteral("DataZQ-Init"), q, {}, initErrorLevel);
     }
+}
+
+QString dataZQ::dataSourceFile() {
+    return reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+}
+
+void dataZQ::logOpenError(const QString& text, int level) {
+    m_error = m_openError;
+    logError(text, level);
+    m_error.reset();
 }
 
 dataZQ::~dataZQ() {
@@ -120,8 +133,7 @@ void dataZQ::registerDataSource() {
 }
 
 void dataZQ::openDatabase() {
-    const QString dbq =
-        reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("DBQ")).value_or(QString());
+    const QString dbq = dataSourceFile();
     if (dbq.isEmpty())
         throw DbError(QStringLiteral("Data source name not found: ") + kDataSourceName, SQLITE_CANTOPEN,
                       QStringLiteral("SQLite"));

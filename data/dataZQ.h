@@ -27,6 +27,9 @@ class Target;
 class dataZQ {
 public:
     dataZQ();
+    // initErrorLevel: the level a failed connection is reported at (1: written only, for a caller that
+    // reports the failure itself, as the start-up does).
+    explicit dataZQ(int initErrorLevel);
     ~dataZQ();
     dataZQ(const dataZQ&) = delete;
     dataZQ& operator=(const dataZQ&) = delete;
@@ -261,8 +264,13 @@ public:
     // The database file this instance has open, and whether it is open.
     bool isOpen() const { return m_conn.isOpen(); }
     QString databasePath() const { return m_conn.path(); }
-    // The data source's registry key.
+    // The data source's registry key, and the database file its DBQ names (empty when it names none).
     static QString dataSourceKey();
+    static QString dataSourceFile();
+    // Why the constructor could not open the database; none when it opened it.
+    const std::optional<DbError>& openError() const { return m_openError; }
+    // logError with the open failure as the error being handled.
+    void logOpenError(const QString& text, int level);
 
 private:
     friend class Transaction;
@@ -317,6 +325,7 @@ private:
     Connection m_conn;
     std::int32_t m_debugId = 0;
     std::optional<DbError> m_error; // the error being handled while logError runs
+    std::optional<DbError> m_openError;
     int m_txDepth = 0;
     int m_trappedErrors = 0;
     std::optional<DbError> m_lastTrapped;

@@ -21,11 +21,11 @@ class WordAutomation;
 namespace globalZQ {
 
 // Shared objects.
-inline std::shared_ptr<dataZQ> sharedData;              // created on first use, released at shutdown
-inline std::shared_ptr<OpLog> opLog;                    // created on first use, kept to the end
+inline std::shared_ptr<dataZQ> sharedData;                // created on first use, released at shutdown
+inline std::shared_ptr<OpLog> opLog;                      // created on first use, kept to the end
 inline std::shared_ptr<platform::WordAutomation> wordApp; // the word processor the program started
-inline QList<std::shared_ptr<Dox>> documentList;       // the document repository as last loaded
-inline QPointer<QObject> importForm;                    // the one contact import window
+inline QList<std::shared_ptr<Dox>> documentList;          // the document repository as last loaded
+inline QPointer<QObject> importForm;                      // the one contact import window
 inline std::vector<std::shared_ptr<Occupation>> occupationList;
 
 // Flags.
@@ -84,19 +84,25 @@ QString sqlQuote(const QString& text);
 // buttons: 0 OK, 4 Yes/No, 260 Yes/No with No as default; returns 1, 6 or 7.
 int showMsg(const QString& text, int buttons = 0, const QString& title = QString());
 
-template <class T> bool isNothing(const T& object) { return !object; }
+template <class T> bool isNothing(const T& object) {
+    return !object;
+}
 
-// Holds modalBusy set for its lifetime and restores the value it found, so nested holders leave the
-// flag set until the outermost one ends.
+// Holds modalBusy set for its lifetime. Holds are counted: the flag reads true while any hold lives,
+// and when the last one ends it gets back the value the first one found. Two windows that each hold it
+// can so be closed in either order without leaving it stuck or clearing it under the other.
+inline int modalBusyHolds = 0;
+inline bool modalBusyBeforeHolds = false;
+
 class ModalBusyHold {
 public:
-    ModalBusyHold() : m_saved(modalBusy) { modalBusy = true; }
-    ~ModalBusyHold() { modalBusy = m_saved; }
+    ModalBusyHold() {
+        if (modalBusyHolds++ == 0) modalBusyBeforeHolds = modalBusy;
+        modalBusy = true;
+    }
+    ~ModalBusyHold() { modalBusy = --modalBusyHolds > 0 || modalBusyBeforeHolds; }
     ModalBusyHold(const ModalBusyHold&) = delete;
     ModalBusyHold& operator=(const ModalBusyHold&) = delete;
-
-private:
-    bool m_saved;
 };
 
 } // namespace globalZQ

@@ -71,10 +71,10 @@ frmeDocument::frmeDocument(ScreenHost& host) : m_host(host) {
 
     cmdAddDoc1 =
         imageButton(this, "cmdAddDoc1", QStringLiteral("assigndoc"), QStringLiteral("Add"),
-                    QRect(460, 410, 72, 36), QStringLiteral("Add Loaded Document to Document List"), true);
+                    QRect(460, 410, 64, 36), QStringLiteral("Add Loaded Document to Document List"), true);
     cmdRemoveDoc1 =
         imageButton(this, "cmdRemoveDoc1", QStringLiteral("deassigndoc"), QStringLiteral("Remove"),
-                    QRect(536, 410, 72, 36), QStringLiteral("Remove Document from Document List"), true);
+                    QRect(528, 410, 80, 36), QStringLiteral("Remove Document from Document List"), true);
     cmdViewDoc1 = imageButton(this, "cmdViewDoc1", QStringLiteral("reviewfile"),
                               QStringLiteral("View Document"), QRect(460, 452, 148, 36), QString(), true);
 }

@@ -4,6 +4,8 @@
 #include "data/OpLog.h"
 #include "data/Recordset.h"
 #include "data/globalZQ.h"
+#include "platform/Environment.h"
+#include "records/RecordValues.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -85,15 +87,20 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     caption(this, "Label2", QStringLiteral("Position"), QRect(380, 38, 64, 26));
     txtPosition = readOnlyBox(this, "txtPosition", QRect(446, 38, 162, 26),
                               QStringLiteral("Displays selected position"));
-    caption(this, "Label3", QStringLiteral("Next Step"), QRect(380, 68, 64, 26));
-    txtNext = readOnlyBox(this, "txtNext", QRect(446, 68, 162, 26),
+    // The next step's texts are longer than the other values: its box takes the column's whole width
+    // on a line of its own under its caption.
+    caption(this, "Label3", QStringLiteral("Next Step"), QRect(380, 66, 64, 18));
+    txtNext = readOnlyBox(this, "txtNext", QRect(380, 84, 228, 26),
                           QStringLiteral("Next Step for selected Company/Position"));
-    caption(this, "Label13", QStringLiteral("Expires"), QRect(380, 98, 64, 26));
-    txtExpiryDate = readOnlyBox(this, "txtExpiryDate", QRect(446, 98, 96, 26));
-    caption(this, "Label32", QStringLiteral("Entry Date"), QRect(380, 128, 64, 26));
-    txtPosEntryDate = readOnlyBox(this, "txtPosEntryDate", QRect(446, 128, 96, 26));
+    QFont nextFont = txtNext->font(); // a size smaller, so that the longest step fits the column
+    nextFont.setPointSizeF(nextFont.pointSizeF() * 0.9);
+    txtNext->setFont(nextFont);
+    caption(this, "Label13", QStringLiteral("Expires"), QRect(380, 114, 64, 26));
+    txtExpiryDate = readOnlyBox(this, "txtExpiryDate", QRect(446, 114, 96, 26));
+    caption(this, "Label32", QStringLiteral("Entry Date"), QRect(380, 142, 64, 26));
+    txtPosEntryDate = readOnlyBox(this, "txtPosEntryDate", QRect(446, 142, 96, 26));
 
-    QGroupBox* offer = frame(this, "frmeOffer", QStringLiteral("Offer Status"), QRect(380, 160, 228, 52));
+    QGroupBox* offer = frame(this, "frmeOffer", QStringLiteral("Offer Status"), QRect(380, 172, 228, 52));
     optProg1 = new QRadioButton(QStringLiteral("On File"), offer);
     optProg2 = new QRadioButton(QStringLiteral("Reject"), offer);
     optProg3 = new QRadioButton(QStringLiteral("Open"), offer);
@@ -115,9 +122,9 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
         imageButton(this, "imgOpenContact1", QStringLiteral("opencontact"), QStringLiteral("Contact"),
                     QRect(380, 244, 56, 40), QStringLiteral("Open a contact of the shown position"), true);
     cmdRefresh1 = imageButton(this, "cmdRefresh1", QStringLiteral("refresh"), QStringLiteral("Refresh"),
-                              QRect(442, 244, 80, 40), QString(), true);
+                              QRect(442, 244, 80, 40), QStringLiteral("Refresh Pipeline"), true);
     cmdUpdateTrack1 = imageButton(this, "cmdUpdateTrack1", QStringLiteral("save"), QStringLiteral("Update"),
-                                  QRect(528, 244, 80, 40));
+                                  QRect(528, 244, 80, 40), QStringLiteral("Save/Update Selected Position"));
 
     // The visual pipeline lies at its designed place; the hire tree fills the rest of the lower half.
     frmeVisualStat = frame(this, "frmeVisualStat", QStringLiteral("Visual"),
@@ -143,6 +150,13 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     clearPipeBoxes();
     clearVisual();
     connect(tvwHire, &QTreeWidget::itemClicked, this, [this] { tvwHire_Click(); });
+    connect(tvwHire, &QTreeWidget::itemDoubleClicked, this, [this] { tvwHire_DblClick(); });
+    connect(cmdUpdateTrack1, &ImageButton::released, this, [this] { updatePipeline(); });
+    connect(cmdRefresh1, &ImageButton::released, this, [this] { refreshPipeline(); });
+    connectEditors();
+    frmeVisualStat->installEventFilter(this);
+    for (QLabel* label : std::as_const(shpLbl))
+        label->installEventFilter(this);
 }
 
 void frmePipeline::paintStep(int i) {
@@ -157,15 +171,11 @@ void frmePipeline::clearPipeBoxes() {
     for (int i = 0; i < kSteps; ++i) {
         chkP[i]->setChecked(false);
         paintStep(i);
-        dtpProg[i]->setDate(kNoDate);
+        setStepDate(i, kNoDate);
         Image1[i]->clear();
         Image1[i]->setProperty("tag", QString());
     }
-    for (QRadioButton* o : {optProg1, optProg2, optProg3}) {
-        o->setAutoExclusive(false);
-        o->setChecked(false);
-        o->setAutoExclusive(true);
-    }
+    clearOfferStatus();
     txtPosition->clear();
 }
 
@@ -213,14 +223,16 @@ void frmePipeline::fillProgForm(const Recordset& row) {
     globalZQ::currentPositionKey = row.nzInt(QStringLiteral("PositionKey"));
     for (int i = 0; i < kSteps; ++i) {
         const QString date = row.nzText(getIndexTitle(i));
-        const int medium = row.nzText(getIndexTitle(i) + QStringLiteral("Medium")).toInt();
+        const int medium =
+            RecordValues::leadingNumber(row.nzText(getIndexTitle(i) + QStringLiteral("Medium")));
         if (!date.isEmpty()) {
             chkP[i]->setChecked(isDone(date));
+            // A text that is no date loads as not done; it stays in the row until the step is written.
             const QDate d = DateText::parseDate(date);
-            dtpProg[i]->setDate(d.isValid() ? d : kNoDate);
+            setStepDate(i, d.isValid() ? d : kNoDate);
             showMedium(i, medium);
         } else {
-            dtpProg[i]->setDate(i == 0 ? QDate::currentDate() : kNoDate);
+            setStepDate(i, i == 0 ? platform::today() : kNoDate);
             chkP[i]->setChecked(false);
             showMedium(i, 0);
         }
@@ -234,14 +246,17 @@ void frmePipeline::showOfferStatus(const QString& status, bool deselectFirst) {
                            : status == QLatin1String("Reject") ? optProg2
                            : status == QLatin1String("Open")   ? optProg3
                                                                : nullptr;
-    if (deselectFirst || chosen) {
-        for (QRadioButton* o : {optProg1, optProg2, optProg3}) {
-            o->setAutoExclusive(false);
-            o->setChecked(false);
-            o->setAutoExclusive(true);
-        }
-    }
+    if (deselectFirst || chosen) clearOfferStatus();
     if (chosen) chosen->setChecked(true);
+}
+
+void frmePipeline::clearOfferStatus() {
+    // An exclusive group keeps one option checked: it lets go of the choice only while not exclusive.
+    QButtonGroup* group = optProg1->group();
+    group->setExclusive(false);
+    for (QRadioButton* o : {optProg1, optProg2, optProg3})
+        o->setChecked(false);
+    group->setExclusive(true);
 }
 
 QString frmePipeline::stepName() const {

@@ -2,13 +2,23 @@
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "pipeline/PipelineStore.h"
 #include "pipeline/frmePipeline.h"
 #include "records/RecordValues.h"
 #include "records/ScreenHost.h"
 #include "shell/KeyedTree.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+
+namespace {
+// The company key a hire tree node carries (a company node or a position node); 0 when it has none.
+int companyKeyOf(const QTreeWidgetItem* node) {
+    return node ? KeyedTree::recordKey(node) : 0;
+}
+} // namespace
 
 void frmePipeline::tvwHire_Click() {
     using namespace globalZQ;
@@ -18,6 +28,8 @@ void frmePipeline::tvwHire_Click() {
     const QString image = KeyedTree::imageKey(node);
     if (image == QLatin1String("Company")) {
         currentCompany = node->text(0);
+        // Writes that go by the current company's key reach the company the screens now show.
+        currentCompanyKey = companyKeyOf(node);
         txtCCompany->setText(currentCompany);
         m_host.showSelectedCompany(currentCompany);
         txtPosition->clear();
@@ -27,6 +39,7 @@ void frmePipeline::tvwHire_Click() {
     if (image != QLatin1String("Position")) return;
     clearPipeBoxes();
     currentCompany = node->parent() ? node->parent()->text(0) : QString();
+    currentCompanyKey = companyKeyOf(node);
     txtCCompany->setText(currentCompany);
     m_host.showSelectedCompany(currentCompany);
     txtPosition->setText(hireNodeText);
@@ -45,6 +58,47 @@ void frmePipeline::tvwHire_Click() {
     txtPosEntryDate->setText(row->nzText(QStringLiteral("EntryDate")));
     showOfferStatus(row->nzText(QStringLiteral("OfferStatus")), true);
     txtNext->setText(stepName());
+}
+
+void frmePipeline::tvwHire_DblClick() {
+    using namespace globalZQ;
+    QTreeWidgetItem* node = tvwHire->currentItem();
+    if (!node) return;
+    hireNodeText = node->text(0);
+    const QString image = KeyedTree::imageKey(node);
+    if (image == QLatin1String("Company")) {
+        currentCompany = node->text(0);
+        currentCompanyKey = companyKeyOf(node);
+        txtCCompany->setText(currentCompany);
+        m_host.showSelectedCompany(currentCompany);
+        return;
+    }
+    if (image != QLatin1String("Position")) return;
+    currentCompany = node->parent() ? node->parent()->text(0) : QString();
+    currentCompanyKey = companyKeyOf(node);
+    txtCCompany->setText(currentCompany);
+    m_host.showSelectedCompany(currentCompany);
+    txtPosition->setText(hireNodeText);
+    const QString title = txtPosition->text();
+    m_host.gotoTab(QStringLiteral("Position"));
+    if (title == RecordValues::kNew) {
+        m_host.clearPositionForm();
+        clearPipeBoxes();
+        return;
+    }
+    openPosition(currentCompany, title);
+}
+
+void frmePipeline::openPosition(const QString& company, const QString& title) {
+    using namespace globalZQ;
+    RecordsetPtr row = globalZQ::data().getPosition(company, title);
+    if (!row || row->eof()) return;
+    currentCompany = company;
+    m_host.showPositionFrame();
+    txtPosition->setText(title);
+    currentPositionTitle = title;
+    m_host.fillPosForm(*row);
+    fillProgForm(*row);
 }
 
 void frmePipeline::selectCompanyNode(const QString& name) {
@@ -71,17 +125,90 @@ void frmePipeline::displayVisual(int start, int pageEnd) {
     visualStart = start;
     visualEnd = pageEnd;
     frmeVisualStat->setTitle(QStringLiteral("Visual - %1 - %2").arg(visualStart).arg(visualEnd));
-    RecordsetPtr rows = globalZQ::data().getPosition(QStringLiteral("*"), QStringLiteral("*"));
-    if (!rows || rows->isEmpty()) return;
-    rows->moveFirst();
-    for (int skipped = 0; skipped < visualStart && !rows->eof(); ++skipped)
-        rows->moveNext();
-    for (int i = 0; !rows->eof() && i < kBars; ++i) {
+    // Only the page and the one position after it are read: that one tells whether the page is the last.
+    RecordsetPtr rows = PipelineStore(globalZQ::data()).page(visualStart, kBars);
+    if (!rows) return;
+    int i = 0;
+    for (rows->moveFirst(); !rows->eof() && i < kBars; rows->moveNext(), ++i) {
         const int furthest = furthestStep(*rows);
         setBar(i, furthest > 0 ? int(float(furthest * 1215.0 / 11.0)) : 0,
                rows->nzText(QStringLiteral("Title")));
-        visualCompanyKeys[i] = rows->nzText(QStringLiteral("CompanyKey")).toInt();
-        rows->moveNext();
+        visualCompanyKeys[i] = RecordValues::leadingNumber(rows->nzText(QStringLiteral("CompanyKey")));
     }
-    if (rows->eof()) visualStart = visualEnd = 0;
+    // The page reaches the last position: the next page is the first again.
+    if (rows->recordCount() <= kBars) visualStart = visualEnd = 0;
+}
+
+void frmePipeline::frmeVisualStat_Click() {
+    using namespace globalZQ;
+    displayVisual(visualEnd, visualEnd + visualPageSize);
+}
+
+void frmePipeline::shpLbl_Click(int i) {
+    using namespace globalZQ;
+    if (shpLbl[i]->text() == QLatin1String("-")) return;
+    const int companyKey = visualCompanyKeys[i];
+    const QString company = globalZQ::data().getCompanyNameByKey(companyKey, 0);
+    currentCompany = company;
+    m_host.showCompanyTitle(company);
+    txtCCompany->setText(company);
+    const QString title = shpLbl[i]->text();
+    txtPosition->setText(title);
+    // The bar's own company's node: a position of the same title under another company is not this bar's.
+    QTreeWidgetItem* found = nullptr;
+    for (QTreeWidgetItem* node : tvwHire->nodesInIndexOrder()) {
+        node->setExpanded(false);
+        if (!found && KeyedTree::imageKey(node) == QLatin1String("Position") && node->text(0) == title &&
+            companyKeyOf(node) == companyKey)
+            found = node;
+    }
+    if (!found) return;
+    for (QTreeWidgetItem* up = found; up; up = up->parent())
+        up->setExpanded(true);
+    tvwHire->setCurrentItem(found);
+    tvwHire->scrollToItem(found);
+    currentCompany = company;
+    currentCompanyKey = companyKey;
+    m_host.showSelectedCompany(company);
+    hireNodeText = found->text(0);
+    tvwHire_Click();
+    tvwHire->setFocus();
+}
+
+void frmePipeline::shpLbl_DblClick(int i) {
+    using namespace globalZQ;
+    if (shpLbl[i]->text() == QLatin1String("-")) return;
+    const int companyKey = visualCompanyKeys[i];
+    const QString company = globalZQ::data().getCompanyNameByKey(companyKey, 0);
+    currentCompany = company;
+    currentCompanyKey = companyKey;
+    m_host.showCompanyTitle(company);
+    txtCCompany->setText(company);
+    const QString title = shpLbl[i]->text();
+    if (title == RecordValues::kNew || title.isEmpty()) {
+        m_host.clearPositionForm();
+        clearPipeBoxes();
+        return;
+    }
+    m_host.gotoTab(QStringLiteral("Position"));
+    openPosition(company, title);
+}
+
+bool frmePipeline::visualEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    if (auto* label = qobject_cast<QLabel*>(watched); label && shpLbl.contains(label)) {
+        // The label's own click; the frame behind it sees nothing.
+        const int i = int(shpLbl.indexOf(label));
+        if (type == QEvent::MouseButtonPress)
+            shpLbl_Click(i);
+        else
+            shpLbl_DblClick(i);
+        return true;
+    }
+    if (watched == frmeVisualStat && type == QEvent::MouseButtonPress) {
+        frmeVisualStat_Click();
+        return true;
+    }
+    return false;
 }

@@ -123,13 +123,13 @@ void frmActionPlan::buildPhase(int p) {
 
 void frmActionPlan::buildCategory(int c) {
     using namespace FormBuilder;
-    const CategoryControls& spec = kCategoryControls[c];
+    const CategoryControls& controls = kCategoryControls[c];
     const QString key = ObjectiveLibrary::categories()[c];
     QGroupBox* f =
-        frame(this, spec.frame, QString::fromLatin1(spec.title), QRect(10 + c * 226, 222, 222, 324));
+        frame(this, controls.frame, QString::fromLatin1(controls.title), QRect(10 + c * 226, 222, 222, 324));
     categoryFrame[c] = f;
     auto* list = new QListWidget(f);
-    list->setObjectName(QString::fromLatin1(spec.list));
+    list->setObjectName(QString::fromLatin1(controls.list));
     list->setGeometry(8, 22, 206, 196);
     list->setIconSize(QSize(16, 16));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -138,9 +138,9 @@ void frmActionPlan::buildCategory(int c) {
             [this, c](QListWidgetItem* item) { categoryListClick(c, item); });
     categoryList[c] = list;
     categoryIcon[c] =
-        picture(f, spec.icon, key, QRect(8, 226, kPictureSize, kPictureSize), QString::fromLatin1(spec.tip));
+        picture(f, controls.icon, key, QRect(8, 226, kPictureSize, kPictureSize), QString::fromLatin1(controls.tip));
     categoryIcon[c]->installEventFilter(this);
-    categoryMethod[c] = textArea(f, spec.method, QRect(46, 226, 168, 90));
+    categoryMethod[c] = textArea(f, controls.method, QRect(46, 226, 168, 90));
     categoryMethod[c]->setReadOnly(true);
 }
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class QLabel;
+class QProgressBar;
 class Recordset;
 struct PipelineStep;
 
@@ -53,6 +54,16 @@ public:
     // The company screen with its selector filled again: the status bar's text cleared, the tab
     // "Company" selected and its screen shown.
     virtual void returnToCompanyScreen() = 0;
+
+    // ---- Screen switching (the pipeline screen's openers and refresh) --------------------------------
+    // Selects the tab with that key and shows its screen, as a click on the tab does.
+    virtual void gotoTab(const QString& key) = 0;
+    // clearStrip, the position screen shown and its loader run.
+    virtual void showPositionFrame() = 0;
+    // The company screen's name box shows the name.
+    virtual void showCompanyTitle(const QString& name) = 0;
+    // The progress bar of the hire tree's build (pbarLoad).
+    virtual QProgressBar* progressBar() const = 0;
 
 protected:
     ~ScreenHost() = default;

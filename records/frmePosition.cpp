@@ -49,7 +49,7 @@ frmePosition::frmePosition(ScreenHost& host) : m_host(host) {
     small.setPointSizeF(7.5);
     txtLabel1->setFont(small);
     txtLabel2->setFont(small);
-    QLabel* profile = caption(this, "Label9", QStringLiteral("PROFILE"), QRect(312, 16, 56, 18));
+    QLabel* profile = caption(this, "Label9", QStringLiteral("PROFILE"), QRect(312, 16, 62, 18));
     QFont bold = profile->font();
     bold.setBold(true);
     profile->setFont(bold);

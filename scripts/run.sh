@@ -1,15 +1,37 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds Zarqen and starts it. On the first start it registers its data
-# source and puts a blank database into its program folder (build/bin).
-#   --fresh   start as on a new machine: a new program folder and registry under build/fresh-<time>
+# Builds Zarqen, installs it into the per-user program folder and starts it from there. The program
+# folder is $XDG_DATA_HOME/Zarqen (~/.local/share/Zarqen when that is unset), the folder ZQSetup also
+# installs into by default; the database, logs and backups live there, outside the build tree, so they
+# survive any rebuild or a removed build/ folder. Debian packages are installed only when one is missing.
+#   --fresh          start as on a new machine: a new throwaway program folder and registry under
+#                    build/fresh-<time>
+#   --print-folder   print the program folder this command installs into and starts from, then stop
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+program_folder() {
+  local base="${XDG_DATA_HOME:-}"
+  case "$base" in /*) ;; *) base="$HOME/.local/share" ;; esac
+  echo "$base/Zarqen"
+}
+
+case "${1:-}" in
+  --print-folder)
+    program_folder
+    exit 0
+    ;;
+  --fresh)
+    root="$PWD/build/fresh-$(date +%Y%m%d-%H%M%S)"
+    mkdir -p "$root/config" "$root/share"
+    export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share"
+    ;;
+esac
+
 bash scripts/install-deps.sh
 bash scripts/build.sh
-if [ "${1:-}" = "--fresh" ]; then
-  root="$PWD/build/fresh-$(date +%Y%m%d-%H%M%S)"
-  mkdir -p "$root/program" "$root/config" "$root/share"
-  export ZARQEN_HOME="$root/program" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/share"
-  echo "Program folder: $ZARQEN_HOME"
-fi
-exec build/bin/zarqen
+folder="$(program_folder)"
+cmake --install build --prefix "$folder" >/dev/null
+echo "Program folder: $folder"
+# The installed folder is the program folder; ZARQEN_HOME would move the database elsewhere.
+unset ZARQEN_HOME
+exec "$folder/zarqen"

@@ -59,27 +59,50 @@ QSize ImageButton::sizeHint() const {
     return QSize(fontMetrics().horizontalAdvance(m_caption) + 20, 26);
 }
 
+ImageButton::CaptionPlace ImageButton::captionPlace() const {
+    CaptionPlace place;
+    // A wide button shows its caption beside the glyph; a narrow one the glyph alone.
+    place.withCaption = !m_caption.isEmpty() && width() >= 2 * height();
+    const int side = qMax(8, place.withCaption ? qRound(height() * 0.62) : qMin(width(), height()) - 8);
+    place.glyph = QRect(0, 0, side, side);
+    place.glyph.moveCenter(rect().center());
+    if (place.withCaption) place.glyph.moveLeft(4);
+    place.font = font();
+    place.font.setPointSizeF(place.font.pointSizeF() * 0.9);
+    place.text = rect().adjusted(place.glyph.right() + 3, 0, -3, 0);
+    return place;
+}
+
+QString ImageButton::drawnCaption() const {
+    if (m_upSvg) {
+        if (!m_upSvg->elementExists(kFace) || !m_upSvg->elementExists(kGlyph)) return {};
+        const CaptionPlace place = captionPlace();
+        if (!place.withCaption) return {};
+        return QFontMetrics(place.font).elidedText(m_caption, Qt::ElideRight, place.text.width());
+    }
+    if (!m_upPicture.isNull() || !m_plainPicture.isNull()) return {};
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = m_caption;
+    const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    return fontMetrics().elidedText(m_caption, Qt::ElideRight, room.width());
+}
+
 void ImageButton::paintSvg(QPainter& p, QSvgRenderer& picture) {
     if (!picture.elementExists(kFace) || !picture.elementExists(kGlyph)) {
         picture.render(&p, QRectF(rect()));
         return;
     }
     picture.render(&p, kFace, QRectF(rect()));
-    // A wide button shows its caption beside the glyph; a narrow one the glyph alone.
-    const bool withCaption = !m_caption.isEmpty() && width() >= 2 * height();
-    const int side = qMax(8, withCaption ? qRound(height() * 0.62) : qMin(width(), height()) - 8);
-    QRect glyph(0, 0, side, side);
-    glyph.moveCenter(rect().center());
-    if (withCaption) glyph.moveLeft(4);
-    picture.render(&p, kGlyph, QRectF(glyph));
-    if (!withCaption) return;
-    QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.9);
-    p.setFont(f);
+    const CaptionPlace place = captionPlace();
+    picture.render(&p, kGlyph, QRectF(place.glyph));
+    if (!place.withCaption) return;
+    p.setFont(place.font);
     p.setPen(palette().color(QPalette::ButtonText));
-    QRect text = rect().adjusted(glyph.right() + 3, 0, -3, 0);
+    QRect text = place.text;
     if (m_down) text.translate(1, 1);
-    p.drawText(text, Qt::AlignCenter, QFontMetrics(f).elidedText(m_caption, Qt::ElideRight, text.width()));
+    p.drawText(text, Qt::AlignCenter,
+               QFontMetrics(place.font).elidedText(m_caption, Qt::ElideRight, text.width()));
 }
 
 void ImageButton::paintEvent(QPaintEvent*) {

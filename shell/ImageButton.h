@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -31,6 +33,9 @@ public:
     bool hasPicturePair() const;
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // The caption as the button draws it: whole, shortened with "…" when the button is too small for
+    // it, or empty when the button shows no caption (a glyph alone, or a picture of its own).
+    QString drawnCaption() const;
     void setYields(bool yields) { m_yields = yields; }
     bool yields() const { return m_yields; }
     bool isDown() const { return m_down; }
@@ -48,6 +53,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Where a face-and-glyph picture puts its glyph and its caption.
+    struct CaptionPlace {
+        bool withCaption = false;
+        QRect glyph;
+        QRect text;
+        QFont font;
+    };
+    CaptionPlace captionPlace() const;
     void paintSvg(QPainter& p, QSvgRenderer& picture);
 
     QString m_name;

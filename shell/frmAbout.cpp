@@ -45,15 +45,15 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     lblVersion->setStyleSheet(QStringLiteral("color: white; padding-left: 6px;"));
     lblVersion->setWordWrap(true);
     lblVersion->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    lblDescription = caption(this, "lblDescription", QString(), Twips::rect(1320, 2490, 3885, 960));
+    lblDescription = caption(this, "lblDescription", QString(), Twips::rect(1320, 2490, 4350, 1230));
     lblDescription->setWordWrap(true);
     lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    shape(this, "Line1", Twips::rect(120, 3480, 5564, 15), QStringLiteral("palette(mid)"),
+    shape(this, "Line1", Twips::rect(120, 3750, 5564, 15), QStringLiteral("palette(mid)"),
           QStringLiteral("palette(mid)"));
-    shape(this, "Line1b", Twips::rect(120, 3495, 5549, 15), QStringLiteral("palette(light)"),
+    shape(this, "Line1b", Twips::rect(120, 3765, 5549, 15), QStringLiteral("palette(light)"),
           QStringLiteral("palette(light)"));
-    Image2 = picture(this, "Image2", QStringLiteral("zarqen"), Twips::rect(240, 3600, 135, 135));
-    lblDisclaimer = caption(this, "lblDisclaimer", QString(), Twips::rect(360, 3600, 3630, 2865));
+    Image2 = picture(this, "Image2", QStringLiteral("zarqen"), Twips::rect(240, 3870, 135, 135));
+    lblDisclaimer = caption(this, "lblDisclaimer", QString(), Twips::rect(360, 3870, 3630, 2595));
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = lblDisclaimer->font();
@@ -64,8 +64,8 @@ frmAbout::frmAbout(QWidget* owner) : QWidget(owner, Qt::Window) {
     lblVersion->setFont(small);
 
     cmdSysInfo =
-        pushButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), Twips::rect(4200, 3600, 1245, 345));
-    cmdEULA = pushButton(this, "cmdEULA", QStringLiteral("EULA License"), Twips::rect(4200, 4080, 1215, 375));
+        pushButton(this, "cmdSysInfo", QStringLiteral("&System Info..."), Twips::rect(4200, 3870, 1395, 345));
+    cmdEULA = pushButton(this, "cmdEULA", QStringLiteral("EULA License"), Twips::rect(4200, 4350, 1395, 375));
     cmdOK = pushButton(this, "cmdOK", QStringLiteral("OK"), Twips::rect(4200, 6000, 1260, 345));
     cmdOK->setDefault(true);
 

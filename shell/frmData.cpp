@@ -215,7 +215,7 @@ void frmData::buildScreens() {
 
     auto* selectorLabel = new QLabel(QStringLiteral("Company:"), central);
     selectorLabel->setObjectName(QStringLiteral("lblSelection"));
-    selectorLabel->setGeometry(QRect(kScreenPlace.left() + 2, 6, 64, 26));
+    selectorLabel->setGeometry(QRect(kScreenPlace.left() + 2, 6, 72, 26));
     QFont bold = selectorLabel->font();
     bold.setBold(true);
     selectorLabel->setFont(bold);
@@ -224,7 +224,7 @@ void frmData::buildScreens() {
     cmbSelection->setEditable(true);
     cmbSelection->setInsertPolicy(QComboBox::NoInsert);
     cmbSelection->setToolTip(QStringLiteral("Company Selection Box - Select a company to view here."));
-    cmbSelection->setGeometry(QRect(kScreenPlace.left() + 70, 6, 280, 26));
+    cmbSelection->setGeometry(QRect(kScreenPlace.left() + 76, 6, 280, 26));
     connect(cmbSelection, &QComboBox::activated, this, [this](int) { cmbSelection_Click(); });
 
     m_company = new frmeCompany(*this);

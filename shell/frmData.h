@@ -10,6 +10,7 @@
 #include <memory>
 
 class QDate;
+class dataZQ;
 class frmeCompany;
 class frmeContact;
 class frmeDocument;
@@ -100,6 +101,8 @@ public:
     void computeJptr();                              // frmePosition
     void clearPipeBoxes() override;                  // frmePipeline
     void displayVisual(int start, int pageEnd);      // frmePipeline
+    int getIndexMedium(int step) const;              // frmePipeline
+    static QString getIndexTitle(int step);          // frmePipeline
     void loadContactNames();                         // frmeContact
     void clearContactForm();                         // frmeContact
     void fillContactForm(const Recordset& row);      // frmeContact
@@ -114,6 +117,11 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The pipeline screen's openers and refresh.
+    void gotoTab(const QString& key) override; // selects a tab from code and runs the switch
+    void showPositionFrame() override;
+    void showCompanyTitle(const QString& name) override; // frmeCompany
+    QProgressBar* progressBar() const override { return pbarLoad; }
     // The company screen again: after the staged contact import, the user profile, performance and
     // keyword search commands.
     void returnToCompanyScreen() override;
@@ -155,8 +163,6 @@ private:
     void setNewButton(const QString& toolTip, const QString& image);
     // The company, position or contact screen: its log line, its frame, the "new" button's look, its loader.
     void openRecordScreen(const QString& key);
-    // Selects a tab from code and runs the switch.
-    void gotoTab(const QString& key);
     void tbar_ButtonClick(const QString& key);
     void tbar_ButtonMenuClick(const QString& key);
     void newRecord();
@@ -208,6 +214,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
+    void endWithoutDatabase(dataZQ& db);
 
     frmeCompany* m_company = nullptr;
     frmePosition* m_position = nullptr;

@@ -4,7 +4,9 @@
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
+
 #include "shell/frmData.h"
+#include <QLineEdit>
 
 void frmData::clearPositionForm() {
     m_position->clearPositionForm();
@@ -36,6 +38,18 @@ void frmData::clearPipeBoxes() {
 
 void frmData::displayVisual(int start, int pageEnd) {
     m_pipeline->displayVisual(start, pageEnd);
+}
+
+int frmData::getIndexMedium(int step) const {
+    return m_pipeline->getIndexMedium(step);
+}
+
+QString frmData::getIndexTitle(int step) {
+    return frmePipeline::getIndexTitle(step);
+}
+
+void frmData::showCompanyTitle(const QString& name) {
+    m_company->txtTitle->setText(name);
 }
 
 void frmData::loadContactNames() {

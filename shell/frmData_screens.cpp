@@ -3,6 +3,7 @@
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "pipeline/PipelineStore.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
 #include "records/frmeCompany.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,12 @@ void frmData::openRecordScreen(const QString& key) {
         setNewButton(QString::fromLatin1(screen.toolTip), QString::fromLatin1(screen.image));
         (this->*screen.loader)();
     }
+}
+
+void frmData::showPositionFrame() {
+    clearStrip();
+    m_position->show();
+    loadPositionFrame();
 }
 
 void frmData::TabStrip1_Click() {
@@ -212,31 +220,49 @@ void frmData::loadPipelineFrame() {
 
 void frmData::rebuildHireTree() {
     using namespace globalZQ;
-    dataZQ& db = globalZQ::data();
-    const QStringList names = db.getCompanyNames().value_or(QStringList());
-    if (pbarLoad->maximum() < names.size()) {
-        pbarLoad->setMaximum(int(names.size()));
-        companyCount = int(names.size());
+    // One query per table, not one per company, and the company nodes built apart from the view and
+    // handed to it at once: the build stays quick on a large campaign.
+    const QList<PipelineStore::HireCompany> companies = PipelineStore(globalZQ::data()).hireTree();
+    if (pbarLoad->maximum() < companies.size()) {
+        pbarLoad->setMaximum(int(companies.size()));
+        companyCount = int(companies.size());
     }
     KeyedTree* tree = m_pipeline->tvwHire;
     tree->clearNodes();
     QTreeWidgetItem* root = tree->addNode(QString(), TreeKeys::hireRoot(), QStringLiteral("Zarqen"));
+    const QIcon companyIcon = Pictures::icon(QStringLiteral("Company"));
+    const QIcon positionIcon = Pictures::icon(QStringLiteral("Position"));
+    const auto node = [](const QString& key, const QString& text, const QString& image, const QIcon& icon,
+                         int companyKey) {
+        auto* item = new QTreeWidgetItem({text});
+        item->setData(0, KeyedTree::KeyRole, key);
+        item->setData(0, KeyedTree::ImageKeyRole, image);
+        item->setIcon(0, icon);
+        KeyedTree::setRecordKey(item, companyKey);
+        return item;
+    };
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(companies.size());
+    // The status text and the bar follow the build without repainting for every company.
+    QElapsedTimer shown;
+    shown.start();
     int i = 0;
-    for (const QString& name : names) {
+    for (const PipelineStore::HireCompany& c : companies) {
         ++i;
-        setSimpleText(name);
         QTreeWidgetItem* company =
-            tree->addNode(root, TreeKeys::hireCompany(name), name, QStringLiteral("Company"));
-        if (const std::optional<QStringList> titles = db.getPositionNames(name)) {
-            int j = 0;
-            for (const QString& title : *titles) {
-                const int companyKey = db.getCompanyKey(name, false);
-                tree->addNode(company, TreeKeys::hirePosition(title, companyKey, ++j), title,
-                              QStringLiteral("Position"));
-            }
+            node(TreeKeys::hireCompany(c.name), c.name, QStringLiteral("Company"), companyIcon, c.key);
+        int j = 0;
+        for (const QString& title : c.titles)
+            company->addChild(node(TreeKeys::hirePosition(title, c.key, ++j), title,
+                                   QStringLiteral("Position"), positionIcon, c.key));
+        nodes << company;
+        if (shown.elapsed() >= 40 || i == companies.size()) {
+            setSimpleText(c.name);
+            pbarLoad->setValue(i);
+            shown.restart();
         }
-        pbarLoad->setValue(i);
     }
+    root->addChildren(nodes);
     root->setExpanded(true);
     setSimpleText(QString());
 }

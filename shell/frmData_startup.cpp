@@ -12,6 +12,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registration.h"
+#include "platform/Registry.h"
 #include "platform/Version.h"
 #include "records/frmeCompany.h"
 #include "records/frmePosition.h"
@@ -60,7 +61,14 @@ bool frmData::Form_Load() {
     while (!splashDone)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    // 3. The reminder window; creating it is the run's first database access.
+    // 3. The shared gateway, then the reminder window, whose initialisation reads settings. A database
+    // that cannot be opened ends the start-up here, with one message that says how to go on, rather
+    // than at a later step after a box for every query on the closed connection.
+    if (!sharedData) sharedData = std::make_shared<dataZQ>(1); // its failure is reported just below
+    if (!sharedData->isOpen()) {
+        endWithoutDatabase(*sharedData);
+        return false;
+    }
     if (!reminderForm) reminderForm = new frmReminder(this);
     reminderForm->show();
     reminderForm->Timer1->setInterval(64000);
@@ -116,6 +124,30 @@ bool frmData::Form_Load() {
     }
     m_loaded = true;
     return true;
+}
+
+void frmData::endWithoutDatabase(dataZQ& db) {
+    const QString file = dataZQ::dataSourceFile();
+    const QString registry =
+        QFileInfo(QFileInfo(platform::reg::hiveFile(platform::reg::HKEY_CURRENT_USER)).absolutePath())
+            .absolutePath();
+    const QString crlf = QStringLiteral("\r\n");
+    db.logOpenError(
+        QStringLiteral("Error onload.") + crlf +
+            QStringLiteral("The database of the data source \"Plenwick\" cannot be opened: ") +
+            (file.isEmpty() ? QStringLiteral("the data source names no database file.") : file) + crlf +
+            QStringLiteral("To go on with your data, put the database file back in that place (for example "
+                           "from a copy) and start Zarqen again.") +
+            crlf +
+            QStringLiteral(
+                "To start with a new blank database instead, remove Zarqen's registry, the folder ") +
+            registry +
+            QStringLiteral(
+                ", and start Zarqen again: it then sets up its data source afresh and makes a blank "
+                "database in its program folder when none is there."),
+        0);
+    // The program ends at once, as after any error of the start-up: no unload, no terminate.
+    m_unloaded = m_terminated = true;
 }
 
 void frmData::changeEvent(QEvent* event) {
@@ -182,13 +214,14 @@ void frmData::Form_Unload() {
     const qint64 minutes = qAbs(sessionEnd.toSecsSinceEpoch() / 60 - sessionStart.toSecsSinceEpoch() / 60);
     db.execQuery(kUsageRow, {SettingNames::MinLog, today, QString::number(minutes)});
 
+    // The reminder window, owned by the main window, closes with it; its unload stores the interval,
+    // so it goes before the gateway is released and nothing opens a connection afterwards.
     QPointer<frmReminder> reminder = reminderForm;
     reminderForm = nullptr;
+    if (reminder) reminder->close();
     sharedData.reset();
     quitWord();
     log(QStringLiteral("frmData - Terminate"));
-    // The reminder window, owned by the main window, closes with it; its unload stores the interval.
-    if (reminder) reminder->close();
 }
 
 void frmData::Form_Terminate() {

@@ -18,7 +18,7 @@ frmEULA::frmEULA(QWidget* owner) : QDialog(owner) {
 
     rtfEula = new QTextBrowser(this);
     rtfEula->setObjectName(QStringLiteral("rtfEula"));
-    Twips::place(rtfEula, 120, 240, 5655, 4335);
+    Twips::place(rtfEula, 120, 240, 5655, 4095);
     rtfEula->setOpenLinks(false);
 
     QFont bold = font();
@@ -34,7 +34,7 @@ frmEULA::frmEULA(QWidget* owner) : QDialog(owner) {
                        "all copies are destroyed."),
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Twips::place(Label1, 1440, 4680, 3135, 1215);
+    Twips::place(Label1, 1440, 4440, 3135, 1215);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignCenter);
 

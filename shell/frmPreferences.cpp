@@ -30,32 +30,32 @@ QString errorLogFile() {
 frmPreferences::frmPreferences(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral("Maintenance"));
-    setFixedSize(Twips::px(5940), Twips::px(5340));
+    setFixedSize(Twips::px(6240), Twips::px(5340));
 
     using namespace FormBuilder;
     ClearLog =
-        pushButton(this, "ClearLog", QStringLiteral("Clear Error Log"), Twips::rect(120, 240, 1335, 375));
+        pushButton(this, "ClearLog", QStringLiteral("Clear Error Log"), Twips::rect(120, 240, 1500, 375));
     cmdViewLog =
-        pushButton(this, "cmdViewLog", QStringLiteral("View Error Log"), Twips::rect(120, 720, 1335, 375));
+        pushButton(this, "cmdViewLog", QStringLiteral("View Error Log"), Twips::rect(120, 720, 1500, 375));
     cmdDelStatus =
-        pushButton(this, "cmdDelStatus", QStringLiteral("Delete Status"), Twips::rect(1800, 240, 1335, 375));
+        pushButton(this, "cmdDelStatus", QStringLiteral("Delete Status"), Twips::rect(1800, 240, 1500, 375));
     chkClearAddress = checkBox(this, "chkClearAddress", QStringLiteral("Clear Unused Addresses"),
-                               Twips::rect(3480, 240, 2400, 255));
+                               Twips::rect(3480, 240, 2640, 255));
     chkClearPosition = checkBox(this, "chkClearPosition", QStringLiteral("Clear Position before:"),
-                                Twips::rect(3480, 600, 2400, 255));
+                                Twips::rect(3480, 600, 2640, 255));
     dtpClearPosition = datePicker(this, "dtpClearPosition", Twips::rect(3720, 960, 1400, 285));
     dtpClearPosition->setDate(QDate::currentDate());
     cmdGarbage = pushButton(this, "cmdGarbage", QStringLiteral("Garbage Collection"),
-                            Twips::rect(3480, 1920, 2175, 375));
+                            Twips::rect(3900, 1920, 2175, 375));
     Label2 = caption(this, "Label2",
                      QStringLiteral("Addresses Garbage Collection: Select Clear Unused Addressses and click "
                                     "Garbage Collection"),
-                     Twips::rect(120, 1320, 5655, 375));
+                     Twips::rect(120, 1320, 5955, 510));
     Label2->setWordWrap(true);
     txtErrCount = readOnlyBox(this, "txtErrCount", Twips::rect(120, 2040, 855, 285),
                               QStringLiteral("Number of entries in the error log"));
     caption(this, "Label1", QStringLiteral("Errors"), Twips::rect(1080, 2040, 735, 255));
-    txtLog = textArea(this, "txtLog", Twips::rect(120, 2400, 5655, 2775));
+    txtLog = textArea(this, "txtLog", Twips::rect(120, 2400, 5955, 2775));
     txtLog->setReadOnly(true);
     txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
 

@@ -109,6 +109,9 @@ frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
 
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5, Label6, Image1})
         l->installEventFilter(this);
+    // The decorations have no click: one on them (or on the sponsor's name) must not reach the window.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7, Label8, Label9, frmeSponsor, lblAction})
+        w->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -200,6 +203,12 @@ void frmSplash::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmSplash::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label7 || watched == Label8 || watched == Label9 || watched == frmeSponsor ||
+        watched == lblAction) {
+        const QEvent::Type t = event->type();
+        return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+               t == QEvent::MouseButtonDblClick;
+    }
     if (event->type() != QEvent::MouseButtonRelease ||
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, event);

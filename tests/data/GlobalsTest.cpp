@@ -5,6 +5,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 TEST(Globals, SqlQuoteTurnsApostrophesIntoBackQuotes) {
     EXPECT_EQ(globalZQ::sqlQuote("O'Brien's"), "O`Brien`s");
@@ -55,4 +56,20 @@ TEST(Globals, ModalBusyHoldsNest) {
     }
     EXPECT_FALSE(globalZQ::modalBusy);
     EXPECT_EQ(globalZQ::visualCompanyKeys.size(), 21u);
+}
+
+TEST(Globals, ModalBusyHoldsReleasedInAnyOrderClearTheFlagOnlyAtTheLast) {
+    for (bool firstOpenedGoesFirst : {true, false}) {
+        for (bool before : {false, true}) {
+            globalZQ::modalBusy = before;
+            std::optional<globalZQ::ModalBusyHold> first, second;
+            first.emplace();
+            second.emplace();
+            (firstOpenedGoesFirst ? first : second).reset();
+            EXPECT_TRUE(globalZQ::modalBusy);
+            (firstOpenedGoesFirst ? second : first).reset();
+            EXPECT_EQ(globalZQ::modalBusy, before) << firstOpenedGoesFirst;
+        }
+    }
+    globalZQ::modalBusy = false;
 }

@@ -1,3 +1,4 @@
+#include "calendar/frmReminder.h"
 #include "data/DateText.h"
 #include "data/SettingNames.h"
 #include "data/dataZQ.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace N = SettingNames;
 
@@ -186,6 +188,36 @@ TEST(Options, HoldsTheBusyFlagWhileOpenAndLeavesItsMarkOnClosing) {
     QTest::mouseClick(w.chkStatistics, Qt::LeftButton);
     for (QCheckBox* box : {w.chkAction, w.chkCritical, w.chkQuant, w.chkOccupation, w.chkPosition})
         EXPECT_FALSE(box->isChecked());
+}
+
+TEST(Options, TwoWindowsClosedInEitherOrderLeaveTheReminderScanRunning) {
+    OptionsFixture f;
+    f.setAll(kValidSettings);
+    // An event due an hour ago, not done: the timed scan shows it.
+    const QDateTime due = QDateTime::currentDateTime().addSecs(-3600);
+    const int hour = due.time().hour();
+    f.db.execQuery(
+        QStringLiteral("INSERT INTO Event (Event, EventDate, EventTime, AMPM, Reminder1, EventType) "
+                       "VALUES ('Call back',?,?,?,'48','Event')"),
+        {DateText::shortDate(due.date()), QStringLiteral("%1:00").arg(hour % 12 == 0 ? 12 : hour % 12),
+         hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM")});
+    frmReminder reminder(nullptr);
+    for (bool firstOpenedClosesFirst : {true, false}) {
+        auto first = std::make_unique<frmOptions>();
+        auto second = std::make_unique<frmOptions>();
+        first->show();
+        second->show();
+        EXPECT_TRUE(globalZQ::modalBusy);
+        QTest::mouseClick((firstOpenedClosesFirst ? first : second)->cmdCancel, Qt::LeftButton);
+        EXPECT_TRUE(globalZQ::modalBusy);
+        QTest::mouseClick((firstOpenedClosesFirst ? second : first)->cmdCancel, Qt::LeftButton);
+        EXPECT_FALSE(globalZQ::modalBusy) << firstOpenedClosesFirst;
+
+        reminder.hide();
+        globalZQ::lastReminderCheck = {};
+        reminder.Timer1_Timer();
+        EXPECT_TRUE(reminder.isVisible()) << firstOpenedClosesFirst;
+    }
 }
 
 TEST(Options, CategoriesArePseudoCompaniesWrittenAtOnce) {

@@ -96,6 +96,8 @@ TEST(Screenshots, MainWindowScreensAndMessageBox) {
             brightwater->setExpanded(true);
             tree->setCurrentItem(brightwater->child(0));
             window.pipelineScreen()->tvwHire_Click();
+            // The loaded position shows its media icons.
+            EXPECT_FALSE(window.pipelineScreen()->Image1[0]->pixmap().isNull());
         } else if (key == QLatin1String("Contact")) {
             window.contactScreen()->cmbContacts->setCurrentIndex(1);
             window.contactScreen()->cmbContacts_Click();

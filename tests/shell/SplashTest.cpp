@@ -4,6 +4,7 @@
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +36,7 @@ TEST(Splash, ClosesAfterTheHundredAndFirstTick) {
         env.readFile(QStringLiteral("OpLog.txt")).startsWith(QStringLiteral("frmSplash - Timer_Unload : ")));
 }
 
-TEST(Splash, APictureClickSwitchesLoggingOnAndALabelClickCloses) {
+TEST(Splash, APictureClickSwitchesLoggingOnDecorationsIgnoreClicksAndALabelClickCloses) {
     TestEnvironment env;
     FakePlatform fake;
     frmSplash splash;
@@ -43,7 +44,12 @@ TEST(Splash, APictureClickSwitchesLoggingOnAndALabelClickCloses) {
     ModalAnswerer::whenShown(QStringLiteral("frmSplash"), [&](QWidget*) {
         QTest::mouseClick(splash.Image1, Qt::LeftButton);
         loggingOn = globalZQ::opLogging;
-        stillOpen = splash.isVisible() && splash.Timer1->isActive();
+        // The decorations have no click, the sponsor's name inside its frame neither.
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{splash.Label7, splash.Label8, splash.Label9, splash.frmeSponsor,
+                                             splash.Label10, splash.lblAction})
+            QTest::mouseClick(w, Qt::LeftButton);
+        stillOpen = splash.isVisible() && splash.Timer1->isActive() && splash.timeindex < 101;
         QTest::mouseClick(splash.Label3, Qt::LeftButton);
     });
     splash.exec();

@@ -14,7 +14,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -150,20 +152,52 @@ TEST(Startup, MinutesOfARunPastMidnightCountFromTheFullDateAndTime) {
     EXPECT_NEAR(minutes[0].toInt(), 1500, 1);
 }
 
-TEST(Startup, AnUnreachableDatabaseIsReportedAndTheWindowStillOpens) {
+TEST(Startup, AMissingDatabaseEndsTheStartUpWithOneMessageAndNoBoxAtShutdown) {
     TestEnvironment env;
     FakePlatform fake;
     env.markInstalled();
-    env.setDataSource(env.root() + QStringLiteral("/missing/Plenwick.db"));
-    MessageRecorder messages; // the gateway's error boxes
-    frmData window;
-    ASSERT_TRUE(startMainWindow(window));
-    EXPECT_EQ(globalZQ::reminderInterval, 10);
-    EXPECT_FALSE(globalZQ::autosaveOn);
-    EXPECT_TRUE(env.readFile(QStringLiteral("ErrorLog.txt")).contains(QStringLiteral("DataZQ-Init")));
-    ASSERT_FALSE(messages.shown.isEmpty());
-    EXPECT_TRUE(messages.shown[0].text.contains(QStringLiteral("DataZQ-Init")));
-    window.close();
+    const QString missing = env.root() + QStringLiteral("/missing/Plenwick.db");
+    env.setDataSource(missing);
+    MessageRecorder messages;
+    {
+        frmData window;
+        EXPECT_FALSE(startMainWindow(window));
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(window.reminderForm);
+        window.close();
+    }
+    globalZQ::sharedData.reset(); // as the program's end does
+    ASSERT_EQ(messages.shown.size(), 1);
+    const QString shown = messages.shown[0].text;
+    for (const QString& part : {QStringLiteral("Error onload."), missing, QStringLiteral("\"Plenwick\""),
+                                QStringLiteral("Could not find file"), QStringLiteral("blank database")})
+        EXPECT_TRUE(shown.contains(part)) << part.toStdString() << "\n" << shown.toStdString();
+    EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Test DSN Connection Passed")),
+              0);
+    const QString errors = env.readFile(QStringLiteral("ErrorLog.txt"));
+    EXPECT_TRUE(errors.contains(QStringLiteral("DataZQ-Init")));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Error onload.")));
+    EXPECT_FALSE(QFileInfo::exists(missing)); // nothing is made in its place
+}
+
+TEST(Startup, ShutdownClosesTheReminderWindowBeforeTheGatewayAndOpensNoFurtherConnection) {
+    TestEnvironment env;
+    FakePlatform fake;
+    MessageRecorder messages;
+    env.openDatabase();
+    {
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        window.reminderForm->txtInterval->setText(QStringLiteral("25"));
+        window.close();
+        EXPECT_FALSE(globalZQ::sharedData);
+    }
+    EXPECT_FALSE(globalZQ::sharedData);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Test DSN Connection Passed")),
+              1);
+    // The reminder window's unload stored its interval through the run's one connection.
+    EXPECT_EQ(usageRows(QStringLiteral("TimeDelta")), QStringList{QStringLiteral("25")});
 }
 
 TEST(Startup, PdfReaderIsTheSettingWhenItNamesAProgramElseTheDesktopOpener) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "calendar/EventStore.h"
+#include "platform/PimCalendar.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class dataZQ;
+
+// The PIM calendar's appointments of one month taken in as new events, without windows: the duplicate
+// test, the Event row of an appointment, and the store of all rows in one transaction.
+class CalendarImport {
+public:
+    using Appointment = platform::PimCalendar::Appointment;
+
+    // An event the calendar holds, as the duplicate test sees it.
+    struct Known {
+        QString name;
+        QDate date;
+        QString description;
+    };
+
+    // The appointment is present when a known event has its title, lies on its day, and has a
+    // description equal to the appointment's or occurring in it (an empty one occurs in every
+    // description). Texts are compared with case.
+    static bool isPresent(const Appointment& a, const QList<Known>& known);
+    // The event made of an appointment's own values: title, description, date, start and duration. It
+    // has no links, medium or reminder.
+    static EventRow rowOf(const Appointment& a);
+    // The rows of the appointments not present yet, in their order; each one taken counts as known for
+    // those after it. progress gets each appointment's place before it is tested.
+    static QList<EventRow> newRows(const QList<Appointment>& appointments, QList<Known> known,
+                                   const std::function<void(int)>& progress = {});
+    // Stores every row with its recovery copy in one transaction. False, with nothing stored, when one
+    // failed; the failure has been reported.
+    static bool store(dataZQ& db, const QList<EventRow>& rows);
+};

@@ -1,0 +1,86 @@
+// The month reader of the PIM calendar file. The input's first byte chooses the month (0 to 13, so that
+// months that do not exist are asked for too), the next two the year (1 to 9999); the rest is the file.
+// The machine runs on New York time, so that zones, UTC and summer time all take part.
+//
+// What must hold: no crash, leak or hang inside the iCalendar library; a file that is no calendar has no
+// appointments; the counts agree; every appointment starts in the month asked for, in start order, with
+// its place among the readable ones; and an appointment written back as the export writes it reads back
+// with the same title, description (less the control characters a calendar
+// cannot hold and the blanks around them) and times.
+#include "fuzz/FuzzSupport.h"
+#include "platform/PimCalendar.h"
+
+#include <QRegularExpression>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+
+using fuzz::check;
+using platform::PimCalendar;
+
+namespace {
+
+// A text as it reads back: control characters other than tab and line break are not written, and the
+// library drops the spaces and tabs around a value when it reads it.
+QString written(QString text) {
+    static const QRegularExpression controls(QStringLiteral("[\\x{0}-\\x{8}\\x{b}-\\x{1f}\\x{7f}]"));
+    static const QRegularExpression ends(QStringLiteral("^[ \\t]+|[ \\t]+\\z"));
+    return text.remove(controls).remove(ends);
+}
+
+void readsBack(const PimCalendar::Appointment& a) {
+    PimCalendar::Event e;
+    e.summary = a.summary;
+    e.description = a.description;
+    e.start = a.start;
+    e.end = a.end;
+    const QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" +
+                            PimCalendar::eventText(e, QDateTime(QDate(2004, 3, 10), QTime(12, 0), Qt::UTC)) +
+                            "END:VCALENDAR\r\n";
+    const QDate day = a.start.date();
+    const PimCalendar::Month back = PimCalendar::readMonth(file, day.month(), day.year());
+    check(back.readable && back.eventCount == 1 && back.appointments.size() == 1,
+          "a written event reads back");
+    const PimCalendar::Appointment& b = back.appointments.front();
+    check(b.summary == written(a.summary), "a written title reads back");
+    check(b.description == written(a.description), "a written description reads back");
+    check(b.start == a.start && b.end == a.end, "written times read back");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    const int month = data[0] % 14;
+    const int year = 1 + ((data[1] << 8) | data[2]) % 9999;
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + 3, qsizetype(size - 3));
+
+    const PimCalendar::Month m = PimCalendar::readMonth(bytes, month, year);
+    if (!m.readable) {
+        check(m.eventCount == 0 && m.unreadable == 0 && m.appointments.isEmpty(),
+              "no calendar, no appointments");
+        return 0;
+    }
+    check(m.unreadable >= 0 && m.unreadable <= m.eventCount, "the unreadable events are some of the events");
+    check(m.appointments.size() <= m.eventCount - m.unreadable, "an appointment is a readable event");
+    int lastPlace = 0;
+    QDateTime lastStart;
+    for (const PimCalendar::Appointment& a : m.appointments) {
+        check(a.start.isValid() && a.end.isValid(), "an appointment's times are valid");
+        check(a.start.date().month() == month && a.start.date().year() == year,
+              "an appointment lies in the month");
+        check(a.place > lastPlace && a.place <= m.eventCount - m.unreadable,
+              "places rise among readable events");
+        check(!lastStart.isValid() || lastStart <= a.start, "appointments come in start order");
+        lastPlace = a.place;
+        lastStart = a.start;
+    }
+    if (!m.appointments.isEmpty()) readsBack(m.appointments.front());
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The calendar of the PIM folder: one iCalendar file (RFC 5545), "calendar.ics", which other desktop
+// calendars import and export. The program reads the appointments of one month from it and adds one event
+// or task at a time. What other programs wrote is never parsed and written back: a new entry goes in as
+// text before the calendar's closing line and every other byte stays as it was.
+//
+// The iCalendar library stays behind this class; callers see Qt types only.
+namespace platform {
+
+class PimCalendar {
+public:
+    // "calendar.ics"
+    static QString fileName();
+    // The file in the configured PIM folder; empty text when no folder is configured.
+    static QString path();
+
+    // ---- Reading ----------------------------------------------------------------------------------
+    // One appointment (VEVENT), its times in the machine's local time: a time with a zone (its
+    // VTIMEZONE, the system's zone data, or UTC) is converted; a floating time is taken as written; a
+    // date starts at midnight.
+    struct Appointment {
+        QString summary;
+        QString description;
+        QDateTime start;
+        QDateTime end; // DTEND, else the start plus DURATION, else the start
+        int place = 0; // 1 for the earliest of the file's readable appointments, in start order
+    };
+    struct Month {
+        bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root, or NUL bytes)
+        int eventCount = 0;              // every VEVENT of the file, readable or not
+        int unreadable = 0;              // VEVENTs without a start that can be read
+        QList<Appointment> appointments; // those starting in the month, in start order
+    };
+    // The appointments of the file that start in the month (1-12) of the year. A recurring event is
+    // taken once, by its own start; an override of one occurrence (RECURRENCE-ID) is one of its own.
+    static Month readMonth(const QByteArray& bytes, int month, int year);
+
+    // ---- Writing ----------------------------------------------------------------------------------
+    struct Event {
+        QString summary;
+        QString description;
+        QString location;
+        QDateTime start; // in any time zone; written as UTC
+        QDateTime end;
+        std::optional<int> reminderMinutes; // an alarm that many minutes before the start
+    };
+    struct Task {
+        QString summary;
+        QString description;
+        std::optional<QDate> due;
+        std::optional<QDateTime> alarm; // an alarm at this moment, written as UTC
+    };
+    // The text of one VEVENT or VTODO (CR LF lines, folded and escaped), with a new UID and the stamp
+    // as its DTSTAMP.
+    static QByteArray eventText(const Event& event, const QDateTime& stamp);
+    static QByteArray taskText(const Task& task, const QDateTime& stamp);
+
+    // Adds one component's text to the calendar file at path: a missing (or empty) file becomes a new
+    // calendar holding it; an existing calendar gets it before its last "END:VCALENDAR" line. The file
+    // is replaced as a whole through a temporary file. False, with the file as it was, when the folder is
+    // missing, the file is no calendar, or it cannot be read or written; *error then gives the reason,
+    // naming the file.
+    static bool append(const QString& path, const QByteArray& component, QString* error = nullptr);
+
+private:
+    // The library's set-up, once per process: its errors never end the program.
+    static void prepareLibrary();
+};
+
+} // namespace platform

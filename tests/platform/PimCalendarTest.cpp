@@ -1,0 +1,205 @@
+// The PIM calendar file read and written without windows: what a month holds of hostile or unusual
+// files, and how an entry is added to files of other programs.
+#include "platform/PimCalendar.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/NewYorkTime.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using platform::PimCalendar;
+
+namespace {
+
+QByteArray calendar(const QByteArray& body) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + body + "END:VCALENDAR\r\n";
+}
+QByteArray event(const QByteArray& lines) {
+    return "BEGIN:VEVENT\r\n" + lines + "END:VEVENT\r\n";
+}
+
+// "summary start end" of each appointment, times as written (floating times are read as written).
+QStringList appointments(const PimCalendar::Month& m) {
+    QStringList out;
+    for (const PimCalendar::Appointment& a : m.appointments)
+        out << QStringLiteral("%1 %2 %3 #%4")
+                   .arg(a.summary, a.start.toString(QStringLiteral("d.M.yyyy-HH:mm")),
+                        a.end.toString(QStringLiteral("d.M.yyyy-HH:mm")))
+                   .arg(a.place);
+    return out;
+}
+
+} // namespace
+
+TEST(PimCalendarRead, FilesThatAreNoCalendar) {
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n\0END:VCALENDAR\r\n", 44),
+          QByteArray("BEGIN:VEVENT\r\nDTSTART:20040301T090000\r\nEND:VEVENT\r\n"),
+          calendar("") + calendar(""), QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"),
+          QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20040301T090000\r\n")}) {
+        const PimCalendar::Month m = PimCalendar::readMonth(bytes, 3, 2004);
+        EXPECT_FALSE(m.readable) << bytes.toStdString();
+        EXPECT_EQ(m.eventCount, 0);
+        EXPECT_TRUE(m.appointments.isEmpty());
+    }
+    EXPECT_TRUE(PimCalendar::readMonth(calendar(""), 3, 2004).readable);
+}
+
+TEST(PimCalendarRead, TimesThatCannotBeReadOrNeedCare) {
+    const QByteArray file = calendar(
+        // A zone whose rule recurs every second would keep the expansion busy for hours: not used.
+        "BEGIN:VTIMEZONE\r\nTZID:Busy\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+        "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+        event("SUMMARY:busy zone\r\nDTSTART;TZID=Busy:20040301T090000\r\n") +
+        // No such zone, and a name leading out of the zone folder: both taken as written.
+        event("SUMMARY:unknown zone\r\nDTSTART;TZID=Nowhere/Zone:20040302T090000\r\n") +
+        event("SUMMARY:path\r\nDTSTART;TZID=../../../../etc/localtime:20040303T090000\r\n") +
+        // Impossible dates and times, a missing start, a start of a kind that is no time.
+        event("SUMMARY:month 13\r\nDTSTART:20041301T090000\r\n") +
+        event("SUMMARY:30 February\r\nDTSTART:20040230T090000\r\n") +
+        event("SUMMARY:hour 25\r\nDTSTART:20040301T250000\r\n") + event("SUMMARY:no start\r\n") +
+        event("SUMMARY:text start\r\nDTSTART;VALUE=TEXT:soon\r\n") +
+        // Ends: an unreadable DTEND ends at the start, a negative DURATION before it, a huge one at it.
+        event("SUMMARY:bad end\r\nDTSTART:20040304T090000\r\nDTEND:20040399T100000\r\n") +
+        event("SUMMARY:negative\r\nDTSTART:20040305T090000\r\nDURATION:-PT30M\r\n") +
+        event("SUMMARY:huge\r\nDTSTART:20040306T090000\r\nDURATION:P99999999W\r\n") +
+        event("SUMMARY:days\r\nDTSTART:20040307T090000\r\nDURATION:P1DT2H\r\n") +
+        // Same start: file order kept.
+        event("SUMMARY:second\r\nDTSTART:20040301T090000\r\n"));
+    QElapsedTimer timer;
+    timer.start();
+    const PimCalendar::Month m = PimCalendar::readMonth(file, 3, 2004);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(m.readable);
+    EXPECT_EQ(m.eventCount, 13);
+    EXPECT_EQ(m.unreadable, 5);
+    EXPECT_EQ(appointments(m), (QStringList{
+                                   "busy zone 1.3.2004-09:00 1.3.2004-09:00 #1",
+                                   "second 1.3.2004-09:00 1.3.2004-09:00 #2",
+                                   "unknown zone 2.3.2004-09:00 2.3.2004-09:00 #3",
+                                   "path 3.3.2004-09:00 3.3.2004-09:00 #4",
+                                   "bad end 4.3.2004-09:00 4.3.2004-09:00 #5",
+                                   "negative 5.3.2004-09:00 5.3.2004-08:30 #6",
+                                   "huge 6.3.2004-09:00 6.3.2004-09:00 #7",
+                                   "days 7.3.2004-09:00 8.3.2004-11:00 #8",
+                               }));
+}
+
+TEST(PimCalendarRead, TimesAroundTheChangesOfSummerTime) {
+    const NewYorkTime zone;
+    const QByteArray file = calendar(
+        // UTC digits that fall into the local hour skipped in spring: a moment like any other.
+        event("SUMMARY:utc in the gap\r\nDTSTART:20040404T023000Z\r\n") +
+        // A floating time in that hour does not exist here.
+        event("SUMMARY:floating in the gap\r\nDTSTART:20040404T023000\r\n") +
+        // Both sides of the change, and the last evening of March in UTC, which is still March here.
+        event("SUMMARY:before\r\nDTSTART:20040404T065900Z\r\n") +
+        event("SUMMARY:after\r\nDTSTART:20040404T070000Z\r\nDURATION:PT1H\r\n") +
+        event("SUMMARY:march\r\nDTSTART:20040401T030000Z\r\n") +
+        event("SUMMARY:floating after\r\nDTSTART:20040404T033000\r\nDTEND:20040404T043000\r\n"));
+    const PimCalendar::Month april = PimCalendar::readMonth(file, 4, 2004);
+    EXPECT_EQ(april.unreadable, 1);
+    EXPECT_EQ(appointments(april), (QStringList{
+                                       "utc in the gap 3.4.2004-21:30 3.4.2004-21:30 #2",
+                                       "before 4.4.2004-01:59 4.4.2004-01:59 #3",
+                                       "after 4.4.2004-03:00 4.4.2004-04:00 #4",
+                                       "floating after 4.4.2004-03:30 4.4.2004-04:30 #5",
+                                   }));
+    EXPECT_EQ(appointments(PimCalendar::readMonth(file, 3, 2004)),
+              QStringList{"march 31.3.2004-22:00 31.3.2004-22:00 #1"});
+}
+
+TEST(PimCalendarRead, TextsAreUnescapedAndDecoded) {
+    const QByteArray file =
+        calendar(event("SUMMARY:Caf\xc3\xa9\\, bar\\; \\\\ and\\nnext\r\nDTSTART:20040301T090000\r\n") +
+                 event("SUMMARY:R\xe9sum\xe9 (Windows-1252)\r\nDTSTART:20040302T090000\r\n") +
+                 event("SUMMARY;VALUE=INTEGER:12\r\nDTSTART:20040303T090000\r\n") +
+                 // Outside the month: neither in the list nor in the places of those taken.
+                 event("SUMMARY:April\r\nDTSTART:20040401T090000\r\n") +
+                 event("SUMMARY:February\r\nDTSTART:20040201T090000\r\n"));
+    const PimCalendar::Month m = PimCalendar::readMonth(file, 3, 2004);
+    ASSERT_EQ(m.appointments.size(), 3);
+    EXPECT_EQ(m.appointments[0].summary, QString::fromUtf8("Café, bar; \\ and\nnext"));
+    EXPECT_EQ(m.appointments[0].place, 2);
+    EXPECT_EQ(m.appointments[1].summary, QString::fromUtf8("Résumé (Windows-1252)"));
+    EXPECT_EQ(m.appointments[2].summary, QLatin1String("12"));
+    EXPECT_EQ(m.appointments[2].place, 4);
+}
+
+TEST(PimCalendarWrite, WrittenEntriesReadBack) {
+    const QString long1 =
+        QString::fromUtf8("Entretien à Genève, 2e tour; \\ notes: ") + QString(100, QChar(0x00e9));
+    PimCalendar::Event e{long1,
+                         QStringLiteral("line one\r\nline\ttwo\b\x7f"),
+                         QStringLiteral("Meeting\x1b"),
+                         QDateTime(QDate(2004, 3, 15), QTime(14, 0), Qt::UTC),
+                         QDateTime(QDate(2004, 3, 15), QTime(15, 30), Qt::UTC),
+                         45};
+    const QByteArray text = PimCalendar::eventText(e, QDateTime(QDate(2004, 3, 1), QTime(8, 0), Qt::UTC));
+    for (const QByteArray& line : text.split('\n'))
+        EXPECT_LE(line.size(), 76) << line.toStdString(); // folded: 75 octets and the CR
+    const PimCalendar::Month m = PimCalendar::readMonth(calendar(text), 3, 2004);
+    ASSERT_EQ(m.appointments.size(), 1);
+    EXPECT_EQ(m.appointments[0].summary, long1);
+    // Control characters other than tab and line break have no place in a calendar's texts.
+    EXPECT_EQ(m.appointments[0].description, QLatin1String("line one\nline\ttwo"));
+    EXPECT_TRUE(text.contains("\r\nLOCATION:Meeting\r\n"));
+    EXPECT_EQ(m.appointments[0].start.toUTC(), e.start);
+    EXPECT_EQ(m.appointments[0].end.toUTC(), e.end);
+    // Two entries never share a UID.
+    const QByteArray again = PimCalendar::eventText(e, QDateTime(QDate(2004, 3, 1), QTime(8, 0), Qt::UTC));
+    const auto uid = [](const QByteArray& t) { return t.mid(t.indexOf("UID:"), 40); };
+    EXPECT_NE(uid(text), uid(again));
+}
+
+TEST(PimCalendarWrite, AppendKeepsEveryOtherByte) {
+    TestEnvironment env;
+    const QString path = env.root() + QStringLiteral("/calendar.ics");
+    const QByteArray entry = "BEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\n";
+    struct Case {
+        const char* what;
+        QByteArray before;
+        QByteArray after; // "(same)": unchanged, and append fails
+    };
+    const QByteArray fresh = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Orvelle Software//Zarqen//EN\r\n" +
+                             entry + "END:VCALENDAR\r\n";
+    const std::vector<Case> cases{
+        {"missing", "(missing)", fresh},
+        {"empty", "", fresh},
+        {"blank lines only", "\r\n\r\n", fresh},
+        {"LF line ends, a byte-order mark, lower case, a trailing line",
+         "\xEF\xBB\xBF\nbegin:vcalendar\nX-A:1\nend:vcalendar \n; comment\n",
+         "\xEF\xBB\xBF\nbegin:vcalendar\nX-A:1\n" + entry + "end:vcalendar \n; comment\n"},
+        {"two calendars: the last one", "BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\nEND:VCALENDAR",
+         "BEGIN:VCALENDAR\nEND:VCALENDAR\nBEGIN:VCALENDAR\n" + entry + "END:VCALENDAR"},
+        {"no end line", "BEGIN:VCALENDAR\r\nEND:VCALENDARX\r\n", "(same)"},
+        {"an end inside a line", "BEGIN:VCALENDAR\r\nX-A:END:VCALENDAR\r\n", "(same)"},
+        {"no begin line first", "VERSION:2.0\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", "(same)"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path);
+        if (c.before != "(missing)") writeBytes(path, c.before);
+        QString error;
+        const bool ok = PimCalendar::append(path, entry, &error);
+        if (c.after == "(same)") {
+            EXPECT_FALSE(ok) << c.what;
+            EXPECT_EQ(error, QDir::toNativeSeparators(path) + QStringLiteral(" is not a calendar file."))
+                << c.what;
+            EXPECT_EQ(readBytes(path), c.before) << c.what;
+        } else {
+            EXPECT_TRUE(ok) << c.what << " " << error.toStdString();
+            EXPECT_EQ(readBytes(path), c.after) << c.what;
+        }
+    }
+
+    // A folder where the file should be cannot be read.
+    QFile::remove(path);
+    QDir().mkpath(path);
+    QString error;
+    EXPECT_FALSE(PimCalendar::append(path, entry, &error));
+    EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(" could not be read: ")))
+        << error.toStdString();
+}
