@@ -68,6 +68,13 @@ QDate lenientDate(const QVariant& value) {
     return d.isValid() ? d : DateText::kZeroDate;
 }
 
+QDateTime lenientDateTime(const QVariant& value) {
+    const QString text = variantText(value);
+    if (const QDateTime dt = DateText::parseDateTime(text); dt.isValid()) return dt;
+    const QDate d = DateText::parseDate(text);
+    return QDateTime(d.isValid() ? d : DateText::kZeroDate, QTime(0, 0));
+}
+
 int countDatesBetween(Recordset& r, const QString& column, const QDateTime& from, const QDateTime& to) {
     // Stored dates carry no time zone: the bounds and the values compare as wall-clock times.
     const QDateTime after = DateText::wallClock(from), before = DateText::wallClock(to);

@@ -23,8 +23,10 @@ int textToInt(const QString& text);
 // The number a text begins with (blanks skipped; 0 when it begins with none), rounded to a whole number.
 int leadingNumber(const QString& text);
 
-// Lenient reading for record fields: Null or a text that is no date gives the zero date.
+// Lenient reading for record fields: Null or a text that is no date gives the zero date (at midnight for
+// the date and time, which keeps a time of day after the date).
 QDate lenientDate(const QVariant& value);
+QDateTime lenientDateTime(const QVariant& value);
 
 // Counts the rows whose column holds a date strictly between from and to (time of day included). Null and
 // empty values are skipped; any other text that is no date throws.

@@ -36,6 +36,13 @@ public:
 
     RecordsetPtr rs; // the current recordset
 
+    // A listed name with the key of the row it was read from.
+    struct NamedKey {
+        QString name;
+        int key = 0;
+    };
+    static QStringList namesOf(const QList<NamedKey>& entries);
+
     // ---- Statement runners ------------------------------------------------------------------------
     // Runs one statement of any kind, holding modalBusy while it runs; its result becomes rs.
     bool execQuery(const QString& sql, const QVariantList& params = {});
@@ -107,6 +114,7 @@ public:
     RecordsetPtr getCompany(const QString& name); // name "*": every company
     QString getCompanyNameByKey(int key, int level);
     std::optional<QStringList> getCompanyNames();
+    std::optional<QList<NamedKey>> getCompanyEntries(); // getCompanyNames with each row's CompanyKey
     int getCompanyKey(const QString& name, bool quiet);
     int getLastKeyInTable(const QString& table, const QString& keyField);
     bool keyVerification(int key, const QString& keyField, const QString& table, bool skip);
@@ -115,7 +123,8 @@ public:
     // Full names split at their first blank: first name before, last name (further blanks included) after.
     int getContactKey(const QString& firstName, const QString& lastName, const QString& companyName,
                       bool quiet);
-    std::optional<QStringList> getContactAll(); // traps nothing: throws DbError
+    std::optional<QStringList> getContactAll();            // traps nothing: throws DbError
+    std::optional<QList<NamedKey>> getContactAllEntries(); // with each row's ContactKey; throws DbError
     QString getContactByKey(int contactKey, int level);
     std::optional<QList<int>> getContactKeys(int companyKey);
     RecordsetPtr getContact(const QString& companyName, const QString& fullName);
@@ -123,7 +132,8 @@ public:
     int getAddressKey(const QString& fullName);
     RecordsetPtr getAddress(int addressKey); // as is: empty when there is no row
     RecordsetPtr getAddressAll();
-    std::optional<QStringList> getContactNames(const QString& companyName); // empty list when none
+    std::optional<QStringList> getContactNames(const QString& companyName);       // empty list when none
+    std::optional<QList<NamedKey>> getContactEntries(const QString& companyName); // with ContactKey
     int getContactCountByCompanyKey(int companyKey);
     int getContactKeyFull(const QString& fullName, int companyKey);
     int getCompanyKeyByContact(const QString& firstName, const QString& lastName, bool quiet);
@@ -163,7 +173,8 @@ public:
                              int medium);
     // Rows entered strictly between the two dates; "Contact" counts first conversations (History).
     int getNewTableCount(const QString& table, const QDateTime& fromDate, const QDateTime& toDate);
-    std::optional<QStringList> getPositionNames(const QString& companyName); // no list for "<New>"
+    std::optional<QStringList> getPositionNames(const QString& companyName);       // no list for "<New>"
+    std::optional<QList<NamedKey>> getPositionEntries(const QString& companyName); // with PositionKey
     int getPositionKey(const QString& title, const QString& companyName, bool quiet);
     std::optional<QList<int>> getPositionKeysAll();
     std::optional<QStringList> parsePositionText(int key, bool full);

@@ -184,7 +184,21 @@ QString dataZQ::getCompanyNameByKey(int key, int level) {
     }
 }
 
+QStringList dataZQ::namesOf(const QList<NamedKey>& entries) {
+    QStringList names;
+    names.reserve(entries.size());
+    for (const NamedKey& e : entries)
+        names << e.name;
+    return names;
+}
+
 std::optional<QStringList> dataZQ::getCompanyNames() {
+    const auto entries = getCompanyEntries();
+    if (!entries) return std::nullopt;
+    return namesOf(*entries);
+}
+
+std::optional<QList<dataZQ::NamedKey>> dataZQ::getCompanyEntries() {
     const QString sql = QStringLiteral("Select * from company order by name");
     try {
         RecordsetPtr r = runRs(sql);
@@ -194,10 +208,10 @@ std::optional<QStringList> dataZQ::getCompanyNames() {
                  1);
             return std::nullopt;
         }
-        QStringList names;
+        QList<NamedKey> names;
         names.reserve(r->recordCount());
         for (r->moveFirst(); !r->eof(); r->moveNext())
-            names << r->text(QStringLiteral("Name"));
+            names.append({r->text(QStringLiteral("Name")), r->integer(QStringLiteral("CompanyKey"))});
         return names;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetCompanyNames"), sql, {}, 0);

@@ -26,16 +26,23 @@ int dataZQ::getContactKey(const QString& firstName, const QString& lastName, con
 }
 
 std::optional<QStringList> dataZQ::getContactAll() {
+    const auto entries = getContactAllEntries();
+    if (!entries) return std::nullopt;
+    return namesOf(*entries);
+}
+
+std::optional<QList<dataZQ::NamedKey>> dataZQ::getContactAllEntries() {
     RecordsetPtr r = runRs(QStringLiteral("Select * from contact order by lastName"));
     if (r->isEmpty()) {
         note(QStringLiteral("DataZQ-GetContactAll - No Contact Records Available"), 1);
         return std::nullopt;
     }
-    QStringList names;
+    QList<NamedKey> names;
     names.reserve(r->recordCount());
     for (r->moveFirst(); !r->eof(); r->moveNext())
-        names << r->nzText(QStringLiteral("firstName")) + QLatin1Char(' ') +
-                     r->nzText(QStringLiteral("lastName"));
+        names.append({r->nzText(QStringLiteral("firstName")) + QLatin1Char(' ') +
+                          r->nzText(QStringLiteral("lastName")),
+                      r->integer(QStringLiteral("ContactKey"))});
     return names;
 }
 
@@ -109,6 +116,12 @@ RecordsetPtr dataZQ::getAddressAll() {
 }
 
 std::optional<QStringList> dataZQ::getContactNames(const QString& companyName) {
+    const auto entries = getContactEntries(companyName);
+    if (!entries) return std::nullopt;
+    return namesOf(*entries);
+}
+
+std::optional<QList<dataZQ::NamedKey>> dataZQ::getContactEntries(const QString& companyName) {
     QString sql;
     QVariantList params;
     try {
@@ -120,13 +133,14 @@ std::optional<QStringList> dataZQ::getContactNames(const QString& companyName) {
             note(QStringLiteral("DataZQ-GetContactNames - ") + companyName +
                      QStringLiteral(": Company Key not found or No Contacts Available"),
                  1);
-            return QStringList();
+            return QList<NamedKey>();
         }
-        QStringList names;
+        QList<NamedKey> names;
         names.reserve(r->recordCount());
         for (r->moveFirst(); !r->eof(); r->moveNext())
-            names << r->nzText(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
-                         r->nzText(QStringLiteral("LastName")).trimmed();
+            names.append({r->nzText(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ') +
+                              r->nzText(QStringLiteral("LastName")).trimmed(),
+                          r->integer(QStringLiteral("ContactKey"))});
         return names;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetContactNames"), sql, params, 0);

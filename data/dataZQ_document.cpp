@@ -20,7 +20,7 @@ std::optional<QList<std::shared_ptr<Dox>>> dataZQ::loadDox() {
         documents.reserve(r->recordCount());
         for (r->moveFirst(); !r->eof(); r->moveNext()) {
             auto d = std::make_shared<Dox>();
-            d->dateEntry = lenientDate(r->value(QStringLiteral("CreationDate")));
+            d->dateEntry = lenientDateTime(r->value(QStringLiteral("CreationDate")));
             d->docName = r->nzText(QStringLiteral("Document"));
             d->docNotes = r->nzText(QStringLiteral("Notes"));
             d->docPath = r->nzText(QStringLiteral("Path"));

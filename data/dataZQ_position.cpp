@@ -128,6 +128,12 @@ int dataZQ::getNewTableCount(const QString& table, const QDateTime& fromDate, co
 }
 
 std::optional<QStringList> dataZQ::getPositionNames(const QString& companyName) {
+    const auto entries = getPositionEntries(companyName);
+    if (!entries) return std::nullopt;
+    return namesOf(*entries);
+}
+
+std::optional<QList<dataZQ::NamedKey>> dataZQ::getPositionEntries(const QString& companyName) {
     if (companyName == QLatin1String("<New>")) return std::nullopt;
     QString sql;
     QVariantList params;
@@ -140,12 +146,12 @@ std::optional<QStringList> dataZQ::getPositionNames(const QString& companyName) 
             note(QStringLiteral("DataZQ-GetPositionNames - ") + companyName +
                      QStringLiteral(": CompanyKey Not Found or No Positions available"),
                  1);
-            return QStringList();
+            return QList<NamedKey>();
         }
-        QStringList titles;
+        QList<NamedKey> titles;
         titles.reserve(r->recordCount());
         for (r->moveFirst(); !r->eof(); r->moveNext())
-            titles << r->nzText(QStringLiteral("Title"));
+            titles.append({r->nzText(QStringLiteral("Title")), r->integer(QStringLiteral("PositionKey"))});
         return titles;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetPositionNames"), sql, params, 0);

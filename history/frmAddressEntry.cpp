@@ -2,9 +2,13 @@
 
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "history/frmAutoParse.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
+#include "shell/msgE.h"
+#include "shell/openUrl.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,15 +23,17 @@ const QString kCrLf = QStringLiteral("\r\n");
 frmAddressEntry::frmAddressEntry(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAddressEntry"));
     setWindowTitle(QStringLiteral("Contact Address Entry"));
-    setFixedSize(352, 440);
+    setFixedSize(352, 504);
 
-    txtEAddress = textArea(this, "txtEAddress", QRect(12, 12, 328, 60),
+    cmdFastParser = pushButton(this, "cmdFastParser", QStringLiteral("Fast Parser"), QRect(12, 8, 328, 28));
+    txtEAddress = textArea(this, "txtEAddress", QRect(12, 42, 328, 60),
                            QStringLiteral("Address, Double-click to open Fast Parser"));
     txtEAddress->setTabChangesFocus(true);
-    txtECity = textBox(this, "txtECity", QRect(12, 80, 150, 26));
-    caption(this, "lblComma", QStringLiteral(","), QRect(164, 80, 8, 26));
-    txtEState = textBox(this, "txtEState", QRect(174, 80, 74, 26));
-    txtEZip = textBox(this, "txtEZip", QRect(254, 80, 86, 26));
+    txtEAddress->viewport()->installEventFilter(this);
+    txtECity = textBox(this, "txtECity", QRect(12, 108, 150, 26));
+    caption(this, "lblComma", QStringLiteral(","), QRect(164, 108, 8, 26));
+    txtEState = textBox(this, "txtEState", QRect(174, 108, 74, 26));
+    txtEZip = textBox(this, "txtEZip", QRect(254, 108, 86, 26));
     const struct {
         const char* label;
         QLineEdit** box;
@@ -40,24 +46,96 @@ frmAddressEntry::frmAddressEntry(QWidget* owner) : QDialog(owner) {
         {"Phone", &txtEP2, "txtEP2", ""},          {"Phone", &txtEP3, "txtEP3", ""},
         {"Fax", &txtEFax, "txtEFax", ""},
     };
-    int top = 114;
+    int top = 142;
     for (const auto& row : rows) {
-        caption(this, "", QString::fromLatin1(row.label), QRect(12, top, 56, 26));
+        const QRect place(12, top, 56, 26);
+        if (row.box == &txtEURL1 || row.box == &txtEURL2) {
+            // The web address labels are links that open their box's address.
+            QLabel* link =
+                caption(this, row.box == &txtEURL1 ? "lblURL1C" : "lblURL2C",
+                        QStringLiteral("<a href=\"#\">URL</a>"), place, QStringLiteral("Click to Open URL"));
+            (row.box == &txtEURL1 ? lblURL1C : lblURL2C) = link;
+        } else {
+            caption(this, "", QString::fromLatin1(row.label), place);
+        }
         *row.box = textBox(this, row.name, QRect(72, top, 268, 26), QString::fromLatin1(row.toolTip));
         top += 30;
     }
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(QRect(12, 394, 90, 36));
+    cmdSetCompany =
+        pushButton(this, "cmdSetCompany", QStringLiteral("Merge Company"), QRect(12, 416, 328, 28),
+                   QStringLiteral("Loads in company address data for individual contact"));
+    cmdCancel = pushButton(this, "cmdCancel", QStringLiteral("Cancel"), QRect(12, 458, 90, 36));
     cmdClear1 = imageButton(this, "cmdClear1", QStringLiteral("clear"), QStringLiteral("Clear"),
-                            QRect(166, 390, 84, 40), QStringLiteral("Clear Address Entries"));
+                            QRect(166, 454, 84, 40), QStringLiteral("Clear Address Entries"));
     cmdSave1 = imageButton(this, "cmdSave1", QStringLiteral("save"), QStringLiteral("Save"),
-                           QRect(256, 390, 84, 40), QStringLiteral("Save Address Entries"));
+                           QRect(256, 454, 84, 40), QStringLiteral("Save Address Entries"));
 
     connect(txtEAddress, &QPlainTextEdit::textChanged, this, [] { globalZQ::addressChanged = true; });
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddressEntry::reject);
     connect(cmdClear1, &ImageButton::released, this, &frmAddressEntry::clearFields);
     connect(cmdSave1, &ImageButton::released, this, &frmAddressEntry::saveAddress);
+    connect(cmdFastParser, &QPushButton::clicked, this, &frmAddressEntry::txtEAddress_DblClick);
+    connect(cmdSetCompany, &QPushButton::clicked, this, &frmAddressEntry::cmdSetCompany_Click);
+    connect(lblURL1C, &QLabel::linkActivated, this, [this] { openUrl(this, txtEURL1->text()); });
+    connect(lblURL2C, &QLabel::linkActivated, this, [this] { openUrl(this, txtEURL2->text()); });
+}
+
+bool frmAddressEntry::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtEAddress->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        txtEAddress_DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QList<QLineEdit*> frmAddressEntry::lineBoxes() const {
+    return {txtECity, txtEState, txtEZip, txtEP1,   txtEP2,  txtEP3,
+            txtEFax,  txtEEM1,   txtEEM2, txtEURL1, txtEURL2};
+}
+
+void frmAddressEntry::txtEAddress_DblClick() {
+    QStringList rest;
+    for (QLineEdit* box : lineBoxes())
+        rest << box->text();
+    frmAutoParse parser(this);
+    parser.txtCurrent->setPlainText(frmAutoParse::currentData(addressText(), rest));
+    parser.exec();
+    const int result = parser.parseResult;
+    if (result != 1 && result != 2) return;
+    // Merge fills the boxes the record leaves empty; the address box counts as empty up to a bare
+    // line break.
+    if (result == 1 || addressText().size() < 2)
+        txtEAddress->setPlainText(QString(parser.parsedAddress).replace(kCrLf, QStringLiteral("\n")));
+    const QString parsed[] = {parser.parsedCity,   parser.parsedState,  parser.parsedZip, parser.parsedPhone1,
+                              parser.parsedPhone2, parser.parsedPhone3, parser.parsedFax, parser.parsedEmail1,
+                              parser.parsedEmail2, parser.parsedUrl1,   parser.parsedUrl2};
+    const QList<QLineEdit*> boxes = lineBoxes();
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        if (result == 1 || boxes[i]->text().isEmpty()) boxes[i]->setText(parsed[i]);
+}
+
+void frmAddressEntry::cmdSetCompany_Click() {
+    if (msgE(this, QStringLiteral("Reset Address to company data?"), 4) != 6) return;
+    dataZQ& db = globalZQ::data();
+    // The company named on the contact screen; without a stored company or address nothing changes.
+    if (db.getCompanyKey(globalZQ::currentCompany, true) == 0) return;
+    RecordsetPtr company = db.getCompany(globalZQ::currentCompany);
+    if (!company || company->isEmpty()) return;
+    company->moveFirst();
+    const int addressKey = company->nzInt(QStringLiteral("AddressKey"));
+    if (addressKey == 0) return;
+    RecordsetPtr row = db.getAddress(addressKey);
+    if (!row || row->isEmpty()) return;
+    row->moveFirst();
+    const auto field = [&row](const char* name) { return row->nzText(QString::fromLatin1(name)); };
+    txtEAddress->setPlainText(field("Address1") + QLatin1Char('\n') + field("Address2"));
+    const QPair<QLineEdit*, const char*> boxes[] = {
+        {txtECity, "City"},  {txtEState, "State"}, {txtEZip, "Zip"},   {txtEP1, "Phone1"},
+        {txtEP2, "Phone2"},  {txtEP3, "Phone3"},   {txtEFax, "Fax"},   {txtEEM2, "Email2"},
+        {txtEEM1, "Email1"}, {txtEURL1, "URL1"},   {txtEURL2, "URL2"},
+    };
+    for (const auto& [box, column] : boxes)
+        if (const QString value = field(column); !value.isEmpty()) box->setText(value);
 }
 
 int frmAddressEntry::exec() {
@@ -89,17 +167,20 @@ void frmAddressEntry::Form_Load() {
         box->setText(field(column));
 }
 
+QString frmAddressEntry::addressText() const {
+    return txtEAddress->toPlainText().replace(QLatin1Char('\n'), kCrLf);
+}
+
 void frmAddressEntry::clearFields() {
     txtEAddress->clear();
-    for (QLineEdit* box : {txtECity, txtEState, txtEZip, txtEP1, txtEP2, txtEP3, txtEFax, txtEEM1, txtEEM2,
-                           txtEURL1, txtEURL2})
+    for (QLineEdit* box : lineBoxes())
         box->clear();
 }
 
 void frmAddressEntry::saveAddress() {
     using namespace globalZQ;
     // The box's lines are kept with CR LF between them; the first line is Address1, the rest Address2.
-    const QString address = txtEAddress->toPlainText().replace(QLatin1Char('\n'), kCrLf);
+    const QString address = addressText();
     const qsizetype lineBreak = address.indexOf(kCrLf);
     const QString line1 = lineBreak < 0 ? address : address.left(lineBreak);
     const QString line2 = lineBreak < 0 ? QString() : address.mid(lineBreak + 2);

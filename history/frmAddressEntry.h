@@ -4,6 +4,7 @@
 #include <QString>
 
 class ImageButton;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,6 +41,10 @@ public:
     QLineEdit* txtEP2;
     QLineEdit* txtEP3;
     QLineEdit* txtEFax;
+    QPushButton* cmdFastParser;
+    QPushButton* cmdSetCompany;
+    QLabel* lblURL1C;
+    QLabel* lblURL2C;
     QPushButton* cmdCancel;
     ImageButton* cmdClear1;
     ImageButton* cmdSave1;
@@ -50,10 +55,19 @@ public:
     void clearFields();
     // Writes the row and closes; a statement the database refuses is reported and the dialog stays open.
     void saveAddress();
+    // Sends the boxes through the parser window and takes back what its Save or Merge hands over.
+    void txtEAddress_DblClick();
+    // After a Yes, sets the boxes to the address of the company named on the contact screen.
+    void cmdSetCompany_Click();
 
 protected:
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
+    // The address box's text with its line breaks as CR LF, as the Address row keeps them.
+    QString addressText() const;
+    // City, state, zip, the phones, fax, e-mail and web boxes, in the parser's order.
+    QList<QLineEdit*> lineBoxes() const;
 };

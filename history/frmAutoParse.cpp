@@ -1,30 +1,82 @@
 #include "history/frmAutoParse.h"
 
+#include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
+#include "shell/msgE.h"
 
 #include <QFont>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace FormBuilder;
+
+namespace {
+
+// Line breaks of a text box as the stored text has them: CR LF.
+QString withCrLf(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
 
 frmAutoParse::frmAutoParse(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAutoParse"));
     setWindowTitle(QStringLiteral("Fast Data Parsing"));
-    setFixedSize(560, 400);
+    setFixedSize(580, 470);
 
-    caption(this, "Label11", QStringLiteral("Current Data"), QRect(12, 8, 256, 20));
-    txtCurrent = textArea(this, "txtCurrent", QRect(12, 30, 256, 310));
+    Label1 =
+        caption(this, "Label1",
+                QStringLiteral("Enter Business Card data below - line by line, click Verify and verify "
+                               "data was parsed correctly.  Click Save to overwrite, Merge to merge data, "
+                               "Discard to discard the new address."),
+                QRect(12, 8, 556, 36));
+    Label1->setWordWrap(true);
+    txtBizCard = textArea(this, "txtBizCard", QRect(12, 50, 256, 200));
+    cmdVerify = pushButton(this, "cmdVerify", QStringLiteral("Verify"), QRect(12, 256, 84, 30));
+    Label11 = caption(this, "Label11", QStringLiteral("Current Data"), QRect(12, 292, 256, 20));
+    txtCurrent = textArea(this, "txtCurrent", QRect(12, 314, 256, 144));
+    Label2 = caption(this, "Label2", QString(), QRect(104, 256, 164, 30));
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
 
+    buildResultFrame();
+
+    cmdSave = pushButton(this, "cmdSave", QStringLiteral("Save"), QRect(304, 428, 84, 30));
+    cmdMerge = pushButton(this, "cmdMerge", QStringLiteral("Merge"), QRect(394, 428, 84, 30));
+    cmdDiscard = pushButton(this, "cmdDiscard", QStringLiteral("Discard"), QRect(484, 428, 84, 30));
+    for (QPushButton* b : {cmdSave, cmdMerge, cmdDiscard})
+        b->setEnabled(false);
+    connect(cmdVerify, &QPushButton::clicked, this, &frmAutoParse::cmdVerify_Click);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { choose(1); });
+    connect(cmdMerge, &QPushButton::clicked, this, [this] { choose(2); });
+    connect(cmdDiscard, &QPushButton::clicked, this, [this] { choose(3); });
+
+    QWidget* order[] = {txtBizCard, cmdVerify, cmdSave, cmdMerge, cmdDiscard, txtAddress,
+                        txtCity,    txtState,  txtZip,  txtP1,    txtP2,      txtP3,
+                        txtFax,     txtEm1,    txtEm2,  txtURL1,  txtURL2,    txtCurrent};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    txtBizCard->setFocus();
+
+    m_tableRead =
+        m_parser.loadAreaCodes(platform::programFolder() + QLatin1Char('/') + QLatin1String(kAreaCodeFile));
+    m_busy.emplace();
+}
+
+void frmAutoParse::buildResultFrame() {
+    QGroupBox* box = frame(this, "Frame1", QStringLiteral("Address"), QRect(284, 50, 284, 372));
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::Monospace);
-    txtAddress =
-        textArea(this, "txtAddress", QRect(284, 30, 264, 52), QStringLiteral("Address, cut and paste"));
-    txtAddress->setFont(courier);
-    txtCity = textBox(this, "txtCity", QRect(284, 86, 130, 24));
-    txtState = textBox(this, "txtState", QRect(418, 86, 50, 24));
-    txtZip = textBox(this, "txtZip", QRect(472, 86, 76, 24));
+    txtAddress = textArea(box, "txtAddress", QRect(8, 22, 268, 60), QStringLiteral("Address, cut and paste"));
+    txtCity = textBox(box, "txtCity", QRect(8, 88, 134, 24));
+    txtState = textBox(box, "txtState", QRect(146, 88, 50, 24));
+    txtZip = textBox(box, "txtZip", QRect(200, 88, 76, 24));
     const struct {
         const char* label;
         QLineEdit** box;
@@ -40,22 +92,50 @@ frmAutoParse::frmAutoParse(QWidget* owner) : QDialog(owner) {
         {"URL1", &txtURL1, "txtURL1", ""},
         {"URL2", &txtURL2, "txtURL2", ""},
     };
-    int top = 114;
+    int top = 118;
     for (const auto& row : rows) {
-        caption(this, "", QString::fromLatin1(row.label), QRect(284, top, 44, 24));
-        *row.box = textBox(this, row.name, QRect(332, top, 216, 24), QString::fromLatin1(row.toolTip));
-        top += 28;
+        caption(box, "", QString::fromLatin1(row.label), QRect(8, top, 44, 24));
+        *row.box = textBox(box, row.name, QRect(56, top, 220, 24), QString::fromLatin1(row.toolTip));
+        top += 30;
     }
-    for (QLineEdit* box :
+    txtAddress->setFont(courier);
+    for (QLineEdit* b :
          {txtCity, txtState, txtZip, txtP1, txtP2, txtP3, txtFax, txtEm1, txtEm2, txtURL1, txtURL2})
-        box->setFont(courier);
+        b->setFont(courier);
+}
 
-    cmdSave = pushButton(this, "cmdSave", QStringLiteral("Save"), QRect(284, 356, 84, 30));
-    cmdMerge = pushButton(this, "cmdMerge", QStringLiteral("Merge"), QRect(374, 356, 84, 30));
-    cmdDiscard = pushButton(this, "cmdDiscard", QStringLiteral("Discard"), QRect(464, 356, 84, 30));
-    connect(cmdSave, &QPushButton::clicked, this, [this] { choose(1); });
-    connect(cmdMerge, &QPushButton::clicked, this, [this] { choose(2); });
-    connect(cmdDiscard, &QPushButton::clicked, this, [this] { choose(3); });
+void frmAutoParse::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_tableRead || m_told) return;
+    m_told = true;
+    QTimer::singleShot(0, this, [this] {
+        msgE(this, QStringLiteral("The area-code table areacodes.zqd could not be read; telephone numbers "
+                                  "will not be recognised."));
+    });
+}
+
+void frmAutoParse::cmdVerify_Click() {
+    const CardParser::Places p = m_parser.verify(withCrLf(txtBizCard->toPlainText()));
+    txtAddress->setPlainText(
+        QString(p[CardParser::Address]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    QLineEdit* boxes[] = {txtCity, txtState, txtZip, txtP1,   txtP2,  txtP3,
+                          txtFax,  txtEm1,   txtEm2, txtURL1, txtURL2};
+    for (int place = CardParser::City; place <= CardParser::Url2; ++place)
+        boxes[place - 2]->setText(p[place]);
+    Label2->setText(m_parser.phoneLabel);
+    cmdSave->setEnabled(true);
+    cmdDiscard->setEnabled(true);
+    // An empty record sends 24 separator characters; merging needs more. Line breaks count as CR LF.
+    if (withCrLf(txtCurrent->toPlainText()).size() > 25) cmdMerge->setEnabled(true);
+}
+
+QString frmAutoParse::currentData(const QString& address, const QStringList& rest) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = address + crlf + rest.value(0) + QStringLiteral(", ") + rest.value(1) +
+                   QStringLiteral("  ") + rest.value(2) + crlf;
+    for (qsizetype i = 3; i < rest.size(); ++i)
+        text += rest.at(i) + crlf;
+    return text;
 }
 
 void frmAutoParse::choose(int result) {
@@ -64,9 +144,7 @@ void frmAutoParse::choose(int result) {
 }
 
 void frmAutoParse::done(int result) {
-    QString address = txtAddress->toPlainText();
-    address.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    parsedAddress = address;
+    parsedAddress = withCrLf(txtAddress->toPlainText());
     parsedCity = txtCity->text();
     parsedState = txtState->text();
     parsedZip = txtZip->text();
@@ -78,5 +156,6 @@ void frmAutoParse::done(int result) {
     parsedEmail2 = txtEm2->text();
     parsedUrl1 = txtURL1->text();
     parsedUrl2 = txtURL2->text();
+    m_busy.reset();
     QDialog::done(result);
 }

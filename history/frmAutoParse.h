@@ -1,8 +1,13 @@
 #pragma once
 
+#include "data/globalZQ.h"
+#include "history/CardParser.h"
+
 #include <QDialog>
 #include <QString>
+#include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,6 +20,8 @@ class frmAutoParse : public QDialog {
 public:
     explicit frmAutoParse(QWidget* owner);
 
+    static constexpr const char* kAreaCodeFile = "areacodes.zqd";
+
     // 1 Save (replace every field), 2 Merge (fill the empty fields), 3 Discard; 0 when the window was
     // closed without one of these.
     int parseResult = 0;
@@ -22,7 +29,12 @@ public:
     QString parsedAddress, parsedCity, parsedState, parsedZip, parsedPhone1, parsedPhone2, parsedPhone3,
         parsedFax, parsedEmail1, parsedEmail2, parsedUrl1, parsedUrl2;
 
+    QLabel* Label1;
+    QPlainTextEdit* txtBizCard;
+    QPushButton* cmdVerify;
+    QLabel* Label11;
     QPlainTextEdit* txtCurrent;
+    QLabel* Label2;
     QPlainTextEdit* txtAddress;
     QLineEdit* txtCity;
     QLineEdit* txtState;
@@ -39,8 +51,29 @@ public:
     QPushButton* cmdMerge;
     QPushButton* cmdDiscard;
 
+    // The current data a caller sends: address, CR LF, city ", " state "  " zip, CR LF, then the phones,
+    // fax, e-mail and web addresses (rest: city, state, zip and these eight), each followed by CR LF.
+    static QString currentData(const QString& address, const QStringList& rest);
+
+    QString getAreaCode(const QString& phone) const { return CardParser::getAreaCode(phone); }
+    QString getAreaCodeState(const QString& code) const { return m_parser.getAreaCodeState(code); }
+    QString getAreaCodefromState(const QString& state) const { return m_parser.getAreaCodefromState(state); }
+    bool chkAreaCode(const QString& phone1, const QString& phone2) const {
+        return CardParser::chkAreaCode(phone1, phone2);
+    }
+
+    void cmdVerify_Click();
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildResultFrame();
     void choose(int result);
+
+    CardParser m_parser;
+    bool m_tableRead = false;
+    bool m_told = false;
+    std::optional<globalZQ::ModalBusyHold> m_busy;
 };

@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kNoneRole = Qt::UserRole;
+} // namespace
+
 QString frmCPCSelect::choose(const QString& mode, const QString& company, int* key) {
     globalZQ::ModalBusyHold busy;
     frmCPCSelect dialog;
@@ -32,7 +36,10 @@ frmCPCSelect::frmCPCSelect() {
     layout->addWidget(lvwSelection);
     layout->addWidget(pbarLoad);
     connect(lvwSelection, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        choose(item->data(Qt::UserRole).toBool() ? QString() : item->text());
+        if (item->data(kNoneRole).toBool())
+            choose(QString(), 0);
+        else
+            choose(item->text(), item->data(kRowKeyRole).toInt());
     });
 }
 
@@ -49,57 +56,51 @@ void frmCPCSelect::loadSelectionList() {
     pbarLoad->setValue(0);
     pbarLoad->show();
     setWindowTitle(QStringLiteral("Select ") + selectMode);
-    QStringList names;
+    // Each entry carries the key of the row it was read from, so that namesakes and names holding
+    // blanks hand back their own record rather than one found again by name.
+    QList<dataZQ::NamedKey> entries;
     QString icon;
     if (selectMode == QLatin1String("Company")) {
-        names = db.getCompanyNames().value_or(QStringList());
+        entries = db.getCompanyEntries().value_or(QList<dataZQ::NamedKey>());
         icon = QStringLiteral("company");
     } else if (selectMode == QLatin1String("Position") && !selectCompany.isEmpty()) {
-        names = db.getPositionNames(selectCompany).value_or(QStringList());
+        entries = db.getPositionEntries(selectCompany).value_or(QList<dataZQ::NamedKey>());
         icon = QStringLiteral("position");
     } else if (selectMode == QLatin1String("Contact") && !selectCompany.isEmpty()) {
-        names = db.getContactNames(selectCompany).value_or(QStringList());
+        entries = db.getContactEntries(selectCompany).value_or(QList<dataZQ::NamedKey>());
         icon = QStringLiteral("contact");
     } else if (selectMode == QLatin1String("All Contacts")) {
         try {
-            names = db.getContactAll().value_or(QStringList());
+            entries = db.getContactAllEntries().value_or(QList<dataZQ::NamedKey>());
         } catch (const DbError&) {
             // Read failures leave the list empty; the user can only close the dialog.
         }
         icon = QStringLiteral("contact");
     }
-    if (names.size() > 3) pbarLoad->setMaximum(int(names.size()));
-    if (names.size() == 1 && selectMode != QLatin1String("All Contacts")) {
-        const QString only = names.first();
-        QTimer::singleShot(0, this, [this, only] { choose(only); });
+    if (entries.size() > 3) pbarLoad->setMaximum(int(entries.size()));
+    if (entries.size() == 1 && selectMode != QLatin1String("All Contacts")) {
+        const dataZQ::NamedKey only = entries.first();
+        QTimer::singleShot(0, this, [this, only] { choose(only.name, only.key); });
         return;
     }
-    for (int i = 0; i < names.size(); ++i) {
+    for (int i = 0; i < entries.size(); ++i) {
         pbarLoad->setValue(i + 1);
-        auto* item = new QListWidgetItem(Pictures::icon(icon), names.at(i), lvwSelection);
-        item->setData(Qt::UserRole + 1, names.at(i) + QLatin1Char(':') + QString::number(i + 1));
+        const dataZQ::NamedKey& entry = entries.at(i);
+        auto* item = new QListWidgetItem(Pictures::icon(icon), entry.name, lvwSelection);
+        item->setData(kEntryKeyRole, entry.name + QLatin1Char(':') + QString::number(i + 1));
+        item->setData(kRowKeyRole, entry.key);
     }
-    // A position can also be chosen as none.
+    // A position can also be chosen as none, which hands back what the close box does.
     if (selectMode == QLatin1String("Position") && !selectCompany.isEmpty()) {
         auto* none = new QListWidgetItem(QStringLiteral("None"), lvwSelection);
-        none->setData(Qt::UserRole, true);
+        none->setData(kNoneRole, true);
     }
     pbarLoad->setValue(pbarLoad->maximum());
     pbarLoad->hide();
 }
 
-void frmCPCSelect::choose(const QString& name) {
-    dataZQ& db = globalZQ::data();
+void frmCPCSelect::choose(const QString& name, int key) {
     selectedName = name;
-    if (name.isEmpty()) {
-        selectedKey = 0;
-    } else if (selectMode == QLatin1String("Company")) {
-        selectedKey = db.getCompanyKey(name, true);
-    } else if (selectMode == QLatin1String("Position")) {
-        selectedKey = db.getPositionKey(name, selectCompany, false);
-    } else if (selectMode == QLatin1String("Contact")) {
-        selectedKey = db.getContactKey(name.section(QLatin1Char(' '), 0, 0),
-                                       name.section(QLatin1Char(' '), 1), selectCompany, false);
-    }
+    selectedKey = key;
     accept();
 }

@@ -13,13 +13,17 @@ class frmCPCSelect : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog modally (no owner) and returns the chosen name, "" when the user closed it without
-    // a choice; *key, when given, receives the key of the choice (0 for none or for "All Contacts").
+    // a choice; *key, when given, receives the key of the choice (0 for none).
     static QString choose(const QString& mode, const QString& company, int* key = nullptr);
 
     QString selectMode;    // in
     QString selectCompany; // in: the company of the modes "Position" and "Contact"
     int selectedKey = 0;   // out
     QString selectedName;  // out
+
+    // Data of the list's entries: the entry key ("Acme:3") and the key of the entry's own row.
+    static constexpr int kEntryKeyRole = Qt::UserRole + 1;
+    static constexpr int kRowKeyRole = Qt::UserRole + 2;
 
     QListWidget* lvwSelection;
     QProgressBar* pbarLoad;
@@ -30,6 +34,6 @@ protected:
 private:
     frmCPCSelect();
     void loadSelectionList();
-    void choose(const QString& name);
+    void choose(const QString& name, int key);
     bool m_loaded = false;
 };

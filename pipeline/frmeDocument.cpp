@@ -1,5 +1,11 @@
 #include "pipeline/frmeDocument.h"
 
+#include "data/DateText.h"
+#include "data/Dox.h"
+#include "data/globalZQ.h"
+#include "pipeline/DocumentStore.h"
+#include "platform/Environment.h"
+#include "records/FieldEditor.h"
 #include "shell/FormBuilder.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -13,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 using namespace FormBuilder;
 
@@ -47,7 +54,9 @@ frmeDocument::frmeDocument(ScreenHost& host) : m_host(host) {
     txtVersion = textBox(this, "txtVersion", QRect(492, 148, 116, 26));
     caption(this, "Label6", QStringLiteral("Date Created"), QRect(224, 178, 80, 26));
     dtpEntry = datePicker(this, "dtpEntry", QRect(306, 178, 124, 26));
-    dtpEntry->setDate(QDate::currentDate());
+    // Documents are often older than the pickers' usual earliest date.
+    dtpEntry->setMinimumDate(DateText::kZeroDate);
+    dtpEntry->setDate(platform::today());
 
     frmeStyle = frame(this, "frmeStyle", QStringLiteral("Style"), QRect(224, 210, 384, 118));
     const char* styles[] = {"Chrono",      "Functional",    "Combined",    "Letter Form",
@@ -77,4 +86,123 @@ frmeDocument::frmeDocument(ScreenHost& host) : m_host(host) {
                     QRect(528, 410, 80, 36), QStringLiteral("Remove Document from Document List"), true);
     cmdViewDoc1 = imageButton(this, "cmdViewDoc1", QStringLiteral("reviewfile"),
                               QStringLiteral("View Document"), QRect(460, 452, 148, 36), QString(), true);
+    wireControls();
+    watchFields();
+}
+
+namespace {
+// The type buttons' words and the style boxes each enables.
+struct DocType {
+    const char* word;
+    int firstEnabled;
+    int lastEnabled;
+};
+constexpr DocType kTypes[] = {
+    {"Resume", 0, 3}, {"Cover", 4, 7}, {"Broadcast", 8, 9}, {"Sample", 0, 11}, {"Other", 0, 11},
+};
+} // namespace
+
+void frmeDocument::wireControls() {
+    for (int i = 0; i < opt.size(); ++i) {
+        connect(opt[i], &QRadioButton::clicked, this, [this, i] { optClick(i); });
+        opt[i]->installEventFilter(this);
+    }
+    for (QCheckBox* box : std::as_const(chkStyle))
+        connect(box, &QCheckBox::clicked, this, [this] { saveStyle(); });
+    connect(dtpEntry, &QDateEdit::dateChanged, this, [this] { saveEntryDate(); });
+    connect(cmdLoadDocument, &QPushButton::clicked, this, [this] { cmdLoadDocument_Click(); });
+    connect(cmdAddDoc1, &ImageButton::released, this, [this] { addDocumentToList(); });
+    connect(cmdRemoveDoc1, &ImageButton::released, this, [this] { removeDocumentFromList(); });
+    connect(cmdViewDoc1, &ImageButton::released, this, [this] { viewDocument(); });
+    connect(tvwDocs, &QTreeWidget::itemClicked, this, [this] { tvwDocs_Click(); });
+}
+
+bool frmeDocument::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        if (const int index = opt.indexOf(static_cast<QRadioButton*>(watched)); index >= 0) saveType(index);
+    return QFrame::eventFilter(watched, event);
+}
+
+void frmeDocument::watchFields() {
+    // The notes, target and version store themselves into the shown document's row when left.
+    m_editor = new FieldEditor(
+        m_host, QStringLiteral("Document"), QStringLiteral("Document"), QStringLiteral("ResumeKey"),
+        [] { return std::optional<int>(); }, this);
+    using S = FieldEditor::Step;
+    using C = DocumentStore::Column;
+    const auto saver = [this](QWidget* box, C column, QString Dox::*property) {
+        return [this, box, column, property] {
+            Dox* entry = storedShownEntry();
+            if (!entry) return false;
+            const QString text = FieldEditor::boxText(box);
+            entry->*property = text;
+            return DocumentStore(globalZQ::data()).write(entry->docKey, column, text);
+        };
+    };
+    m_editor->watch(txtDocNotes,
+                    {{}, {}, false, {S::Save}, {}, {}, saver(txtDocNotes, C::Notes, &Dox::docNotes)});
+    m_editor->watch(txtTarget, {{}, {}, false, {S::Save}, {}, {}, saver(txtTarget, C::Target, &Dox::Target)});
+    m_editor->watch(txtVersion,
+                    {{}, {}, false, {S::Save}, {}, {}, saver(txtVersion, C::Version, &Dox::version)});
+}
+
+Dox* frmeDocument::shownEntry() const {
+    const auto& list = globalZQ::documentList;
+    if (m_currentDocIndex < 1 || m_currentDocIndex > list.size()) return nullptr;
+    return list.at(m_currentDocIndex - 1).get();
+}
+
+Dox* frmeDocument::storedShownEntry() const {
+    Dox* entry = shownEntry();
+    return entry && entry->docKey != 0 ? entry : nullptr;
+}
+
+void frmeDocument::optClick(int index) {
+    const DocType& type = kTypes[index];
+    globalZQ::currentDocType = QString::fromLatin1(type.word);
+    for (int i = 0; i < chkStyle.size(); ++i)
+        chkStyle[i]->setEnabled(i >= type.firstEnabled && i <= type.lastEnabled);
+    opt[index]->setChecked(true);
+}
+
+void frmeDocument::saveType(int index) {
+    // Leaving the chosen button stores its word; leaving one that is not chosen changes nothing.
+    Dox* entry = storedShownEntry();
+    if (!entry || !opt[index]->isChecked()) return;
+    const QString word = QString::fromLatin1(kTypes[index].word);
+    entry->docType = word;
+    DocumentStore(globalZQ::data()).write(entry->docKey, DocumentStore::Column::Type, word);
+}
+
+QString frmeDocument::styleFlags() const {
+    QString flags;
+    for (const QCheckBox* box : chkStyle)
+        flags += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    return flags;
+}
+
+void frmeDocument::saveStyle() {
+    Dox* entry = storedShownEntry();
+    if (!entry) return;
+    entry->style = styleFlags();
+    DocumentStore(globalZQ::data()).write(entry->docKey, DocumentStore::Column::Style, entry->style);
+}
+
+void frmeDocument::setEntry(const QDateTime& entry) {
+    const QSignalBlocker quiet(dtpEntry);
+    dtpEntry->setDate(entry.date());
+    m_entryTime = entry.time();
+}
+
+QDateTime frmeDocument::entryValue() const {
+    return QDateTime(dtpEntry->date(), m_entryTime);
+}
+
+void frmeDocument::saveEntryDate() {
+    Dox* entry = storedShownEntry();
+    if (!entry) return;
+    entry->dateEntry = entryValue();
+    DocumentStore(globalZQ::data())
+        .write(entry->docKey, DocumentStore::Column::CreationDate,
+               DocumentStore::creationDateText(entry->dateEntry));
 }

@@ -1,5 +1,6 @@
 #include "platform/ProcessLauncher.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -12,6 +13,13 @@ bool SystemProcessLauncher::start(const QString& program, const QStringList& arg
 
 QString desktopOpener() {
     return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+QString pdfReader(const QString& setting) {
+    const QString trimmed = setting.trimmed();
+    const QFileInfo program(trimmed);
+    if (!trimmed.isEmpty() && program.isFile() && program.isExecutable()) return program.absoluteFilePath();
+    return desktopOpener();
 }
 
 } // namespace platform

@@ -23,4 +23,8 @@ public:
 // this system has none.
 QString desktopOpener();
 
+// The program that opens PDF files: the PDF-reader setting when it names an executable file, else the
+// desktop's opener (empty text when there is neither).
+QString pdfReader(const QString& setting);
+
 } // namespace platform

@@ -1,9 +1,6 @@
 #include "profile/frmProfileComp.h"
 
-#include "data/dataZQ.h"
-#include "data/globalZQ.h"
-#include "shell/FormBuilder.h"
-#include "shell/HelpContext.h"
+#include "profile/ProfileQuestionnaire.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,11 +8,18 @@
 frmProfileComp::frmProfileComp(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmProfileComp"));
     setWindowTitle(QStringLiteral("Zarqen - Company Profile"));
-    setFixedSize(480, 140);
-    lblCompanyName = FormBuilder::caption(
-        this, "lblCompanyName", globalZQ::data().getCompanyNameByKey(globalZQ::currentCompanyKey, 0),
-        QRect(16, 16, 448, 24));
-    cmdClose = FormBuilder::pushButton(this, "cmdClose", QStringLiteral("Close"), QRect(376, 96, 88, 28));
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
-    HelpContext::setAll(this, HelpTopics::Questionnaires);
+    questionnaire = new ProfileQuestionnaire(ProfileKind::company(), this);
+    setFixedSize(questionnaire->size());
+    lblCompanyName = questionnaire->lblName;
+    cmdClose = questionnaire->cmdClose;
+    connect(questionnaire, &ProfileQuestionnaire::closeRequested, this, [this] {
+        emit profileClosed();
+        accept();
+    });
+    questionnaire->openProfile();
+}
+
+void frmProfileComp::done(int result) {
+    questionnaire->releaseBusy();
+    QDialog::done(result);
 }

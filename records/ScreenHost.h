@@ -51,6 +51,8 @@ public:
     // The position row writer (the position screen's): the screen's position with these pipeline steps
     // (none: no step done) and offer status; false when nothing was stored.
     virtual bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) = 0;
+    // Makes the document screen current and shows the document with this key (else the one named name).
+    virtual void reviewDocument(int docKey, const QString& name) = 0;
     // The company screen with its selector filled again: the status bar's text cleared, the tab
     // "Company" selected and its screen shown.
     virtual void returnToCompanyScreen() = 0;
@@ -64,6 +66,22 @@ public:
     virtual void showCompanyTitle(const QString& name) = 0;
     // The progress bar of the hire tree's build (pbarLoad).
     virtual QProgressBar* progressBar() const = 0;
+
+    // ---- Opening a record found by the keyword search ------------------------------------------------
+    // currentCompany names the company of that key, the tab "Company" is selected (its screen loaded),
+    // the company screen is filled from the row of that key and shown alone.
+    virtual void openCompanyByKey(int companyKey) = 0;
+    // The same for a position: its company made current, the tab "Position" selected, the position
+    // screen filled from the row of that key (when its company exists) and shown alone.
+    virtual void openPositionByKey(int positionKey) = 0;
+    // A new calendar window, modal and without owner, opened at that event; returns when it closes.
+    virtual void openEventInCalendar(int eventKey) = 0;
+    // A new self-profile editor, modeless and owned by the main window, opened at that entry; the
+    // record screens are hidden.
+    virtual void openProfileEntry(int uprofileKey) = 0;
+    // A new target companies window, modeless and owned by the main window, with the target at that
+    // place (1-based) of its list selected.
+    virtual void openTargetAt(int place) = 0;
 
 protected:
     ~ScreenHost() = default;

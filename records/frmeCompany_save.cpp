@@ -127,22 +127,18 @@ void frmeCompany::openCompanyProfile() {
                     0);
         return;
     }
-    {
-        frmProfileComp profile(window());
-        profile.exec();
-    }
-    adjustProfile();
+    // The questionnaire's Close stores the profile; the pointer then shows the new rank.
+    frmProfileComp profile(window());
+    connect(&profile, &frmProfileComp::profileClosed, this, [this] { adjustProfile(); });
+    profile.exec();
 }
 
 void frmeCompany::txtAddress_DblClick() {
-    const QString crlf = QStringLiteral("\r\n");
-    QString current = txtAddress->toPlainText();
-    current.replace(QLatin1Char('\n'), crlf);
-    current += crlf + txtCity->text() + QStringLiteral(", ") + txtState->text() + QStringLiteral("  ") +
-               txtZip->text() + crlf;
+    QStringList rest{txtCity->text(), txtState->text(), txtZip->text()};
     for (QLineEdit* box : {txtP1, txtP2, txtP3, txtFax, txtEm1, txtEm2, txtURL1, txtURL2})
-        current += box->text() + crlf;
-
+        rest << box->text();
+    const QString current = frmAutoParse::currentData(
+        txtAddress->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")), rest);
     int result = 0;
     QStringList parsed;
     {

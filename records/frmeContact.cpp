@@ -169,6 +169,7 @@ frmeContact::frmeContact(ScreenHost& host) : m_host(host) {
     connect(cmbContacts, &QComboBox::activated, this, [this](int) { cmbContacts_Click(); });
     connect(cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
     connect(cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
+    connect(tvwDocument, &QTreeWidget::itemDoubleClicked, this, [this] { tvwDocument_DblClick(); });
 }
 
 void frmeContact::watchFields() {

@@ -90,6 +90,8 @@ public:
     // dialog saved for the next save of a contact without an address row.
     void toggleAddress();
     const PendingAddress& pendingAddress() const { return m_pending; }
+    // A double click on the document tree: asks, then shows the document on the document screen.
+    void tvwDocument_DblClick();
 
     // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
     // empty. The other-contact choice list: the names alone, sorted.

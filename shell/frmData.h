@@ -117,6 +117,8 @@ public:
     bool upPosx(const QList<PipelineStep>& steps, const QString& offerStatus) override; // frmePosition
     void fillProgForm(const Recordset& row) override;                                   // frmePipeline
     void loadPipelineFrame() override;
+    // The document screen made current, showing one document (the contact screen's document tree).
+    void reviewDocument(int docKey, const QString& name) override; // frmeDocument
     // The pipeline screen's openers and refresh.
     void gotoTab(const QString& key) override; // selects a tab from code and runs the switch
     void showPositionFrame() override;
@@ -125,6 +127,12 @@ public:
     // The company screen again: after the staged contact import, the user profile, performance and
     // keyword search commands.
     void returnToCompanyScreen() override;
+    // Records found by the keyword search, opened where they are edited (shell/frmData_found.cpp).
+    void openCompanyByKey(int companyKey) override;
+    void openPositionByKey(int positionKey) override;
+    void openEventInCalendar(int eventKey) override;
+    void openProfileEntry(int uprofileKey) override;
+    void openTargetAt(int place) override;
 
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use

@@ -272,7 +272,7 @@ void frmData::openOptions() {
 
 void frmData::openKeySearch() {
     // One search window for the whole run: brought forward when it is up, else shown.
-    if (!keySearchForm) keySearchForm = new frmKeySearch(this);
+    if (!keySearchForm) keySearchForm = new frmKeySearch(*this, this);
     if (keySearchForm->isVisible()) {
         keySearchForm->setWindowState(keySearchForm->windowState() &
                                       ~(Qt::WindowMinimized | Qt::WindowMaximized));

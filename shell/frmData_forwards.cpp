@@ -1,5 +1,6 @@
 // The procedures called on the main window by name that belong to a screen: each hands on to the screen
 // that owns it.
+#include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
@@ -81,4 +82,9 @@ QString frmData::companySummary(int positionCount, int contactCount, int profile
 
 void frmData::adjustProfile() {
     m_company->adjustProfile();
+}
+
+void frmData::reviewDocument(int docKey, const QString& name) {
+    gotoTab(QStringLiteral("Document"));
+    m_document->selectDocument(docKey, name);
 }

@@ -185,14 +185,7 @@ void frmData::loadDocumentFrame() {
     using namespace globalZQ;
     log(QStringLiteral("frmData - loadDocumentFrame"));
     currentScreen = QStringLiteral("Document");
-    documentList = globalZQ::data().loadDox().value_or(QList<std::shared_ptr<Dox>>());
-    KeyedTree* tree = m_document->tvwDocs;
-    tree->clearNodes();
-    QTreeWidgetItem* root = tree->addNode(QString(), TreeKeys::documentRoot(), QStringLiteral("Document"));
-    int place = 0;
-    for (const std::shared_ptr<Dox>& d : std::as_const(documentList))
-        tree->addNode(root, TreeKeys::document(++place), d->docName, d->docType.toLower());
-    root->setExpanded(true);
+    m_document->reloadDocuments();
 }
 
 void frmData::loadPipelineFrame() {

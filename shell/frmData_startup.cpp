@@ -40,10 +40,7 @@ void log(const QString& line) {
 // The PDF reader: the "PDFViewer" setting when it names a program that can run, else the desktop's
 // opener for the file's type.
 QString pdfReader(dataZQ& db) {
-    const QString setting = db.getStatusValue(SettingNames::PDFViewer, true).trimmed();
-    const QFileInfo program(setting);
-    if (!setting.isEmpty() && program.isFile() && program.isExecutable()) return program.absoluteFilePath();
-    return platform::desktopOpener();
+    return platform::pdfReader(db.getStatusValue(SettingNames::PDFViewer, true));
 }
 
 const QString kUsageRow =

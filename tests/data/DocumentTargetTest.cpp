@@ -13,7 +13,7 @@ TEST(Documents, LoadDoxReadsEveryRowAndANullNeverSpoilsTheList) {
                            {"Version", "v2"},
                            {"Target", "Acme"},
                            {"Sent", i},
-                           {"CreationDate", "3/15/2026"},
+                           {"CreationDate", i == 2 ? "3/15/2026 2:05:09 PM" : "3/15/2026"},
                            {"Style", "100000000001"},
                            {"Notes", "n"},
                            {"Path", "/home/me/cv.odt"},
@@ -29,7 +29,8 @@ TEST(Documents, LoadDoxReadsEveryRowAndANullNeverSpoilsTheList) {
     EXPECT_EQ(first.version, "v2");
     EXPECT_EQ(first.Target, "Acme");
     EXPECT_EQ(first.sentCount, 1);
-    EXPECT_EQ(first.dateEntry, QDate(2026, 3, 15));
+    EXPECT_EQ(first.dateEntry, QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(docs->at(1)->dateEntry, QDateTime(QDate(2026, 3, 15), QTime(14, 5, 9)));
     EXPECT_EQ(first.style, "100000000001");
     EXPECT_EQ(first.docNotes, "n");
     EXPECT_EQ(first.docPath, "/home/me/cv.odt");
@@ -40,7 +41,7 @@ TEST(Documents, LoadDoxReadsEveryRowAndANullNeverSpoilsTheList) {
         const Dox& d = *docs->at(i);
         EXPECT_EQ(d.docKey, i + 1);
         EXPECT_EQ(d.sentCount, 0);
-        EXPECT_EQ(d.dateEntry, DateText::kZeroDate);
+        EXPECT_EQ(d.dateEntry, QDateTime(DateText::kZeroDate, QTime(0, 0)));
         EXPECT_EQ(d.docPath, "");
     }
     EXPECT_EQ(f.logDiff({}), QString());
@@ -108,7 +109,7 @@ TEST(Documents, EachDoxTakesASerialNumber) {
     const Dox c = b; // a new instance: the values, and a serial number of its own
     EXPECT_EQ(c.docName, "cv");
     EXPECT_EQ(c.ClassDebugID(), 3);
-    EXPECT_EQ(a.dateEntry, DateText::kZeroDate);
+    EXPECT_EQ(a.dateEntry, QDateTime(DateText::kZeroDate, QTime(0, 0)));
     EXPECT_EQ(a.docKey, 0);
 }
 

@@ -17,6 +17,7 @@
 TEST(ProfileWindows, CompanyQuestionnaireNamesTheCurrentCompanyAndCloses) {
     TestEnvironment env;
     fillSampleDatabase(env.openDatabase());
+    installQuestionTemplates(env.programFolder());
     globalZQ::currentCompanyKey = 2;
     QWidget owner;
     frmProfileComp form(&owner);
@@ -31,6 +32,7 @@ TEST(ProfileWindows, CompanyQuestionnaireNamesTheCurrentCompanyAndCloses) {
 TEST(ProfileWindows, PositionQuestionnaireNamesTheCurrentPositionAndAnnouncesItsClose) {
     TestEnvironment env;
     fillSampleDatabase(env.openDatabase());
+    installQuestionTemplates(env.programFolder());
     globalZQ::currentPositionKey = 2;
     QWidget owner;
     QPointer<frmProfileJob> form = new frmProfileJob(&owner);

@@ -72,6 +72,7 @@ struct CompanyScreen {
     bool prepare(const std::function<void(dataZQ&)>& setup) {
         fake.clock.set(QDateTime(kToday, QTime(10, 0)));
         installPictures(env.programFolder());
+        installQuestionTemplates(env.programFolder());
         fillSampleDatabase(db);
         if (setup) setup(db);
         return true;
@@ -104,28 +105,8 @@ struct CompanyScreen {
         QTest::mouseClick(button, Qt::LeftButton, modifiers);
         return shown;
     }
-    // Clicks a widget at pos (its centre when null) and answers the message that comes; its text, or ""
-    // when none came. The answerer is disarmed afterwards, so it cannot take a later test step's message.
     QString clickAnswering(QWidget* w, QPoint pos = {}, Qt::KeyboardModifiers modifiers = {}) {
-        struct State {
-            bool armed = true;
-            QString shown;
-        };
-        auto state = std::make_shared<State>();
-        ModalAnswerer::whenShown(
-            "frmMsg",
-            [state](QWidget* w) {
-                if (!state->armed) return;
-                auto* box = static_cast<frmMsg*>(w);
-                EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
-                state->shown = box->msg->text();
-                QTest::mouseClick(box->msg, Qt::LeftButton);
-            },
-            300);
-        QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
-        QTest::qWait(350);
-        state->armed = false;
-        return state->shown;
+        return clickAndAnswer(w, pos, 0, modifiers);
     }
     // Presses a command button that must show no message.
     void pressQuietly(ImageButton* button, Qt::KeyboardModifiers modifiers = {}) {
@@ -396,14 +377,18 @@ TEST(CompanyScreen, ThePointerShowsTheRankAlongTheScale) {
     EXPECT_EQ(s.c->profilePointerLeft(), 240);
     EXPECT_EQ(colour(), QColor(Qt::red));
 
-    // The questionnaire works on the shown company; the pointer follows a rank it changed.
-    s.db.execQuery("UPDATE CProfile SET QCount=10");
+    // The questionnaire works on the shown company; its Close stores the rank it counts (every one of
+    // the ten answers is the preferred one) and the pointer follows.
+    for (int i = 1; i <= 10; ++i)
+        s.db.execQuery("INSERT INTO Question (QKey, Question, AnswerCount, AnswerPref, Answers, AnswerType, "
+                       "ProfileType) VALUES (?, 'Question', 2, 1, '#Yes#No#', 'M', 0)",
+                       {i});
+    s.db.execQuery("UPDATE CProfile SET QCount=10, QAns='#1#1#1#1#1#1#1#1#1#1#'");
     QString named;
     ModalAnswerer::whenShown("frmProfileComp", [&s, &named](QWidget* w) {
         auto* profile = static_cast<frmProfileComp*>(w);
         named = profile->lblCompanyName->text();
         EXPECT_EQ(profile->parentWidget(), &s.window);
-        s.db.execQuery("UPDATE CProfile SET PR=10");
         QTest::mouseClick(profile->cmdClose, Qt::LeftButton);
     });
     QTest::mouseClick(s.c->cmdProfile1, Qt::LeftButton);
@@ -673,7 +658,8 @@ TEST(CompanyScreen, RemovalTakesTheCompanyAndItsDependantsAndNothingOfANamesake)
 
 TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
     CompanyScreen s;
-    // Answers the parser: fills its boxes, then presses the button.
+    installResource(s.env, "areacodes.zqd");
+    // Answers the parser: verifies an empty card, fills its boxes, then presses the button.
     const auto parse = [&s](const QString& button, const QStringList& boxes, QString* source = nullptr) {
         ModalAnswerer::whenShown("frmAutoParse", [button, boxes, source, &s](QWidget* w) {
             auto* parser = static_cast<frmAutoParse*>(w);
@@ -685,6 +671,7 @@ TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
                                           parser->txtZip,     parser->txtP1,   parser->txtP2,
                                           parser->txtP3,      parser->txtFax,  parser->txtEm1,
                                           parser->txtEm2,     parser->txtURL1, parser->txtURL2};
+            ModalAnswerer::clickButton(parser, "Verify");
             for (qsizetype i = 0; i < boxes.size(); ++i) {
                 if (auto* line = qobject_cast<QLineEdit*>(targets[i]))
                     line->setText(boxes[i]);

@@ -55,6 +55,7 @@ struct PositionScreen {
         fake.clock.set(QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
         fillSampleDatabase(db);
         installPictures(env.programFolder());
+        installQuestionTemplates(env.programFolder());
         EXPECT_TRUE(startMainWindow(window));
         window.show();
         window.activateWindow();
@@ -580,9 +581,11 @@ TEST(PositionScreen, TheMarkerStandsWhereTheProfilesRankTheCompanyAndThePosition
     EXPECT_EQ(profile->lblPositionName->text(), kTeamLeadTitle);
     EXPECT_EQ(s.marker(), twips(3600, 960));
     db.execQuery("INSERT INTO CProfile (CompanyKey, PR, QCount) VALUES (1, 3, 6)");
-    db.execQuery("INSERT INTO JProfile (PositionKey, PR, QCount) VALUES (2, 4, 8)");
+    // Close stores the position's profile (no answer matches: rank 0 of the template's 10 questions)
+    // and places the marker by it.
     QTest::mouseClick(profile->cmdClose, Qt::LeftButton);
-    EXPECT_EQ(s.marker(), twips(4020, 600));
+    EXPECT_EQ(firstValue(db, "SELECT PR || '/' || QCount FROM JProfile WHERE PositionKey=2"), "0/10");
+    EXPECT_EQ(s.marker(), twips(4020, 960));
     EXPECT_TRUE(QTest::qWaitFor([&profile] { return profile.isNull(); }));
     EXPECT_TRUE(s.errors.shown.isEmpty());
 }

@@ -1,7 +1,9 @@
 // Pictures of the report window and of a printed page, taken on the offscreen platform and saved under
 // the build folder (screenshots/), so they can be looked at without a display or a printer.
+#include "reports/frmKeySearch.h"
 #include "reports/frmPrintout.h"
 #include "reports/frmReport.h"
+#include "tests/reports/KeySearchFixture.h"
 #include "tests/reports/ReportFixture.h"
 
 #include <QCheckBox>
@@ -34,4 +36,15 @@ TEST(Screenshots, ReportWindowAndPrintedPage) {
     sheet.drawSheet(painter, 0);
     painter.end();
     EXPECT_TRUE(page.save(QStringLiteral(ZQ_SCREENSHOT_DIR "/report-page.png")));
+}
+
+TEST(Screenshots, KeySearchWindow) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    const int company = s.company(QStringLiteral("Acme Corp"), QStringLiteral("Acme's second office"));
+    s.contact(company, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("Acme liaison"));
+    s.search(QStringLiteral("Company"), QStringLiteral("acme"));
+    QDir().mkpath(QStringLiteral(ZQ_SCREENSHOT_DIR));
+    QTest::qWait(50);
+    EXPECT_TRUE(s.w->grab().save(QStringLiteral(ZQ_SCREENSHOT_DIR "/keysearch-window.png")));
 }

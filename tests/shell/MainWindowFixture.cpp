@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 bool startMainWindow(frmData& window, const QString& agreementButton) {
     ModalAnswerer::whenShown(QStringLiteral("frmSplash"),
@@ -33,6 +34,31 @@ void answerNextMessage(QString* text, int answer) {
         QLabel* target = answer == 6 ? box->respYes : answer == 7 ? box->respNo : box->msg;
         QTest::mouseClick(target, Qt::LeftButton);
     });
+}
+
+QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {
+    struct State {
+        bool armed = true;
+        QString shown;
+    };
+    auto state = std::make_shared<State>();
+    ModalAnswerer::whenShown(
+        QStringLiteral("frmMsg"),
+        [state, answer](QWidget* m) {
+            if (!state->armed) return;
+            auto* box = static_cast<frmMsg*>(m);
+            EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+            state->shown = box->msg->text();
+            QTest::mouseClick(answer == 6   ? box->respYes
+                              : answer == 7 ? box->respNo
+                                            : box->msg,
+                              Qt::LeftButton);
+        },
+        300);
+    QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
+    QTest::qWait(350);
+    state->armed = false;
+    return state->shown;
 }
 
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {
@@ -175,6 +201,13 @@ void installPictures(const QString& programFolder) {
     QDir().mkpath(programFolder + QStringLiteral("/images"));
     for (const QString& name : source.entryList(QDir::Files))
         QFile::copy(source.filePath(name), programFolder + QStringLiteral("/images/") + name);
+}
+
+void installQuestionTemplates(const QString& programFolder) {
+    for (const QString& name :
+         {QStringLiteral("CompanyTemplate.zqn"), QStringLiteral("PositionTemplate.zqn")})
+        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/profile/") + name,
+                    programFolder + QLatin1Char('/') + name);
 }
 
 namespace {

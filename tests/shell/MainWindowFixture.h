@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QWidget;
 class dataZQ;
 class frmData;
 
@@ -14,6 +16,11 @@ bool startMainWindow(frmData& window, const QString& agreementButton = QStringLi
 // Answers the next message box of the program (frmMsg) once it has grown: a notice with a click on its
 // text, a question with the label of the answer (6 "YES", 7 "NO"). The shown text goes to *text.
 void answerNextMessage(QString* text, int answer = 0);
+
+// Clicks a widget at pos (its centre when null) and answers the program's message that the click shows
+// with answer (as answerNextMessage does); the message's text, or "" when none came. The answerer is
+// disarmed afterwards, so it cannot take a later step's message.
+QString clickAndAnswer(QWidget* w, QPoint pos = {}, int answer = 0, Qt::KeyboardModifiers modifiers = {});
 
 // Values of one column of a query's rows, as text.
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
@@ -29,6 +36,8 @@ void fillSampleDatabase(dataZQ& db);
 
 // Copies the program's pictures into the test's program folder.
 void installPictures(const QString& programFolder);
+// Copies the shipped question templates of the questionnaires into the test's program folder.
+void installQuestionTemplates(const QString& programFolder);
 // Copies the help set (ZQHelp/) and the quick-start pages into the test's program folder.
 void installHelpSet(const QString& programFolder);
 // Writes a text file (UTF-8), making its folder.

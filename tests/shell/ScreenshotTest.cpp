@@ -3,6 +3,8 @@
 #include "data/SettingNames.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "history/frmAddressEntry.h"
+#include "history/frmAutoParse.h"
 #include "pipeline/frmePipeline.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
@@ -26,7 +28,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,6 +134,7 @@ TEST(Screenshots, ToolWindows) {
     installPictures(env.programFolder());
     installHelpSet(env.programFolder());
     installResource(env, QStringLiteral("eula.dat"));
+    installResource(env, QStringLiteral("areacodes.zqd"));
     dataZQ& db = env.openDatabase();
     fillSampleDatabase(db);
     db.writeStatus(SettingNames::CategoryCount, QStringLiteral("2"), true);
@@ -160,4 +165,25 @@ TEST(Screenshots, ToolWindows) {
     frmLaunchGuide guide;
     guide.show();
     save(&guide, QStringLiteral("11-launchguide"));
+
+    frmAutoParse parser(nullptr);
+    parser.txtCurrent->setPlainText(QStringLiteral("5 Main St\n\nDenver, CO  80202\n303 555 0100\n"));
+    parser.txtBizCard->setPlainText(QStringLiteral("Jane Doe\n100 Main Street\nSpringfield, IL 62701\n"
+                                                   "Tel: (217) 555-0100\nFax: (217) 555-0101\n"
+                                                   "jane@acme.example\nwww.acme.example"));
+    parser.show();
+    QTest::mouseClick(parser.cmdVerify, Qt::LeftButton);
+    EXPECT_EQ(parser.txtCity->text(), QStringLiteral("Springfield"));
+    save(&parser, QStringLiteral("12-fastparser"));
+    parser.close();
+
+    frmAddressEntry entry(nullptr);
+    entry.txtEAddress->setPlainText(QStringLiteral("100 Main Street\nSuite 4"));
+    entry.txtECity->setText(QStringLiteral("Springfield"));
+    entry.txtEState->setText(QStringLiteral("IL"));
+    entry.txtEZip->setText(QStringLiteral("62701"));
+    entry.txtCountry->setText(QStringLiteral("USA"));
+    entry.txtEURL1->setText(QStringLiteral("www.acme.example"));
+    entry.show();
+    save(&entry, QStringLiteral("13-addressentry"));
 }

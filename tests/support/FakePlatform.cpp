@@ -15,6 +15,10 @@ class FakeWord : public platform::WordAutomation {
 public:
     explicit FakeWord(FakePlatform& f) : m_f(f) {}
     bool openDocument(const QString& path) override {
+        if (m_f.wordOpenFailures > 0) {
+            --m_f.wordOpenFailures;
+            return false;
+        }
         m_f.wordOpened << path;
         return true;
     }

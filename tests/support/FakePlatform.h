@@ -37,6 +37,7 @@ public:
     int wordStartCount = 0;
     int wordQuitCount = 0;
     QStringList wordOpened;
+    int wordOpenFailures = 0; // the next this many documents handed to the word processor fail to open
 
     // Launcher.
     bool launchSucceeds = true;

@@ -1,0 +1,68 @@
+// The search: every field of the chosen area searched for the text, the hits listed under their field.
+#include "data/OpLog.h"
+#include "data/globalZQ.h"
+#include "reports/KeySearch.h"
+#include "reports/KeySearchArea.h"
+#include "reports/frmKeySearch.h"
+#include "shell/KeyedTree.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+void frmKeySearch::runKeySearch() {
+    const QString areaText = cmbSearchby->currentText();
+    if (areaText.isEmpty() || areaText == QLatin1String("<CommandSet>")) {
+        msgE(QStringLiteral("Appropriate search method not selected."));
+        cmbSearchby->setCurrentText(QStringLiteral("Contact"));
+        return;
+    }
+    // The text is searched as typed: not trimmed, not split into words.
+    if (txtSearch->text().isEmpty()) {
+        msgE(QStringLiteral("Please enter a search string in the search string box."));
+        return;
+    }
+
+    tvwFound->clearNodes();
+    qint64 total = 0;
+    pbarLoad->show();
+    QString fieldList = QStringLiteral("Search Fields:");
+    lblSearchFld->setText(fieldList);
+
+    if (const KeySearchArea* area = KeySearchArea::find(cmbSearchby->currentText())) {
+        KeySearch search(globalZQ::data());
+        const int fieldCount = int(area->fields.size());
+        pbarLoad->setRange(0, fieldCount);
+        for (int i = 0; i < fieldCount; ++i) {
+            const QString& field = area->fields[i];
+            pbarLoad->setValue(i + 1);
+            fieldList += QLatin1Char('\n') + field; // one field per line
+            lblSearchFld->setText(fieldList);
+            const QList<KeySearchHit> hits = search.fieldHits(*area, i, txtSearch->text());
+            if (!hits.isEmpty()) {
+                const QString fieldKey = area->fieldStem + QString::number(i);
+                QTreeWidgetItem* fieldNode = tvwFound->addNode(
+                    QString(), fieldKey,
+                    area->fieldLabel + field + QStringLiteral(" : ") + QString::number(hits.size()));
+                fieldNode->setExpanded(true);
+                for (int j = 0; j < hits.size(); ++j) {
+                    const KeySearchHit& hit = hits[j];
+                    QTreeWidgetItem* hitNode = tvwFound->addNode(
+                        fieldNode,
+                        area->hitStem + QString::number(j + 1) + QLatin1Char('#') + QString::number(i),
+                        hit.name + QLatin1Char('#') + QString::number(hit.key));
+                    // The route opens the record by this key, whatever the name holds.
+                    KeyedTree::setRecordKey(hitNode, hit.key);
+                }
+            }
+            total += hits.size();
+        }
+        txtReturn->setText(QString::number(total));
+        if (area->table == QLatin1String("History") && globalZQ::opLogging)
+            globalZQ::operationLog().AddLog(QStringLiteral("Completed sumCount in Contact History"));
+        txtSearchStat->setText(QString::number(search.searchedFields(*area)));
+    }
+    pbarLoad->setValue(0);
+    pbarLoad->hide();
+}

@@ -1,0 +1,166 @@
+#include "history/frmAutoParse.h"
+#include "shell/frmMsg.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeTable(const TestEnvironment& env, const QByteArray& text) {
+    QFile f(env.file("areacodes.zqd"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// The twelve boxes after a Verify of the card, as "place=text" for the non-empty ones, and Label2.
+struct Parsed {
+    QStringList boxes;
+    QString label;
+};
+Parsed verify(frmAutoParse& w, const QString& card) {
+    w.txtBizCard->setPlainText(card);
+    QTest::mouseClick(w.cmdVerify, Qt::LeftButton);
+    Parsed p;
+    const QString address = w.txtAddress->toPlainText();
+    if (!address.isEmpty()) p.boxes << "address=" + address;
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"city", w.txtCity},  {"state", w.txtState}, {"zip", w.txtZip},  {"phone1", w.txtP1},
+        {"phone2", w.txtP2},  {"phone3", w.txtP3},   {"fax", w.txtFax},  {"email1", w.txtEm1},
+        {"email2", w.txtEm2}, {"url1", w.txtURL1},   {"url2", w.txtURL2}};
+    for (const auto& [name, box] : boxes)
+        if (!box->text().isEmpty()) p.boxes << QString::fromLatin1(name) + "=" + box->text();
+    p.label = w.Label2->text();
+    return p;
+}
+
+} // namespace
+
+TEST(CardParser, SortsCardLinesIntoTheTwelveBoxes) {
+    TestEnvironment env;
+    writeTable(env, "212 NY\r\n217 IL\r\nno-blank-line\r\n\r\n800 Toll free\r\n");
+    frmAutoParse w(nullptr);
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "Fast Data Parsing");
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    EXPECT_FALSE(w.cmdMerge->isEnabled());
+    EXPECT_FALSE(w.cmdDiscard->isEnabled());
+    EXPECT_EQ(w.getAreaCodeState("800"), "Toll free");
+    EXPECT_EQ(w.getAreaCodefromState("IL"), "217");
+
+    struct Case {
+        QString card;
+        QStringList boxes;
+        QString label = "<any>";
+    };
+    const Case cases[] = {
+        {"Jane Doe\n100 Main Street\nSpringfield, IL 62701\nTel: (217) 555-0100\nFax: (217) 555-0101\n"
+         "jane@acme.example\nwww.acme.example",
+         {"address=Jane Doe\n100 Main Street", "city=Springfield", "state=IL", "zip=62701",
+          "phone1=Tel: (217) 555-0100", "fax=Fax: (217) 555-0101", "email1=jane@acme.example",
+          "url1=www.acme.example"},
+         "IL - 217"},
+        {"Albany, New York 12207", {"city=Albany", "state=NY", "zip=12207"}},
+        {"Boston, Massachusetts 02110-1234", {"city=Boston", "state=MA", "zip=02110-1234"}},
+        {"Boston, ma 02110", {"city=Boston", "state=ma", "zip=02110"}},
+        {"Springfield, IL 627", {"address=Springfield, IL 627"}},
+        {"Acme Corporation\nPortland, OR 97201",
+         {"address=Acme Corporation", "city=Portland", "state=OR", "zip=97201"}},
+        {"Portland, OR 97201", {"address=Portland, OR 97201"}},
+        // A house number makes a street line; three digits read as an area code.
+        {"123 www.acme.com", {"url1=123 www.acme.com"}},
+        {"1234 www.acme.com", {"address=1234 www.acme.com"}},
+        {"42 www.acme.com", {"address=42 www.acme.com"}},
+        {"Telephone: 212 555 1212", {"address=Telephone: 212 555 1212"}},
+        {"Phone: 212.555.1212\nPh: 212-555-1212\nMobile (212) 555 1212 x12",
+         {"phone1=Phone: 212.555.1212", "phone2=Ph: 212-555-1212", "phone3=Mobile (212) 555 1212 x12"},
+         "NY - 212"},
+        {"+1 212 555 1212", {"address=+1 212 555 1212"}},
+        {"1-800-555-0100", {"address=1-800-555-0100"}},
+        {"800-555-0100", {"phone1=800-555-0100"}, "Toll free - 800"},
+        {"WWW.ACME.COM", {"address=WWW.ACME.COM"}},
+        {"jobs@www.acme.com", {"email1=jobs@www.acme.com"}},
+        {"a@b\nc@d\ne@f", {"email1=a@b", "email2=e@f"}},
+        {"http://one.example\nwww.two\nwww.three", {"url1=http://one.example", "url2=www.three"}},
+        {"Fax 212 555 0001\nFax 212 555 0002", {"fax=Fax 212 555 0001"}},
+        {"212 555 0001\n212 555 0002\n212 555 0003\n212 555 0004",
+         {"phone1=212 555 0001", "phone2=212 555 0002", "phone3=212 555 0004"}},
+        {"Jane\n   ", {"address=Jane\n   "}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card.toStdString());
+        const Parsed p = verify(w, c.card);
+        EXPECT_EQ(p.boxes, c.boxes);
+        if (c.label != "<any>") {
+            EXPECT_EQ(p.label, c.label);
+        }
+        EXPECT_TRUE(w.cmdSave->isEnabled());
+        EXPECT_TRUE(w.cmdDiscard->isEnabled());
+    }
+    // City, state and zip of the last city line stay for the next Verify; places start empty.
+    EXPECT_TRUE(verify(w, "Jane").boxes == QStringList{"address=Jane"});
+}
+
+TEST(CardParser, MergeNeedsMoreThanAnEmptyRecordAndSaveHandsBackTheBoxes) {
+    TestEnvironment env;
+    writeTable(env, "212 NY\n");
+    globalZQ::modalBusy = false;
+    for (const auto& [current, mergeable] :
+         {std::pair{QString(24, ' ') + "x", false}, std::pair{QString(22, 'a') + "\nb", false},
+          std::pair{QString(22, 'a') + "\nbc", true}}) {
+        frmAutoParse w(nullptr);
+        w.txtCurrent->setPlainText(current);
+        EXPECT_TRUE(globalZQ::modalBusy);
+        ModalAnswerer::whenShown("frmAutoParse", [&](QWidget*) {
+            verify(w, "Jane Doe\n212 555 1212");
+            EXPECT_EQ(w.cmdMerge->isEnabled(), mergeable);
+            // Verify never disables Merge again.
+            w.txtCurrent->setPlainText("");
+            verify(w, "Jane");
+            EXPECT_EQ(w.cmdMerge->isEnabled(), mergeable);
+            w.txtAddress->setPlainText("Jane\nDoe");
+            w.txtP1->setText("212 555 1212");
+            QTest::mouseClick(w.cmdSave, Qt::LeftButton);
+        });
+        w.exec();
+        EXPECT_EQ(w.parseResult, 1);
+        EXPECT_EQ(w.parsedAddress, "Jane\r\nDoe");
+        EXPECT_EQ(w.parsedPhone1, "212 555 1212");
+        EXPECT_FALSE(globalZQ::modalBusy);
+    }
+}
+
+TEST(CardParser, AMissingAreaCodeTableIsSaidOnceAndNoPhoneIsRecognised) {
+    TestEnvironment env;
+    QStringList shown;
+    const auto answerMessage = [&shown](QWidget* w) {
+        auto* box = static_cast<frmMsg*>(w);
+        shown << box->msg->text();
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    };
+    ModalAnswerer::whenShown("frmMsg", answerMessage);
+    frmAutoParse w(nullptr);
+    ModalAnswerer::whenShown("frmAutoParse", [&](QWidget*) {
+        verify(w, "212 555 1212\n212 555 1213");
+        verify(w, "212 555 1212");
+        QTest::qWait(350);
+        // Said once: no further message is waiting.
+        EXPECT_EQ(QApplication::activeModalWidget(), &w);
+        QTest::mouseClick(w.cmdDiscard, Qt::LeftButton);
+    });
+    w.exec();
+    EXPECT_EQ(shown, QStringList{"The area-code table areacodes.zqd could not be read; telephone "
+                                 "numbers will not be recognised."});
+    EXPECT_EQ(w.parsedPhone1, "");
+    EXPECT_EQ(w.parsedAddress, "212 555 1212");
+    EXPECT_EQ(w.parseResult, 3);
+}
