@@ -34,4 +34,6 @@ inline const QString DocumentDirectory = QStringLiteral("DocumentDirectory");
 inline const QString ExportFile = QStringLiteral("ExportFile");
 inline const QString TimeLog = QStringLiteral("TimeLog");
 inline const QString MinLog = QStringLiteral("MinLog");
+// The base address of the server the targets window's web fill asks for company data.
+inline const QString CompanyDataServer = QStringLiteral("CompanyDataServer");
 } // namespace SettingNames

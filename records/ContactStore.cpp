@@ -7,7 +7,6 @@
 #include "data/globalZQ.h"
 #include "platform/Environment.h"
 
-#include <QSet>
 
 ContactStore::ContactStore(dataZQ& db) : m_db(db) {}
 
@@ -107,24 +106,7 @@ void ContactStore::updateContactLinks(int newKey, int oldKey) {
 }
 
 void ContactStore::purgeOrphanAddresses() {
-    RecordsetPtr addresses = m_db.getAddressAll();
-    if (!addresses || addresses->isEmpty()) return;
-    // The address keys that contacts and companies refer to, read once each: asking both tables about
-    // every address row would read them once per row.
-    QSet<int> inUse;
-    for (const char* table : {"Contact", "Company"}) {
-        const RecordsetPtr keys =
-            m_db.getExecQueryRecords(QStringLiteral("SELECT AddressKey FROM ") + QString::fromLatin1(table) +
-                                     QStringLiteral(" WHERE AddressKey IS NOT NULL"));
-        // Without the keys of one table every row would look unused: nothing is deleted.
-        if (!keys) return;
-        for (const QVariantList& row : keys->rows())
-            inUse.insert(row.value(0).toInt());
-    }
-    for (addresses->moveFirst(); !addresses->eof(); addresses->moveNext()) {
-        const int key = addresses->nzInt(QStringLiteral("AddressKey"));
-        if (!inUse.contains(key)) m_db.delRecord(key, QStringLiteral("Address"));
-    }
+    m_db.purgeOrphanAddresses();
 }
 
 bool ContactStore::remove(int contactKey) {

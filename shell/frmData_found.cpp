@@ -4,6 +4,7 @@
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "planning/TargetListView.h"
 #include "planning/frmTargets.h"
 #include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
@@ -40,16 +41,24 @@ void frmData::openPositionByKey(int positionKey) {
 }
 
 void frmData::openEventInCalendar(int eventKey) {
-    frmEvCal calendar(nullptr);
+    frmEvCal calendar(nullptr, this);
     calendar.openEventKey = eventKey;
     calendar.exec();
 }
 
-void frmData::openProfileEntry(int) {
-    showOwned(new frmUProfile(this));
+void frmData::openProfileEntry(int uprofileKey) {
+    auto* profile = new frmUProfile(this, *this);
+    showOwned(profile);
+    profile->openEntry(uprofileKey);
     clearStrip();
 }
 
-void frmData::openTargetAt(int) {
-    showOwned(new frmTargets(this));
+void frmData::openTargetAt(int place) {
+    auto* targets = new frmTargets(this);
+    showOwned(targets);
+    // A target's key is its place in the list: the window writes its rows in list order.
+    if (QTreeWidgetItem* row = targets->lvwTargets->topLevelItem(place - 1)) {
+        targets->lvwTargets->setCurrentItem(row);
+        targets->itmSelect(row->text(0), place);
+    }
 }

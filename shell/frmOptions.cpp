@@ -214,6 +214,10 @@ void frmOptions::buildOthers() {
         checkBox(targets, "chkTargetMatching", QStringLiteral("Target Matching"), QRect(8, 22, 120, 22));
     caption(targets, "lblThreshold", QStringLiteral("Threshold"), QRect(132, 22, 60, 22));
     Text1 = textBox(targets, "Text1", QRect(192, 21, 40, 24));
+    caption(this, "lblCompanyDataServer", QStringLiteral("Company Data Server"),
+            Twips::rect(3720, 6990, 2100, 315));
+    txtCompanyDataServer = textBox(this, "txtCompanyDataServer", Twips::rect(5880, 6960, 5055, 315),
+                                   QStringLiteral("Web address of the server the targets' Web Fill asks"));
 
     cmdAccept = pushButton(this, "cmdAccept", QStringLiteral("OK"), Twips::rect(360, 7920, 855, 375));
     cmdAccept->setDefault(true);
@@ -240,6 +244,7 @@ void frmOptions::Form_Load() {
     txtPDFViewer->setText(value(N::PDFViewer));
     txtWordViewer->setText(value(N::WordViewer));
     txtTextViewer->setText(value(N::TextViewer));
+    txtCompanyDataServer->setText(value(N::CompanyDataServer, true));
     txtTimeDelta->setText(value(N::TimeDelta));
     txtDateDelta->setText(value(N::DateDelta));
     txtOLMailImport->setText(value(N::OutlookIncoming));
@@ -276,11 +281,12 @@ void frmOptions::cmdAccept_Click() {
     dataZQ& db = globalZQ::data();
     const auto write = [&db](const QString& name, const QString& text) { db.writeStatus(name, text, true); };
 
-    for (const QString& name : {N::PDFViewer, N::TextViewer, N::WordViewer})
+    for (const QString& name : {N::PDFViewer, N::TextViewer, N::WordViewer, N::CompanyDataServer})
         db.delStatus(name);
     db.writeStatus(N::PDFViewer, txtPDFViewer->text(), false);
     db.writeStatus(N::TextViewer, txtTextViewer->text(), false);
     db.writeStatus(N::WordViewer, txtWordViewer->text(), false);
+    db.writeStatus(N::CompanyDataServer, txtCompanyDataServer->text(), false);
 
     write(N::ActionWordTest, checkValue(chkAction));
     write(N::CriticalityWordTest, checkValue(chkCritical));

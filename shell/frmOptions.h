@@ -69,6 +69,7 @@ public:
     QLabel* Image1;
     QCheckBox* chkTargetMatching;
     QLineEdit* Text1;
+    QLineEdit* txtCompanyDataServer; // the web fill's company data server
     QPushButton* cmdAccept;
     QPushButton* cmdCancel;
 

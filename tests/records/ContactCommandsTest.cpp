@@ -118,7 +118,7 @@ TEST(ContactCommands, HistoryIsRefusedWithoutAStoredContactAndReloadsTheContactA
         EXPECT_EQ(history->lblContactCompany->text(), "Brightwater Systems");
         // What the history writes is shown once the window has closed.
         s.db.execQuery("UPDATE Contact SET LastContact='6/1/2005' WHERE ContactKey=1");
-        QTest::mouseClick(history->cmdClose, Qt::LeftButton);
+        history->close();
     });
     QTest::mouseClick(s.c->cmdHistory1, Qt::LeftButton);
     EXPECT_TRUE(opened);

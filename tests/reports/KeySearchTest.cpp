@@ -5,6 +5,7 @@
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
+#include "planning/TargetListView.h"
 #include "planning/frmTargets.h"
 #include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
@@ -464,5 +465,36 @@ TEST(KeySearch, EventProfileAndTargetHitsOpenNewWindows) {
     ASSERT_TRUE(KeySearchWindow::activate(s.w));
     s.doubleClick(s.node(QStringLiteral("Target 2#2")));
     EXPECT_EQ(openWindows<frmTargets>(s.window), 2);
+    // The new window shows the hit's target, its row selected.
+    const frmTargets* second = s.window.findChildren<frmTargets*>().constLast();
+    EXPECT_EQ(second->currentTargetIndex, 2);
+    EXPECT_EQ(second->currentTargetName, "Target 2");
+    EXPECT_EQ(second->txtCompany->text(), "Target 2");
+    EXPECT_EQ(second->lvwTargets->currentItem()->text(0), "Target 2");
     EXPECT_TRUE(s.minimized());
+}
+
+TEST(KeySearch, AProfileHitOpensItsOwnEntryInANewEditor) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    // Two entries of one title and subtitle: the hit of the second opens the second.
+    int keys[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        keys[i] = s.db.insertRow(QStringLiteral("UProfile"),
+                                 {{QStringLiteral("Category"), QStringLiteral("Experience")},
+                                  {QStringLiteral("Subcategory"), QStringLiteral("Full-Time")},
+                                  {QStringLiteral("Title"), QStringLiteral("Engineer")},
+                                  {QStringLiteral("Subtitle"), QStringLiteral("Team lead")},
+                                  {QStringLiteral("Function1"), QString::number(i + 1)}});
+    s.search(QStringLiteral("User Profile"), QStringLiteral("engineer"));
+    s.doubleClick(s.node(QStringLiteral("Engineer-Team lead#") + QString::number(keys[1])));
+    const QList<frmUProfile*> editors = s.window.findChildren<frmUProfile*>();
+    ASSERT_EQ(editors.size(), 1);
+    const frmUProfile* editor = editors.constFirst();
+    EXPECT_EQ(editor->currentUProfileKey(), keys[1]);
+    EXPECT_EQ(editor->txtP->toPlainText(), "2");
+    EXPECT_EQ(editor->txtSubtitle->text(), "Team lead");
+    ASSERT_NE(editor->tvwUProfile->currentItem(), nullptr);
+    EXPECT_TRUE(editor->tvwUProfile->currentItem()->isSelected());
+    EXPECT_EQ(KeyedTree::recordKey(editor->tvwUProfile->currentItem()), keys[1]);
 }

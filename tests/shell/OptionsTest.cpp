@@ -31,6 +31,7 @@ const QList<QPair<QString, QString>> kValidSettings = {
     {N::PDFViewer, QStringLiteral("/usr/bin/evince")},
     {N::TextViewer, QStringLiteral("/usr/bin/gedit")},
     {N::WordViewer, QStringLiteral("/usr/bin/libreoffice")},
+    {N::CompanyDataServer, QStringLiteral("https://data.example.com/companies")},
     {N::ActionWordTest, QStringLiteral("1")},
     {N::CriticalityWordTest, QStringLiteral("0")},
     {N::QuantificationTest, QStringLiteral("1")},
