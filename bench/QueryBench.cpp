@@ -7,6 +7,7 @@
 // Usage: query_bench [companies...]   (default 1000 10000)
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
+#include "data/Connection.h"
 #include "data/MessagePresenter.h"
 #include "data/Schema.h"
 #include "data/dataZQ.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -142,6 +144,71 @@ int runSize(int companies) {
                   },
                   companies >= 10000 ? 3 : 10),
         1e3 * shellFloor(dbPath, searches, companies >= 10000 ? 3 : 10), "ms per search");
+    // "soft" is in about one row of four of the generated texts; "Zyx" in none: the index pays off by
+    // how few rows match.
+    for (const auto& [table, column, term] :
+         {std::tuple{QStringLiteral("History"), QStringLiteral("Details"), QStringLiteral("soft")},
+          std::tuple{QStringLiteral("History"), QStringLiteral("Details"), QStringLiteral("Zyx")},
+          std::tuple{QStringLiteral("Company"), QStringLiteral("Name"), QStringLiteral("soft")}}) {
+        const int n = companies >= 10000 ? 5 : 20;
+        const std::optional<QList<int>> found = db.getKSearch(table, column, term);
+        row(qPrintable(QStringLiteral("getKSearch \"%1\", %2.%3 (%4 rows)")
+                           .arg(term, table, column)
+                           .arg(found ? found->size() : 0)),
+            1e3 * gatewaySeconds([&](int) { db.getKSearch(table, column, term); }, n),
+            1e3 * shellFloor(dbPath,
+                             QStringLiteral("Select * FROM %1 where %2 LIKE '%%3%' ESCAPE '\\';\n")
+                                 .arg(table, column, term),
+                             n),
+            "ms per search");
+    }
+    // The parts of a contact save that used to read whole tables: the purge of unused addresses and the
+    // re-pointing of the key lists to a contact's new key. The floor runs the same look-ups as plain SQL
+    // without the indexes (an anti-join over every address, a filter over every list).
+    row("contact save's purge + key-list re-pointing",
+        1e3 * gatewaySeconds(
+                  [&](int i) {
+                      const int from = i % 2 == 0 ? contact : spare, to = i % 2 == 0 ? spare : contact;
+                      // In one transaction, as the save runs them.
+                      dataZQ::Transaction tx(db);
+                      db.purgeOrphanAddresses();
+                      db.updateContactList(to, from, QStringLiteral("Contact"), 0);
+                      db.updateContactList(to, from, QStringLiteral("Position"), 0);
+                      db.updateDocList(to, from, QStringLiteral("Contact"), 0);
+                      tx.commit();
+                  },
+                  20),
+        1e3 *
+            shellFloor(
+                dbPath,
+                QStringLiteral(
+                    "BEGIN;\nSelect AddressKey FROM Address a WHERE NOT EXISTS (SELECT 1 FROM Contact WHERE "
+                    "AddressKey=a.AddressKey) AND NOT EXISTS (SELECT 1 FROM Company WHERE "
+                    "AddressKey=a.AddressKey);\n"
+                    "Select ContactKey, ContactList FROM Contact WHERE instr(',' || ContactList || ',', "
+                    "',%1,') > 0;\n"
+                    "Select PositionKey, ContactList FROM Position WHERE instr(',' || ContactList || ',', "
+                    "',%1,') > 0;\n"
+                    "Select ContactKey, DocumentList FROM Contact WHERE instr(',' || DocumentList || ',', "
+                    "',%1,') > 0;\nCOMMIT;\n")
+                    .arg(contact),
+                20),
+        "ms per save");
+    // What the indexes of saves and searches cost on disk (SQLite's page statistics).
+    try {
+        Connection stats;
+        stats.open(dbPath);
+        const RecordsetPtr r = stats.execute(QStringLiteral(
+            "SELECT sum(CASE WHEN name LIKE '%Search%' OR name LIKE '%KeyLists%' OR name LIKE "
+            "'AddressToCheck%' "
+            "OR name IN ('ContactAddress','CompanyAddress','EventContact','ContactByName','PositionByTitle',"
+            "'DocumentByName') THEN pgsize ELSE 0 END), sum(pgsize) FROM dbstat"));
+        const double derived = r->at(0, 0).toDouble() / 1e6, all = r->at(0, 1).toDouble() / 1e6;
+        std::printf("  database %.1f MB, of which the indexes of saves and searches %.1f MB (+%.0f%%)\n", all,
+                    derived, 100.0 * derived / std::max(all - derived, 1e-9));
+    } catch (const DbError& e) {
+        std::printf("  index sizes not measured: %s\n", qPrintable(e.description));
+    }
     setMessagePresenter(nullptr);
     if (presenter.shown) {
         std::fprintf(stderr, "%d error messages were shown\n", presenter.shown);

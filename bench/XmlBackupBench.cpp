@@ -42,6 +42,13 @@ double cpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The largest resident memory this process has had so far.
+double peakMegabytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
 // Runs prepare (untimed) and then work, kRuns times; keeps the fastest run. False when a run failed.
 bool timed(Timing& t, const std::function<void()>& prepare, const std::function<bool()>& work) {
     bool ok = true;
@@ -122,11 +129,7 @@ void benchmark(const QString& folder, int companies, const QString& shell) {
     if (!timed(backup, nothing, [&] { return src.createXML(xml, true); }))
         std::printf("  createXML failed\n");
     backup.megabytes = parse.megabytes = restore.megabytes = megabytes(xmlPath);
-
-    timed(parse, nothing, [&] {
-        pugi::xml_document doc;
-        return static_cast<bool>(doc.load_file(xmlPath.toUtf8().constData()));
-    });
+    const double peakAfterBackup = peakMegabytes();
 
     const QString restored = folder + QStringLiteral("/restored-") + n + QStringLiteral(".db");
     dataZQ* target = nullptr;
@@ -138,6 +141,12 @@ void benchmark(const QString& folder, int companies, const QString& shell) {
     if (!timed(restore, freshTarget, [&] { return target->importXML(xmlPath); }))
         std::printf("  importXML failed: %s\n", qPrintable(globalZQ::xmlImportStatus));
     globalZQ::sharedData.reset();
+    const double peakAfterRestore = peakMegabytes();
+    // The parse of the whole file comes last: its document would set the peak of everything after it.
+    timed(parse, nothing, [&] {
+        pugi::xml_document doc;
+        return static_cast<bool>(doc.load_file(xmlPath.toUtf8().constData()));
+    });
 
     if (!shell.isEmpty()) {
         const QString dumpPath = folder + QStringLiteral("/dump-") + n + QStringLiteral(".sql");
@@ -167,6 +176,10 @@ void benchmark(const QString& folder, int companies, const QString& shell) {
     else
         std::printf("  ratios (wall): ");
     std::printf("importXML / pugixml parse = %.1f x\n", restore.seconds / parse.seconds);
+    std::printf(
+        "  peak resident memory of the process (generator included): %.0f MB after the backups, %.0f MB "
+        "after the restores\n",
+        peakAfterBackup, peakAfterRestore);
 }
 
 } // namespace

@@ -102,6 +102,10 @@ bool EventStore::setTaskComplete(int eventKey, bool complete) {
                           {eventKey});
 }
 
+bool EventStore::moveTo(int eventKey, const QString& date) {
+    return m_db.execQuery(QStringLiteral("Update Event set EventDate=? where EventKey=?"), {date, eventKey});
+}
+
 bool EventStore::acknowledge(int eventKey, const std::optional<InterviewStep>& step) {
     try {
         dataZQ::Transaction tx(m_db);

@@ -58,6 +58,9 @@ public:
     bool remove(int eventKey);
     // Marks a task done ("Complete") or not done (""). False after a reported failure.
     bool setTaskComplete(int eventKey, bool complete);
+    // Gives the row another EventDate ("m/d/yyyy"); every other column stays, and no EventRecovery copy
+    // is written. False after a reported failure.
+    bool moveTo(int eventKey, const QString& date);
 
     // The pipeline step an acknowledged interview reminder records in its position.
     struct InterviewStep {

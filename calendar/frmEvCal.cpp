@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-frmEvCal::frmEvCal(QWidget* owner) : QDialog(owner) {
+frmEvCal::frmEvCal(QWidget* owner, ScreenHost* host) : QDialog(owner), m_host(host) {
     // Load: the reminder scan stays idle while the calendar is open.
     m_busy.emplace();
     setObjectName(QStringLiteral("frmEvCal"));
@@ -31,6 +31,8 @@ frmEvCal::frmEvCal(QWidget* owner) : QDialog(owner) {
     buildPickers();
     buildLists();
     connectEditing();
+    connectLinks();
+    connectDragging();
     HelpContext::setAll(this, HelpTopics::Calendar);
 
     clearCal();
@@ -122,6 +124,7 @@ void frmEvCal::cmdReturn_Click() {
 }
 
 bool frmEvCal::eventFilter(QObject* watched, QEvent* event) {
+    if (linkEvent(watched, event) || pagingEvent(watched, event)) return true;
     if (watched == lvwAct->viewport() && event->type() == QEvent::MouseButtonRelease)
         lvwAct_MouseUp(static_cast<QMouseEvent*>(event)->button());
     // A double-click on the editor's frame itself, not on a control on it.

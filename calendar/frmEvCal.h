@@ -15,17 +15,20 @@ class PictureBox;
 class QCalendarWidget;
 class QCheckBox;
 class QDateEdit;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class QTreeWidgetItem;
+class ScreenHost;
 
 // The events calendar: one month as a grid of day cells with its events and statistics, an editor for
 // one event or task at a time, the task list with its totals, and the exchange with the PIM calendar.
@@ -33,14 +36,16 @@ class QTreeWidgetItem;
 //
 // Callers hand the window its task before the modal show (the entry protocol): openEventKey to show
 // one stored event, historyEventFlag 1 with historyData to record a new event about a contact, nothing
-// to browse. The window holds modalBusy from its construction to its unloading.
+// to browse. The window holds modalBusy from its construction to its unloading. The main window hands
+// itself in as host, so that the jump to a linked contact can show it there; without a host the jump
+// does nothing.
 //
 // Positions of the grid, the editor and the picker are reckoned in twips (Twips.h turns them into
 // pixels), as the placing rules are written in them.
 class frmEvCal : public QDialog {
     Q_OBJECT
 public:
-    explicit frmEvCal(QWidget* owner = nullptr);
+    explicit frmEvCal(QWidget* owner = nullptr, ScreenHost* host = nullptr);
     ~frmEvCal() override;
 
     // ---- Entry protocol ---------------------------------------------------------------------------
@@ -297,6 +302,34 @@ public:
     static constexpr int kPickerHeight = 3015;
     int pickerTop() const { return m_pickerTop; } // twips
 
+    // ---- Links and the jump to the linked contact --------------------------------------------------
+    // A press on lblCompany, lblContact or Image1 shows a pressed look (a deeper sunken frame) until the
+    // release, which runs the link. Each link chooses with the selection dialog and keeps the chosen
+    // row's key beside its caption.
+    void lblCompany_MouseUp();
+    void lblContact_MouseUp();
+    void lblPosition_Click();
+    // Shows the contact of lblContact (by its kept key) in the main window and closes the calendar;
+    // nothing for an empty link, and the calendar stays open when the contact cannot be shown.
+    void Image1_MouseUp();
+    static bool showsPressedLook(const QWidget* control);
+
+    // ---- Dragging events and paging while dragging ------------------------------------------------
+    // The drag data's type: the dragged event's EventKey as decimal text.
+    static QString eventDragFormat();
+    // The data the drag of a cell's item carries; null for a day item, so that no drag starts.
+    QMimeData* lvwDay_OLEStartDrag(QTreeWidgetItem* item) const;
+    // A drop on cell index: the dragged event moves to that day of the shown month. Nothing for data of
+    // another type, a grey cell, or the event's own date.
+    void lvwDay_OLEDragDrop(int index, const QMimeData* data);
+    // The end of a drag started from a cell (a drop anywhere or a cancel): the paging timer stops.
+    void lvwDay_OLECompleteDrag();
+    // A paging tick: pageTick becomes true; a drag resting on a paging target turns the month at once.
+    void TimerCal_Timer();
+    // A drag of an event entering or moving over a paging target: the timer runs, and the month turns
+    // once when a tick has passed since the last turn.
+    void pageWhileDragging(QWidget* target);
+
     // ---- Times, durations and reminder texts ------------------------------------------------------
     // "h:mm /AM" or "/PM" of the start plus the hours; empty for an empty or "Nodate" start or a start
     // that is no time. 12 AM is hour 0.
@@ -345,6 +378,23 @@ private:
     // Places a drop-down list under a box of the editor, or above it near the lowest edge.
     void dropList(QListWidget* list, const QWidget* box);
 
+    void connectLinks();
+    void connectDragging();
+    bool linkEvent(QObject* watched, QEvent* event);
+    bool pagingEvent(QObject* watched, QEvent* event);
+    // The company link's choice, without the networking test: the contact and position links emptied,
+    // then the dialog in mode "Company".
+    void chooseCompany();
+    // The release of the company or contact link: the pressed look ends; false, after the networking
+    // message, when the item is a networking event, which takes no links.
+    bool releaseLink(QFrame* link);
+    // Shows "Must select company first." and runs the company link when lblCompany is empty.
+    void requireCompany();
+    // The EventKey the drag data carries; 0 for data of another type.
+    static int draggedEventKey(const QMimeData* data);
+
+    ScreenHost* m_host = nullptr;
+    QWidget* m_dragTarget = nullptr; // the paging target a drag rests on
     std::optional<globalZQ::ModalBusyHold> m_busy;
     bool m_activationQueued = false;
     bool m_activated = false;

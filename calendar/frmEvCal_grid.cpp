@@ -2,6 +2,8 @@
 // buttons that turn the month.
 #include "calendar/frmEvCal.h"
 
+#include "calendar/DayCell.h"
+
 #include "platform/Environment.h"
 #include "shell/FormBuilder.h"
 #include "shell/KeyedTree.h"
@@ -85,7 +87,9 @@ void frmEvCal::buildGrid() {
     Label7 = made[6];
 
     for (int i = 0; i < kCells; ++i) {
-        KeyedTree* cell = tree(this, "lvwDay", Twips::rect(cellLeft(i), cellTop(i), kCellWidth, kCellHeight));
+        auto* cell = new DayCell(this);
+        cell->setObjectName(QStringLiteral("lvwDay"));
+        cell->setGeometry(Twips::rect(cellLeft(i), cellTop(i), kCellWidth, kCellHeight));
         cell->setProperty("index", i);
         cell->setColumnCount(3);
         cell->setHeaderLabels({QStringLiteral("Time"), QStringLiteral("Medium"), QStringLiteral("Reminder")});

@@ -61,8 +61,8 @@ bool plainIsoDate(const unsigned char* s, int n, char out[10]) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return false;
-    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, month / 10, month % 10,
-                         day / 10,    day % 10};
+    const int parts[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10,
+                         month / 10,  month % 10,      day / 10,       day % 10};
     const int at[] = {0, 1, 2, 3, 5, 6, 8, 9};
     for (int k = 0; k < 8; ++k)
         out[at[k]] = static_cast<char>('0' + parts[k]);
@@ -143,21 +143,30 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     }
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int i) {
-    switch (sqlite3_column_type(stmt, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                          sqlite3_column_bytes(stmt, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                   sqlite3_column_bytes(stmt, i)));
-    default:
-        return QVariant();
+// Appends the statement's current row to a recordset.
+void addRow(sqlite3_stmt* stmt, int columns, Recordset& out) {
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            out.addInteger(sqlite3_column_int64(stmt, i));
+            break;
+        case SQLITE_FLOAT:
+            out.addReal(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_TEXT:
+            out.addText(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                        sqlite3_column_bytes(stmt, i));
+            break;
+        case SQLITE_BLOB:
+            out.addBlob(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                        sqlite3_column_bytes(stmt, i));
+            break;
+        default:
+            out.addNull();
+            break;
+        }
     }
+    out.endRow();
 }
 
 bool onlyTrailingSeparators(const char* tail) {
@@ -213,10 +222,10 @@ RecordsetPtr Connection::executeReadOnly(const QString& sql, const QVariantList&
     return run(sql, params, true);
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept) {
+sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool keep, bool* kept) {
     const QByteArray text = sql.toUtf8();
     *kept = false;
-    if (!readOnly) {
+    if (keep && !readOnly) {
         if (sqlite3_stmt* stmt = m_statements.value(text)) {
             *kept = true;
             return stmt;
@@ -241,7 +250,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, bool readOnly, bool* kept)
     }
     // Statements that may only read are prepared under the authorizer each time; the others are kept, so a
     // statement run again and again (the rows of an import) is prepared once.
-    if (!readOnly) {
+    if (keep && !readOnly) {
         if (m_statements.size() >= kKeptStatements) clearStatements();
         m_statements.insert(text, stmt);
         *kept = true;
@@ -256,11 +265,26 @@ void Connection::clearStatements() {
 }
 
 RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
+    auto result = std::make_shared<Recordset>();
+    step(sql, params, readOnly, *result, {});
+    return result;
+}
+
+QStringList Connection::stream(const QString& sql, const QVariantList& params,
+                               const std::function<void(const Recordset& row)>& onRow) {
+    Recordset row;
+    step(sql, params, false, row, onRow);
+    return row.fieldNames();
+}
+
+void Connection::step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
+                      const std::function<void(const Recordset& row)>& onRow) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
     bool kept = false;
-    sqlite3_stmt* stmt = prepare(sql, readOnly, &kept);
+    // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
+    sqlite3_stmt* stmt = prepare(sql, readOnly, !onRow, &kept);
     // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
     struct Release {
         sqlite3_stmt* s;
@@ -287,18 +311,18 @@ RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, boo
     names.reserve(cols);
     for (int i = 0; i < cols; ++i)
         names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    std::vector<QVariantList> rows;
+    out.setFieldNames(std::move(names));
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) fail(rc);
-        QVariantList row;
-        row.reserve(cols);
-        for (int i = 0; i < cols; ++i)
-            row << columnValue(stmt, i);
-        rows.push_back(std::move(row));
+        if (onRow) out.clearRows();
+        addRow(stmt, cols, out);
+        if (onRow) {
+            out.moveFirst();
+            onRow(out);
+        }
     }
-    return std::make_shared<Recordset>(std::move(names), std::move(rows));
 }
 
 void Connection::executeScript(const QString& sql) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,6 +35,11 @@ public:
     // Runs one statement that may only read: anything that would write, attach or change the schema is
     // refused before it runs. For statement texts that come from files.
     RecordsetPtr executeReadOnly(const QString& sql, const QVariantList& params = {});
+    // Runs one statement and hands its rows to onRow one at a time, each as a recordset of that one row
+    // (on it), so a result of any size is never held whole. An exception from onRow ends the run. Gives the
+    // statement's column names.
+    QStringList stream(const QString& sql, const QVariantList& params,
+                       const std::function<void(const Recordset& row)>& onRow);
     // Runs a script of several statements without parameters (schema creation).
     void executeScript(const QString& sql);
 
@@ -44,10 +50,13 @@ public:
 
 private:
     static constexpr int kKeptStatements = 100;
-    // Prepares a statement, or takes the kept one of the same text; *kept tells whether it is kept.
-    sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool* kept);
+    // Prepares a statement, or (keep) takes the kept one of the same text; *kept tells whether it is kept.
+    sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool keep, bool* kept);
     void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
+    // Runs a statement into out: every row, or (with onRow) one row at a time.
+    void step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
+              const std::function<void(const Recordset& row)>& onRow);
     [[noreturn]] void fail(int rc) const;
     sqlite3* m_db = nullptr;
     QString m_path;

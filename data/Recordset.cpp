@@ -12,108 +12,266 @@ const QString kRecordsetSource = QStringLiteral("Recordset");
                                  "Requested operation requires a current record."),
                   kNoCurrentRecord, kRecordsetSource);
 }
+
+[[noreturn]] void itemNotFound() {
+    throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                 "name or ordinal."),
+                  kItemNotFound, kRecordsetSource);
+}
+
+[[noreturn]] void invalidUseOfNull() {
+    throw DbError(QStringLiteral("Invalid use of Null"), kInvalidUseOfNull, kRecordsetSource);
+}
+
+// A number read as the original readers read it: as text, blanks trimmed, rounded to a whole number;
+// nothing when it is no number or does not fit 32 bits.
+std::optional<int> wholeNumber(double d, bool ok) {
+    if (!ok || d > 2147483647.0 || d < -2147483648.0) return std::nullopt;
+    return static_cast<int>(qRound64(d));
+}
+
+std::optional<int> wholeNumber(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return wholeNumber(d, ok);
+}
 } // namespace
 
-Recordset::Recordset(QStringList fieldNames, std::vector<QVariantList> rows)
-    : m_names(std::move(fieldNames)), m_rows(std::move(rows)) {}
+Recordset::Recordset(QStringList fieldNames, const std::vector<QVariantList>& rows) : m_names(std::move(fieldNames)) {
+    for (const QVariantList& row : rows) {
+        for (const QVariant& v : row) {
+            if (v.isNull() || !v.isValid()) {
+                addNull();
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Int:
+                addInteger(v.toLongLong());
+                break;
+            case QMetaType::Double:
+                addReal(v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                addBlob(b.constData(), static_cast<int>(b.size()));
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                addText(t.constData(), static_cast<int>(t.size()));
+                break;
+            }
+            }
+        }
+        endRow();
+    }
+}
+
+void Recordset::addInteger(qint64 v) {
+    Cell c;
+    c.type = Cell::Integer;
+    c.integer = v;
+    m_cells.push_back(c);
+}
+
+void Recordset::addReal(double v) {
+    Cell c;
+    c.type = Cell::Real;
+    c.real = v;
+    m_cells.push_back(c);
+}
+
+void Recordset::addBytes(Cell::Type type, const char* data, int size) {
+    Cell c;
+    c.type = type;
+    c.size = static_cast<quint32>(size);
+    c.at = static_cast<quint64>(m_bytes.size());
+    m_bytes.append(data, size);
+    m_cells.push_back(c);
+}
 
 void Recordset::moveFirst() {
-    if (m_rows.empty())
-        noCurrentRecord();
+    if (m_rowCount == 0) noCurrentRecord();
     m_pos = 0;
 }
 
 void Recordset::moveNext() {
-    if (eof())
-        noCurrentRecord();
+    if (eof()) noCurrentRecord();
     ++m_pos;
 }
 
 void Recordset::movePrevious() {
-    if (bof())
-        noCurrentRecord();
+    if (bof()) noCurrentRecord();
     --m_pos;
 }
 
 void Recordset::moveLast() {
-    if (m_rows.empty())
-        noCurrentRecord();
-    m_pos = static_cast<int>(m_rows.size()) - 1;
+    if (m_rowCount == 0) noCurrentRecord();
+    m_pos = m_rowCount - 1;
 }
 
 QString Recordset::fieldName(int index) const {
-    if (index < 0 || index >= m_names.size())
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                     "name or ordinal."),
-                      kItemNotFound, kRecordsetSource);
+    if (index < 0 || index >= m_names.size()) itemNotFound();
     return m_names[index];
 }
 
 int Recordset::fieldIndex(const QString& name) const {
     for (int i = 0; i < m_names.size(); ++i)
-        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-const QVariantList& Recordset::currentRow() const {
-    if (bof() || eof())
-        noCurrentRecord();
-    return m_rows[static_cast<size_t>(m_pos)];
+int Recordset::indexOf(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) itemNotFound();
+    return i;
+}
+
+const Recordset::Cell& Recordset::currentCell(int index) const {
+    if (bof() || eof()) noCurrentRecord();
+    return cell(m_pos, index);
+}
+
+QVariant Recordset::variant(const Cell& c) const {
+    switch (c.type) {
+    case Cell::Integer:
+        return QVariant(static_cast<qlonglong>(c.integer));
+    case Cell::Real:
+        return QVariant(c.real);
+    case Cell::Text:
+        return QVariant(QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size)));
+    case Cell::Blob:
+        return QVariant(QByteArray(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size)));
+    case Cell::Null:
+        break;
+    }
+    return QVariant();
 }
 
 QVariant Recordset::value(int index) const {
     fieldName(index); // range check
-    return currentRow()[index];
+    return variant(currentCell(index));
 }
 
 QVariant Recordset::value(const QString& name) const {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                     "name or ordinal."),
-                      kItemNotFound, kRecordsetSource);
-    return currentRow()[i];
+    return variant(currentCell(indexOf(name)));
+}
+
+QVariant Recordset::at(int row, int column) const {
+    return variant(cell(row, column));
+}
+
+QByteArray Recordset::utf8Text(int row, int column) const {
+    const Cell& c = cell(row, column);
+    switch (c.type) {
+    case Cell::Null:
+        return {};
+    case Cell::Integer:
+        return QByteArray::number(c.integer);
+    case Cell::Text:
+    case Cell::Blob: {
+        // Plain ASCII is its own UTF-8; other bytes go through QString as the text of a QVariant does, so
+        // bytes that are no valid UTF-8 come out as they always did.
+        const char* bytes = m_bytes.constData() + c.at;
+        bool ascii = true;
+        for (quint32 i = 0; i < c.size && ascii; ++i)
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii) return QByteArray(bytes, static_cast<qsizetype>(c.size));
+        return QString::fromUtf8(bytes, static_cast<qsizetype>(c.size)).toUtf8();
+    }
+    case Cell::Real:
+        break;
+    }
+    return variantText(variant(c)).toUtf8();
+}
+
+void Recordset::clearRows() {
+    m_cells.clear();
+    m_bytes.truncate(0);
+    m_rowCount = 0;
+    m_pos = 0;
+    m_rows.reset();
+}
+
+bool Recordset::isNull(const QString& name) const {
+    return currentCell(indexOf(name)).type == Cell::Null;
 }
 
 QString Recordset::text(const QString& name) const {
-    const QVariant v = value(name);
-    if (v.isNull())
-        throw DbError(QStringLiteral("Invalid use of Null"), kInvalidUseOfNull, kRecordsetSource);
-    return variantText(v);
+    const Cell& c = currentCell(indexOf(name));
+    if (c.type == Cell::Null) invalidUseOfNull();
+    if (c.type == Cell::Text) return QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size));
+    return variantText(variant(c));
+}
+
+QString Recordset::nzText(const QString& name) const {
+    const Cell& c = currentCell(indexOf(name));
+    if (c.type == Cell::Text) return QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size));
+    return variantText(variant(c));
 }
 
 int Recordset::integer(const QString& name) const {
-    const QVariant v = value(name);
-    if (v.isNull())
-        throw DbError(QStringLiteral("Invalid use of Null"), kInvalidUseOfNull, kRecordsetSource);
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || d > 2147483647.0 || d < -2147483648.0)
-        throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kRecordsetSource);
-    return static_cast<int>(qRound64(d));
+    const Cell& c = currentCell(indexOf(name));
+    std::optional<int> n;
+    switch (c.type) {
+    case Cell::Null:
+        invalidUseOfNull();
+    case Cell::Integer:
+        n = wholeNumber(static_cast<double>(c.integer), true);
+        break;
+    case Cell::Real:
+        n = wholeNumber(c.real, true);
+        break;
+    default:
+        n = wholeNumber(variant(c));
+        break;
+    }
+    if (!n) throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kRecordsetSource);
+    return *n;
 }
 
-QString Recordset::nzText(const QString& name) const { return variantText(value(name)); }
-
 int Recordset::nzInt(const QString& name) const {
-    const QVariant v = value(name);
-    if (v.isNull())
+    const Cell& c = currentCell(indexOf(name));
+    std::optional<int> n;
+    switch (c.type) {
+    case Cell::Null:
         return 0;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || d > 2147483647.0 || d < -2147483648.0)
-        return 0;
-    return static_cast<int>(qRound64(d));
+    case Cell::Integer:
+        n = wholeNumber(static_cast<double>(c.integer), true);
+        break;
+    case Cell::Real:
+        n = wholeNumber(c.real, true);
+        break;
+    default:
+        n = wholeNumber(variant(c));
+        break;
+    }
+    return n.value_or(0);
+}
+
+const std::vector<QVariantList>& Recordset::rows() const {
+    if (!m_rows) {
+        std::vector<QVariantList> rows;
+        rows.reserve(static_cast<size_t>(m_rowCount));
+        const int columns = static_cast<int>(m_names.size());
+        for (int r = 0; r < m_rowCount; ++r) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row << at(r, c);
+            rows.push_back(std::move(row));
+        }
+        m_rows = std::move(rows);
+    }
+    return *m_rows;
 }
 
 QString variantText(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return {};
+    if (v.isNull() || !v.isValid()) return {};
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<qint64>(d)))
-            return QString::number(static_cast<qint64>(d));
+        if (d == static_cast<double>(static_cast<qint64>(d))) return QString::number(static_cast<qint64>(d));
         return QString::number(d, 'g', 15);
     }
     return v.toString();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -22,16 +24,20 @@ public:
 // The result of one statement, read completely when the statement ran. A recordset handed to a caller
 // stays readable whatever the gateway runs afterwards. Field names compare ignoring case; a Null value
 // is a null QVariant, distinct from empty text.
+//
+// The values are kept as SQLite gave them (numbers as numbers, text as its UTF-8 bytes, all rows in one
+// block) and become QVariants only when they are asked for, so a reader pays for the values it reads,
+// not for every column of every row.
 class Recordset {
 public:
     Recordset() = default;
-    Recordset(QStringList fieldNames, std::vector<QVariantList> rows);
+    Recordset(QStringList fieldNames, const std::vector<QVariantList>& rows);
 
     // ADO's "Either BOF or EOF is True": the position is before the first or after the last row.
-    bool eof() const { return m_pos >= static_cast<int>(m_rows.size()) || m_rows.empty(); }
-    bool bof() const { return m_pos < 0 || m_rows.empty(); }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recordCount() const { return static_cast<int>(m_rows.size()); }
+    bool eof() const { return m_pos >= m_rowCount || m_rowCount == 0; }
+    bool bof() const { return m_pos < 0 || m_rowCount == 0; }
+    bool isEmpty() const { return m_rowCount == 0; }
+    int recordCount() const { return m_rowCount; }
     int position() const { return m_pos; }
 
     void moveFirst(); // throws on an empty recordset, like ADO
@@ -48,7 +54,7 @@ public:
     // Values of the current row. These throw DbError when there is no current row or no such field.
     QVariant value(int index) const;
     QVariant value(const QString& name) const;
-    bool isNull(const QString& name) const { return value(name).isNull(); }
+    bool isNull(const QString& name) const;
     // Strict conversions: a Null throws "Invalid use of Null", as the original readers expect.
     QString text(const QString& name) const;
     int integer(const QString& name) const;
@@ -56,13 +62,51 @@ public:
     QString nzText(const QString& name) const;
     int nzInt(const QString& name) const;
 
-    const std::vector<QVariantList>& rows() const { return m_rows; }
+    // A value of any row (0-based), whatever the current row; row and column must exist.
+    QVariant at(int row, int column) const;
+    // The same value's text as variantText gives it, in UTF-8.
+    QByteArray utf8Text(int row, int column) const;
+
+    // Every row as QVariants, converted on the first call.
+    const std::vector<QVariantList>& rows() const;
+
+    // Filling, for the statement runner: the columns first, then the values row by row.
+    void setFieldNames(QStringList names) { m_names = std::move(names); }
+    void addNull() { m_cells.push_back(Cell{}); }
+    void addInteger(qint64 v);
+    void addReal(double v);
+    void addText(const char* utf8, int size) { addBytes(Cell::Text, utf8, size); }
+    void addBlob(const char* data, int size) { addBytes(Cell::Blob, data, size); }
+    // Ends a row: every column must have had its value.
+    void endRow() { ++m_rowCount; }
+    // Drops the rows (the columns stay), keeping the memory for the next ones.
+    void clearRows();
 
 private:
-    const QVariantList& currentRow() const;
+    struct Cell {
+        enum Type : quint8 { Null, Integer, Real, Text, Blob };
+        Type type = Null;
+        quint32 size = 0; // bytes of text or blob
+        union {
+            qint64 integer = 0;
+            double real;
+            quint64 at; // offset of text or blob in m_bytes
+        };
+    };
+    void addBytes(Cell::Type type, const char* data, int size);
+    const Cell& currentCell(int index) const;
+    const Cell& cell(int row, int column) const {
+        return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_names.size()) + static_cast<size_t>(column)];
+    }
+    QVariant variant(const Cell& c) const;
+    int indexOf(const QString& name) const; // throws for an unknown field
+
     QStringList m_names;
-    std::vector<QVariantList> m_rows;
+    std::vector<Cell> m_cells; // row after row
+    QByteArray m_bytes;
+    int m_rowCount = 0;
     int m_pos = 0;
+    mutable std::optional<std::vector<QVariantList>> m_rows;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;

@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
+#include <span>
 #include <vector>
 
-// A file in the backup format, read and checked completely before anything is written to the database.
+// A file in the backup format, checked completely before anything is written to the database.
 //
 // Reading: no DTD is read and no network is touched; only the five predefined entities and character
 // references are expanded (pugixml leaves any other entity reference as literal text). A table's records
@@ -24,24 +26,57 @@
 //    the keys of events and questionnaire answers, a target's CompanyKey) is empty or a whole number;
 //  - every company, and every contact of a company of the file, names an Address record of the file.
 // An attribute that is missing reads as empty text.
+//
+// Memory: a file in the plain form the program writes is read in one pass a block at a time
+// (XmlRecordScanner); what stays is where each record is, and the keys that tie records together, so the
+// import reads each record again from the file when it comes to it. Any other file, and a file that fails
+// a check, is read whole as one document, which is also what describes what is wrong with it.
 class XmlBackupFile {
 public:
     using Record = pugi::xml_node;
-    using Records = std::vector<Record>;
+    // Where a record is: its place in the file (or, for a file read whole, in the document) and a key it
+    // is filed under.
+    struct Place {
+        qint64 at = -1;
+        qint32 size = 0; // -1: at is the index of a record of the document read whole
+        qint32 key = 0;
+    };
+    using Places = std::vector<Place>;
+
+    // A record read back: the element, valid while this object lives.
+    class Loaded {
+    public:
+        Record node() const { return m_node; }
+
+    private:
+        friend class XmlBackupFile;
+        std::unique_ptr<pugi::xml_document> m_doc;
+        QByteArray m_text;
+        Record m_node;
+    };
+
+    XmlBackupFile();
+    ~XmlBackupFile();
+    XmlBackupFile(const XmlBackupFile&) = delete;
+    XmlBackupFile& operator=(const XmlBackupFile&) = delete;
 
     // Reads and checks the file; false with error() set.
     bool load(const QString& path);
     const QString& error() const { return m_error; }
 
     bool isRestore() const { return m_restore; }
-    // The records of a table in file order; empty when the file has no such table.
-    const Records& records(const QString& table) const;
-    // The Address record with this key (a null record when there is none).
-    Record address(int key) const { return m_addresses.value(key); }
+    // The records of a table in file order; empty when the file has no such table. Only the tables the
+    // import walks through: Company, Document and, in a restore file, CProfile, JProfile, Question, Event,
+    // Target and UProfile.
+    const Places& records(const QString& table) const;
+    // The Address record with this key (a place that reads as a null record when there is none).
+    Place address(int key) const;
     // The records that belong to a file key, in file order.
-    const Records& contactsOf(int companyKey) const { return entry(m_contactsByCompany, companyKey); }
-    const Records& positionsOf(int companyKey) const { return entry(m_positionsByCompany, companyKey); }
-    const Records& historyOf(int contactKey) const { return entry(m_historyByContact, contactKey); }
+    std::span<const Place> contactsOf(int companyKey) const { return filed(m_contactsByCompany, companyKey); }
+    std::span<const Place> positionsOf(int companyKey) const { return filed(m_positionsByCompany, companyKey); }
+    std::span<const Place> historyOf(int contactKey) const { return filed(m_historyByContact, contactKey); }
+    // Reads a record back.
+    Loaded read(const Place& place) const;
 
     // An attribute's text (empty when missing).
     static QString text(Record record, const char* attribute);
@@ -49,23 +84,32 @@ public:
     static std::optional<int> number(Record record, const char* attribute);
 
 private:
-    static const Records& entry(const QHash<int, Records>& index, int key);
+    class Collector;
+    class Reader;
+    static std::span<const Place> filed(const Places& sorted, int key);
+    bool loadWhole();
     bool fail(const QString& message);
     bool fail(Record record, const QString& message);
     QString where(Record record) const;
     bool ownKeys(const char* table, const char* keyName, QHash<int, Record>* byKey);
     bool optionalKey(Record record, const char* table, const char* keyName, std::optional<int>* key);
     bool linkKeys(const char* table, std::initializer_list<const char*> keyNames);
-    bool checkAddress(Record record, const char* table, const char* ownKey);
+    bool checkAddress(Record record, const char* table, const char* ownKey, const QHash<int, Record>& addresses);
+    const std::vector<Record>& wholeRecords(const QString& table) const;
 
     QString m_path;
-    QByteArray m_bytes;       // the file's text; the document's strings point into it
-    pugi::xml_document m_doc; // declared after m_bytes, so it goes first
     QString m_error;
     bool m_restore = false;
-    QHash<QString, Records> m_tables;
-    QHash<int, Record> m_addresses;
-    QHash<int, Records> m_contactsByCompany;
-    QHash<int, Records> m_positionsByCompany;
-    QHash<int, Records> m_historyByContact;
+    QHash<QString, Places> m_tables;
+    Places m_addresses;          // by key
+    Places m_contactsByCompany;  // by company key, then file order
+    Places m_positionsByCompany; // by company key, then file order
+    Places m_historyByContact;   // by contact key, then file order
+    std::unique_ptr<Reader> m_reader;
+
+    // A file read whole: its text and document, and its records by table.
+    QByteArray m_bytes;       // the file's text; the document's strings point into it
+    pugi::xml_document m_doc; // declared after m_bytes, so it goes first
+    QHash<QString, std::vector<Record>> m_wholeTables;
+    std::vector<Record> m_nodes; // the records that places of a file read whole point at
 };

@@ -57,17 +57,12 @@ void XmlBackupWriter::begin(bool restore) {
     put(restore ? QByteArray("<Zarqen Restore=\"1\">") : QByteArray("<Zarqen>"));
 }
 
-void XmlBackupWriter::beginTable(const QString& table, const QStringList& columns) {
+void XmlBackupWriter::beginTable(const QString& table) {
     // Table names are the schema's own identifiers, so they need no escaping.
     m_tableName = table.toUtf8();
     m_inTable = true;
     m_tableOpen = false;
-    pugi::xml_node record = m_scratch->record;
-    while (record.first_attribute())
-        record.remove_attribute(record.first_attribute());
-    m_scratch->attributes.clear();
-    for (const QString& column : columns)
-        m_scratch->attributes.push_back(record.append_attribute(column.toUtf8().constData()));
+    m_columnsSet = false;
 }
 
 void XmlBackupWriter::openPendingTable() {
@@ -76,13 +71,21 @@ void XmlBackupWriter::openPendingTable() {
     m_tableOpen = true;
 }
 
-void XmlBackupWriter::record(const QVariantList& values) {
+void XmlBackupWriter::record(const Recordset& row) {
     openPendingTable();
     auto& attributes = m_scratch->attributes;
-    const size_t n = std::min(attributes.size(), static_cast<size_t>(values.size()));
+    if (!m_columnsSet) {
+        pugi::xml_node record = m_scratch->record;
+        while (record.first_attribute())
+            record.remove_attribute(record.first_attribute());
+        attributes.clear();
+        for (const QString& column : row.fieldNames())
+            attributes.push_back(record.append_attribute(column.toUtf8().constData()));
+        m_columnsSet = true;
+    }
+    const size_t n = std::min(attributes.size(), static_cast<size_t>(row.fieldCount()));
     for (size_t i = 0; i < attributes.size(); ++i) {
-        const QByteArray text =
-            i < n ? variantText(values[static_cast<qsizetype>(i)]).toUtf8() : QByteArray();
+        const QByteArray text = i < n ? row.utf8Text(row.position(), static_cast<int>(i)) : QByteArray();
         attributes[i].set_value(text.constData(), static_cast<size_t>(text.size()));
     }
     BufferWriter writer(m_buffer);

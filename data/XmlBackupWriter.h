@@ -3,9 +3,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 #include <memory>
+
+class Recordset;
 
 // Writes a file in the backup format, row by row: the root "Zarqen" (with Restore="1" for a restore
 // file), one Data element per table and one Record element per row, with one attribute per column in
@@ -25,10 +26,11 @@ public:
     XmlBackupWriter& operator=(const XmlBackupWriter&) = delete;
 
     void begin(bool restore);
-    // Starts the Data element of a table whose rows carry these columns.
-    void beginTable(const QString& table, const QStringList& columns);
-    // One Record; values in the order of the table's columns.
-    void record(const QVariantList& values);
+    // Starts the Data element of a table.
+    void beginTable(const QString& table);
+    // One Record: the current row of a recordset, one attribute per column of the recordset (all rows of
+    // a table carry the columns of its first).
+    void record(const Recordset& row);
     void endTable();
     void end();
 
@@ -47,6 +49,7 @@ private:
     QByteArray m_tableName;
     bool m_tableOpen = false; // the Data start tag is written (the table has a row)
     bool m_inTable = false;
+    bool m_columnsSet = false;
     bool m_ok = true;
     std::unique_ptr<Scratch> m_scratch;
 };

@@ -10,6 +10,7 @@
 namespace {
 
 using Record = XmlBackupFile::Record;
+using Place = XmlBackupFile::Place;
 
 const QString kUsa = QStringLiteral("USA");
 const QString kCompany = QStringLiteral("Company");
@@ -113,11 +114,11 @@ void XmlImport::run() {
     if (m_restore)
         for (const char* table : {"Address", "Company", "Contact", "History", "Position", "Document"})
             m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
-    for (Record company : m_file.records(kCompany))
-        importCompany(company);
+    for (const Place& company : m_file.records(kCompany))
+        importCompany(m_file.read(company).node());
     setStatus(QStringLiteral("Company Data Complete."), true);
-    for (Record document : m_file.records(QStringLiteral("Document")))
-        importDocument(document);
+    for (const Place& document : m_file.records(QStringLiteral("Document")))
+        importDocument(m_file.read(document).node());
     translateKeyLists();
     if (m_restore) restoreOtherTables();
 }
@@ -138,7 +139,9 @@ void XmlImport::mapKey(KeyMap& map, int fileKey, int dbKey) {
         map.insert(fileKey, dbKey);
 }
 
-int XmlImport::insertAddress(Record a) {
+int XmlImport::insertAddress(int fileKey) {
+    const XmlBackupFile::Loaded loaded = m_file.read(m_file.address(fileKey));
+    const Record a = loaded.node();
     QVariantList v;
     addTexts(v, a, {"Address1", "Address2", "City", "State", "Zip"});
     v << orDefault(a, "Country", kUsa);
@@ -155,7 +158,7 @@ void XmlImport::importCompany(Record c) {
         lookup(QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1"),
                {name});
     if (!key) {
-        const int addressKey = insertAddress(m_file.address(*XmlBackupFile::number(c, "AddressKey")));
+        const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
         setStatus(QStringLiteral("Address Key: %1").arg(addressKey), true);
         QVariantList v{name, text(c, "ShortName"), addressKey};
         addTexts(v, c, {"Industry", "Notes", "EntryDate"});
@@ -163,10 +166,10 @@ void XmlImport::importCompany(Record c) {
         setStatus(QStringLiteral("Company Key: %1").arg(*key), true);
     }
     mapKey(m_companies, fileKey, *key);
-    for (Record contact : m_file.contactsOf(fileKey))
-        importContact(contact, *key);
-    for (Record position : m_file.positionsOf(fileKey))
-        importPosition(position, *key);
+    for (const Place& contact : m_file.contactsOf(fileKey))
+        importContact(m_file.read(contact).node(), *key);
+    for (const Place& position : m_file.positionsOf(fileKey))
+        importPosition(m_file.read(position).node(), *key);
 }
 
 void XmlImport::importContact(Record c, int companyKey) {
@@ -182,7 +185,7 @@ void XmlImport::importContact(Record c, int companyKey) {
         mapKey(m_contacts, fileKey, *existing);
         return;
     }
-    const int addressKey = insertAddress(m_file.address(*XmlBackupFile::number(c, "AddressKey")));
+    const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
     setStatus(QStringLiteral("Contact Address Key: %1").arg(addressKey), false);
 
     QVariantList v{first, text(c, "Middle"), last, text(c, "Title"), addressKey};
@@ -196,8 +199,8 @@ void XmlImport::importContact(Record c, int companyKey) {
     mapKey(m_contacts, fileKey, key);
     m_newContacts.push_back({key, text(c, "ContactList"), text(c, "DocumentList")});
 
-    for (Record entry : m_file.historyOf(fileKey))
-        importHistory(entry, key);
+    for (const Place& entry : m_file.historyOf(fileKey))
+        importHistory(m_file.read(entry).node(), key);
 }
 
 void XmlImport::importHistory(Record h, int contactKey) {
@@ -260,8 +263,7 @@ QString XmlImport::translated(const QString& list, const KeyMap& map) {
     for (QString& item : items) {
         bool ok = false;
         const int key = item.toInt(&ok);
-        if (ok && item == QString::number(key) && map.contains(key))
-            item = QString::number(map.value(key));
+        if (ok && item == QString::number(key) && map.contains(key)) item = QString::number(map.value(key));
     }
     return KeyList::join(items);
 }
@@ -281,25 +283,33 @@ void XmlImport::restoreOtherTables() {
     for (const char* table : {"CProfile", "Event", "JProfile", "Question", "Target", "UProfile"})
         m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
 
-    for (Record r : m_file.records(QStringLiteral("CProfile"))) {
+    for (const Place& place : m_file.records(QStringLiteral("CProfile"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
         QVariantList v{mapped(m_companies, r, "CompanyKey"), text(r, "QAns")};
         addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
         m_db.run(kInsertCProfile, v);
     }
-    for (Record r : m_file.records(QStringLiteral("JProfile"))) {
+    for (const Place& place : m_file.records(QStringLiteral("JProfile"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
         QVariantList v{mapped(m_positions, r, "PositionKey"), text(r, "Qans")};
         addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
         v << mapped(m_companies, r, "CompanyKey");
         m_db.run(kInsertJProfile, v);
     }
-    for (Record r : m_file.records(QStringLiteral("Question"))) {
+    for (const Place& place : m_file.records(QStringLiteral("Question"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
         QVariantList v{orNull(r, "QKey"), text(r, "Question")};
         addOrNull(v, r, {"AnswerCount", "AnswerPref"});
         addTexts(v, r, {"Answers", "AnswerType"});
         v << orNull(r, "ProfileType");
         m_db.run(kInsertQuestion, v);
     }
-    for (Record r : m_file.records(QStringLiteral("Event"))) {
+    for (const Place& place : m_file.records(QStringLiteral("Event"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
         QVariantList v;
         addTexts(v, r,
                  {"Event", "EventDate", "EventTime", "EventDuration", "AMPM", "Reminder1", "Reminder2",
@@ -312,10 +322,12 @@ void XmlImport::restoreOtherTables() {
     // Targets keep their place in the list (TargetKey) and the CompanyKey of their file: matching them to
     // the database's companies is the targets window's work. A target without a place takes its place in
     // the file.
-    int place = 0;
-    for (Record r : m_file.records(QStringLiteral("Target"))) {
-        ++place;
-        QVariantList v{orDefault(r, "TargetKey", QString::number(place))};
+    int targetPlace = 0;
+    for (const Place& place : m_file.records(QStringLiteral("Target"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
+        ++targetPlace;
+        QVariantList v{orDefault(r, "TargetKey", QString::number(targetPlace))};
         addTexts(v, r, {"Name", "InDB", "Contacted"});
         addOrNull(v, r, {"Contacts", "Positions"});
         addTexts(v, r,
@@ -324,7 +336,9 @@ void XmlImport::restoreOtherTables() {
         v << orNull(r, "Rank") << text(r, "ProfileRank") << orNull(r, "CompanyKey") << text(r, "EntryDate");
         m_db.run(kInsertTarget, v);
     }
-    for (Record r : m_file.records(QStringLiteral("UProfile"))) {
+    for (const Place& place : m_file.records(QStringLiteral("UProfile"))) {
+        const XmlBackupFile::Loaded loaded = m_file.read(place);
+        const Record r = loaded.node();
         QVariantList v;
         addTexts(
             v, r,

@@ -57,7 +57,7 @@ private:
     void translateKeyLists();
     void restoreOtherTables();
 
-    int insertAddress(Record address);
+    int insertAddress(int fileKey); // the Address record of that key in the file
     int insert(const QString& sql, const QVariantList& values);
     std::optional<int> lookup(const QString& sql, const QVariantList& params);
     static void mapKey(KeyMap& map, int fileKey, int dbKey);

@@ -1,5 +1,6 @@
 #include "data/dataZQ.h"
 
+#include "data/DerivedSchema.h"
 #include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/Schema.h"
@@ -66,7 +67,8 @@ dataZQ::dataZQ(int initErrorLevel) {
                 reg::text(reg::HKEY_CURRENT_USER, dataSourceKey(), QStringLiteral("ConnectionString"))
                     .value_or(QString());
         openDatabase();
-        q = QStringLiteral("Select * from Company");
+        // One row tells that the table can be read.
+        q = QStringLiteral("Select * from Company LIMIT 1");
         runRs(q);
         globalZQ::operationLog().AddLog(QStringLiteral("Test DSN Connection Passed"));
     } catch (const DbError& e) {
@@ -155,6 +157,8 @@ void dataZQ::openDatabase() {
                           SQLITE_CANTOPEN, QStringLiteral("SQLite"));
     }
     m_conn.open(dbq, false);
+    // The indexes of saves and searches, built for a database that does not have them yet.
+    DerivedSchema::ensure(m_conn);
     addLookupIndexes();
 }
 

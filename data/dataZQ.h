@@ -15,6 +15,7 @@
 #include <optional>
 
 class Dox;
+class QFile;
 class Target;
 
 // The database gateway: every access of the program to its database goes through an instance of this
@@ -153,6 +154,9 @@ public:
     // Replace oldKey by newKey (0: empties the item) in the ContactList / DocumentList of every row of
     // table; the number of rows rewritten, 0 after a trapped error.
     int updateContactList(int newKey, int oldKey, const QString& table, int level);
+    // Deletes the Address rows that no contact and no company refers to, in key order, each through
+    // delRecord (with its audit entry). Failures are reported (and counted in trappedErrorCount).
+    void purgeOrphanAddresses();
     int updateDocList(int newKey, int oldKey, const QString& table, int level);
 
     // ---- Positions and pipeline -------------------------------------------------------------------
@@ -318,6 +322,11 @@ private:
     // The key-list rewrite behind updateContactList and updateDocList.
     int rewriteKeyLists(int newKey, int oldKey, const QString& table, int level, const QString& listColumn,
                         const QString& rowKeyColumn, const QString& label);
+
+    // The parts of backupShortfall: a table's rows in the file against the database, and the check of a
+    // file read whole.
+    std::optional<QString> rowCountShortfall(const QString& table, qint64 inFile);
+    std::optional<QString> wholeBackupShortfall(QFile& file);
 
     void registerDataSource();
     void openDatabase();

@@ -1,6 +1,7 @@
 // Deletion by name and by key, the company cascade, and the re-keying of every reference to a company or
 // contact that a whole-record save gave a new key. Every cascade and re-keying runs in one transaction.
 #include "data/GatewayReads.h"
+#include "data/DerivedSchema.h"
 #include "data/KeyList.h"
 #include "data/dataZQ.h"
 
@@ -137,6 +138,21 @@ bool dataZQ::updateContactSubset(int newKey, int oldKey) {
     return false;
 }
 
+void dataZQ::purgeOrphanAddresses() {
+    // An address loses its last reference only where AddressToCheck has noted it (triggers note every
+    // Address row written and the address of every contact or company deleted or changed), so only those
+    // are looked at, through the indexes on the address keys of Contact and Company.
+    const RecordsetPtr unused = getExecQueryRecords(QStringLiteral(
+        "SELECT DISTINCT c.AddressKey FROM AddressToCheck c JOIN Address a ON a.AddressKey=c.AddressKey "
+        "WHERE NOT EXISTS (SELECT 1 FROM Contact WHERE AddressKey=c.AddressKey) AND NOT EXISTS (SELECT 1 "
+        "FROM Company WHERE AddressKey=c.AddressKey) ORDER BY c.AddressKey"));
+    if (!unused) return;
+    for (int row = 0; row < unused->recordCount(); ++row)
+        delRecord(unused->at(row, 0).toInt(), QStringLiteral("Address"));
+    // Every address on the list has been looked at: the unused ones are gone, the others are in use.
+    execQuery(QStringLiteral("DELETE FROM AddressToCheck"));
+}
+
 int dataZQ::updateContactList(int newKey, int oldKey, const QString& table, int level) {
     return rewriteKeyLists(newKey, oldKey, table, level, QStringLiteral("ContactList"),
                            table + QStringLiteral("Key"), QStringLiteral("DataZQ-UpdateContactList"));
@@ -156,11 +172,25 @@ int dataZQ::rewriteKeyLists(int newKey, int oldKey, const QString& table, int le
         const QString list = sqlColumn(table, listColumn);
         const QString rowKey = sqlColumn(table, rowKeyColumn);
         Transaction tx(*this);
-        sql =
-            QStringLiteral("Select * from ") + t + QStringLiteral(" where ") + list + QStringLiteral(" > ''");
-        RecordsetPtr rows = runRs(sql);
         const QString oldText = KeyList::keyText(oldKey);
         const QString newText = KeyList::keyText(newKey);
+        // Only the rows whose list may hold the key are read: through the index of the key lists, whose
+        // words are the keys, or else by a filter in SQL. Each is checked again item by item below.
+        const DerivedSchema::TextIndex index = DerivedSchema::keyListIndex(t, listColumn);
+        sql = QStringLiteral("Select ") + rowKey + QLatin1Char(',') + list + QStringLiteral(" from ") + t +
+              QStringLiteral(" where ") + list + QStringLiteral(" > '' and ");
+        if (!index.index.isEmpty()) {
+            sql += QStringLiteral("rowid in (select rowid from ") + index.index + QStringLiteral(" where ") +
+                   index.index + QStringLiteral(" match ?)");
+            params = {DerivedSchema::phraseQuery(index.column, oldText)};
+        } else {
+            sql += QStringLiteral("instr(',' || ") + list + QStringLiteral(" || ',', ?) > 0");
+            params = {QLatin1Char(',') + oldText + QLatin1Char(',')};
+        }
+        sql += QStringLiteral(" order by rowid");
+        // No key, no item to replace: an empty key matches no item.
+        RecordsetPtr rows = oldText.isEmpty() ? std::make_shared<Recordset>() : runRs(sql, params);
+        params.clear();
         const QString update = QStringLiteral("Update ") + t + QStringLiteral(" set ") + list +
                                QStringLiteral("=? where ") + rowKey + QStringLiteral("=?");
         int count = 0;

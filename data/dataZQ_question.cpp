@@ -1,6 +1,8 @@
 // Readers of the questionnaires (Question, CProfile, JProfile) and the keyword search.
 #include "data/AnswerList.h"
+#include "data/DerivedSchema.h"
 #include "data/GatewayReads.h"
+#include "data/KeywordTerm.h"
 #include "data/dataZQ.h"
 
 using namespace GatewayReads;
@@ -170,14 +172,21 @@ std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString
             ascii = ascii && ch.unicode() < 128;
         // SQLite's LIKE ignores the case of ASCII letters only; for other text the rows are compared here,
         // both sides in lower case.
-        if (ascii) {
-            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c +
-                  QStringLiteral(" LIKE ? ESCAPE '\\'");
-            params = {containsPattern(needle)};
-        } else {
-            sql = QStringLiteral("Select * FROM ") + t + QStringLiteral(" where ") + c +
-                  QStringLiteral(" is not null");
+        const QString where = ascii ? c + QStringLiteral(" LIKE ? ESCAPE '\\'") : c + QStringLiteral(" is not null");
+        if (ascii) params = {containsPattern(needle)};
+        // A text of three characters or more is looked up in the column's full-text index first; only the
+        // rows it finds are compared, by the same test.
+        const DerivedSchema::TextIndex index = DerivedSchema::keywordIndex(t, c);
+        const std::optional<QString> term =
+            index.index.isEmpty() ? std::nullopt : KeywordTerm::indexed(needle, m_conn.handle());
+        sql = QStringLiteral("Select ") + keyColumn + QStringLiteral(", ") + c + QStringLiteral(" FROM ") + t +
+              QStringLiteral(" where ");
+        if (term) {
+            sql += QStringLiteral("rowid in (select rowid from ") + index.index + QStringLiteral(" where ") +
+                   index.index + QStringLiteral(" match ?) and ");
+            params.prepend(DerivedSchema::phraseQuery(index.column, *term));
         }
+        sql += where + QStringLiteral(" order by rowid");
         RecordsetPtr r = runRs(sql, params);
         QList<int> keys;
         for (; !r->isEmpty() && !r->eof(); r->moveNext()) {

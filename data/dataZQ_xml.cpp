@@ -1,8 +1,10 @@
 // The XML backup: writing the whole database to a backup file, and reading such a file back.
+#include "data/DerivedSchema.h"
 #include "data/ProgramFiles.h"
 #include "data/XmlBackupFile.h"
 #include "data/XmlBackupWriter.h"
 #include "data/XmlImport.h"
+#include "data/XmlRecordScanner.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "platform/DurableFile.h"
@@ -40,12 +42,13 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
         XmlBackupWriter writer([&file](const QByteArray& block) { return file.write(block); });
         writer.begin(restore);
         for (const QString& table : XmlBackupWriter::tables()) {
+            // Row by row as SQLite steps through the table: the table is never held whole.
             sql = QStringLiteral("Select * from ") + table;
-            const RecordsetPtr r = runRs(sql);
-            writer.beginTable(table, r->fieldNames());
-            if (!r->isEmpty())
-                for (r->moveFirst(); !r->eof(); r->moveNext())
-                    writer.record(r->rows()[static_cast<size_t>(r->position())]);
+            writer.beginTable(table);
+            const QStringList columns =
+                m_conn.stream(sql, {}, [&writer](const Recordset& row) { writer.record(row); });
+            // The current recordset is the table's, read to its end.
+            rs = std::make_shared<Recordset>(columns, std::vector<QVariantList>{});
             writer.endTable();
             if (!writer.ok()) break;
         }
@@ -64,6 +67,55 @@ std::optional<QString> dataZQ::backupShortfall(const QString& fileName) {
     if (path.isEmpty()) return QStringLiteral("it is not a file in the program folder");
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("it cannot be opened (%1)").arg(f.errorString());
+    // The file as the program writes it is read in one pass, counting the Records of each table; any other
+    // file is read whole.
+    QHash<QString, qint64> inFile;
+    XmlRecordScanner scanner;
+    const XmlRecordScanner::Result scanned = scanner.run(
+        f, [&inFile](const QString& table, bool first, const XmlRecordScanner::Span&, pugi::xml_node) {
+            if (first) ++inFile[table];
+            return true;
+        });
+    if (scanned == XmlRecordScanner::Result::CannotRead)
+        return QStringLiteral("it cannot be read (%1)").arg(scanner.errorString());
+    const pugi::xml_document& frame = scanner.frame();
+    int roots = 0;
+    bool text = false;
+    for (pugi::xml_node top : frame.children()) {
+        if (top.type() == pugi::node_element) ++roots;
+        text = text || top.type() == pugi::node_pcdata || top.type() == pugi::node_cdata;
+    }
+    // The check of a file read whole reads the Table attributes as they are written.
+    if (scanned == XmlRecordScanner::Result::Unusual || roots != 1 || text || !scanner.plainDataTags())
+        return wholeBackupShortfall(f);
+    const pugi::xml_node root = frame.document_element();
+    if (std::strcmp(root.name(), "Zarqen") != 0 || root.attribute("Restore").empty())
+        return QStringLiteral("it is not a restore file with one root element");
+    for (const QString& table : XmlBackupWriter::tables()) {
+        if (!scanner.dataTables().contains(table))
+            return QStringLiteral("it has no Data element for table %1").arg(table);
+        if (const std::optional<QString> wrong = rowCountShortfall(table, inFile.value(table))) return wrong;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> dataZQ::rowCountShortfall(const QString& table, qint64 inFile) {
+    qint64 inDatabase = -1;
+    try {
+        inDatabase = run(QStringLiteral("SELECT COUNT(*) FROM ") + table)->at(0, 0).toLongLong();
+    } catch (const DbError& e) {
+        return QStringLiteral("table %1 cannot be counted (%2)").arg(table, e.description);
+    }
+    if (inFile != inDatabase)
+        return QStringLiteral("it holds %1 rows of table %2, the database %3")
+            .arg(inFile)
+            .arg(table)
+            .arg(inDatabase);
+    return std::nullopt;
+}
+
+std::optional<QString> dataZQ::wholeBackupShortfall(QFile& f) {
+    if (!f.seek(0)) return QStringLiteral("it cannot be read (%1)").arg(f.errorString());
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return QStringLiteral("it cannot be read (%1)").arg(f.errorString());
@@ -85,18 +137,7 @@ std::optional<QString> dataZQ::backupShortfall(const QString& fileName) {
         qint64 inFile = 0;
         for (pugi::xml_node r = data.child("Record"); r; r = r.next_sibling("Record"))
             ++inFile;
-        qint64 inDatabase = -1;
-        try {
-            inDatabase =
-                run(QStringLiteral("SELECT COUNT(*) FROM ") + table)->rows().front().front().toLongLong();
-        } catch (const DbError& e) {
-            return QStringLiteral("table %1 cannot be counted (%2)").arg(table, e.description);
-        }
-        if (inFile != inDatabase)
-            return QStringLiteral("it holds %1 rows of table %2, the database %3")
-                .arg(inFile)
-                .arg(table)
-                .arg(inDatabase);
+        if (const std::optional<QString> wrong = rowCountShortfall(table, inFile)) return wrong;
     }
     return std::nullopt;
 }
@@ -134,7 +175,12 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
                           },
                           [this] { return m_conn.lastInsertRowId(); }},
                          mergeOnly);
+        // A restore replaces the tables: their full-text indexes are built once from the rows it wrote
+        // instead of row by row.
+        const bool restore = file.isRestore() && !mergeOnly;
+        if (restore) DerivedSchema::dropFullText(m_conn);
         import.run();
+        if (restore) DerivedSchema::ensure(m_conn);
         sql = QStringLiteral("COMMIT");
         params.clear();
         tx.commit();

@@ -6,7 +6,6 @@
 #include "data/dataZQ.h"
 #include "platform/Environment.h"
 
-#include <QSet>
 
 ContactStore::ContactStore(dataZQ& db) : m_db(db) {}
 
@@ -106,22 +105,5 @@ void ContactStore::updateContactLinks(int newKey, int oldKey) {
 }
 
 void ContactStore::purgeOrphanAddresses() {
-    RecordsetPtr addresses = m_db.getAddressAll();
-    if (!addresses || addresses->isEmpty()) return;
-    // The address keys that contacts and companies refer to, read once each: asking both tables about
-    // every address row would read them once per row.
-    QSet<int> inUse;
-    for (const char* table : {"Contact", "Company"}) {
-        const RecordsetPtr keys =
-            m_db.getExecQueryRecords(QStringLiteral("SELECT AddressKey FROM ") + QString::fromLatin1(table) +
-                                     QStringLiteral(" WHERE AddressKey IS NOT NULL"));
-        // Without the keys of one table every row would look unused: nothing is deleted.
-        if (!keys) return;
-        for (const QVariantList& row : keys->rows())
-            inUse.insert(row.value(0).toInt());
-    }
-    for (addresses->moveFirst(); !addresses->eof(); addresses->moveNext()) {
-        const int key = addresses->nzInt(QStringLiteral("AddressKey"));
-        if (!inUse.contains(key)) m_db.delRecord(key, QStringLiteral("Address"));
-    }
+    m_db.purgeOrphanAddresses();
 }

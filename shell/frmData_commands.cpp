@@ -240,7 +240,7 @@ void frmData::openReports() {
 }
 
 void frmData::openUserProfile(bool maximized) {
-    auto* profile = new frmUProfile(this);
+    auto* profile = new frmUProfile(this, *this);
     if (maximized) profile->setWindowState(Qt::WindowMaximized);
     showOwned(profile);
 }
@@ -254,7 +254,7 @@ void frmData::openTargets() {
 }
 
 void frmData::openCalendar() {
-    frmEvCal calendar(this);
+    frmEvCal calendar(this, this);
     calendar.exec();
 }
 

@@ -41,13 +41,15 @@ void frmData::openPositionByKey(int positionKey) {
 }
 
 void frmData::openEventInCalendar(int eventKey) {
-    frmEvCal calendar(nullptr);
+    frmEvCal calendar(nullptr, this);
     calendar.openEventKey = eventKey;
     calendar.exec();
 }
 
-void frmData::openProfileEntry(int) {
-    showOwned(new frmUProfile(this));
+void frmData::openProfileEntry(int uprofileKey) {
+    auto* profile = new frmUProfile(this, *this);
+    showOwned(profile);
+    profile->openEntry(uprofileKey);
     clearStrip();
 }
 

@@ -295,3 +295,81 @@ TEST(Deletion, KeyListHelper) {
     EXPECT_EQ(KeyList::keys("3,,12,x,40"), (QList<int>{3, 12, 40}));
     EXPECT_EQ(KeyList::removed("12,112,12", "12"), ",112,");
 }
+
+TEST(Deletion, ThePurgeDeletesExactlyTheAddressesNobodyRefersTo) {
+    QueryFixture f;
+    for (int key : {1, 2, 5, 7, 15, 51})
+        f.add("Address", {{"AddressKey", key}, {"City", QString("City %1").arg(key)}});
+    const int acme = f.add("Company", {{"Name", "Acme"}, {"AddressKey", 1}});
+    const int other = f.add("Company", {{"Name", "Other"}, {"AddressKey", 7}});
+    // Namesakes at two companies; Bob moves from address 51 to 15, the company at 7 goes.
+    f.add("Contact", {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"CompanyKey", acme}, {"AddressKey", 15}});
+    f.add("Contact", {{"FirstName", "Ann"}, {"LastName", "Lee"}, {"CompanyKey", other}, {"AddressKey", 2}});
+    const int bob = f.add(
+        "Contact", {{"FirstName", "Bob"}, {"LastName", "Ray"}, {"CompanyKey", acme}, {"AddressKey", 51}});
+    f.db.execQuery("UPDATE Contact SET AddressKey=15 WHERE ContactKey=?", {bob});
+    f.db.execQuery("DELETE FROM Company WHERE CompanyKey=?", {other});
+    f.clearLog();
+
+    f.db.purgeOrphanAddresses();
+    EXPECT_EQ(f.column("SELECT AddressKey FROM Address ORDER BY AddressKey"), (QStringList{"1", "2", "15"}));
+    QStringList audited;
+    for (const LogEntry& e : f.log()) {
+        EXPECT_TRUE(e.suppressed);
+        audited << e.text;
+    }
+    const QString audit = "DataZQ-DelRecord\r\nQuery: Delete from Address where AddressKey=%1\r\nDELETE "
+                          "RECORD...irrecoverable";
+    EXPECT_EQ(audited, (QStringList{audit.arg(5), audit.arg(7), audit.arg(51)}));
+    // Nothing is left to purge until an address loses its last reference.
+    f.clearLog();
+    f.db.purgeOrphanAddresses();
+    EXPECT_EQ(f.log().size(), 0);
+    f.db.execQuery("UPDATE Company SET AddressKey=NULL WHERE CompanyKey=?", {acme});
+    f.db.purgeOrphanAddresses();
+    EXPECT_EQ(f.column("SELECT AddressKey FROM Address ORDER BY AddressKey"), (QStringList{"2", "15"}));
+}
+
+TEST(Deletion, ADatabaseFromBeforeTheIndexesGetsThemOnOpenWithEveryUnusedAddress) {
+    QueryFixture f;
+    f.add("Address", {{"AddressKey", 15}});
+    f.add("Contact", {{"FirstName", "Ann"}, {"AddressKey", 15}, {"ContactList", "15,5"}});
+    // The file as an earlier program left it: none of the derived objects, an unused address and a list
+    // written without the triggers.
+    for (const QString& object : f.column(
+             "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('table','trigger') AND (name "
+             "LIKE 'AddressToCheck%' OR name LIKE '%Search%' OR name LIKE '%KeyLists%') ORDER BY type DESC"))
+        f.db.execQuery("DROP " + object.section(' ', 0, 0) + " IF EXISTS " + object.section(' ', 1));
+    ASSERT_EQ(f.scalar("SELECT count(*) FROM sqlite_master WHERE type='trigger'").toInt(), 0);
+    f.add("Address", {{"AddressKey", 5}});
+    f.add("Contact", {{"FirstName", "Bob"}, {"LastName", "Ray"}, {"ContactList", "5"}});
+    f.clearLog();
+
+    dataZQ reopened;
+    reopened.purgeOrphanAddresses();
+    EXPECT_EQ(f.column("SELECT AddressKey FROM Address"), QStringList{"15"});
+    EXPECT_EQ(reopened.updateContactList(40, 5, "Contact", 0), 2);
+    EXPECT_EQ(f.column("SELECT ContactList FROM Contact ORDER BY ContactKey"), (QStringList{"15,40", "40"}));
+    EXPECT_EQ(reopened.getKSearch("Contact", "LastName", "RAY"), QList<int>{2});
+}
+
+TEST(Deletion, KeyListsEditedAndDeletedAreFollowedByTheRePointing) {
+    QueryFixture f;
+    const int a = f.add("Position", {{"ContactList", "15"}});
+    const int b = f.add("Position", {{"ContactList", "5,115"}});
+    const int c = f.add("Position", {{"ContactList", "51"}});
+    // The lists change after they were written; a row that held the key goes.
+    f.db.execQuery("UPDATE Position SET ContactList='15,5' WHERE PositionKey=?", {a});
+    f.db.execQuery("UPDATE Position SET ContactList='x5,55' WHERE PositionKey=?", {c});
+    f.db.execQuery("DELETE FROM Position WHERE PositionKey=?", {b});
+    f.add("Position", {{"ContactList", "5"}});
+    f.clearLog();
+    EXPECT_EQ(f.db.updateContactList(0, 5, "Position", 0), 2);
+    EXPECT_EQ(f.column("SELECT ContactList FROM Position ORDER BY PositionKey"),
+              (QStringList{"15,", "x5,55", ""}));
+    EXPECT_EQ(f.db.updateContactList(7, 15, "Position", 0), 1);
+    EXPECT_EQ(f.db.updateContactList(7, 5, "Position", 0), 0);
+    EXPECT_EQ(f.column("SELECT ContactList FROM Position ORDER BY PositionKey"),
+              (QStringList{"7,", "x5,55", ""}));
+    EXPECT_EQ(f.logDiff({}), QString());
+}

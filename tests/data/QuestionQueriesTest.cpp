@@ -143,8 +143,9 @@ TEST(QuestionQueries, ABadChosenAnswerIsTrapped) {
 
 TEST(QuestionQueries, KeywordSearchMatchesLiterallyIgnoringCase) {
     QueryFixture f;
-    const QStringList names{"Brightsoft", "softworks", "50% Off", "500 Inc",    "Net_Works",
-                            "NetXWorks",  "O'Brien",   "Über AG", "back\\slash"};
+    const QStringList names{"Brightsoft",  "softworks",  "50% Off",     "500 Inc",
+                            "Net_Works",   "NetXWorks",  "O'Brien",     "Über AG",
+                            "back\\slash", "Ärger & Co", "İstanbul Ltd"};
     QList<int> keys;
     for (const QString& n : names)
         keys << f.add("Company", {{"Name", n}});
@@ -164,6 +165,18 @@ TEST(QuestionQueries, KeywordSearchMatchesLiterallyIgnoringCase) {
         {"\\", {keys[8]}},
         {"", keys},
         {"nothing", {}},
+        // Three characters or more go through the full-text index, shorter ones through the scan: the same
+        // literal, case-blind matching either way.
+        {"t_W", {keys[4]}},
+        {"0% o", {keys[2]}},
+        {"k\\s", {keys[8]}},
+        {"50", {keys[2], keys[3]}},
+        {"BER A", {keys[7]}},
+        {"ärger", {keys[9]}},
+        {"ÄRG", {keys[9]}},
+        {"ä", {keys[9]}},
+        {"İSTANBUL", {keys[10]}},
+        {"stanbul", {keys[10]}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);

@@ -332,6 +332,11 @@ TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
          "the file has a second root element."},
         {"text after the root", backup(false, company + document) + "trailing",
          "the file has text outside its root element."},
+        {"a written backup with a dangling address in its last contact",
+         QByteArray(good).replace("</Data><Data Table=\"CProfile\"",
+                                  "<Record ContactKey=\"99999\" CompanyKey=\"1\" AddressKey=\"99999\"/>"
+                                  "</Data><Data Table=\"CProfile\""),
+         "the Contact record with ContactKey 99999 names AddressKey \"99999\", which has no Address record."},
     };
     const auto before = DatabaseContent::snapshot(*t.db);
     for (const Case& c : cases) {
@@ -372,11 +377,19 @@ TEST(XmlImport, AStatementThatFailsHalfwayUndoesTheWholeRestore) {
     EXPECT_TRUE(t.rec.shown[0].text.contains("was undone; nothing was changed."));
     EXPECT_TRUE(t.rec.shown[0].text.contains("DataZQ-ImportXML\r\nQuery: INSERT INTO Position(Title,"));
     EXPECT_FALSE(globalZQ::modalBusy);
+    // The search indexes, set aside for the restore, are back as they were.
+    const QList<int> boom = *t.db->getKSearch("Position", "Title", "BOOM");
+    EXPECT_EQ(boom.size(), 1);
 
     // Without the fault the same file restores, and nothing of the failed try is left behind.
     t.db->execQuery("DROP TRIGGER injected");
     EXPECT_TRUE(t.db->importXML(t.env.file("restore.xml")));
     EXPECT_EQ(t.column("SELECT count(*) FROM Position WHERE Title='Boom'"), QStringList{"1"});
+    // The restored rows are found through the search indexes, and later rows too.
+    EXPECT_EQ(*t.db->getKSearch("Position", "Title", "BOOM"),
+              QList<int>{t.value("SELECT PositionKey FROM Position WHERE Title='Boom'").toInt()});
+    t.db->execQuery("UPDATE Position SET Title='Boomerang' WHERE Title='Boom'");
+    EXPECT_EQ(t.db->getKSearch("Position", "Title", "MERANG")->size(), 1);
 }
 
 TEST(XmlImport, YieldsWithTheBusyFlagHeldAndRefusesASecondImportMeanwhile) {

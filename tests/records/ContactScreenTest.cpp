@@ -1,6 +1,7 @@
 // The contact screen driven as a user drives it: choosing, showing, editing box by box, the address
 // dialog and the whole-record save.
 #include "data/DateText.h"
+#include "data/Schema.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "history/frmAddressEntry.h"
@@ -51,11 +52,10 @@ QString value(dataZQ& db, const QString& sql, const QVariantList& params = {}) {
     return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
 }
 
-// Every row of every table, as text, to compare the whole database before and after.
+// Every row of every table of the program, as text, to compare the whole database before and after.
 QStringList everything(dataZQ& db) {
     QStringList out;
-    for (const QString& table : columnValues(db, "SELECT name FROM sqlite_master WHERE type='table' AND "
-                                                 "name NOT LIKE 'sqlite%' ORDER BY name")) {
+    for (const QString& table : Schema::tables()) {
         const RecordsetPtr rows = db.getExecQueryRecords("SELECT * FROM \"" + table + "\" ORDER BY rowid");
         for (const QVariantList& row : rows->rows()) {
             QStringList cells;

@@ -473,3 +473,28 @@ TEST(KeySearch, EventProfileAndTargetHitsOpenNewWindows) {
     EXPECT_EQ(second->lvwTargets->currentItem()->text(0), "Target 2");
     EXPECT_TRUE(s.minimized());
 }
+
+TEST(KeySearch, AProfileHitOpensItsOwnEntryInANewEditor) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    // Two entries of one title and subtitle: the hit of the second opens the second.
+    int keys[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+        keys[i] = s.db.insertRow(QStringLiteral("UProfile"),
+                                 {{QStringLiteral("Category"), QStringLiteral("Experience")},
+                                  {QStringLiteral("Subcategory"), QStringLiteral("Full-Time")},
+                                  {QStringLiteral("Title"), QStringLiteral("Engineer")},
+                                  {QStringLiteral("Subtitle"), QStringLiteral("Team lead")},
+                                  {QStringLiteral("Function1"), QString::number(i + 1)}});
+    s.search(QStringLiteral("User Profile"), QStringLiteral("engineer"));
+    s.doubleClick(s.node(QStringLiteral("Engineer-Team lead#") + QString::number(keys[1])));
+    const QList<frmUProfile*> editors = s.window.findChildren<frmUProfile*>();
+    ASSERT_EQ(editors.size(), 1);
+    const frmUProfile* editor = editors.constFirst();
+    EXPECT_EQ(editor->currentUProfileKey(), keys[1]);
+    EXPECT_EQ(editor->txtP->toPlainText(), "2");
+    EXPECT_EQ(editor->txtSubtitle->text(), "Team lead");
+    ASSERT_NE(editor->tvwUProfile->currentItem(), nullptr);
+    EXPECT_TRUE(editor->tvwUProfile->currentItem()->isSelected());
+    EXPECT_EQ(KeyedTree::recordKey(editor->tvwUProfile->currentItem()), keys[1]);
+}

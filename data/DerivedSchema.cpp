@@ -1,0 +1,252 @@
+#include "data/DerivedSchema.h"
+
+#include "data/Connection.h"
+
+#include <QSet>
+#include <vector>
+
+namespace DerivedSchema {
+namespace {
+
+// A full-text index over some columns of a table, kept in step by three triggers.
+struct FullText {
+    QString name;
+    QString table;
+    QString rowKey; // the table's key column, or "rowid" for a table without one
+    QStringList columns;
+    QString tokenizer;
+};
+
+const std::vector<FullText>& fullTexts() {
+    static const std::vector<FullText> all{
+        // The fields of the keyword search's areas. Target and UProfile are small: a scan is as quick.
+        {QStringLiteral("ContactSearch"),
+         QStringLiteral("Contact"),
+         QStringLiteral("ContactKey"),
+         {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Title"),
+          QStringLiteral("Department"), QStringLiteral("ReportsTo"), QStringLiteral("Notes"),
+          QStringLiteral("ContactTime")},
+         QStringLiteral("trigram")},
+        {QStringLiteral("CompanySearch"),
+         QStringLiteral("Company"),
+         QStringLiteral("CompanyKey"),
+         {QStringLiteral("Name"), QStringLiteral("ShortName"), QStringLiteral("Industry"),
+          QStringLiteral("Notes")},
+         QStringLiteral("trigram")},
+        {QStringLiteral("PositionSearch"),
+         QStringLiteral("Position"),
+         QStringLiteral("PositionKey"),
+         {QStringLiteral("Title"), QStringLiteral("Responsibilities"), QStringLiteral("Qualifications"),
+          QStringLiteral("Keyword"), QStringLiteral("Notes"), QStringLiteral("Benefits"),
+          QStringLiteral("Location"), QStringLiteral("Source")},
+         QStringLiteral("trigram")},
+        {QStringLiteral("HistorySearch"),
+         QStringLiteral("History"),
+         QStringLiteral("rowid"),
+         {QStringLiteral("Medium"), QStringLiteral("Length"), QStringLiteral("Topic"),
+          QStringLiteral("Details"), QStringLiteral("Location")},
+         QStringLiteral("trigram")},
+        {QStringLiteral("EventSearch"),
+         QStringLiteral("Event"),
+         QStringLiteral("EventKey"),
+         {QStringLiteral("Event"), QStringLiteral("Description"), QStringLiteral("Medium")},
+         QStringLiteral("trigram")},
+        // Key lists: the ascii tokenizer makes each key of a list ("3,15,7") a word of its own.
+        {QStringLiteral("ContactKeyLists"),
+         QStringLiteral("Contact"),
+         QStringLiteral("ContactKey"),
+         {QStringLiteral("ContactList"), QStringLiteral("DocumentList")},
+         QStringLiteral("ascii")},
+        {QStringLiteral("PositionKeyLists"),
+         QStringLiteral("Position"),
+         QStringLiteral("PositionKey"),
+         {QStringLiteral("ContactList")},
+         QStringLiteral("ascii")},
+    };
+    return all;
+}
+
+// One thing to create: its name in sqlite_master and its statement.
+struct Object {
+    QString name;
+    QString sql;
+};
+
+// A set of objects that only work together, created together and filled once they all exist.
+struct Group {
+    std::vector<Object> objects;
+    QStringList fill;
+};
+
+QString prefixed(const QString& prefix, const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns)
+        out << prefix + c;
+    return out.join(QLatin1Char(','));
+}
+
+Group fullTextGroup(const FullText& f) {
+    const QString cols = f.columns.join(QLatin1Char(','));
+    const QString insertNew = QStringLiteral("INSERT INTO %1(rowid,%2) VALUES(new.%3,%4);")
+                                  .arg(f.name, cols, f.rowKey, prefixed(QStringLiteral("new."), f.columns));
+    const QString deleteOld = QStringLiteral("INSERT INTO %1(%1,rowid,%2) VALUES('delete',old.%3,%4);")
+                                  .arg(f.name, cols, f.rowKey, prefixed(QStringLiteral("old."), f.columns));
+    // A table without a key column of its own keeps its rowid through updates.
+    const QString watched = f.rowKey == QLatin1String("rowid") ? cols : f.rowKey + QLatin1Char(',') + cols;
+    Group g;
+    g.objects = {
+        {f.name, QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', content_rowid='%4', "
+                                "tokenize='%5')")
+                     .arg(f.name, cols, f.table, f.rowKey, f.tokenizer)},
+        {f.name + QStringLiteral("_insert"),
+         QStringLiteral("CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END")
+             .arg(f.name, f.table, insertNew)},
+        {f.name + QStringLiteral("_delete"),
+         QStringLiteral("CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END")
+             .arg(f.name, f.table, deleteOld)},
+        {f.name + QStringLiteral("_update"),
+         QStringLiteral("CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 "
+                        "BEGIN %4 %5 END")
+             .arg(f.name, watched, f.table, deleteOld, insertNew)},
+    };
+    g.fill = {QStringLiteral("INSERT INTO %1(%1) VALUES('rebuild')").arg(f.name)};
+    return g;
+}
+
+// An address key goes onto the list once; a statement in a trigger that could fail on a duplicate would
+// make the statement that fired it fail.
+QString checkAddress(const QString& key) {
+    return QStringLiteral("INSERT INTO AddressToCheck(AddressKey) SELECT %1 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM AddressToCheck WHERE AddressKey=%1);")
+        .arg(key);
+}
+
+Group addressGroup() {
+    Group g;
+    g.objects = {
+        {kAddressToCheck, QStringLiteral("CREATE TABLE AddressToCheck(AddressKey INTEGER)")},
+        {QStringLiteral("AddressToCheckKey"),
+         QStringLiteral("CREATE INDEX AddressToCheckKey ON AddressToCheck(AddressKey)")},
+        {QStringLiteral("AddressToCheck_address"),
+         QStringLiteral("CREATE TRIGGER AddressToCheck_address AFTER INSERT ON Address BEGIN %1 END")
+             .arg(checkAddress(QStringLiteral("new.AddressKey")))},
+        {QStringLiteral("AddressToCheck_addressKey"),
+         QStringLiteral(
+             "CREATE TRIGGER AddressToCheck_addressKey AFTER UPDATE OF AddressKey ON Address BEGIN %1 END")
+             .arg(checkAddress(QStringLiteral("new.AddressKey")))},
+    };
+    for (const QString& table : {QStringLiteral("Contact"), QStringLiteral("Company")}) {
+        g.objects.push_back(
+            {QStringLiteral("AddressToCheck_%1Delete").arg(table.toLower()),
+             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Delete AFTER DELETE ON %2 WHEN "
+                            "old.AddressKey IS NOT NULL BEGIN %3 END")
+                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
+        g.objects.push_back(
+            {QStringLiteral("AddressToCheck_%1Update").arg(table.toLower()),
+             QStringLiteral("CREATE TRIGGER AddressToCheck_%1Update AFTER UPDATE OF AddressKey ON "
+                            "%2 WHEN old.AddressKey IS NOT NULL BEGIN %3 END")
+                 .arg(table.toLower(), table, checkAddress(QStringLiteral("old.AddressKey")))});
+    }
+    // Every address may be unused when the list begins.
+    g.fill = {QStringLiteral("INSERT INTO AddressToCheck(AddressKey) SELECT AddressKey FROM Address")};
+    return g;
+}
+
+std::vector<Group> groups() {
+    std::vector<Group> all;
+    for (const auto& [name, sql] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"ContactAddress", "CREATE INDEX ContactAddress ON Contact(AddressKey)"},
+             {"CompanyAddress", "CREATE INDEX CompanyAddress ON Company(AddressKey)"},
+             {"EventContact", "CREATE INDEX EventContact ON Event(ContactKey)"},
+             {"ContactByName", "CREATE INDEX ContactByName ON Contact(CompanyKey,FirstName,LastName) WHERE "
+                               "FirstName IS NOT NULL"},
+             {"PositionByTitle",
+              "CREATE INDEX PositionByTitle ON Position(CompanyKey,Title) WHERE Title IS NOT NULL"},
+             {"DocumentByName",
+              "CREATE INDEX DocumentByName ON Document(Document) WHERE Document IS NOT NULL"},
+         })
+        all.push_back({{{QString::fromLatin1(name), QString::fromLatin1(sql)}}, {}});
+    all.push_back(addressGroup());
+    for (const FullText& f : fullTexts())
+        all.push_back(fullTextGroup(f));
+    return all;
+}
+
+TextIndex find(const QString& table, const QString& column, bool keyLists) {
+    for (const FullText& f : fullTexts()) {
+        if ((f.tokenizer == QLatin1String("ascii")) != keyLists) continue;
+        if (f.table.compare(table, Qt::CaseInsensitive) != 0) continue;
+        for (const QString& c : f.columns)
+            if (c.compare(column, Qt::CaseInsensitive) == 0) return {f.name, c, f.rowKey};
+    }
+    return {};
+}
+
+} // namespace
+
+void ensure(Connection& db) {
+    QSet<QString> present;
+    const RecordsetPtr names = db.execute(QStringLiteral("SELECT name FROM sqlite_master"));
+    for (int row = 0; row < names->recordCount(); ++row)
+        present.insert(names->at(row, 0).toString());
+    std::vector<Group> missing;
+    for (Group& g : groups()) {
+        bool whole = true;
+        for (const Object& o : g.objects)
+            whole = whole && present.contains(o.name);
+        if (!whole) missing.push_back(std::move(g));
+    }
+    if (missing.empty()) return;
+
+    const bool outer = !db.inTransaction();
+    db.execute(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT zq_derived"));
+    try {
+        for (const Group& g : missing) {
+            // A group that is there only in part is made again from nothing: a full-text index without
+            // one of its triggers may have missed changes.
+            for (auto o = g.objects.rbegin(); o != g.objects.rend(); ++o) {
+                if (!present.contains(o->name)) continue;
+                const QString kind = o->sql.section(QLatin1Char(' '), 1, 1);
+                db.execute(
+                    QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                        .arg(kind == QLatin1String("VIRTUAL") ? QStringLiteral("TABLE") : kind, o->name));
+            }
+            for (const Object& o : g.objects)
+                db.execute(o.sql);
+            for (const QString& sql : g.fill)
+                db.execute(sql);
+        }
+        db.execute(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zq_derived"));
+    } catch (const DbError&) {
+        if (outer) {
+            if (db.inTransaction()) db.execute(QStringLiteral("ROLLBACK"));
+        } else {
+            db.execute(QStringLiteral("ROLLBACK TO zq_derived"));
+            db.execute(QStringLiteral("RELEASE zq_derived"));
+        }
+        throw;
+    }
+}
+
+void dropFullText(Connection& db) {
+    for (const FullText& f : fullTexts()) {
+        for (const char* trigger : {"_insert", "_delete", "_update"})
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1%2\"").arg(f.name, QLatin1String(trigger)));
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(f.name));
+    }
+}
+
+TextIndex keywordIndex(const QString& table, const QString& column) {
+    return find(table, column, false);
+}
+
+TextIndex keyListIndex(const QString& table, const QString& column) {
+    return find(table, column, true);
+}
+
+QString phraseQuery(const QString& column, const QString& phrase) {
+    return QLatin1Char('{') + column + QStringLiteral("} : \"") +
+           QString(phrase).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+} // namespace DerivedSchema

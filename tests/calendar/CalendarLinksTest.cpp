@@ -1,0 +1,241 @@
+// The editor's links chosen with the selection dialog, and the jump to the linked contact.
+#include "calendar/PictureBox.h"
+#include "data/Recordset.h"
+#include "data/dataZQ.h"
+#include "data/globalZQ.h"
+#include "shell/ImageButton.h"
+#include "shell/frmMsg.h"
+#include "tests/calendar/CalendarFixture.h"
+#include "tests/support/ModalAnswerer.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Two companies, each with a contact "Ann Lee", another contact and two positions.
+struct Network {
+    int acme = 0, beta = 0;
+    int annAcme = 0, bob = 0, annBeta = 0, cy = 0;
+    int clerk = 0, analyst = 0, tester = 0, manager = 0;
+};
+
+int addRow(dataZQ& db, const QString& sql, const QVariantList& values, const char* table, const char* key) {
+    EXPECT_TRUE(db.execQuery(sql, values));
+    return db.getLastKeyInTable(QString::fromLatin1(table), QString::fromLatin1(key));
+}
+
+Network fillNetwork(dataZQ& db) {
+    const auto company = [&](const char* name) {
+        return addRow(db, "INSERT INTO Company (Name) VALUES (?)", {name}, "Company", "CompanyKey");
+    };
+    const auto contact = [&](int company, const char* first, const char* last) {
+        return addRow(db, "INSERT INTO Contact (CompanyKey, FirstName, LastName) VALUES (?, ?, ?)",
+                      {company, first, last}, "Contact", "ContactKey");
+    };
+    const auto position = [&](int company, const char* title) {
+        return addRow(db, "INSERT INTO Position (CompanyKey, Title) VALUES (?, ?)", {company, title},
+                      "Position", "PositionKey");
+    };
+    Network n;
+    n.acme = company("Acme");
+    n.beta = company("Beta");
+    n.annAcme = contact(n.acme, "Ann", "Lee");
+    n.bob = contact(n.acme, "Bob", "Ray");
+    n.annBeta = contact(n.beta, "Ann", "Lee");
+    n.cy = contact(n.beta, "Cy", "Doe");
+    n.clerk = position(n.acme, "Clerk");
+    n.analyst = position(n.acme, "Analyst");
+    n.tester = position(n.beta, "Tester");
+    n.manager = position(n.beta, "Manager");
+    return n;
+}
+
+// What the user saw of the modal windows, in order: "<title>: <list entries>" for a selection dialog,
+// "<title>: <text>" for a message.
+using Seen = std::shared_ptr<QStringList>;
+
+// Answers the selection dialogs shown next, in order: each pick double-clicks the entry of that name;
+// an empty pick closes the dialog without a choice.
+void answerSelections(QStringList picks, Seen seen) {
+    if (picks.isEmpty()) return;
+    ModalAnswerer::whenShown(QStringLiteral("frmCPCSelect"), [picks, seen](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("lvwSelection"));
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->item(i)->text();
+        *seen << w->windowTitle() + QStringLiteral(": ") + entries.join(QLatin1Char(','));
+        QListWidgetItem* item = list->findItems(picks.first(), Qt::MatchExactly).value(0);
+        if (picks.first().isEmpty() || !item) {
+            w->close();
+        } else {
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        }
+        // The next dialog is answered once this one is gone.
+        answerSelections(picks.mid(1), seen);
+    });
+}
+
+void answerMessage(Seen seen) {
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [seen](QWidget* w) {
+        auto* box = static_cast<frmMsg*>(w);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        *seen << box->msgTitle + QStringLiteral(": ") + box->msg->text();
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    });
+}
+
+QString links(const frmEvCal& w) {
+    return QStringLiteral("%1=%2|%3=%4|%5=%6")
+        .arg(w.lblCompany->text())
+        .arg(w.companyLinkKey)
+        .arg(w.lblContact->text())
+        .arg(w.contactLinkKey)
+        .arg(w.lblPosition->text())
+        .arg(w.positionLinkKey);
+}
+
+// A press and a release on a link, as the user clicks it; whether the pressed look showed in between.
+bool clickLink(QWidget* link) {
+    QTest::mousePress(link, Qt::LeftButton);
+    const bool pressed = frmEvCal::showsPressedLook(link);
+    QTest::mouseRelease(link, Qt::LeftButton);
+    EXPECT_FALSE(frmEvCal::showsPressedLook(link));
+    return pressed;
+}
+
+const QString kNetworking = QStringLiteral("Networking Event: This is a networking event.  Select the 'Other "
+                                           "Event' type if you want to assign a company or contact.");
+const QString kCompanyFirst = QStringLiteral("Select Company First: Must select company first.");
+
+} // namespace
+
+TEST_F(CalendarTest, LinksAreChosenWithTheSelectionDialog) {
+    const Network n = fillNetwork(db);
+    const int networking = storeEvent(db, {.name = "Networking Event", .date = "7/20/2004"});
+    const int linked = storeEvent(db, {.name = "Interview",
+                                       .date = "7/21/2004",
+                                       .companyKey = n.acme,
+                                       .contactKey = n.bob,
+                                       .positionKey = n.clerk});
+    const int unlinked = 0; // a new item, its links empty
+    const QString acmeLinks =
+        QStringLiteral("Acme=%1|Bob Ray=%2|Clerk=%3").arg(n.acme).arg(n.bob).arg(n.clerk);
+
+    struct Case {
+        const char* what;
+        int event;
+        std::function<QWidget*(frmEvCal&)> link;
+        QStringList picks;
+        bool message;
+        QStringList seen;
+        QString after;
+    };
+    const auto company = [](frmEvCal& w) -> QWidget* { return w.lblCompany; };
+    const auto contact = [](frmEvCal& w) -> QWidget* { return w.lblContact; };
+    const auto position = [](frmEvCal& w) -> QWidget* { return w.lblPosition; };
+    const QList<Case> cases = {
+        {"company link on a networking event", networking, company, {}, true, {kNetworking}, {}},
+        {"contact link on a networking event", networking, contact, {}, true, {kNetworking}, {}},
+        {"company dialog closed",
+         linked,
+         company,
+         {""},
+         false,
+         {"Select Company: Acme,Beta"},
+         QStringLiteral("Acme=%1|=0|=0").arg(n.acme)},
+        {"another company",
+         linked,
+         company,
+         {"Beta"},
+         false,
+         {"Select Company: Acme,Beta"},
+         QStringLiteral("Beta=%1|=0|=0").arg(n.beta)},
+        {"contact of the linked company",
+         linked,
+         contact,
+         {"Ann Lee"},
+         false,
+         {"Select Contact: Ann Lee,Bob Ray"},
+         QStringLiteral("Acme=%1|Ann Lee=%2|Clerk=%3").arg(n.acme).arg(n.annAcme).arg(n.clerk)},
+        {"position None",
+         linked,
+         position,
+         {"None"},
+         false,
+         {"Select Position: Analyst,Clerk,None"},
+         acmeLinks},
+        {"contact link without a company",
+         unlinked,
+         contact,
+         {"Beta", "Ann Lee"},
+         true,
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Contact: Ann Lee,Cy Doe"},
+         QStringLiteral("Beta=%1|Ann Lee=%2|=0").arg(n.beta).arg(n.annBeta)},
+        {"position link without a company",
+         unlinked,
+         position,
+         {"Beta", "Tester"},
+         true,
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Position: Manager,Tester,None"},
+         QStringLiteral("Beta=%1|=0|Tester=%2").arg(n.beta).arg(n.tester)},
+        {"position None without a company",
+         unlinked,
+         position,
+         {"Acme", "None"},
+         true,
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Position: Analyst,Clerk,None"},
+         QStringLiteral("Acme=%1|=0|=0").arg(n.acme)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open([&c](frmEvCal& cal) { cal.openEventKey = c.event; });
+        if (c.event == unlinked) w->lvwDay_DblClick(w->cellOfDay(22));
+        ASSERT_TRUE(w->frmeEventData->isVisible());
+        EXPECT_EQ(w->isNetworkingEvent(), c.event == networking);
+        const QString before = links(*w);
+        Seen seen = std::make_shared<QStringList>();
+        if (c.message) answerMessage(seen);
+        answerSelections(c.picks, seen);
+        QWidget* link = c.link(*w);
+        const bool pressedLook = clickLink(link);
+        EXPECT_EQ(pressedLook, link != w->lblPosition); // the position link has no pressed look
+        EXPECT_EQ(*seen, c.seen);
+        EXPECT_EQ(links(*w), c.after.isEmpty() ? before : c.after);
+        // The editor stays open with the choice across the activation after the dialog.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w->frmeEventData->isVisible());
+        EXPECT_TRUE(globalZQ::modalBusy); // the calendar's hold, given back by neither dialog
+    }
+}
+
+TEST_F(CalendarTest, SavingStoresTheKeysTheDialogsHandedBack) {
+    const Network n = fillNetwork(db);
+    const int event = storeEvent(db, {.name = "Other Event", .date = "7/22/2004"});
+    auto w = open([event](frmEvCal& cal) { cal.openEventKey = event; });
+    Seen seen = std::make_shared<QStringList>();
+    answerSelections({"Beta"}, seen);
+    clickLink(w->lblCompany);
+    answerSelections({"Ann Lee"}, seen);
+    clickLink(w->lblContact);
+    answerSelections({"Manager"}, seen);
+    clickLink(w->lblPosition);
+    ASSERT_EQ(seen->size(), 3);
+
+    QTest::mouseClick(w->cmdAdd1, Qt::LeftButton);
+    const RecordsetPtr row = db.getEventByKey(w->openItemKey);
+    ASSERT_TRUE(row && !row->isEmpty());
+    row->moveFirst();
+    // The second "Ann Lee", the one at Beta, as the dialog handed her back.
+    EXPECT_EQ(row->nzInt(QStringLiteral("CompanyKey")), n.beta);
+    EXPECT_EQ(row->nzInt(QStringLiteral("ContactKey")), n.annBeta);
+    EXPECT_EQ(row->nzInt(QStringLiteral("PositionKey")), n.manager);
+    EXPECT_EQ(
+        db.getExecQueryRecords(QStringLiteral("SELECT count(*) FROM Event"))->rows().at(0).at(0).toInt(), 1);
+}
