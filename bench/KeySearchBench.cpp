@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -40,13 +41,28 @@ const char* const kCandidates[] = {"Northwind", "Brightsoft", "Hyperion", "Gamma
                                    "5 & Co",    "55 & Co",    "555 & Co", "Experience"};
 const char* const kNone = "qqzx";
 
-double best(const std::function<void()>& call) {
-    double b = 1e9;
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Wall and processor seconds of a call, each the least of three runs. On a busy machine the processor
+// time shows what the call itself costs.
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+
+Timing best(const std::function<void()>& call) {
+    Timing b;
     for (int round = 0; round < 3; ++round) {
+        const double cpu = cpuSeconds();
         QElapsedTimer t;
         t.start();
         call();
-        b = std::min(b, seconds(t));
+        b.wall = std::min(b.wall, seconds(t));
+        b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
     }
     return b;
 }
@@ -127,13 +143,13 @@ int runSize(int companies) {
     QApplication::processEvents();
 
     std::printf("\n%d companies, database %.1f MB\n", companies, double(QFileInfo(dbPath).size()) / 1e6);
-    std::printf("  %-16s %-12s %6s %10s %10s %10s %8s\n", "area", "word", "hits", "window ms", "search ms",
-                "sqlite3 ms", "ratio");
-    double worstRatio = 0, slowest = 0;
+    std::printf("  %-16s %-12s %6s %10s %10s %10s %10s %8s\n", "area", "word", "hits", "window ms",
+                "window cpu", "search ms", "sqlite3 ms", "ratio");
+    double worstRatio = 0, slowest = 0, slowestCpu = 0;
     for (const KeySearchArea& area : KeySearchArea::all()) {
         for (const QString& text : {chooseWord(db, area), QString::fromLatin1(kNone)}) {
             const int hits = hitCount(db, area, text);
-            const double search = best([&] {
+            const Timing search = best([&] {
                 KeySearch s(db);
                 for (int i = 0; i < area.fields.size(); ++i)
                     s.fieldHits(area, i, text);
@@ -141,20 +157,23 @@ int runSize(int companies) {
             });
             window.txtSearch->setText(text);
             window.cmbSearchby->setCurrentText(area.name);
-            const double shown = best([&] { Q_EMIT window.Image1->released(Qt::NoModifier); });
+            const Timing shown = best([&] { Q_EMIT window.Image1->released(Qt::NoModifier); });
             const double floor = bench::shellFloor(dbPath, statementsOf(db, area, text), 5);
-            const double ratio = floor > 0 ? search / floor : 0;
+            const double ratio = floor > 0 ? search.wall / floor : 0;
             worstRatio = std::max(worstRatio, ratio);
-            if (hits <= 1000) slowest = std::max(slowest, shown);
-            std::printf("  %-16s %-12s %6d %10.1f %10.1f %10.1f %7.2fx\n", qPrintable(area.name),
-                        qPrintable(QLatin1Char('"') + text + QLatin1Char('"')), hits, shown * 1e3,
-                        search * 1e3, floor * 1e3, ratio);
+            if (hits <= 1000) {
+                slowest = std::max(slowest, shown.wall);
+                slowestCpu = std::max(slowestCpu, shown.cpu);
+            }
+            std::printf("  %-16s %-12s %6d %10.1f %10.1f %10.1f %10.1f %7.2fx\n", qPrintable(area.name),
+                        qPrintable(QLatin1Char('"') + text + QLatin1Char('"')), hits, shown.wall * 1e3,
+                        shown.cpu * 1e3, search.wall * 1e3, floor * 1e3, ratio);
         }
     }
     std::printf(
         "  goals: search part <= 2x the floor (worst %.2fx); every area under 100 ms at 10,000 companies "
-        "for up to 1,000 hits (slowest here %.1f ms)\n",
-        worstRatio, slowest * 1e3);
+        "for up to 1,000 hits (slowest here %.1f ms, %.1f ms of processor time)\n",
+        worstRatio, slowest * 1e3, slowestCpu * 1e3);
     return bench::finish(presenter);
 }
 } // namespace
