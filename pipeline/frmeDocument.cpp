@@ -115,6 +115,7 @@ void frmeDocument::wireControls() {
     connect(cmdRemoveDoc1, &ImageButton::released, this, [this] { removeDocumentFromList(); });
     connect(cmdViewDoc1, &ImageButton::released, this, [this] { viewDocument(); });
     connect(tvwDocs, &QTreeWidget::itemClicked, this, [this] { tvwDocs_Click(); });
+    connect(lstContactsSent, &QListWidget::itemDoubleClicked, this, [this] { lstContactsSent_DblClick(); });
 }
 
 bool frmeDocument::eventFilter(QObject* watched, QEvent* event) {

@@ -70,6 +70,8 @@ public:
     void tvwDocs_Click();
     // Selects the node of the document with this key (else the nodes named name) and shows it.
     void selectDocument(int docKey, const QString& name);
+    // A double click on the sent-to list: the contact whose key follows the item's first "#" opened.
+    void lstContactsSent_DblClick();
     // The position (from 1) in documentList of the entry the boxes show; 0 for none.
     int currentDocIndex() const { return m_currentDocIndex; }
 

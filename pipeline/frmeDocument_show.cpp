@@ -3,6 +3,7 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
+#include "records/ScreenHost.h"
 #include "shell/KeyedTree.h"
 #include "shell/TreeKeys.h"
 
@@ -47,6 +48,14 @@ void frmeDocument::showContactsSent(int docKey) {
     dataZQ& db = globalZQ::data();
     for (int key : db.getContactKeyFromDocumentKey(docKey, 1).value_or(QList<int>()))
         lstContactsSent->addItem(db.getContactByKey(key, 0) + QStringLiteral(" #") + QString::number(key));
+}
+
+void frmeDocument::lstContactsSent_DblClick() {
+    const QListWidgetItem* item = lstContactsSent->currentItem();
+    if (!item) return;
+    const qsizetype mark = item->text().indexOf(QLatin1Char('#'));
+    if (mark < 0) return;
+    m_host.openContactByKey(item->text().mid(mark + 1).toInt());
 }
 
 void frmeDocument::untickStyles() {

@@ -118,9 +118,9 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     group->addButton(optProg2);
     group->addButton(optProg3);
 
-    imgOpenContact1 =
-        imageButton(this, "imgOpenContact1", QStringLiteral("opencontact"), QStringLiteral("Contact"),
-                    QRect(380, 244, 56, 40), QStringLiteral("Open a contact of the shown position"), true);
+    imgOpenContact1 = imageButton(this, "imgOpenContact1", QStringLiteral("opencontact"),
+                                  QStringLiteral("Contact"), QRect(380, 244, 56, 40),
+                                  QStringLiteral("Open Contact correlating with selected Position"), true);
     cmdRefresh1 = imageButton(this, "cmdRefresh1", QStringLiteral("refresh"), QStringLiteral("Refresh"),
                               QRect(442, 244, 80, 40), QStringLiteral("Refresh Pipeline"), true);
     cmdUpdateTrack1 = imageButton(this, "cmdUpdateTrack1", QStringLiteral("save"), QStringLiteral("Update"),
@@ -153,6 +153,7 @@ frmePipeline::frmePipeline(ScreenHost& host) : m_host(host) {
     connect(tvwHire, &QTreeWidget::itemDoubleClicked, this, [this] { tvwHire_DblClick(); });
     connect(cmdUpdateTrack1, &ImageButton::released, this, [this] { updatePipeline(); });
     connect(cmdRefresh1, &ImageButton::released, this, [this] { refreshPipeline(); });
+    connect(imgOpenContact1, &ImageButton::released, this, [this] { imgOpenContact_Click(); });
     connectEditors();
     frmeVisualStat->installEventFilter(this);
     for (QLabel* label : std::as_const(shpLbl))

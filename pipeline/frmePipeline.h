@@ -58,6 +58,8 @@ public:
     // The hire tree's double click: a position node opens the position on the position screen (and
     // loads its steps here for the next visit).
     void tvwHire_DblClick();
+    // The contact button: the first contact assigned to the shown position opened on the contact screen.
+    void imgOpenContact_Click();
     // A click on the visual frame outside the bars' labels: the next page.
     void frmeVisualStat_Click();
     // A click on bar i's label: the bar's position selected in the hire tree and loaded here.

@@ -1,4 +1,5 @@
 // The pipeline screen's hire tree and visual pipeline.
+#include "data/KeyList.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
@@ -99,6 +100,18 @@ void frmePipeline::openPosition(const QString& company, const QString& title) {
     currentPositionTitle = title;
     m_host.fillPosForm(*row);
     fillProgForm(*row);
+}
+
+void frmePipeline::imgOpenContact_Click() {
+    using namespace globalZQ;
+    if (opLogging) operationLog().AddLog(QStringLiteral("frmData - imgOpenContact_Click"));
+    if (txtPosition->text().isEmpty()) return;
+    // The shown position by its key: another position of the same title may list other contacts.
+    int first = 0;
+    if (RecordsetPtr row = globalZQ::data().getPositionByKey(currentPositionKey); row && !row->eof())
+        first = KeyList::keys(row->nzText(QStringLiteral("ContactList"))).value(0);
+    if (first == 0 || !m_host.openContactByKey(first))
+        m_host.msgE(QStringLiteral("No contacts found for this position"), 0);
 }
 
 void frmePipeline::selectCompanyNode(const QString& name) {

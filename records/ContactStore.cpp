@@ -4,6 +4,7 @@
 #include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
+#include "data/globalZQ.h"
 #include "platform/Environment.h"
 
 
@@ -106,4 +107,45 @@ void ContactStore::updateContactLinks(int newKey, int oldKey) {
 
 void ContactStore::purgeOrphanAddresses() {
     m_db.purgeOrphanAddresses();
+}
+
+bool ContactStore::remove(int contactKey) {
+    const int errorsBefore = m_db.trappedErrorCount();
+    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const auto log = [](const char* line) {
+        if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QString::fromLatin1(line));
+    };
+    dataZQ::Transaction tx(m_db);
+    m_db.delRecord(contactKey, QStringLiteral("Contact"));
+    if (failed()) return false;
+    log("Remove Contact");
+    m_db.updateContactList(0, contactKey, QStringLiteral("Position"), 0);
+    if (failed()) return false;
+    log("Deleted Position References to Contact");
+    m_db.updateContactList(0, contactKey, QStringLiteral("Contact"), 0);
+    if (failed()) return false;
+    log("Deleted Other Contact References to Contact");
+    if (!m_db.execQuery(QStringLiteral("Delete from Event where ContactKey=?"), {contactKey}) || failed())
+        return false;
+    log("Deleted Event References to Contact");
+    if (!m_db.execQuery(QStringLiteral("Delete from History where ContactKey=?"), {contactKey}) || failed())
+        return false;
+    log("Deleted History References to Contact");
+    tx.commit();
+    log("Remove Contact Complete");
+    return true;
+}
+
+bool ContactStore::markDocumentPrepared(int positionKey, bool resume) {
+    const QString step = resume ? QStringLiteral("PrepareResume") : QStringLiteral("PrepareCover");
+    dataZQ::Transaction tx(m_db);
+    if (!m_db.execQuery(QStringLiteral("Update Position set ") + step +
+                            QStringLiteral("=? where PositionKey=?"),
+                        {DateText::today(), positionKey}) ||
+        !m_db.execQuery(QStringLiteral("Update Position set ") + step +
+                            QStringLiteral("Medium=7 where PositionKey=?"),
+                        {positionKey}))
+        return false;
+    tx.commit();
+    return true;
 }

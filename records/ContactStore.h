@@ -47,6 +47,14 @@ public:
     // Deletes the Address rows that no company and no contact refers to.
     void purgeOrphanAddresses();
 
+    // Deletes the contact with its events and history, and takes its key out of every position's and
+    // contact's ContactList, all or nothing; false when a step failed (reported, nothing changed). Its
+    // Address row, its documents and its recovery copies stay.
+    bool remove(int contactKey);
+    // Marks the step of preparing the résumé (else the cover letter) of a position as done today, medium
+    // 7 (Other); both columns or neither. No row changes for key 0.
+    bool markDocumentPrepared(int positionKey, bool resume);
+
 private:
     bool store(const ContactValues& contact, int oldKey, Saved& saved);
     int insertAddress(const PendingAddress& address);

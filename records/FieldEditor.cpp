@@ -4,6 +4,9 @@
 #include "data/globalZQ.h"
 #include "records/ScreenHost.h"
 
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -33,6 +36,10 @@ void FieldEditor::watch(QWidget* box, const Rule& rule) {
 QString FieldEditor::boxText(const QWidget* box) {
     if (auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
     if (auto* area = qobject_cast<const QPlainTextEdit*>(box)) return area->toPlainText();
+    if (auto* check = qobject_cast<const QCheckBox*>(box))
+        return check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* slider = qobject_cast<const QAbstractSlider*>(box)) return QString::number(slider->value());
+    if (auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();
     return {};
 }
 

@@ -10,9 +10,9 @@
 class ScreenHost;
 class QWidget;
 
-// Field editing on a record screen: what each text box does to the unsaved-change panel ("proc" in the
-// main window's status bar) when it is entered, typed in and left, and which boxes store their one
-// column as soon as they are left.
+// Field editing on a record screen: what each box (text box, check box, slider, combo box) does to the
+// unsaved-change panel ("proc" in the main window's status bar) when it is entered, typed in and left, and
+// which boxes store their one column as soon as they are left.
 //
 // A box that stores writes its column of the record the screen shows, found by that record's key
 // (never looked up again by name, which an edited name box would no longer match). When the screen
@@ -48,10 +48,12 @@ public:
     FieldEditor(ScreenHost& host, const QString& screen, const QString& table, const QString& keyColumn,
                 CurrentKey currentKey, QObject* parent);
 
-    // Gives a box (a QLineEdit or QPlainTextEdit) its rule.
+    // Gives a box its rule: a text box (QLineEdit, QPlainTextEdit), a check box, a slider or an editable
+    // combo box. Entering, a key and leaving run the rule's steps alike for each of them.
     void watch(QWidget* box, const Rule& rule);
 
-    // The text a box holds, as its column stores it.
+    // The value a box holds, as its column stores it: the text of a text box or a combo box, "1" or "0"
+    // for a check box, the number of a slider.
     static QString boxText(const QWidget* box);
 
 protected:

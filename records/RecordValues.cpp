@@ -44,4 +44,16 @@ QStringList getFname(const QString& fullName) {
     return {fullName.left(p1), QString(), fullName.mid(p1 + 1)};
 }
 
+bool isRootText(const QString& text) {
+    return text == QLatin1String("Contacts") || text == QLatin1String("Positions");
+}
+
+QString withoutKey(const QString& list, int key) {
+    const QString removed = QString::number(key);
+    QStringList kept;
+    for (const QString& item : list.split(QLatin1Char(',')))
+        if (!item.isEmpty() && item != removed) kept << item;
+    return kept.join(QLatin1Char(','));
+}
+
 } // namespace RecordValues

@@ -24,5 +24,11 @@ bool isTrue(const QVariant& value);
 int leadingNumber(const QString& text);
 // A full name split into first, middle and last name: always three texts.
 QStringList getFname(const QString& fullName);
+// Whether a tree node's text is one of the reserved root texts "Contacts" and "Positions", on which a
+// double click opens nothing.
+bool isRootText(const QString& text);
+// A key list without every item equal to key and without empty items, the others in their order
+// joined by single commas: "1,12,21" without 1 is "12,21", "5" without 5 is "".
+QString withoutKey(const QString& list, int key);
 
 } // namespace RecordValues

@@ -42,6 +42,10 @@ public:
 
     // ---- Procedures of other screens -----------------------------------------------------------------
     virtual void clearPositionForm() = 0;
+    // The position selector refilled for the current company.
+    virtual void loadPositionNames() = 0;
+    // The company selector's click: the current screen loaded for the company the selector shows.
+    virtual void cmbSelection_Click() = 0;
     virtual void fillPosForm(const Recordset& row) = 0;
     virtual void clearPipeBoxes() = 0;
     virtual void fillProgForm(const Recordset& row) = 0;
@@ -66,6 +70,22 @@ public:
     virtual void showCompanyTitle(const QString& name) = 0;
     // The progress bar of the hire tree's build (pbarLoad).
     virtual QProgressBar* progressBar() const = 0;
+
+    // ---- Opening records and windows -----------------------------------------------------------------
+    // Shows the contact with that key on the contact screen, read by its key: the contact's own company
+    // becomes the current company (the company screen is loaded for it when it changes), the tab
+    // "Contact" is selected, the row filled and the selector shows its name; the current screen is
+    // "Contact". False, with nothing changed, when the key names no contact (the gateway has said so).
+    virtual bool openContactByKey(int key) = 0;
+    // The same for a contact found by its name (first name, a blank, last name) in a company, the last
+    // of that name as the gateway finds it; the company becomes the current company first.
+    virtual void openContactByName(const QString& name, const QString& company) = 0;
+    // Shows the position with that title of the current company on the position screen.
+    virtual void openPositionByTitle(const QString& title) = 0;
+    // A new target companies window, modeless, owned by the main window.
+    virtual void openTargets() = 0;
+    // The status bar's text line (not one of its panels).
+    virtual void setSimpleText(const QString& text) = 0;
 
     // ---- Opening a record found by the keyword search ------------------------------------------------
     // currentCompany names the company of that key, the tab "Company" is selected (its screen loaded),

@@ -137,6 +137,8 @@ frmeCompany::frmeCompany(ScreenHost& host) : m_host(host) {
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) removeCompany();
     });
     connect(cmdProfile1, &ImageButton::released, this, [this] { openCompanyProfile(); });
+    connect(imgTgt, &ImageButton::released, this, [this] { m_host.openTargets(); });
+    connect(tvwPosContact, &QTreeWidget::itemDoubleClicked, this, [this] { tvwPosContact_DblClick(); });
     connect(lblURL1, &QLabel::linkActivated, this, [this] { lblURL1_Click(); });
     connect(lblURL2, &QLabel::linkActivated, this, [this] { lblURL2_Click(); });
     connect(lblLocation, &QLabel::linkActivated, this, [this] { lblLocation_Click(); });

@@ -116,6 +116,8 @@ public:
     void imgPosition_Click();
     // The tree's contacts view: the root "Contacts" with one node per display name.
     void showContacts(const QStringList& names);
+    // The tree's double click: the contact (in the contacts view) or position opened on its screen.
+    void tvwPosContact_DblClick();
     // The marker of the tree's view: top 840 twips for contacts, 1680 for positions.
     void setRect1Top(int twips);
     int rect1Top() const;

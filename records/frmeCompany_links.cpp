@@ -1,4 +1,5 @@
-// The company screen's links into the browser: its two web addresses and the street map.
+// The company screen's links: its two web addresses and the street map in the browser, and the tree's
+// double click into the contact or position screen.
 #include "records/frmeCompany.h"
 
 #include "data/StateCodes.h"
@@ -7,6 +8,7 @@
 #include "platform/StreetMap.h"
 #include "records/RecordValues.h"
 #include "records/ScreenHost.h"
+#include "shell/KeyedTree.h"
 #include "shell/openUrl.h"
 
 #include <QLineEdit>
@@ -41,4 +43,13 @@ void frmeCompany::lblLocation_Click() {
     openUrl(this, platform::streetMapAddress(address->nzText(QStringLiteral("Address1")),
                                              address->nzText(QStringLiteral("City")), state,
                                              address->nzText(QStringLiteral("Zip"))));
+}
+
+void frmeCompany::tvwPosContact_DblClick() {
+    const QTreeWidgetItem* node = tvwPosContact->currentItem();
+    if (!node || RecordValues::isRootText(node->text(0))) return;
+    if (rect1Top() == 840)
+        m_host.openContactByName(node->text(0), globalZQ::currentCompany);
+    else
+        m_host.openPositionByTitle(node->text(0));
 }

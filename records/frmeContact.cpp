@@ -166,9 +166,21 @@ frmeContact::frmeContact(ScreenHost& host) : m_host(host) {
 
     clearBoxes();
     watchFields();
+    watchFlags();
     connect(cmbContacts, &QComboBox::activated, this, [this](int) { cmbContacts_Click(); });
     connect(cmdUpdateContact1, &ImageButton::released, this, [this] { updateContact(); });
     connect(cmdAddress1, &ImageButton::released, this, [this] { toggleAddress(); });
+    connect(cmdHistory1, &ImageButton::released, this, [this] { openHistory(); });
+    connect(cmdRemoveContact1, &ImageButton::released, this, [this] { removeContact(); });
+    connect(cmdReassign1, &ImageButton::released, this, [this] { reassignContact(); });
+    connect(cmdAddDocContact1, &ImageButton::released, this, [this] { assignDocumentToContact(); });
+    connect(cmdRemoveDocContact1, &ImageButton::released, this, [this] { removeDocumentFromContact(); });
+    connect(cmdAddOther1, &ImageButton::released, this, [this] { assignContactToContact(); });
+    connect(cmdRemoveOther1, &ImageButton::released, this, [this] { removeContactFromContact(); });
+    connect(lblOtherContacts, &QLabel::linkActivated, this, [this] { lblOtherContacts_Click(); });
+    // A name chosen from the list is the current company's contact, not one picked before.
+    connect(cmbOtherContact, &QComboBox::activated, this, [this](int) { m_externalName.clear(); });
+    connect(tvwOtherContact, &QTreeWidget::itemDoubleClicked, this, [this] { tvwOtherContact_DblClick(); });
     connect(tvwDocument, &QTreeWidget::itemDoubleClicked, this, [this] { tvwDocument_DblClick(); });
 }
 
@@ -209,6 +221,23 @@ void frmeContact::watchFields() {
         if (r.name) rule.leaveGuard = nameChanged;
         m_editor->watch(r.box, rule);
     }
+}
+
+void frmeContact::watchFlags() {
+    using S = FieldEditor::Step;
+    // Every change of a flag, made by the user or by filling the screen, marks the screen.
+    for (QCheckBox* box : std::as_const(chk))
+        connect(box, &QCheckBox::toggled, this, [this] { m_host.setSbar(QStringLiteral("Contact")); });
+    FieldEditor::Rule rule;
+    rule.lostFocus = {S::Save, S::Hide};
+    for (int i = 0; i < chk.size(); ++i) {
+        rule.save = i < 9 ? std::function<bool()>([this] { return saveHiringMgr(); })
+                          : std::function<bool()>([this] { return saveBestMedium(); });
+        m_editor->watch(chk.at(i), rule);
+    }
+    rule.save = [this] { return saveLevel(); };
+    m_editor->watch(sldrQuality, rule);
+    m_editor->watch(sldrInfluence, rule);
 }
 
 std::optional<int> frmeContact::storedContactKey() const {

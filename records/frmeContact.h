@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
+class QTreeWidgetItem;
 class Recordset;
 class ScreenHost;
 
@@ -90,8 +91,38 @@ public:
     // dialog saved for the next save of a contact without an address row.
     void toggleAddress();
     const PendingAddress& pendingAddress() const { return m_pending; }
+    // The History command: the contact's history window, modal; the contact is shown again afterwards.
+    void openHistory();
+
+    // The flags and the level of the stored contact the screen shows, each into its column (HiringMgr
+    // from chk1-chk9, BestMedium from chk10-chk17, ContactLevel from the sliders), as the boxes and
+    // sliders do when they are left; true when a row was written. The level is kept in contactLevel
+    // for a contact not yet stored too.
+    bool saveHiringMgr();
+    bool saveBestMedium();
+    bool saveLevel();
+
     // A double click on the document tree: asks, then shows the document on the document screen.
     void tvwDocument_DblClick();
+
+    // ---- Link lists ------------------------------------------------------------------------------
+    // The document of cmbDocsAvailable (the contact of cmbOtherContact) added to the tree; stored by the
+    // next save, or at once with Autosave.
+    void assignDocumentToContact();
+    void assignContactToContact();
+    // The chosen node removed from the tree and its key from the stored list of the shown contact.
+    void removeDocumentFromContact();
+    void removeContactFromContact();
+    // External Contacts: a contact of any company picked into cmbOtherContact.
+    void lblOtherContacts_Click();
+    // A double click on the other contacts: that contact opened, in its own company.
+    void tvwOtherContact_DblClick();
+
+    // ---- The contact as a whole ------------------------------------------------------------------
+    // Deletes the shown contact with its events, history and every link to it, after asking.
+    void removeContact();
+    // Moves the shown contact to a company chosen in the selection dialog, after asking.
+    void reassignContact();
 
     // The contact selector's entries: the names and "<New>", each at its sorted place; the text is left
     // empty. The other-contact choice list: the names alone, sorted.
@@ -113,9 +144,15 @@ public:
 private:
     void clearBoxes();
     void watchFields();
+    void watchFlags();
+    bool writeContactColumn(const QString& column, const QVariant& value);
+    void removeLink(QTreeWidgetItem* node, const QString& column, int key);
 
     ScreenHost& m_host;
     FieldEditor* m_editor = nullptr;
     PendingAddress m_pending;
     int contactLevel = 0; // the level last computed from the sliders
+    // The contact last picked through External Contacts: its name in cmbOtherContact and its row.
+    QString m_externalName;
+    int m_externalKey = 0;
 };

@@ -118,6 +118,8 @@ frmePosition::frmePosition(ScreenHost& host) : m_host(host) {
     connect(cmdAssign1, &ImageButton::released, this, [this] { assignContactToPosition(); });
     connect(cmdRemoveContactAssign1, &ImageButton::released, this, [this] { removeContactFromPosition(); });
     connect(cmdJProfile1, &ImageButton::released, this, [this] { openPositionProfile(); });
+    connect(tvwContacts, &QTreeWidget::itemClicked, this, [this] { tvwContacts_Click(); });
+    connect(tvwContacts, &QTreeWidget::itemDoubleClicked, this, [this] { tvwContacts_DblClick(); });
 }
 
 void frmePosition::watchFields() {

@@ -86,6 +86,11 @@ public:
     void assignContactToPosition();
     // Removes the chosen contact from the tree (the only one when none is chosen).
     void removeContactFromPosition();
+    // The assigned contacts' click: the chosen node drawn in the highlight colours, the others plain, so
+    // that the choice stays visible when the tree loses the focus.
+    void tvwContacts_Click();
+    // Their double click: the chosen contact opened on the contact screen.
+    void tvwContacts_DblClick();
     // Opens the position's questionnaire, which places the marker again when it is closed.
     void openPositionProfile();
     // Places the profile-match marker for the current company and position.

@@ -5,6 +5,7 @@
 #include "data/globalZQ.h"
 #include "profile/frmProfileJob.h"
 #include "records/PositionStore.h"
+#include "records/RecordValues.h"
 #include "records/ScreenHost.h"
 #include "records/frmePosition.h"
 #include "shell/KeyedTree.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPalette>
 #include <exception>
 
 void frmePosition::assignContactToPosition() {
@@ -102,4 +104,27 @@ void frmePosition::placeMarker(int companyRank, int companyCount, int positionRa
     const float left = float(3600 + c * (840.0 / companyCount));
     const float top = float(960 - p * (720.0 / positionCount));
     shpJPtr->move(Twips::px(qRound(left)), Twips::px(qRound(top)));
+}
+
+void frmePosition::tvwContacts_Click() {
+    if (tvwContacts->topLevelItemCount() == 0) return;
+    const QPalette& palette = tvwContacts->palette();
+    for (QTreeWidgetItem* node : tvwContacts->nodesInIndexOrder()) {
+        node->setBackground(0, palette.brush(QPalette::Base));
+        node->setForeground(0, QBrush(Qt::black));
+    }
+    if (QTreeWidgetItem* chosen = tvwContacts->currentItem()) {
+        chosen->setBackground(0, palette.brush(QPalette::Highlight));
+        chosen->setForeground(0, palette.brush(QPalette::HighlightedText));
+    }
+}
+
+void frmePosition::tvwContacts_DblClick() {
+    const QTreeWidgetItem* node = tvwContacts->currentItem();
+    if (!node || RecordValues::isRootText(node->text(0))) return;
+    // A node that carries its contact's key opens that row, whatever other contact bears the name.
+    if (const int key = KeyedTree::recordKey(node))
+        m_host.openContactByKey(key);
+    else
+        m_host.openContactByName(node->text(0), globalZQ::currentCompany);
 }

@@ -67,7 +67,7 @@ public:
     QPointer<frmReminder> reminderForm; // the one reminder window of the run
 
     QString simpleText() const; // the status bar's text
-    void setSimpleText(const QString& text);
+    void setSimpleText(const QString& text) override;
 
     // ---- The main window's public face --------------------------------------------------------------
     // Everything the screens and the other windows call on the main window. The calls of ScreenHost
@@ -93,11 +93,11 @@ public:
     void loadCompanyNames() override;
     void loadCompanySelection(const QString& name); // the chosen company, for every record screen
     void SelectCategory();
-    void cmbSelection_Click();
+    void cmbSelection_Click() override;
     // Forwards.
     void clearPositionForm() override;               // frmePosition
     void fillPosForm(const Recordset& row) override; // frmePosition
-    void loadPositionNames();                        // frmePosition
+    void loadPositionNames() override;               // frmePosition
     void computeJptr();                              // frmePosition
     void clearPipeBoxes() override;                  // frmePipeline
     void displayVisual(int start, int pageEnd);      // frmePipeline
@@ -107,6 +107,7 @@ public:
     void clearContactForm();                         // frmeContact
     void fillContactForm(const Recordset& row);      // frmeContact
     void toggleAddress();                            // frmeContact
+    void openHistory();                              // frmeContact
     void fillForm(const Recordset& company);         // frmeCompany
     QString companySummary(int positionCount, int contactCount, int profileRank, const QDate& entryDate,
                            const QDate& lastContact, int historyTotal, int historyMax, int expiredCount,
@@ -124,6 +125,11 @@ public:
     void showPositionFrame() override;
     void showCompanyTitle(const QString& name) override; // frmeCompany
     QProgressBar* progressBar() const override { return pbarLoad; }
+    // Opening a record from another screen or window, and the target companies window.
+    bool openContactByKey(int key) override;
+    void openContactByName(const QString& name, const QString& company) override;
+    void openPositionByTitle(const QString& title) override;
+    void openTargets() override;
     // The company screen again: after the staged contact import, the user profile, performance and
     // keyword search commands.
     void returnToCompanyScreen() override;
@@ -168,6 +174,11 @@ private:
     void rebuildHireTree();
     void selectCurrentPosition();
     void showScreen(QWidget* screen);
+    // The contact screen showing one Contact row: the tab "Contact" and its loader, the row, its name in
+    // the selector.
+    void showContact(const Recordset& row);
+    // The current company switched to another one: the company screen is loaded for it.
+    void switchCompany(const QString& company);
     void setNewButton(const QString& toolTip, const QString& image);
     // The company, position or contact screen: its log line, its frame, the "new" button's look, its loader.
     void openRecordScreen(const QString& key);
@@ -205,7 +216,6 @@ private:
     void openReports();
     void openUserProfile(bool maximized);
     void openGoals();
-    void openTargets();
     void openCalendar();
     void openActionPlan();
     void openMaintenance();

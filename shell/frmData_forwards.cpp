@@ -69,6 +69,10 @@ void frmData::toggleAddress() {
     m_contact->toggleAddress();
 }
 
+void frmData::openHistory() {
+    m_contact->openHistory();
+}
+
 void frmData::fillForm(const Recordset& company) {
     m_company->fillForm(company);
 }
