@@ -130,4 +130,7 @@ void frmEvCal::Image1_MouseUp() {
     setPressedLook(Image1, false);
     const QString name = lblContact->text();
     if (name.isEmpty() || name == QLatin1String("Contacts") || !m_host) return;
+    // The contact is found by the key its link keeps, so a namesake at another company is never shown.
+    // When it cannot be shown (the gateway has said why), the calendar stays open.
+    if (m_host->openContactByKey(contactLinkKey)) accept();
 }

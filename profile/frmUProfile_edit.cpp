@@ -57,6 +57,10 @@ void frmUProfile::watchFields() {
     store(txtR, QStringLiteral("Function3"));
     store(txtLocation, QStringLiteral("Location"));
     store(txtNotes, QStringLiteral("Notes"));
+    store(cmbMonSt, QStringLiteral("TimeStart"));
+    store(cmbMonEnd, QStringLiteral("TimeEnd"));
+    store(cmbYearSt, QStringLiteral("TimeStartYear"));
+    store(cmbYearEnd, QStringLiteral("TimeEndYear"));
 }
 
 void frmUProfile::lvwProfileData_ItemClick(QListWidgetItem* item) {

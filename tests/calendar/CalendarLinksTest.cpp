@@ -3,13 +3,21 @@
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "records/frmeContact.h"
 #include "shell/ImageButton.h"
+#include "shell/TabStrip.h"
+#include "shell/frmData.h"
 #include "shell/frmMsg.h"
 #include "tests/calendar/CalendarFixture.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <functional>
@@ -238,4 +246,63 @@ TEST_F(CalendarTest, SavingStoresTheKeysTheDialogsHandedBack) {
     EXPECT_EQ(row->nzInt(QStringLiteral("PositionKey")), n.manager);
     EXPECT_EQ(
         db.getExecQueryRecords(QStringLiteral("SELECT count(*) FROM Event"))->rows().at(0).at(0).toInt(), 1);
+}
+
+TEST_F(CalendarTest, TheJumpShowsTheLinkedContactAtItsOwnCompanyAndClosesTheCalendar) {
+    // The sample's Ann Lee works at Brightwater Systems (key 1); her namesake at Northfield Analytics.
+    fillSampleDatabase(db);
+    ASSERT_TRUE(db.execQuery("INSERT INTO Contact (FirstName, LastName, Title, CompanyKey) "
+                             "VALUES ('Ann', 'Lee', 'Analyst', 2)"));
+    const int namesake = db.getLastKeyInTable("Contact", "ContactKey");
+    const int linked =
+        storeEvent(db, {.name = "Interview", .date = "7/20/2004", .companyKey = 2, .contactKey = namesake});
+    const int unlinked = storeEvent(db, {.name = "Other Event", .date = "7/21/2004", .companyKey = 1});
+    const int gone =
+        storeEvent(db, {.name = "Referral", .date = "7/22/2004", .companyKey = 1, .contactKey = 2});
+    installPictures(env.programFolder());
+    frmData window;
+    ASSERT_TRUE(startMainWindow(window));
+    window.show();
+    pickEntry(window.cmbSelection, QStringLiteral("Brightwater Systems"));
+    MessageRecorder errors;
+
+    struct Seen {
+        bool emptyStays = false, goneStays = false, linkedCloses = false;
+    } seen;
+    ModalAnswerer::whenShown(QStringLiteral("frmEvCal"), [&](QWidget* shown) {
+        auto* cal = static_cast<frmEvCal*>(shown);
+        QCoreApplication::processEvents(); // the first activation
+        cal->openEventByKey(unlinked);
+        EXPECT_TRUE(cal->lblContact->text().isEmpty());
+        clickLink(cal->Image1);
+        seen.emptyStays = cal->isVisible();
+        // A contact removed while the calendar is open: the gateway says so and the calendar stays.
+        cal->openEventByKey(gone);
+        EXPECT_EQ(cal->lblContact->text(), QLatin1String("Raj Patel"));
+        EXPECT_TRUE(db.execQuery("DELETE FROM Contact WHERE ContactKey=2"));
+        clickLink(cal->Image1);
+        seen.goneStays = cal->isVisible();
+        cal->openEventByKey(linked);
+        EXPECT_EQ(cal->lblContact->text(), QLatin1String("Ann Lee"));
+        EXPECT_TRUE(clickLink(cal->Image1));
+        seen.linkedCloses = !cal->isVisible();
+        if (cal->isVisible()) cal->reject();
+    });
+    window.menuEntry(QStringLiteral("Events"))->trigger();
+
+    EXPECT_TRUE(seen.emptyStays);
+    EXPECT_TRUE(seen.goneStays);
+    EXPECT_EQ(errors.shown.size(), 1);
+    EXPECT_TRUE(seen.linkedCloses);
+    EXPECT_FALSE(globalZQ::modalBusy);
+    EXPECT_EQ(globalZQ::currentCompany, QLatin1String("Northfield Analytics"));
+    EXPECT_EQ(window.cmbSelection->currentText(), QLatin1String("Northfield Analytics"));
+    EXPECT_EQ(globalZQ::currentScreen, QLatin1String("Contact"));
+    EXPECT_EQ(window.TabStrip1->selectedKey(), QLatin1String("Contact"));
+    EXPECT_TRUE(window.contactScreen()->isVisible());
+    EXPECT_EQ(globalZQ::currentContactKey, namesake);
+    EXPECT_EQ(globalZQ::currentContactName, QLatin1String("Ann Lee"));
+    EXPECT_EQ(window.contactScreen()->cmbContacts->currentText(), QLatin1String("Ann Lee"));
+    EXPECT_EQ(window.contactScreen()->txtContactTitle->text(), QLatin1String("Analyst"));
+    window.close();
 }

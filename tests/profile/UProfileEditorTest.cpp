@@ -179,6 +179,10 @@ TEST(UProfileEditor, EachBoxStoresItsColumnOfTheOpenRowOnly) {
         {[](const frmUProfile* w) -> QWidget* { return w->txtR; }, "Function3"},
         {[](const frmUProfile* w) -> QWidget* { return w->txtLocation; }, "Location"},
         {[](const frmUProfile* w) -> QWidget* { return w->txtNotes; }, "Notes"},
+        {[](const frmUProfile* w) -> QWidget* { return w->cmbMonSt; }, "TimeStart"},
+        {[](const frmUProfile* w) -> QWidget* { return w->cmbMonEnd; }, "TimeEnd"},
+        {[](const frmUProfile* w) -> QWidget* { return w->cmbYearSt; }, "TimeStartYear"},
+        {[](const frmUProfile* w) -> QWidget* { return w->cmbYearEnd; }, "TimeEndYear"},
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.column);

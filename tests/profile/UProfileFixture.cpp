@@ -7,7 +7,9 @@
 #include "tests/shell/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -128,10 +130,12 @@ void UProfileEditor::type(frmUProfile* w, QWidget* box, const QString& text) {
     w->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     auto* area = qobject_cast<QPlainTextEdit*>(box);
-    QTest::mouseClick(area ? area->viewport() : box, Qt::LeftButton);
+    auto* combo = qobject_cast<QComboBox*>(box);
+    QWidget* typed = combo ? combo->lineEdit() : box;
+    QTest::mouseClick(area ? area->viewport() : typed, Qt::LeftButton);
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
+    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typed, text);
     QTest::mouseClick(w->txtExample->viewport(), Qt::LeftButton);
     EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
 }
