@@ -23,7 +23,9 @@ void frmKeySearch::tvwFound_DblClick() {
     using namespace globalZQ;
     if (word == QLatin1String("Contact")) {
         currentContactName = globalZQ::data().getContactByKey(key, 0);
-        // TODO(issue 19): m_host.openContactByKey(key)
+        // By key: the contact's company made current, the row of that key shown, the selector showing the
+        // name without looking it up again (which would find a namesake).
+        m_host.openContactByKey(key);
     } else if (word == QLatin1String("Company")) {
         m_host.openCompanyByKey(key);
     } else if (word == QLatin1String("Position")) {

@@ -356,6 +356,42 @@ template <class W> int openWindows(frmData& window) {
 }
 } // namespace
 
+TEST(KeySearch, ContactHitsOpenTheContactTheyName) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    frmKeySearch& w = *s.w;
+    companyIn(s, QStringLiteral("Brightwater"), QStringLiteral("Erie"));
+    const int acme = companyIn(s, QStringLiteral("Acme"), QStringLiteral("Dayton"));
+    const int buyer = s.contact(acme, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("Buyer"));
+    const int seller =
+        s.contact(acme, QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("Seller"));
+    s.history(seller, 1, QStringLiteral("budget"));
+
+    s.search(QStringLiteral("Contact"), QStringLiteral("ann"));
+    for (const int key : {seller, buyer}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(KeySearchWindow::activate(&w));
+        s.doubleClick(s.node(QStringLiteral("Ann Lee#") + QString::number(key)));
+        EXPECT_EQ(globalZQ::currentContactKey, key);
+        EXPECT_EQ(globalZQ::currentContactName, "Ann Lee");
+        EXPECT_EQ(globalZQ::currentCompany, "Acme");
+        EXPECT_EQ(s.window.cmbSelection->currentText(), "Acme");
+        EXPECT_EQ(s.window.contactScreen()->txtContactTitle->text(), key == buyer ? "Buyer" : "Seller");
+        EXPECT_EQ(s.window.contactScreen()->cmbContacts->currentText(), "Ann Lee");
+        EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Contact");
+        EXPECT_TRUE(onlyShown(s.window, s.window.contactScreen()));
+        EXPECT_TRUE(s.minimized());
+    }
+
+    // A history hit opens its contact.
+    ASSERT_TRUE(KeySearchWindow::activate(&w));
+    s.search(QStringLiteral("Contact History"), QStringLiteral("budget"));
+    s.doubleClick(s.node(QStringLiteral("Ann Lee#") + QString::number(seller)));
+    EXPECT_EQ(globalZQ::currentContactKey, seller);
+    EXPECT_EQ(s.window.contactScreen()->txtContactTitle->text(), "Seller");
+    EXPECT_TRUE(onlyShown(s.window, s.window.contactScreen()));
+}
+
 TEST(KeySearch, CompanyAndPositionHitsOpenTheirRecordOnTheMainWindow) {
     KeySearchWindow s;
     ASSERT_TRUE(s.started && s.w);
