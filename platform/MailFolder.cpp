@@ -1,0 +1,121 @@
+// Listing the mail folders and their messages, and reading one message within the size bound.
+#include "platform/MailFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool isMaildir(const QString& path) {
+    const QDir dir(path);
+    return dir.exists(QStringLiteral("cur")) || dir.exists(QStringLiteral("new"));
+}
+
+// A maildir file name starts with its delivery time in seconds ("1078912800.M1P2.host:2,S").
+QDateTime deliveryTime(const QFileInfo& file) {
+    const QString name = file.fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot > 0 && dot <= 11) {
+        bool ok = false;
+        const qint64 seconds = QStringView(name).first(dot).toLongLong(&ok);
+        if (ok && seconds > 0) return QDateTime::fromSecsSinceEpoch(seconds);
+    }
+    return file.lastModified();
+}
+
+bool byName(const MailFolder& a, const MailFolder& b) {
+    const int c = QString::compare(a.name, b.name);
+    return c != 0 ? c < 0 : QString::compare(a.path, b.path) < 0;
+}
+
+} // namespace
+
+QString MailItem::text() const {
+    return number > 0 ? QString::number(number) : QFileInfo(path).fileName();
+}
+
+QString MailFolder::mailRoot(const QString& pimFolder) {
+    return QDir(pimFolder).filePath(QStringLiteral("mail"));
+}
+
+std::optional<MailFolder> MailFolder::find(const QString& parent, const QString& name) {
+    const QFileInfo info(QDir(parent).filePath(name));
+    if (info.isDir() && isMaildir(info.filePath())) return MailFolder{name, info.filePath(), Kind::Maildir};
+    if (info.isFile()) return MailFolder{name, info.filePath(), Kind::Mbox};
+    return std::nullopt;
+}
+
+QList<MailFolder> MailFolder::subfolders() const {
+    QList<MailFolder> out;
+    if (kind == Kind::Maildir) {
+        const QFileInfoList dirs =
+            QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& d : dirs) {
+            QString name = d.fileName();
+            if (name == QLatin1String("cur") || name == QLatin1String("new") || name == QLatin1String("tmp"))
+                continue;
+            if (name.startsWith(QLatin1Char('.'))) {
+                name = name.mid(1);
+                // ".Jobs.Old" is a folder inside Jobs, not inside this one.
+                if (name.isEmpty() || name.contains(QLatin1Char('.'))) continue;
+            }
+            if (isMaildir(d.filePath())) out << MailFolder{name, d.filePath(), Kind::Maildir};
+        }
+    } else {
+        const QFileInfoList files =
+            QDir(path + QStringLiteral(".sbd")).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo& f : files)
+            if (!f.fileName().endsWith(QLatin1String(".msf"), Qt::CaseInsensitive))
+                out << MailFolder{f.fileName(), f.filePath(), Kind::Mbox};
+    }
+    std::stable_sort(out.begin(), out.end(), byName);
+    return out;
+}
+
+QList<MailItem> MailFolder::items() const {
+    QList<MailItem> out;
+    if (kind == Kind::Mbox) {
+        const QList<MailReader::MboxEntry> entries = MailReader::mboxEntries(path);
+        int number = 0;
+        for (const MailReader::MboxEntry& e : entries)
+            out << MailItem{path, ++number, e.begin, e.end, e.fromLineTime};
+        return out;
+    }
+    QFileInfoList files;
+    for (const char* sub : {"cur", "new"})
+        files += QDir(QDir(path).filePath(QString::fromLatin1(sub))).entryInfoList(QDir::Files, QDir::Name);
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return QString::compare(a.fileName(), b.fileName()) < 0;
+    });
+    out.reserve(files.size());
+    for (const QFileInfo& f : files)
+        out << MailItem{f.filePath(), 0, 0, f.size(), deliveryTime(f)};
+    return out;
+}
+
+MailReader::Result MailFolder::read(const MailItem& item) {
+    MailReader::Result skipped;
+    const qint64 begin = item.number > 0 ? item.begin : 0;
+    const qint64 size = item.number > 0 ? item.end - item.begin : QFileInfo(item.path).size();
+    if (size > kMaxMessageBytes) {
+        skipped.status = MailReader::Status::TooLarge;
+        return skipped;
+    }
+    QFile file(item.path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(begin)) {
+        skipped.status = MailReader::Status::Unreadable;
+        return skipped;
+    }
+    const QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
+        skipped.status = MailReader::Status::Unreadable;
+        return skipped;
+    }
+    return MailReader::read(bytes, item.receivedTime);
+}
+
+} // namespace platform
