@@ -30,9 +30,10 @@ bool unmarked(const MailMessage& m) {
     return true;
 }
 
-void readOne(QByteArrayView bytes, bool inputHasMark) {
+void readOne(QByteArrayView bytes, bool inputHasMark, bool mboxEntry) {
     const QDateTime received = QDateTime::fromSecsSinceEpoch(1078912800);
-    const MailReader::Result r = MailReader::read(bytes, received);
+    const MailReader::Result r =
+        mboxEntry ? MailReader::readMboxEntry(bytes, received) : MailReader::read(bytes, received);
     if (r.status != MailReader::Status::Read) {
         check(r.status == MailReader::Status::HeadersTooLong || r.status == MailReader::Status::Unparsable,
               "only the reader's own reasons to skip");
@@ -51,7 +52,7 @@ void readOne(QByteArrayView bytes, bool inputHasMark) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const bool hasMark = bytes.contains(QByteArrayView("\xEE\x80\x80"));
-    readOne(bytes, hasMark);
+    readOne(bytes, hasMark, false);
 
     qint64 previousEnd = 0;
     int read = 0;
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(e.begin >= previousEnd && e.begin <= e.end && e.end <= qint64(size),
               "mbox messages lie inside the file, in order, apart");
         previousEnd = e.end;
-        if (++read <= 8) readOne(bytes.sliced(e.begin, e.end - e.begin), hasMark);
+        if (++read <= 8) readOne(bytes.sliced(e.begin, e.end - e.begin), hasMark, true);
     }
 
     MailText::decodeHeader(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));

@@ -115,7 +115,8 @@ MailReader::Result MailFolder::read(const MailItem& item) {
         skipped.status = MailReader::Status::Unreadable;
         return skipped;
     }
-    return MailReader::read(bytes, item.receivedTime);
+    return item.number > 0 ? MailReader::readMboxEntry(bytes, item.receivedTime)
+                           : MailReader::read(bytes, item.receivedTime);
 }
 
 } // namespace platform

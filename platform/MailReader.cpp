@@ -9,17 +9,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <fcntl.h>
-#include <mutex>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-void initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
 
 // Owns one reference of a library object.
 template <typename T> struct Ref {
@@ -250,7 +244,7 @@ bool headersTooLong(QByteArrayView bytes) {
 } // namespace
 
 MailReader::Result MailReader::read(QByteArrayView bytes, const QDateTime& receivedTime) {
-    initLibrary();
+    MailText::initLibrary();
     Result result;
     if (headersTooLong(bytes)) {
         result.status = Status::HeadersTooLong;
@@ -263,6 +257,14 @@ MailReader::Result MailReader::read(QByteArrayView bytes, const QDateTime& recei
     result.status = Status::Read;
     result.message = convert(message.p, receivedTime);
     return result;
+}
+
+MailReader::Result MailReader::readMboxEntry(QByteArrayView bytes, const QDateTime& fromLineTime) {
+    if (bytes.endsWith("\n\n"))
+        bytes.chop(1);
+    else if (bytes.endsWith("\r\n\r\n"))
+        bytes.chop(2);
+    return read(bytes, fromLineTime);
 }
 
 namespace {
@@ -289,7 +291,7 @@ QList<MailReader::MboxEntry> entries(GMimeStream* stream) {
 } // namespace
 
 QList<MailReader::MboxEntry> MailReader::mboxEntries(const QString& path, bool* ok) {
-    initLibrary();
+    MailText::initLibrary();
     GError* error = nullptr;
     GMimeStream* stream = g_mime_stream_fs_open(QFile::encodeName(path).constData(), O_RDONLY, 0, &error);
     if (ok) *ok = stream != nullptr;
@@ -302,7 +304,7 @@ QList<MailReader::MboxEntry> MailReader::mboxEntries(const QString& path, bool* 
 }
 
 QList<MailReader::MboxEntry> MailReader::mboxEntriesIn(QByteArrayView bytes) {
-    initLibrary();
+    MailText::initLibrary();
     Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), size_t(bytes.size())));
     return entries(stream.p);
 }

@@ -40,6 +40,9 @@ public:
     // the file cannot be opened.
     static QList<MboxEntry> mboxEntries(const QString& path, bool* ok = nullptr);
     static QList<MboxEntry> mboxEntriesIn(QByteArrayView bytes);
+    // One entry's bytes read as a message; the empty line that parts it from the next "From " line
+    // belongs to the file, not to the message.
+    static Result readMboxEntry(QByteArrayView bytes, const QDateTime& fromLineTime);
 
     // The date of an mbox "From " line ("From lee@x.com Tue Mar  9 10:00:00 2004"), in local time.
     static QDateTime fromLineTime(QByteArrayView line);

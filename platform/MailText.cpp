@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 
 #include <QHash>
+#include <mutex>
 
 namespace platform {
 
@@ -53,6 +54,11 @@ bool sameCharset(const QByteArray& a, const QByteArray& b) {
 }
 
 } // namespace
+
+void MailText::initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
 
 QString MailText::decodeHeader(QByteArrayView raw) {
     // Unfold: a line break inside a header value is always followed by white space, which stays.
@@ -102,6 +108,7 @@ QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset) {
     const QByteArray name = charset.toByteArray().trimmed().toLower();
     if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
         return decodeText(bytes.toByteArray());
+    initLibrary();
     const char* iconvName = g_mime_charset_iconv_name(name.constData());
     gsize written = 0;
     GError* error = nullptr;

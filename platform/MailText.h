@@ -9,6 +9,8 @@ namespace platform {
 
 class MailText {
 public:
+    // Starts the MIME library, once per process (it is never shut down).
+    static void initLibrary();
     // A raw header value as text: folding removed, encoded words (=?charset?B|Q?...?=) decoded one word
     // at a time, adjacent encoded words joined without the white space between them; the rest taken as
     // UTF-8 (Windows-1252 when it is not valid UTF-8). Leading and trailing white space is dropped.

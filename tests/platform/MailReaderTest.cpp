@@ -208,12 +208,13 @@ TEST(MailReaderTest, MboxMessageByMessage) {
     ASSERT_EQ(entries.size(), 3);
     QStringList subjects, bodies;
     for (const MailReader::MboxEntry& e : entries) {
-        const MailMessage m = readMessage(mbox.mid(e.begin, e.end - e.begin), e.fromLineTime);
-        subjects << m.Subject;
-        bodies << m.Body.trimmed();
+        const MailReader::Result r =
+            MailReader::readMboxEntry(mbox.mid(e.begin, e.end - e.begin), e.fromLineTime);
+        subjects << r.message.Subject;
+        bodies << r.message.Body;
     }
     EXPECT_EQ(subjects, QStringList({"one", "two", "three"}));
-    EXPECT_EQ(bodies, QStringList({"hello\n>From here on", "first second", "last"}));
+    EXPECT_EQ(bodies, QStringList({"hello\n>From here on\n", "first second", "last\n"}));
     EXPECT_EQ(entries[1].fromLineTime, QDateTime(QDate(2004, 3, 10), QTime(8, 30)));
     EXPECT_TRUE(MailReader::mboxEntriesIn(QByteArray("no mbox at all\n")).isEmpty());
 }
