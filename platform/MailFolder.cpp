@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -15,16 +17,36 @@ bool isMaildir(const QString& path) {
     return dir.exists(QStringLiteral("cur")) || dir.exists(QStringLiteral("new"));
 }
 
-// A maildir file name starts with its delivery time in seconds ("1078912800.M1P2.host:2,S").
-QDateTime deliveryTime(const QFileInfo& file) {
-    const QString name = file.fileName();
+// A maildir file name starts with its delivery time in seconds ("1078912800.M1P2.host:2,S"); other names
+// take the file's time.
+QDateTime deliveryTime(const QString& folder, const QString& name) {
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot > 0 && dot <= 11) {
         bool ok = false;
         const qint64 seconds = QStringView(name).first(dot).toLongLong(&ok);
         if (ok && seconds > 0) return QDateTime::fromSecsSinceEpoch(seconds);
     }
-    return file.lastModified();
+    return QFileInfo(folder + QLatin1Char('/') + name).lastModified();
+}
+
+// The names of the files in a folder, hidden ones left out, read straight from the directory: a large
+// maildir is listed without asking each file for its details.
+QStringList fileNames(const QString& folder) {
+    QStringList names;
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR* dir = opendir(encoded.constData());
+    if (!dir) return names;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st {};
+            regular = fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular) names << QFile::decodeName(e->d_name);
+    }
+    closedir(dir);
+    return names;
 }
 
 bool byName(const MailFolder& a, const MailFolder& b) {
@@ -85,28 +107,34 @@ QList<MailItem> MailFolder::items() const {
             out << MailItem{path, ++number, e.begin, e.end, e.fromLineTime};
         return out;
     }
-    QFileInfoList files;
-    for (const char* sub : {"cur", "new"})
-        files += QDir(QDir(path).filePath(QString::fromLatin1(sub))).entryInfoList(QDir::Files, QDir::Name);
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return QString::compare(a.fileName(), b.fileName()) < 0;
-    });
+    QList<std::pair<QString, QString>> files; // name, folder
+    for (const char* sub : {"cur", "new"}) {
+        const QString folder = QDir(path).filePath(QString::fromLatin1(sub));
+        for (const QString& name : fileNames(folder))
+            files.emplaceBack(name, folder);
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return QString::compare(a.first, b.first) < 0; });
     out.reserve(files.size());
-    for (const QFileInfo& f : files)
-        out << MailItem{f.filePath(), 0, 0, f.size(), deliveryTime(f)};
+    for (const auto& [name, folder] : files)
+        out << MailItem{folder + QLatin1Char('/') + name, 0, 0, 0, deliveryTime(folder, name)};
     return out;
 }
 
 MailReader::Result MailFolder::read(const MailItem& item) {
     MailReader::Result skipped;
+    QFile file(item.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        skipped.status = MailReader::Status::Unreadable;
+        return skipped;
+    }
     const qint64 begin = item.number > 0 ? item.begin : 0;
-    const qint64 size = item.number > 0 ? item.end - item.begin : QFileInfo(item.path).size();
+    const qint64 size = item.number > 0 ? item.end - item.begin : file.size();
     if (size > kMaxMessageBytes) {
         skipped.status = MailReader::Status::TooLarge;
         return skipped;
     }
-    QFile file(item.path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(begin)) {
+    if (!file.seek(begin)) {
         skipped.status = MailReader::Status::Unreadable;
         return skipped;
     }

@@ -77,10 +77,16 @@ QByteArray firstRawHeader(GMimeObject* object, const char* name) {
     return h ? QByteArray(g_mime_header_get_raw_value(h)) : QByteArray();
 }
 
-std::vector<Address> addresses(GMimeObject* object, const char* header) {
-    QByteArray raw = rawHeader(object, header);
+// The addresses of a header. The library's own list serves when the header has no encoded word; otherwise
+// the raw header is parsed again with its encoded words hidden, so that their names are decoded here.
+std::vector<Address> addresses(GMimeMessage* message, const char* header, GMimeAddressType type) {
     std::vector<Address> out;
+    QByteArray raw = rawHeader(GMIME_OBJECT(message), header);
     if (raw.trimmed().isEmpty()) return out;
+    if (!raw.contains(kWordStart)) {
+        flatten(g_mime_message_get_addresses(message, type), out, 0);
+        return out;
+    }
     raw.replace('\r', "").replace('\n', "");
     raw.replace(kWordStart, kHiddenWordStart);
     InternetAddressList* list = internet_address_list_parse(nullptr, raw.constData());
@@ -207,9 +213,9 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.ReceivedTime = receivedTime.isValid() ? receivedTime : date;
     m.SentOn = date.isValid() ? date : m.ReceivedTime;
 
-    const std::vector<Address> to = addresses(object, "To");
-    const std::vector<Address> cc = addresses(object, "Cc");
-    const std::vector<Address> bcc = addresses(object, "Bcc");
+    const std::vector<Address> to = addresses(message, "To", GMIME_ADDRESS_TYPE_TO);
+    const std::vector<Address> cc = addresses(message, "Cc", GMIME_ADDRESS_TYPE_CC);
+    const std::vector<Address> bcc = addresses(message, "Bcc", GMIME_ADDRESS_TYPE_BCC);
     m.To = listText(to);
     m.CC = listText(cc);
     m.BCC = listText(bcc);
@@ -218,26 +224,29 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.bccAddresses = bareAddresses(bcc);
 
     m.Subject = MailText::decodeHeader(firstRawHeader(object, "Subject"));
-    const std::vector<Address> from = addresses(object, "From");
+    const std::vector<Address> from = addresses(message, "From", GMIME_ADDRESS_TYPE_FROM);
     if (!from.empty()) {
         m.fromAddress = from.front().addr;
         m.SenderName = from.front().name.isEmpty() ? from.front().addr : from.front().name;
     }
-    const std::vector<Address> replyTo = addresses(object, "Reply-To");
+    const std::vector<Address> replyTo = addresses(message, "Reply-To", GMIME_ADDRESS_TYPE_REPLY_TO);
     m.replyAddress = replyTo.empty() ? m.fromAddress : replyTo.front().addr;
 
     readParts(main, m);
     return m;
 }
 
-// True when the header block (up to the first empty line) is longer than the bound.
+// True when the header block (up to the first empty line) is longer than the bound. One pass that stops at
+// the empty line.
 bool headersTooLong(QByteArrayView bytes) {
-    const QByteArrayView head = bytes.first(std::min(bytes.size(), MailReader::kMaxHeaderBytes + 2));
-    if (head.startsWith("\n") || head.startsWith("\r\n")) return false;
-    const qsizetype lf = head.indexOf("\n\n");
-    const qsizetype crlf = head.indexOf("\n\r\n");
-    const qsizetype end = lf < 0 ? crlf : (crlf < 0 ? lf : std::min(lf, crlf));
-    if (end >= 0) return end > MailReader::kMaxHeaderBytes;
+    const qsizetype limit = std::min(bytes.size(), MailReader::kMaxHeaderBytes + 1);
+    bool lineStart = true;
+    for (qsizetype i = 0; i < limit; ++i) {
+        const char c = bytes[i];
+        if (lineStart && (c == '\n' || (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')))
+            return false;
+        lineStart = c == '\n';
+    }
     return bytes.size() > MailReader::kMaxHeaderBytes;
 }
 
