@@ -4,9 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -123,25 +127,25 @@ QList<MailItem> MailFolder::items() const {
 
 MailReader::Result MailFolder::read(const MailItem& item) {
     MailReader::Result skipped;
-    QFile file(item.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        skipped.status = MailReader::Status::Unreadable;
-        return skipped;
-    }
+    skipped.status = MailReader::Status::Unreadable;
+    const int fd = ::open(QFile::encodeName(item.path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return skipped;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return skipped;
     const qint64 begin = item.number > 0 ? item.begin : 0;
-    const qint64 size = item.number > 0 ? item.end - item.begin : file.size();
+    const qint64 size = item.number > 0 ? item.end - item.begin : qint64(st.st_size);
     if (size > kMaxMessageBytes) {
         skipped.status = MailReader::Status::TooLarge;
         return skipped;
     }
-    if (!file.seek(begin)) {
-        skipped.status = MailReader::Status::Unreadable;
-        return skipped;
-    }
-    const QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        skipped.status = MailReader::Status::Unreadable;
-        return skipped;
+    if (size < 0 || begin < 0 || begin + size > qint64(st.st_size)) return skipped;
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(begin + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return skipped;
+        done += n;
     }
     return item.number > 0 ? MailReader::readMboxEntry(bytes, item.receivedTime)
                            : MailReader::read(bytes, item.receivedTime);
