@@ -6,10 +6,13 @@
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace bench {
 
@@ -26,8 +29,40 @@ int finish(CountingPresenter& presenter) {
     return 1;
 }
 
+QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults) {
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    return sizes.isEmpty() ? defaults : sizes;
+}
+
+void printLoad() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("machine load average at start: %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+}
+
 double seconds(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e9;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+Timing bestOfThree(const std::function<void()>& call) {
+    Timing b;
+    for (int round = 0; round < 3; ++round) {
+        const double cpu = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        call();
+        b.wall = std::min(b.wall, seconds(t));
+        b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
+    }
+    return b;
 }
 
 QString makeProgramFolder(const QTemporaryDir& dir) {
@@ -75,16 +110,49 @@ double shellFloor(const QString& db, const QString& once, int repeats) {
     return std::max(0.0, best - base) / repeats;
 }
 
-double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
+double shellOnCopies(const QString& db, const QString& script, const QString& copy) {
     double best = 1e9;
     for (int round = 0; round < 3; ++round) {
+        QFile::remove(copy);
+        QFile::copy(db, copy);
+        const double base = shellSeconds(copy, QStringLiteral(".output /dev/null\n"));
+        best = std::min(best, shellSeconds(copy, QStringLiteral(".output /dev/null\n") + script) - base);
+    }
+    return std::max(best, 1e-9);
+}
+
+double shellReloadSeconds(const QString& db, const QString& fresh, int rounds) {
+    double best = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(fresh);
+        QProcess dump, load;
+        dump.setStandardOutputProcess(&load);
+        load.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < repeats; ++i)
-            call(i);
-        best = std::min(best, seconds(t));
+        load.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), fresh});
+        dump.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), db, QStringLiteral(".dump")});
+        const bool ok = dump.waitForFinished(-1) && load.waitForFinished(-1) &&
+                        dump.exitStatus() == QProcess::NormalExit && dump.exitCode() == 0 &&
+                        load.exitStatus() == QProcess::NormalExit && load.exitCode() == 0;
+        const double s = seconds(t);
+        QFile::remove(fresh);
+        if (!ok) {
+            std::fprintf(stderr, "sqlite3 dump and load failed: %s%s\n",
+                         dump.readAllStandardError().constData(), load.readAllStandardError().constData());
+            return -1;
+        }
+        best = std::min(best, s);
     }
-    return best / repeats;
+    return best;
+}
+
+double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
+    return bestOfThree([&] {
+               for (int i = 0; i < repeats; ++i)
+                   call(i);
+           }).wall /
+           repeats;
 }
 
 void row(const char* what, double gateway, double floor, const char* unit) {

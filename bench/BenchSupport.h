@@ -3,6 +3,7 @@
 #include "data/MessagePresenter.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -21,7 +22,22 @@ public:
 // Takes the presenter out again; 1 when it was shown a message (printed), else 0.
 int finish(CountingPresenter& presenter);
 
+// The sizes named on the command line (numbers of companies), else the defaults.
+QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults);
+// Prints the machine's load average: on a shared machine the figures depend on it.
+void printLoad();
+
 double seconds(const QElapsedTimer& t);
+// The processor time this process has used so far (the sqlite3 shell's is not in it).
+double cpuSeconds();
+
+// Wall and processor seconds of a call, each the least of three runs. On a busy machine the processor
+// time shows what the call itself costs.
+struct Timing {
+    double wall = 1e9;
+    double cpu = 1e9;
+};
+Timing bestOfThree(const std::function<void()>& call);
 
 // Points the program at a new program folder inside dir with a blank database registered as its data
 // source; returns the database's path, or empty text after printing why it failed.
@@ -32,6 +48,14 @@ double shellSeconds(const QString& db, const QString& script);
 // The shell's time for `repeats` copies of a script, less the time of opening the file with an empty
 // script; best of three rounds, seconds per copy.
 double shellFloor(const QString& db, const QString& once, int repeats);
+// The shell running a script that changes the database, on a fresh copy of db at copy each round (the
+// copying untimed), less the time of opening the copy; best of three rounds, seconds. The last round's
+// copy stays for the caller to check.
+double shellOnCopies(const QString& db, const QString& script, const QString& copy);
+// The shell loading everything in db into a new database at fresh: `sqlite3 db .dump` piped into
+// `sqlite3 fresh`, two processes, so the dump is never held whole anywhere. Wall seconds, best of
+// `rounds`; fresh is deleted after each round. Negative when the shell failed (printed).
+double shellReloadSeconds(const QString& db, const QString& fresh, int rounds);
 // Best of three rounds of `repeats` calls; seconds per call.
 double gatewaySeconds(const std::function<void(int)>& call, int repeats);
 // One line of figures: the program's, the floor's and their ratio.

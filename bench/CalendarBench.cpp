@@ -109,10 +109,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000, 50000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000, 50000});
     std::printf(
         "Calendar refresh (loadEvents + fillEvents + fillTasks, best of 3) and month turn (mean of 24)\n");
     for (int rows : sizes)

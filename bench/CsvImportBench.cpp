@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     }
 
     namespace reg = platform::reg;
-    double import = 1e9, floor = 1e9;
+    double import = 1e9;
     MappedImport::Result result;
     const QString script = floorScript(dbPath, parsed);
     for (int round = 0; round < 3; ++round) {
@@ -189,14 +189,12 @@ int main(int argc, char** argv) {
             result = MappedImport(importData, kMaps).run(parsed, 2, records + 1);
             import = std::min(import, bench::seconds(t));
         }
-        const QString shellCopy = dir.filePath(QStringLiteral("shell%1.db").arg(round));
-        QFile::copy(dbPath, shellCopy);
-        const double base = bench::shellSeconds(shellCopy, QStringLiteral(".output /dev/null\n"));
-        floor = std::min(floor, std::max(1e-9, bench::shellSeconds(shellCopy, script) - base));
     }
+    const QString shellCopy = dir.filePath(QStringLiteral("shell.db"));
+    const double floor = bench::shellOnCopies(dbPath, script, shellCopy);
     {
         Connection shell;
-        shell.open(dir.filePath(QStringLiteral("shell0.db")));
+        shell.open(shellCopy);
         const int contacts = shell.execute("SELECT COUNT(*) FROM Contact")->rows().front().front().toInt();
         Connection ours;
         ours.open(dir.filePath(QStringLiteral("round0.db")));

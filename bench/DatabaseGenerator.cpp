@@ -1,10 +1,14 @@
 #include "bench/DatabaseGenerator.h"
 
 #include "data/Connection.h"
+#include "data/DerivedSchema.h"
 #include "data/dataZQ.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QVariantList>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -303,6 +307,35 @@ void fillThroughGateway(dataZQ& db, int companies, unsigned seed, const Proporti
     GatewaySink sink(db);
     Generator(sink, seed, shape).run(companies);
     tx.commit();
+}
+
+bool fillCampaign(const QString& dbPath, int companies, unsigned seed, const Proportions& shape) {
+    const QString folder = qEnvironmentVariable("ZQ_BENCH_DATA");
+    const QString kept = folder.isEmpty() ? QString()
+                                          : QDir(folder).filePath(QStringLiteral("campaign-%1-%2-%3x%4.db")
+                                                                      .arg(companies)
+                                                                      .arg(seed)
+                                                                      .arg(shape.contactsPerCompany)
+                                                                      .arg(shape.historyPerContact));
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        QFile::remove(dbPath);
+        if (QFile::copy(kept, dbPath)) return true;
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
+        return false;
+    }
+    try {
+        Connection db;
+        db.open(dbPath);
+        fillDatabase(db, companies, seed, shape);
+        DerivedSchema::ensure(db);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "generating the database failed: %s\n", qPrintable(e.description));
+        return false;
+    }
+    if (!kept.isEmpty() && (!QDir().mkpath(folder) || !QFile::copy(dbPath, kept + QStringLiteral(".part")) ||
+                            !QFile::rename(kept + QStringLiteral(".part"), kept)))
+        std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(folder));
+    return true;
 }
 
 } // namespace bench

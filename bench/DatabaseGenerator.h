@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Connection;
 class dataZQ;
 
@@ -25,5 +27,11 @@ void fillDatabase(Connection& db, int companies, unsigned seed = 1, const Propor
 // The same campaign written the way the program writes: every statement through the gateway's execQuery
 // and each new key read back with getLastKeyInTable, in one transaction.
 void fillThroughGateway(dataZQ& db, int companies, unsigned seed = 1, const Proportions& shape = {});
+
+// Fills the blank database at dbPath with a generated campaign (fillDatabase with seed and shape) and
+// builds the indexes the program adds on opening. With ZQ_BENCH_DATA naming a folder, the filled file is
+// kept there and later runs of any bench copy it instead of generating it again (a large size takes
+// minutes). False when it failed (printed).
+bool fillCampaign(const QString& dbPath, int companies, unsigned seed, const Proportions& shape = {});
 
 } // namespace bench

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -118,13 +117,7 @@ int runSize(int contacts) {
     added->dateEntry = QDateTime(QDate(2024, 3, 8), QTime(10, 15));
     documents << added;
     const QString script = floorScript(db, documents);
-    double floor = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const QString copy = dir.filePath(QStringLiteral("copy%1.db").arg(round));
-        QFile::copy(dbPath, copy);
-        const double work = bench::shellSeconds(copy, script);
-        floor = std::min(floor, work - bench::shellSeconds(copy, QString()));
-    }
+    const double floor = bench::shellOnCopies(dbPath, script, dir.filePath(QStringLiteral("copy.db")));
 
     // The store: three additions in a row, each rewriting the whole repository; the best one counts.
     double best = 1e9;
@@ -154,10 +147,7 @@ int runSize(int contacts) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {10000, 50000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {10000, 50000});
     std::printf("Document store against the sqlite3 shell on a copy of the same file (best of 3 rounds).\n");
     for (int n : sizes)
         if (int rc = runSize(n)) return rc;

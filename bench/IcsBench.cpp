@@ -23,7 +23,6 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 #include <libical/ical.h>
 #include <random>
 #include <utility>
@@ -103,13 +102,9 @@ QList<CalendarImport::Known> monthEvents(dataZQ& db) {
     return known;
 }
 
-// The processor's time of this process. On a busy machine the wall-clock times of the read and of its
-// floor depend on what else runs; their processor times compare the work itself.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+// On a busy machine the wall-clock times of the read and of its floor depend on what else runs; their
+// processor times compare the work itself.
+using bench::cpuSeconds;
 
 // The phases of one import of the month, in seconds, and the number of rows it stored (-1: the store
 // failed).
@@ -223,10 +218,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000, 50000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000, 50000});
     QTemporaryDir dir;
     if (bench::makeProgramFolder(dir).isEmpty()) return 1;
     globalZQ::sharedData.reset();

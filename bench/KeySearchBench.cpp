@@ -7,7 +7,6 @@
 // Usage: keysearch_bench [companies...]   (default 1000 10000)
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
-#include "data/Connection.h"
 #include "data/GatewayReads.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
@@ -19,18 +18,15 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
-using bench::seconds;
 
 // ASCII texts found in the generated records in varying numbers.
 const char* const kCandidates[] = {"Northwind", "Brightsoft", "Hyperion", "Gamma Ray", "O'Neill",  "<Beta>",
@@ -40,32 +36,8 @@ const char* const kCandidates[] = {"Northwind", "Brightsoft", "Hyperion", "Gamma
                                    "embedded",  "Referral",   "<Sales>",  "Call \"H",  "Call \"N", "Boss",
                                    "5 & Co",    "55 & Co",    "555 & Co", "Experience"};
 const char* const kNone = "qqzx";
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// Wall and processor seconds of a call, each the least of three runs. On a busy machine the processor
-// time shows what the call itself costs.
-struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-
-Timing best(const std::function<void()>& call) {
-    Timing b;
-    for (int round = 0; round < 3; ++round) {
-        const double cpu = cpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        call();
-        b.wall = std::min(b.wall, seconds(t));
-        b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
-    }
-    return b;
-}
+using bench::bestOfThree;
+using bench::Timing;
 
 int hitCount(dataZQ& db, const KeySearchArea& area, const QString& text) {
     KeySearch search(db);
@@ -127,12 +99,7 @@ QString chooseWord(dataZQ& db, const KeySearchArea& area) {
 int runSize(int companies) {
     QTemporaryDir dir;
     const QString dbPath = bench::makeProgramFolder(dir);
-    if (dbPath.isEmpty()) return 1;
-    {
-        Connection c;
-        c.open(dbPath);
-        bench::fillDatabase(c, companies, 42);
-    }
+    if (dbPath.isEmpty() || !bench::fillCampaign(dbPath, companies, 42)) return 1;
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
     dataZQ& db = globalZQ::data();
@@ -149,7 +116,7 @@ int runSize(int companies) {
     for (const KeySearchArea& area : KeySearchArea::all()) {
         for (const QString& text : {chooseWord(db, area), QString::fromLatin1(kNone)}) {
             const int hits = hitCount(db, area, text);
-            const Timing search = best([&] {
+            const Timing search = bestOfThree([&] {
                 KeySearch s(db);
                 for (int i = 0; i < area.fields.size(); ++i)
                     s.fieldHits(area, i, text);
@@ -157,7 +124,7 @@ int runSize(int companies) {
             });
             window.txtSearch->setText(text);
             window.cmbSearchby->setCurrentText(area.name);
-            const Timing shown = best([&] { Q_EMIT window.Image1->released(Qt::NoModifier); });
+            const Timing shown = bestOfThree([&] { Q_EMIT window.Image1->released(Qt::NoModifier); });
             const double floor = bench::shellFloor(dbPath, statementsOf(db, area, text), 5);
             const double ratio = floor > 0 ? search.wall / floor : 0;
             worstRatio = std::max(worstRatio, ratio);
@@ -181,10 +148,7 @@ int runSize(int companies) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
     int failed = 0;
     for (const int n : sizes)
         failed |= runSize(n);

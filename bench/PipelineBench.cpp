@@ -101,10 +101,7 @@ int main(int argc, char** argv) {
     CountingPresenter presenter;
     setMessagePresenter(&presenter);
     std::printf("Pipeline screen against its floors on the same file (best of 3 rounds).\n");
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
     for (int n : sizes)
         if (int rc = runSize(n)) return rc;
     return finish(presenter);

@@ -14,9 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -29,7 +27,6 @@ using bench::gatewaySeconds;
 using bench::row;
 using bench::seconds;
 using bench::shellFloor;
-using bench::shellSeconds;
 
 QString sqlText(const QString& s) {
     return QLatin1Char('\'') + QString(s).replace(QLatin1Char('\''), QStringLiteral("''")) +
@@ -56,22 +53,11 @@ int runSize(int companies) {
                         ->rows()[0][0]
                         .toInt();
     }
-    // Floor of the generator: the shell loading a dump of the same rows into a new file.
-    {
-        QProcess dump;
-        dump.setStandardOutputFile(dir.filePath(QStringLiteral("dump.sql")));
-        dump.start(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".dump")});
-        dump.waitForFinished(-1);
-        QFile f(dir.filePath(QStringLiteral("dump.sql")));
-        f.open(QIODevice::ReadOnly);
-        const QString script = QString::fromUtf8(f.readAll());
-        double best = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            const QString fresh = dir.filePath(QStringLiteral("fresh%1.db").arg(round));
-            best = std::min(best, shellSeconds(fresh, script));
-        }
-        loadSeconds = best;
-    }
+    // Floor of the generator: the shell loading a dump of the same rows into a new file (fewer rounds
+    // at the large sizes, where one takes minutes).
+    loadSeconds = bench::shellReloadSeconds(dbPath, dir.filePath(QStringLiteral("fresh.db")),
+                                            companies >= 50000 ? 1 : 3);
+    if (loadSeconds <= 0) return 1;
 
     dataZQ db;
     const QStringList names = *db.getCompanyNames();
@@ -221,10 +207,7 @@ int runSize(int companies) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
     std::printf("Gateway against the sqlite3 shell on the same file (best of 3 rounds).\n");
     for (int n : sizes)
         if (int rc = runSize(n)) return rc;

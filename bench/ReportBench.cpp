@@ -15,45 +15,18 @@
 #include "shell/ImageButton.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
-using bench::seconds;
+using bench::bestOfThree;
 using bench::shellFloor;
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// Wall and processor seconds of a call, each the least of three runs. On a busy machine the processor
-// time shows what the call itself costs.
-struct Timing {
-    double wall = 1e9;
-    double cpu = 1e9;
-};
-
-Timing best(const std::function<void()>& call) {
-    Timing b;
-    for (int round = 0; round < 3; ++round) {
-        const double cpu = cpuSeconds();
-        QElapsedTimer t;
-        t.start();
-        call();
-        b.wall = std::min(b.wall, seconds(t));
-        b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
-    }
-    return b;
-}
+using bench::Timing;
 
 // The statements each report runs, with their keys written in, in the order it runs them.
 struct Scripts {
@@ -152,7 +125,7 @@ int runSize(int companies) {
         // not swamp its figure.
         const int statements = static_cast<int>(r.script.count(QLatin1Char('\n')));
         const int repeats = std::clamp(20000 / statements, 1, 50);
-        Timing reading = best([&] {
+        Timing reading = bestOfThree([&] {
             for (int i = 0; i < repeats; ++i) {
                 ReportWriter writer(db);
                 run = (writer.*r.write)();
@@ -170,7 +143,7 @@ int runSize(int companies) {
                 .arg(run.records)
                 .arg(run.pages)
                 .arg(statements));
-        const Timing shown = best([&] { emit r.button->released(Qt::NoModifier); });
+        const Timing shown = bestOfThree([&] { emit r.button->released(Qt::NoModifier); });
         row(qPrintable(QStringLiteral("%1 report, in the window").arg(QLatin1String(r.name))),
             1e3 * shown.wall, -1,
             QStringLiteral("cpu %1 ms; %2 characters in the box")
@@ -180,7 +153,7 @@ int runSize(int companies) {
 
     emit window.imgCompany1->released(Qt::NoModifier);
     const int pages = window.reportText().count(QLatin1Char('|')) + 1;
-    const Timing printing = best([&] { emit window.cmdPrint1->released(Qt::NoModifier); });
+    const Timing printing = bestOfThree([&] { emit window.cmdPrint1->released(Qt::NoModifier); });
     row("company report, printed to PDF", 1e3 * printing.wall, -1,
         QStringLiteral("%1 pages, %2 ms per page (cpu %3), %4 MB")
             .arg(pages)
@@ -198,10 +171,7 @@ int runSize(int companies) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
     std::printf(
         "Reports on a generated campaign (best of 3 runs); reading against the sqlite3 shell running the\n"
         "same per-record statements on the same file.\n");

@@ -1,6 +1,7 @@
 // Times the XML backup (createXML) and restore (importXML) of generated databases, next to what the same
 // rows cost the sqlite3 shell (.dump into a file, and loading that file into a fresh database) and what
 // parsing the backup file alone costs pugixml. Usage: xml_backup_bench [companies...] (default 1000 10000).
+#include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -35,12 +36,7 @@ struct Timing {
     double megabytes = 0;
 };
 
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 // The largest resident memory this process has had so far.
 double peakMegabytes() {
@@ -186,10 +182,7 @@ void benchmark(const QString& folder, int companies, const QString& shell) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // the import yields to a real event loop, as in the program
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
 
     QTemporaryDir tmp;
     const QString folder = tmp.path() + QStringLiteral("/program");
@@ -200,9 +193,7 @@ int main(int argc, char** argv) {
     reg::setText(reg::HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("Version"),
                  QStringLiteral("1.9.7"));
 
-    double load[3] = {0, 0, 0};
-    if (getloadavg(load, 3) == 3)
-        std::printf("machine load average at start: %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+    bench::printLoad();
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty()) std::printf("sqlite3 shell not found: the sqlite3 floor is left out\n");
     for (int companies : sizes)
