@@ -24,23 +24,24 @@ using namespace bench;
 
 namespace {
 
-// A PAR text of 300 words: half drawn from the generated positions' own words, so that some positions
-// match, half ordinary prose.
+// A PAR text of 300 words: one in ten drawn from the generated positions' own words (those that stay one
+// word when the text is split), the rest ordinary prose.
 QString parText(const QList<QStringList>& positionWords) {
-    static const char* const kProse[] = {"Managed",   "a",    "team",    "of",      "eight",  "engineers",
-                                         "and",       "cut",  "costs",   "by",      "twenty", "percent.",
-                                         "Launched",  "the",  "billing", "service", "ahead",  "of",
-                                         "schedule;", "grew", "annual",  "revenue", "3",      "million."};
+    static const char* const kProse[] = {"Managed",  "a",    "team",    "of",      "eight",  "engineers",
+                                         "and",      "cut",  "costs",   "by",      "twenty", "percent.",
+                                         "Launched", "the",  "billing", "service", "ahead",  "of",
+                                         "schedule", "grew", "annual",  "revenue", "3",      "million."};
     QStringList words;
-    int drawn = 0;
-    for (int i = 0; words.size() < 300; ++i) {
-        if (i % 2 == 0 && !positionWords.isEmpty()) {
+    qsizetype drawn = 0, prose = 0;
+    while (words.size() < 300) {
+        QString word = QString::fromLatin1(kProse[prose++ % std::size(kProse)]);
+        if (words.size() % 10 == 9 && !positionWords.isEmpty()) {
             const QStringList& from = positionWords.at((drawn * 7) % positionWords.size());
-            words << from.value((drawn * 3) % qMax<qsizetype>(1, from.size()), QStringLiteral("work"));
+            const QString candidate = from.value((drawn * 3) % qMax<qsizetype>(1, from.size()));
             ++drawn;
-        } else {
-            words << QString::fromLatin1(kProse[i % std::size(kProse)]);
+            if (WordLists::parseWords(candidate) == QStringList{candidate}) word = candidate;
         }
+        words << word;
     }
     return words.join(QLatin1Char(' '));
 }
@@ -111,11 +112,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::printf("Profile evaluation's position correlation against its floor on the same file (best of 3 "
                 "rounds; goal: at most 2x).\n");
-    QList<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QString::fromLocal8Bit(argv[i]).toInt();
-    if (sizes.isEmpty()) sizes = {1000, 10000};
-    for (int n : sizes)
+    printLoad();
+    for (int n : sizesFrom(argc, argv, {1000, 10000}))
         if (int rc = runSize(n)) return rc;
     return 0;
 }
