@@ -1,6 +1,7 @@
 #include "calendar/EventStore.h"
 
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
@@ -13,10 +14,10 @@ void EventStore::reportAborted(const QString& source, const DbError& e) {
 
 int EventStore::insert(const EventRow& row) {
     try {
-        const int errorsBefore = m_db.trappedErrorCount();
+        const FailureWatch watch(m_db);
         dataZQ::Transaction tx(m_db);
         const int key = insertRows(row);
-        if (key == 0 || m_db.trappedErrorCount() != errorsBefore) return 0;
+        if (key == 0 || watch.failed()) return 0;
         tx.commit();
         return key;
     } catch (const DbError& e) {
@@ -42,12 +43,12 @@ int EventStore::insertRows(const EventRow& r) {
         {QStringLiteral("EventType"), r.eventType},
         {QStringLiteral("Complete"), r.complete},
     };
-    const int errorsBefore = m_db.trappedErrorCount();
+    const FailureWatch watch(m_db);
     const int key = m_db.insertRow(QStringLiteral("Event"), values);
-    if (key == 0 || m_db.trappedErrorCount() != errorsBefore) return 0;
+    if (key == 0 || watch.failed()) return 0;
     // The copy is bound from the same values: what the row holds, the copy holds.
     m_db.insertRow(QStringLiteral("EventRecovery"), values, QStringLiteral("Event"));
-    if (m_db.trappedErrorCount() != errorsBefore) return 0;
+    if (watch.failed()) return 0;
     return key;
 }
 
@@ -64,8 +65,7 @@ std::optional<EventStore::Saved> EventStore::save(EventRow row, int oldKey,
 
 bool EventStore::store(EventRow& row, int oldKey, const std::optional<PlaceholderPosition>& placeholder,
                        Saved& saved) {
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
     if (placeholder) {
         const dataZQ::RowValues position{
@@ -76,17 +76,17 @@ bool EventStore::store(EventRow& row, int oldKey, const std::optional<Placeholde
             {QStringLiteral("CompanyKey"), placeholder->companyKey},
         };
         row.positionKey = m_db.insertRow(QStringLiteral("Position"), position);
-        if (failed() || row.positionKey == 0) return false;
+        if (watch.failed() || row.positionKey == 0) return false;
         m_db.insertRow(QStringLiteral("PositionRecovery"), position, QStringLiteral("Position"));
-        if (failed()) return false;
+        if (watch.failed()) return false;
     }
     saved.positionKey = row.positionKey;
     // The new row first: the old one goes only once its replacement is there.
     saved.eventKey = insertRows(row);
-    if (failed() || saved.eventKey == 0) return false;
+    if (watch.failed() || saved.eventKey == 0) return false;
     if (oldKey > 0) {
         m_db.execQuery(QStringLiteral("DELETE FROM EVENT where eventKey=?"), {oldKey});
-        if (failed()) return false;
+        if (watch.failed()) return false;
     }
     tx.commit();
     return true;

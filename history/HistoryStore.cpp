@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/KeyList.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
@@ -47,12 +48,11 @@ bool HistoryStore::save(int contactKey, QList<History> entries) {
 
 bool HistoryStore::store(int contactKey, const QList<History>& entries) {
     // Each gateway call reports its own failure; the save checks after each that none was reported.
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
 
     m_db.execQuery(QStringLiteral("Delete from History where contactkey = ?"), {contactKey});
-    if (failed()) return false;
+    if (watch.failed()) return false;
 
     // The key is a text the history makes itself, so the rows are written with their key rather than
     // through the row writer, which leaves the key to the database.
@@ -64,13 +64,13 @@ bool HistoryStore::store(int contactKey, const QList<History>& entries) {
                            "VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
             {h.HistKey, h.ContactKey, h.ContactCount, h.medium, h.Length, h.topic, h.Details, h.Location,
              h.ReturnCall, dateText(h.NextCall), dateText(h.ContactDate), h.DocXfer});
-        if (failed()) return false;
+        if (watch.failed()) return false;
         if (h.ContactDate > latest) latest = h.ContactDate;
     }
 
     m_db.execQuery(QStringLiteral("UPDATE Contact SET LastContact=? where contactKey=?"),
                    {dateText(latest), contactKey});
-    if (failed() || !updatePipeline(contactKey) || failed()) return false;
+    if (watch.failed() || !updatePipeline(contactKey) || watch.failed()) return false;
     tx.commit();
     return true;
 }

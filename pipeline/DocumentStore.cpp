@@ -3,26 +3,12 @@
 #include "data/DateText.h"
 #include "data/Dox.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/KeyList.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 
 #include <QHash>
-
-namespace {
-
-// Tells whether the gateway reported a failure since it was made.
-class FailureWatch {
-public:
-    explicit FailureWatch(dataZQ& db) : m_db(db), m_before(db.trappedErrorCount()) {}
-    bool failed() const { return m_db.trappedErrorCount() != m_before; }
-
-private:
-    dataZQ& m_db;
-    int m_before;
-};
-
-} // namespace
 
 DocumentStore::DocumentStore(dataZQ& db) : m_db(db) {}
 

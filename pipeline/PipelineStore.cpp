@@ -1,6 +1,7 @@
 #include "pipeline/PipelineStore.h"
 
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 
@@ -10,16 +11,16 @@ PipelineStore::PipelineStore(dataZQ& db) : m_db(db) {}
 
 bool PipelineStore::writeStep(int positionKey, const QString& column, const QString& date, int medium) {
     if (positionKey == 0) return false;
-    const int errorsBefore = m_db.trappedErrorCount();
+    const FailureWatch watch(m_db);
     try {
         dataZQ::Transaction tx(m_db);
         // The column names come from the fixed step list, never from outside input.
         m_db.execQuery(QStringLiteral("Update Position set %1=? where PositionKey=?").arg(column),
                        {date, positionKey});
-        if (m_db.trappedErrorCount() != errorsBefore) return false;
+        if (watch.failed()) return false;
         m_db.execQuery(QStringLiteral("Update Position set %1Medium=? where PositionKey=?").arg(column),
                        {medium, positionKey});
-        if (m_db.trappedErrorCount() != errorsBefore) return false;
+        if (watch.failed()) return false;
         tx.commit();
         return true;
     } catch (const DbError& e) {

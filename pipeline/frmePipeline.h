@@ -138,6 +138,15 @@ private:
     QString offerStatus() const;
     // The visual pipeline's presses (its frame and the bars' labels); true when handled.
     bool visualEvent(QObject* watched, QEvent* event);
+    // What the hire tree's current node is, as its click and double click tell it apart.
+    enum class HireNode { None, Company, Position };
+    // Takes up the hire tree's current node for a click: its text is kept, its company (the node's own, or
+    // a position's parent) made current and shown, and a position's title put in the position box. With
+    // clearSteps the steps and the offer status shown here are cleared first. Nothing is done for no node
+    // or a node of another kind (None).
+    HireNode selectHireNode(bool clearSteps);
+    // A new position: the position screen and the steps here emptied.
+    void showNewPosition();
     // Loads the position of company and title into the position screen (made current) and here; nothing
     // when it has no row.
     void openPosition(const QString& company, const QString& title);

@@ -21,35 +21,37 @@ int companyKeyOf(const QTreeWidgetItem* node) {
 }
 } // namespace
 
-void frmePipeline::tvwHire_Click() {
+frmePipeline::HireNode frmePipeline::selectHireNode(bool clearSteps) {
     using namespace globalZQ;
     QTreeWidgetItem* node = tvwHire->currentItem();
-    if (!node) return;
+    if (!node) return HireNode::None;
     hireNodeText = node->text(0);
     const QString image = KeyedTree::imageKey(node);
-    if (image == QLatin1String("Company")) {
-        currentCompany = node->text(0);
-        // Writes that go by the current company's key reach the company the screens now show.
-        currentCompanyKey = companyKeyOf(node);
-        txtCCompany->setText(currentCompany);
-        m_host.showSelectedCompany(currentCompany);
-        txtPosition->clear();
-        clearPipeBoxes();
-        return;
-    }
-    if (image != QLatin1String("Position")) return;
-    clearPipeBoxes();
-    currentCompany = node->parent() ? node->parent()->text(0) : QString();
+    const bool isCompany = image == QLatin1String("Company");
+    if (!isCompany && image != QLatin1String("Position")) return HireNode::None;
+    if (clearSteps) clearPipeBoxes();
+    // A position's company is the node above it.
+    const QTreeWidgetItem* companyNode = isCompany ? node : node->parent();
+    currentCompany = companyNode ? companyNode->text(0) : QString();
+    // Writes that go by the current company's key reach the company the screens now show.
     currentCompanyKey = companyKeyOf(node);
     txtCCompany->setText(currentCompany);
     m_host.showSelectedCompany(currentCompany);
+    if (isCompany) return HireNode::Company;
     txtPosition->setText(hireNodeText);
+    return HireNode::Position;
+}
+
+void frmePipeline::showNewPosition() {
+    m_host.clearPositionForm();
+    clearPipeBoxes();
+}
+
+void frmePipeline::tvwHire_Click() {
+    using namespace globalZQ;
+    if (selectHireNode(true) != HireNode::Position) return;
     const QString title = txtPosition->text();
-    if (title == RecordValues::kNew) {
-        m_host.clearPositionForm();
-        clearPipeBoxes();
-        return;
-    }
+    if (title == RecordValues::kNew) return showNewPosition();
     RecordsetPtr row = globalZQ::data().getPosition(currentCompany, title);
     if (!row || row->eof()) return;
     m_host.fillPosForm(*row);
@@ -63,30 +65,10 @@ void frmePipeline::tvwHire_Click() {
 
 void frmePipeline::tvwHire_DblClick() {
     using namespace globalZQ;
-    QTreeWidgetItem* node = tvwHire->currentItem();
-    if (!node) return;
-    hireNodeText = node->text(0);
-    const QString image = KeyedTree::imageKey(node);
-    if (image == QLatin1String("Company")) {
-        currentCompany = node->text(0);
-        currentCompanyKey = companyKeyOf(node);
-        txtCCompany->setText(currentCompany);
-        m_host.showSelectedCompany(currentCompany);
-        return;
-    }
-    if (image != QLatin1String("Position")) return;
-    currentCompany = node->parent() ? node->parent()->text(0) : QString();
-    currentCompanyKey = companyKeyOf(node);
-    txtCCompany->setText(currentCompany);
-    m_host.showSelectedCompany(currentCompany);
-    txtPosition->setText(hireNodeText);
+    if (selectHireNode(false) != HireNode::Position) return;
     const QString title = txtPosition->text();
     m_host.gotoTab(QStringLiteral("Position"));
-    if (title == RecordValues::kNew) {
-        m_host.clearPositionForm();
-        clearPipeBoxes();
-        return;
-    }
+    if (title == RecordValues::kNew) return showNewPosition();
     openPosition(currentCompany, title);
 }
 
@@ -198,11 +180,7 @@ void frmePipeline::shpLbl_DblClick(int i) {
     m_host.showCompanyTitle(company);
     txtCCompany->setText(company);
     const QString title = shpLbl[i]->text();
-    if (title == RecordValues::kNew || title.isEmpty()) {
-        m_host.clearPositionForm();
-        clearPipeBoxes();
-        return;
-    }
+    if (title == RecordValues::kNew || title.isEmpty()) return showNewPosition();
     m_host.gotoTab(QStringLiteral("Position"));
     openPosition(company, title);
 }

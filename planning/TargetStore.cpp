@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/Target.h"
 #include "data/dataZQ.h"
@@ -54,15 +55,14 @@ bool TargetStore::save(const QList<std::shared_ptr<Target>>& targets) {
 }
 
 bool TargetStore::write(const QList<std::shared_ptr<Target>>& targets) {
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
     for (const QString& statement :
          {QStringLiteral("Delete from TargetRecovery"),
           QStringLiteral("INSERT INTO TargetRecovery (%1) select %1 From Target").arg(kColumns),
           QStringLiteral("Delete from Target")}) {
         m_db.execQuery(statement);
-        if (failed()) return false;
+        if (watch.failed()) return false;
     }
     const QString insert =
         QStringLiteral("Insert into Target (%1) VALUES(%2)")
@@ -72,7 +72,7 @@ bool TargetStore::write(const QList<std::shared_ptr<Target>>& targets) {
     for (const std::shared_ptr<Target>& target : targets) {
         if (!target) continue;
         m_db.execQuery(insert, values(*target, ++key));
-        if (failed()) return false;
+        if (watch.failed()) return false;
     }
     tx.commit();
     return true;

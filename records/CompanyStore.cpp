@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "platform/Environment.h"
@@ -15,17 +16,6 @@ QStringList lines(const QString& address) {
     text.replace(kCrLf, QStringLiteral("\n"));
     return text.split(QLatin1Char('\n'));
 }
-
-// Runs a step of a save or removal and tells whether the gateway reported a failure during it.
-class FailureWatch {
-public:
-    explicit FailureWatch(dataZQ& db) : m_db(db), m_before(db.trappedErrorCount()) {}
-    bool failed() const { return m_db.trappedErrorCount() != m_before; }
-
-private:
-    dataZQ& m_db;
-    int m_before;
-};
 
 void logFailure(const DbError& e, const char* procedure) {
     ErrLogger().AddLog(

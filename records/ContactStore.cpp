@@ -2,11 +2,11 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "platform/Environment.h"
-
 
 ContactStore::ContactStore(dataZQ& db) : m_db(db) {}
 
@@ -24,13 +24,12 @@ std::optional<ContactStore::Saved> ContactStore::save(const ContactValues& conta
 
 bool ContactStore::store(const ContactValues& c, int oldKey, Saved& saved) {
     // Each gateway call reports its own failure; the save checks after each that none was reported.
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
     saved.addressKey = c.addressKey;
     if (saved.addressKey == 0) {
         saved.addressKey = insertAddress(c.address);
-        if (failed() || saved.addressKey == 0) return false;
+        if (watch.failed() || saved.addressKey == 0) return false;
     }
     const dataZQ::RowValues row{
         {QStringLiteral("FirstName"), c.firstName},
@@ -53,19 +52,19 @@ bool ContactStore::store(const ContactValues& c, int oldKey, Saved& saved) {
         {QStringLiteral("EntryDate"), DateText::today()},
     };
     saved.contactKey = m_db.insertRow(QStringLiteral("Contact"), row);
-    if (failed() || saved.contactKey == 0) return false;
+    if (watch.failed() || saved.contactKey == 0) return false;
     // The recovery copy carries the columns of Contact under the same names.
     m_db.insertRow(QStringLiteral("ContactRecovery"), row, QStringLiteral("Contact"));
-    if (failed()) return false;
+    if (watch.failed()) return false;
     m_db.delRecord(oldKey, QStringLiteral("Contact"));
-    if (failed()) return false;
+    if (watch.failed()) return false;
     // References move only once the new row is there, and only from a contact that was stored before.
     if (oldKey != 0) {
         updateContactLinks(saved.contactKey, oldKey);
-        if (failed()) return false;
+        if (watch.failed()) return false;
     }
     purgeOrphanAddresses();
-    if (failed()) return false;
+    if (watch.failed()) return false;
     tx.commit();
     return true;
 }
@@ -110,25 +109,26 @@ void ContactStore::purgeOrphanAddresses() {
 }
 
 bool ContactStore::remove(int contactKey) {
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     const auto log = [](const char* line) {
         if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QString::fromLatin1(line));
     };
     dataZQ::Transaction tx(m_db);
     m_db.delRecord(contactKey, QStringLiteral("Contact"));
-    if (failed()) return false;
+    if (watch.failed()) return false;
     log("Remove Contact");
     m_db.updateContactList(0, contactKey, QStringLiteral("Position"), 0);
-    if (failed()) return false;
+    if (watch.failed()) return false;
     log("Deleted Position References to Contact");
     m_db.updateContactList(0, contactKey, QStringLiteral("Contact"), 0);
-    if (failed()) return false;
+    if (watch.failed()) return false;
     log("Deleted Other Contact References to Contact");
-    if (!m_db.execQuery(QStringLiteral("Delete from Event where ContactKey=?"), {contactKey}) || failed())
+    if (!m_db.execQuery(QStringLiteral("Delete from Event where ContactKey=?"), {contactKey}) ||
+        watch.failed())
         return false;
     log("Deleted Event References to Contact");
-    if (!m_db.execQuery(QStringLiteral("Delete from History where ContactKey=?"), {contactKey}) || failed())
+    if (!m_db.execQuery(QStringLiteral("Delete from History where ContactKey=?"), {contactKey}) ||
+        watch.failed())
         return false;
     log("Deleted History References to Contact");
     tx.commit();

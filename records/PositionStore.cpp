@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
@@ -57,8 +58,7 @@ std::optional<int> PositionStore::save(const PositionValues& position, int oldKe
 
 bool PositionStore::store(const PositionValues& p, int oldKey, int& newKey) {
     // Each gateway call reports its own failure; the save checks after each that none was reported.
-    const int errorsBefore = m_db.trappedErrorCount();
-    const auto failed = [&] { return m_db.trappedErrorCount() != errorsBefore; };
+    const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
     dataZQ::RowValues row{
         {QStringLiteral("Title"), p.title},
@@ -83,18 +83,18 @@ bool PositionStore::store(const PositionValues& p, int oldKey, int& newKey) {
         row.insert(stepColumn(i) + QStringLiteral("Medium"), step.medium);
     }
     newKey = m_db.insertRow(QStringLiteral("Position"), row);
-    if (failed() || newKey == 0) return false;
+    if (watch.failed() || newKey == 0) return false;
     // The recovery copy carries the columns of Position under the same names.
     m_db.insertRow(QStringLiteral("PositionRecovery"), row, QStringLiteral("Position"));
-    if (failed()) return false;
+    if (watch.failed()) return false;
     // The events and the profile move only once the new row is there, and only from a stored position.
     if (oldKey != 0) {
         m_db.delRecord(oldKey, QStringLiteral("Position"));
-        if (failed()) return false;
+        if (watch.failed()) return false;
         for (const char* statement : {"Update Event Set PositionKey=? where PositionKey=?",
                                       "Update JProfile set PositionKey=? where PositionKey=?"}) {
             m_db.execQuery(QString::fromLatin1(statement), {newKey, oldKey});
-            if (failed()) return false;
+            if (watch.failed()) return false;
         }
     }
     tx.commit();
@@ -103,14 +103,14 @@ bool PositionStore::store(const PositionValues& p, int oldKey, int& newKey) {
 
 bool PositionStore::markInfoContact(int key, const QString& date) {
     if (key == 0) return false;
-    const int errorsBefore = m_db.trappedErrorCount();
+    const FailureWatch watch(m_db);
     try {
         dataZQ::Transaction tx(m_db);
         m_db.execQuery(QStringLiteral("Update Position set InfoContact=? where positionKey=?"), {date, key});
         const bool changed = m_db.changes() > 0;
         m_db.execQuery(QStringLiteral("Update Position set InfoContactMedium=? where positionKey=?"),
                        {kMeeting, key});
-        if (m_db.trappedErrorCount() != errorsBefore) return false;
+        if (watch.failed()) return false;
         tx.commit();
         return changed;
     } catch (const DbError& e) {

@@ -171,6 +171,8 @@ private:
 
     void Form_Activate();
     void Form_Unload();
+    // Closes the shown windows the main window owns through their own close; false when one stays open.
+    bool closeOwnedWindows();
     void loadDocumentFrame();
     void rebuildHireTree();
     void selectCurrentPosition();

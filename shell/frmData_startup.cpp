@@ -191,8 +191,25 @@ void frmData::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The windows the main window owns close first, each through its own close, so that what they store
+    // on closing reaches the database while it is still open. One that refuses keeps the program open.
+    if (!closeOwnedWindows()) {
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
+}
+
+bool frmData::closeOwnedWindows() {
+    // Children come after their parents in the list: walking it backwards closes a window owned by an
+    // owned window before its owner.
+    QList<QPointer<QWidget>> open;
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible()) open.prepend(w);
+    for (const QPointer<QWidget>& w : std::as_const(open))
+        if (w && w->isVisible() && !w->close()) return false;
+    return true;
 }
 
 void frmData::Form_Unload() {

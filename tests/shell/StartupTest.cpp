@@ -1,11 +1,15 @@
 #include "calendar/frmReminder.h"
+#include "data/Target.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
+#include "planning/TargetListView.h"
+#include "planning/frmTargets.h"
 #include "platform/FirstStart.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "records/frmeCompany.h"
+#include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
 #include "shell/frmData.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -14,9 +18,11 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -214,4 +220,89 @@ TEST(Startup, PdfReaderIsTheSettingWhenItNamesAProgramElseTheDesktopOpener) {
         EXPECT_EQ(globalZQ::manualPath, "/ZQHelp/Zarqen-Dox.pdf");
         window.close();
     }
+}
+
+namespace {
+// A started, active main window over a blank database with the targets window opened from its menu
+// and a new target typed and stored there: an edit the targets window keeps until it closes.
+struct OpenTargetsAtQuit {
+    OpenTargetsAtQuit() {
+        env.openDatabase();
+        installPictures(env.programFolder());
+        started = startMainWindow(window);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.menuEntry(QStringLiteral("targets"))->trigger();
+        const QList<frmTargets*> open = window.findChildren<frmTargets*>();
+        targets = open.value(0);
+        if (!started || open.size() != 1 || !targets->isVisible()) return;
+        targets->activateWindow();
+        // (a window whose owner is active counts as active itself: wait for this one to be the active one)
+        if (!QTest::qWaitFor([this] { return QApplication::activeWindow() == targets; })) return;
+        const QList<QTreeWidgetItem*> newRow =
+            targets->lvwTargets->findItems(QStringLiteral("<New>"), Qt::MatchExactly);
+        if (newRow.size() != 1) return;
+        QTest::mouseClick(targets->lvwTargets->viewport(), Qt::LeftButton, {},
+                          targets->lvwTargets->visualItemRect(newRow.first()).center());
+        targets->txtCompany->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(targets->txtCompany, QStringLiteral("Northwind"));
+        QTest::mouseClick(targets->cmdModifyTarget1, Qt::LeftButton);
+        ready = true;
+    }
+    ~OpenTargetsAtQuit() {
+        delete targets.data(); // a window left open by a failed check asks nothing at the close below
+        window.close();
+    }
+    void quit() { window.menuEntry(QStringLiteral("FileExit"))->trigger(); }
+    QStringList storedTargets() {
+        return columnValues(globalZQ::data(), QStringLiteral("SELECT Name FROM Target"));
+    }
+
+    TestEnvironment env;
+    FakePlatform fake;
+    MessageRecorder messages;
+    frmData window;
+    bool started = false;
+    bool ready = false;
+    QPointer<frmTargets> targets;
+};
+} // namespace
+
+TEST(Startup, QuittingClosesTheOwnedWindowsSoThatTheirSaveOnCloseRunsFirst) {
+    OpenTargetsAtQuit s;
+    ASSERT_TRUE(s.ready);
+    EXPECT_TRUE(s.storedTargets().isEmpty()); // the window stores its list as it closes
+    s.quit();
+    EXPECT_FALSE(s.window.isVisible());
+    EXPECT_TRUE(!s.targets || !s.targets->isVisible());
+    EXPECT_EQ(s.storedTargets(), QStringList{QStringLiteral("Northwind")});
+    EXPECT_EQ(usageRows(QStringLiteral("TimeLog")).size(), 2);
+    EXPECT_TRUE(s.messages.shown.isEmpty());
+}
+
+TEST(Startup, AnOwnedWindowThatRefusesToCloseKeepsTheProgramOpen) {
+    OpenTargetsAtQuit s;
+    ASSERT_TRUE(s.ready);
+    globalZQ::data().execQuery(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Target BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    QString asked;
+    answerNextMessage(&asked, 7); // No: keep the targets window and its changes
+    s.quit();
+    EXPECT_EQ(asked, "The target list could not be saved. Close the window and lose its changes?");
+    EXPECT_TRUE(s.window.isVisible());
+    ASSERT_TRUE(s.targets);
+    EXPECT_TRUE(s.targets->isVisible());
+    ASSERT_EQ(s.targets->targets().size(), 1);
+    EXPECT_EQ(s.targets->targets().at(0)->TargetName, "Northwind");
+    EXPECT_TRUE(globalZQ::sharedData); // the shutdown did not begin
+    EXPECT_TRUE(usageRows(QStringLiteral("TimeLog")).isEmpty());
+
+    // Yes gives the changes up: the program then ends as usual.
+    answerNextMessage(&asked, 6);
+    s.quit();
+    EXPECT_FALSE(s.window.isVisible());
+    EXPECT_TRUE(!s.targets || !s.targets->isVisible());
+    EXPECT_TRUE(s.storedTargets().isEmpty());
+    EXPECT_EQ(usageRows(QStringLiteral("TimeLog")).size(), 2);
 }
