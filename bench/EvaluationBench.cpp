@@ -10,7 +10,6 @@
 #include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
-#include "data/globalZQ.h"
 #include "profile/ProfileEvaluation.h"
 #include "profile/WordLists.h"
 #include "profile/WordStat.h"
@@ -57,7 +56,7 @@ int runSize(int companies) {
     }
     CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    dataZQ& db = globalZQ::data();
+    dataZQ db; // on this size's database (the shared gateway would stay on the first one)
 
     // The positions' word lists, split once, for the floor's measurements.
     QList<QStringList> positionWords;
