@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace bench {
 
@@ -115,6 +116,8 @@ double shellOnCopies(const QString& db, const QString& script, const QString& co
     for (int round = 0; round < 3; ++round) {
         QFile::remove(copy);
         QFile::copy(db, copy);
+        // Written to the disk first: else the script's commit would wait for the whole copy.
+        if (QFile f(copy); f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
         const double base = shellSeconds(copy, QStringLiteral(".output /dev/null\n"));
         best = std::min(best, shellSeconds(copy, QStringLiteral(".output /dev/null\n") + script) - base);
     }

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +121,7 @@ bool runSize(int companies, Figures& out) {
     caughtFile = QFileInfo(dbPath).canonicalFilePath().toUtf8();
     const QString before = dir.filePath(QStringLiteral("before.db"));
     QFile::copy(dbPath, before);
+    if (QFile f(before); f.open(QIODevice::ReadWrite)) ::fsync(f.handle()); // its writing is not timed
     catching = true;
     saved = ContactStore(db).save(values, key);
     catching = false;

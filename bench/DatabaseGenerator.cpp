@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -309,6 +310,13 @@ void fillThroughGateway(dataZQ& db, int companies, unsigned seed, const Proporti
     tx.commit();
 }
 
+namespace {
+// On the disk before anything is timed: else the first commit of a bench waits for the whole file.
+void syncToDisk(const QString& path) {
+    if (QFile f(path); f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+}
+} // namespace
+
 bool fillCampaign(const QString& dbPath, int companies, unsigned seed, const Proportions& shape) {
     const QString folder = qEnvironmentVariable("ZQ_BENCH_DATA");
     const QString kept = folder.isEmpty() ? QString()
@@ -319,7 +327,10 @@ bool fillCampaign(const QString& dbPath, int companies, unsigned seed, const Pro
                                                                       .arg(shape.historyPerContact));
     if (!kept.isEmpty() && QFile::exists(kept)) {
         QFile::remove(dbPath);
-        if (QFile::copy(kept, dbPath)) return true;
+        if (QFile::copy(kept, dbPath)) {
+            syncToDisk(dbPath);
+            return true;
+        }
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
         return false;
     }
@@ -335,6 +346,7 @@ bool fillCampaign(const QString& dbPath, int companies, unsigned seed, const Pro
     if (!kept.isEmpty() && (!QDir().mkpath(folder) || !QFile::copy(dbPath, kept + QStringLiteral(".part")) ||
                             !QFile::rename(kept + QStringLiteral(".part"), kept)))
         std::fprintf(stderr, "cannot keep the database in %s\n", qPrintable(folder));
+    syncToDisk(dbPath);
     return true;
 }
 

@@ -17,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
@@ -60,7 +59,7 @@ int startWindow(QElapsedTimer& t) {
         if (window.Form_Load()) {
             window.show();
             if (waitShown(window) && !other) {
-                std::printf("%.6f\n", bench::seconds(t));
+                std::printf("%.6f %.6f\n", bench::seconds(t), bench::cpuSeconds());
                 rc = 0;
             }
         }
@@ -74,9 +73,12 @@ int startFloor(QElapsedTimer& t, const QString& dbPath) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return 1;
+    // Placed by hand like the program's selector: a layout would measure every name for its size.
     QWidget window;
+    window.resize(400, 80);
     auto* box = new QComboBox(&window);
-    (new QVBoxLayout(&window))->addWidget(box);
+    box->setEditable(true);
+    box->setGeometry(8, 8, 300, 24);
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT Name FROM Company ORDER BY Name", -1, &s, nullptr);
     QStringList names;
@@ -88,19 +90,23 @@ int startFloor(QElapsedTimer& t, const QString& dbPath) {
     box->addItems(names);
     window.show();
     if (!waitShown(window)) return 1;
-    std::printf("%.6f\n", bench::seconds(t));
+    std::printf("%.6f %.6f\n", bench::seconds(t), bench::cpuSeconds());
     return 0;
 }
 
-// Best of three starts in child processes; seconds, negative when a start failed.
-double bestStart(const QString& mode, const QString& dbPath) {
-    double best = 1e9;
+// Best of three starts in child processes: wall and processor seconds, negative when a start failed.
+bench::Timing bestStart(const QString& mode, const QString& dbPath) {
+    bench::Timing best;
     for (int round = 0; round < 3; ++round) {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), {mode, dbPath});
-        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return -1;
-        best = std::min(best, QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble());
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return {-1, -1};
+        const QStringList figures =
+            QString::fromLatin1(p.readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        best.wall = std::min(best.wall, figures.value(0).toDouble());
+        best.cpu = std::min(best.cpu, figures.value(1).toDouble());
     }
     return best;
 }
@@ -121,23 +127,25 @@ int main(int argc, char** argv) {
     std::printf(
         "Start-up to the main window against a minimal window listing the company names (best of 3).\n");
     std::printf("  %-44s %12s %12s %9s\n", "", "program", "floor", "ratio");
-    QList<double> figures;
+    QList<bench::Timing> figures;
     for (int n : sizes) {
         QTemporaryDir dir;
         const QString dbPath = bench::makeProgramFolder(dir);
         if (dbPath.isEmpty() || !bench::fillCampaign(dbPath, n, 42, bench::Proportions{5, 10})) return 1;
-        const double floor = bestStart(QStringLiteral("--floor"), dbPath);
-        const double window = bestStart(QStringLiteral("--window"), dbPath);
-        if (floor < 0 || window < 0) {
+        const bench::Timing floor = bestStart(QStringLiteral("--floor"), dbPath);
+        const bench::Timing window = bestStart(QStringLiteral("--window"), dbPath);
+        if (floor.wall < 0 || window.wall < 0) {
             std::fprintf(stderr, "a start failed at %d companies\n", n);
             return 1;
         }
-        bench::row(qPrintable(QStringLiteral("start-up to main window, %1 companies").arg(n)), window * 1e3,
-                   floor * 1e3, "ms");
+        bench::row(qPrintable(QStringLiteral("start-up to main window, %1 companies").arg(n)),
+                   window.wall * 1e3, floor.wall * 1e3, "ms");
+        bench::row("  its processor time", window.cpu * 1e3, floor.cpu * 1e3, "ms");
         figures << window;
     }
     for (int i = 1; i < sizes.size(); ++i)
-        std::printf("growth %d -> %d companies: %.2fx\n", sizes[0], sizes[i], figures[i] / figures[0]);
+        std::printf("growth %d -> %d companies: %.2fx (processor time %.2fx)\n", sizes[0], sizes[i],
+                    figures[i].wall / figures[0].wall, figures[i].cpu / figures[0].cpu);
     std::printf("goal: under 300 ms at 50,000 companies\n");
     return 0;
 }

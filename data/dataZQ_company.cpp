@@ -199,7 +199,9 @@ std::optional<QStringList> dataZQ::getCompanyNames() {
 }
 
 std::optional<QList<dataZQ::NamedKey>> dataZQ::getCompanyEntries() {
-    const QString sql = QStringLiteral("Select * from company order by name");
+    // The two columns it returns: the list is read twice at every start, and a company's other columns
+    // (its notes) would be most of what is read.
+    const QString sql = QStringLiteral("Select CompanyKey, Name from company order by name");
     try {
         RecordsetPtr r = runRs(sql);
         if (r->isEmpty()) {
