@@ -26,6 +26,17 @@ int reminderInterval(dataZQ& db) {
 
 double leadingNumber(const QString& text) {
     const QString t = text.trimmed();
+    // "&H" and "&O" lead hexadecimal and octal digits.
+    if (t.size() >= 2 && t[0] == u'&' && (t[1].toUpper() == u'H' || t[1].toUpper() == u'O')) {
+        const int base = t[1].toUpper() == u'H' ? 16 : 8;
+        double value = 0;
+        for (qsizetype i = 2; i < t.size(); ++i) {
+            const qsizetype digit = QStringLiteral("0123456789abcdef").indexOf(t[i].toLower());
+            if (digit < 0 || digit >= base) break;
+            value = value * base + digit;
+        }
+        return qIsFinite(value) ? value : 0.0;
+    }
     qsizetype i = 0;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+')) ++i;
     while (i < t.size() && t[i].isDigit())
@@ -35,9 +46,27 @@ double leadingNumber(const QString& text) {
         while (i < t.size() && t[i].isDigit())
             ++i;
     }
+    QString number = t.left(i);
+    // An exponent ("E" or "D", an optional sign) counts only with its digits.
+    if (i < t.size() && QStringLiteral("eEdD").contains(t[i])) {
+        qsizetype j = i + 1;
+        if (j < t.size() && (t[j] == u'-' || t[j] == u'+')) ++j;
+        const qsizetype digits = j;
+        while (j < t.size() && t[j].isDigit())
+            ++j;
+        if (j > digits) number += QStringLiteral("e") + t.mid(i + 1, j - i - 1);
+    }
     bool ok = false;
-    const double value = t.left(i).toDouble(&ok);
+    const double value = number.toDouble(&ok);
     return ok && qIsFinite(value) ? value : 0.0;
+}
+
+bool isOn(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok && value != 0;
 }
 
 QString numberText(double value) {

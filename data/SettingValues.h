@@ -16,9 +16,13 @@ std::optional<int> wholeNumber(const QString& text);
 // "10" is written back.
 int reminderInterval(dataZQ& db);
 
-// The number with which a text begins (blanks, sign, digits, "." and decimals); 0 when it begins with
-// none.
+// The number with which a text begins: blanks, a sign, digits, "." and decimals, an exponent ("E" or "D",
+// an optional sign, digits), or "&H" with hexadecimal or "&O" with octal digits; 0 when it begins with
+// none ("12", "3rd", ".5", "1e3" and "&H1F" lead a number, "$5" and "none" do not).
 double leadingNumber(const QString& text);
+// A check-box setting: on when its text is a nonzero number or "True" (any case); off otherwise, empty
+// or missing included.
+bool isOn(const QString& text);
 // A number as the program writes it into a setting: the shortest decimal text ("0.05", "12").
 QString numberText(double value);
 

@@ -26,7 +26,10 @@ inline std::shared_ptr<OpLog> opLog;                      // created on first us
 inline std::shared_ptr<platform::WordAutomation> wordApp; // the word processor the program started
 inline QList<std::shared_ptr<Dox>> documentList;          // the document repository as last loaded
 inline QPointer<QObject> importForm;                      // the one contact import window
+// The occupations of the last occupation list read, numbered from 1 (entry 0 stays empty), each created
+// when first filled; entries past occCount are left from a longer, earlier list.
 inline std::vector<std::shared_ptr<Occupation>> occupationList;
+inline int occCount = 0;
 
 // Flags.
 inline bool modalBusy = false;

@@ -1,5 +1,6 @@
 #include "history/frmAddressEntry.h"
 
+#include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "history/frmAutoParse.h"
@@ -69,6 +70,8 @@ frmAddressEntry::frmAddressEntry(QWidget* owner) : QDialog(owner) {
                             QRect(166, 454, 84, 40), QStringLiteral("Clear Address Entries"));
     cmdSave1 = imageButton(this, "cmdSave1", QStringLiteral("save"), QStringLiteral("Save"),
                            QRect(256, 454, 84, 40), QStringLiteral("Save Address Entries"));
+    m_boxes = AddressBoxes(txtEAddress, {txtECity, txtEState, txtEZip, txtEP1, txtEP2, txtEP3, txtEFax,
+                                         txtEEM1, txtEEM2, txtEURL1, txtEURL2});
 
     connect(txtEAddress, &QPlainTextEdit::textChanged, this, [] { globalZQ::addressChanged = true; });
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddressEntry::reject);
@@ -88,30 +91,19 @@ bool frmAddressEntry::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QList<QLineEdit*> frmAddressEntry::lineBoxes() const {
-    return {txtECity, txtEState, txtEZip, txtEP1,   txtEP2,  txtEP3,
-            txtEFax,  txtEEM1,   txtEEM2, txtEURL1, txtEURL2};
-}
-
 void frmAddressEntry::txtEAddress_DblClick() {
-    QStringList rest;
-    for (QLineEdit* box : lineBoxes())
-        rest << box->text();
     frmAutoParse parser(this);
-    parser.txtCurrent->setPlainText(frmAutoParse::currentData(addressText(), rest));
+    parser.txtCurrent->setPlainText(frmAutoParse::currentData(m_boxes.addressText(), m_boxes.lineTexts()));
     parser.exec();
     const int result = parser.parseResult;
     if (result != 1 && result != 2) return;
     // Merge fills the boxes the record leaves empty; the address box counts as empty up to a bare
     // line break.
-    if (result == 1 || addressText().size() < 2)
-        txtEAddress->setPlainText(QString(parser.parsedAddress).replace(kCrLf, QStringLiteral("\n")));
-    const QString parsed[] = {parser.parsedCity,   parser.parsedState,  parser.parsedZip, parser.parsedPhone1,
-                              parser.parsedPhone2, parser.parsedPhone3, parser.parsedFax, parser.parsedEmail1,
-                              parser.parsedEmail2, parser.parsedUrl1,   parser.parsedUrl2};
-    const QList<QLineEdit*> boxes = lineBoxes();
-    for (qsizetype i = 0; i < boxes.size(); ++i)
-        if (result == 1 || boxes[i]->text().isEmpty()) boxes[i]->setText(parsed[i]);
+    if (result == 1 || m_boxes.addressText().size() < 2)
+        m_boxes.setText(CardParser::Address, parser.parsed[CardParser::Address]);
+    for (int place = CardParser::City; place <= CardParser::Url2; ++place)
+        if (result == 1 || m_boxes.line(place)->text().isEmpty())
+            m_boxes.setText(place, parser.parsed[place]);
 }
 
 void frmAddressEntry::cmdSetCompany_Click() {
@@ -127,15 +119,16 @@ void frmAddressEntry::cmdSetCompany_Click() {
     RecordsetPtr row = db.getAddress(addressKey);
     if (!row || row->isEmpty()) return;
     row->moveFirst();
-    const auto field = [&row](const char* name) { return row->nzText(QString::fromLatin1(name)); };
-    txtEAddress->setPlainText(field("Address1") + QLatin1Char('\n') + field("Address2"));
-    const QPair<QLineEdit*, const char*> boxes[] = {
-        {txtECity, "City"},  {txtEState, "State"}, {txtEZip, "Zip"},   {txtEP1, "Phone1"},
-        {txtEP2, "Phone2"},  {txtEP3, "Phone3"},   {txtEFax, "Fax"},   {txtEEM2, "Email2"},
-        {txtEEM1, "Email1"}, {txtEURL1, "URL1"},   {txtEURL2, "URL2"},
-    };
-    for (const auto& [box, column] : boxes)
-        if (const QString value = field(column); !value.isEmpty()) box->setText(value);
+    showAddressRow(*row, true);
+}
+
+void frmAddressEntry::showAddressRow(const Recordset& row, bool keepWhereEmpty) {
+    txtEAddress->setPlainText(row.nzText(QStringLiteral("Address1")) + QLatin1Char('\n') +
+                              row.nzText(QStringLiteral("Address2")));
+    for (int place = CardParser::City; place <= CardParser::Url2; ++place)
+        if (const QString value = row.nzText(AddressBoxes::column(place));
+            !keepWhereEmpty || !value.isEmpty())
+            m_boxes.line(place)->setText(value);
 }
 
 int frmAddressEntry::exec() {
@@ -156,54 +149,33 @@ void frmAddressEntry::Form_Load() {
     RecordsetPtr row = db.getAddress(currentAddressKey);
     if (!row || row->isEmpty()) return;
     row->moveFirst();
-    const auto field = [&row](const char* name) { return row->nzText(QString::fromLatin1(name)); };
-    txtEAddress->setPlainText(field("Address1") + QLatin1Char('\n') + field("Address2"));
-    const QPair<QLineEdit*, const char*> boxes[] = {
-        {txtECity, "City"},  {txtEState, "State"}, {txtEZip, "Zip"},   {txtCountry, "Country"},
-        {txtEP1, "Phone1"},  {txtEP2, "Phone2"},   {txtEP3, "Phone3"}, {txtEFax, "Fax"},
-        {txtEEM1, "Email1"}, {txtEEM2, "Email2"},  {txtEURL1, "URL1"}, {txtEURL2, "URL2"},
-    };
-    for (const auto& [box, column] : boxes)
-        box->setText(field(column));
-}
-
-QString frmAddressEntry::addressText() const {
-    return txtEAddress->toPlainText().replace(QLatin1Char('\n'), kCrLf);
+    showAddressRow(*row, false);
+    txtCountry->setText(row->nzText(QStringLiteral("Country")));
 }
 
 void frmAddressEntry::clearFields() {
-    txtEAddress->clear();
-    for (QLineEdit* box : lineBoxes())
-        box->clear();
+    m_boxes.clear();
 }
 
 void frmAddressEntry::saveAddress() {
     using namespace globalZQ;
     // The box's lines are kept with CR LF between them; the first line is Address1, the rest Address2.
-    const QString address = addressText();
+    const CardParser::Places boxes = m_boxes.texts();
+    const QString& address = boxes[CardParser::Address];
     const qsizetype lineBreak = address.indexOf(kCrLf);
     const QString line1 = lineBreak < 0 ? address : address.left(lineBreak);
     const QString line2 = lineBreak < 0 ? QString() : address.mid(lineBreak + 2);
+    QVariantList values{line1, line2};
+    for (int place = CardParser::City; place <= CardParser::Url2; ++place)
+        values << boxes[place];
+    values << txtCountry->text() << currentAddressKey;
     if (!globalZQ::data().execQuery(
-            QStringLiteral("Update Address  set Address1=?, Address2=?, City=?, State=?, Zip=?, Country=?, "
-                           "Phone1=?, Phone2=?, Phone3=?, Fax=?, Email1=?, Email2=?, URL1=?, URL2=? "
+            QStringLiteral("Update Address  set Address1=?, Address2=?, City=?, State=?, Zip=?, Phone1=?, "
+                           "Phone2=?, Phone3=?, Fax=?, Email1=?, Email2=?, URL1=?, URL2=?, Country=? "
                            "WHERE AddressKey=?"),
-            {line1, line2, txtECity->text(), txtEState->text(), txtEZip->text(), txtCountry->text(),
-             txtEP1->text(), txtEP2->text(), txtEP3->text(), txtEFax->text(), txtEEM1->text(),
-             txtEEM2->text(), txtEURL1->text(), txtEURL2->text(), currentAddressKey}))
+            values))
         return;
-    savedAddress = address;
-    savedCity = txtECity->text();
-    savedState = txtEState->text();
-    savedZip = txtEZip->text();
-    savedPhone1 = txtEP1->text();
-    savedPhone2 = txtEP2->text();
-    savedPhone3 = txtEP3->text();
-    savedFax = txtEFax->text();
-    savedEmail1 = txtEEM1->text();
-    savedEmail2 = txtEEM2->text();
-    savedUrl1 = txtEURL1->text();
-    savedUrl2 = txtEURL2->text();
+    saved = boxes;
     addressChanged = true;
     savedAddressKey = currentAddressKey;
     accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/AddressBoxes.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -8,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class Recordset;
 
 // The address entry dialog: edits the Address row of the contact shown on the contact screen. The
 // caller sets the entry values, shows the dialog modally and reads the saved values afterwards. Save
@@ -22,11 +25,10 @@ public:
     QString entryContactName;
     QString entryFirstName;
     QString entryLastName;
-    // Out, after Save: currentAddressKey at the save, and the boxes as typed (the address lines joined
-    // by CR LF). Empty until Save.
+    // Out, after Save: currentAddressKey at the save, and the twelve address boxes as typed by place
+    // (CardParser::Place; the address lines joined by CR LF). Empty until Save.
     int savedAddressKey = 0;
-    QString savedAddress, savedCity, savedState, savedZip, savedPhone1, savedPhone2, savedPhone3, savedFax,
-        savedEmail1, savedEmail2, savedUrl1, savedUrl2;
+    CardParser::Places saved;
 
     QPlainTextEdit* txtEAddress;
     QLineEdit* txtECity;
@@ -66,8 +68,9 @@ protected:
 
 private:
     void Form_Load();
-    // The address box's text with its line breaks as CR LF, as the Address row keeps them.
-    QString addressText() const;
-    // City, state, zip, the phones, fax, e-mail and web boxes, in the parser's order.
-    QList<QLineEdit*> lineBoxes() const;
+    // Shows an Address row: the address box from Address1 and Address2, each line box from its column;
+    // with keepWhereEmpty a line box whose column is empty keeps its text.
+    void showAddressRow(const Recordset& row, bool keepWhereEmpty);
+
+    AddressBoxes m_boxes; // the twelve address boxes (the nation box is not one of them)
 };

@@ -14,16 +14,6 @@
 
 using namespace FormBuilder;
 
-namespace {
-
-// Line breaks of a text box as the stored text has them: CR LF.
-QString withCrLf(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-} // namespace
-
 frmAutoParse::frmAutoParse(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAutoParse"));
     setWindowTitle(QStringLiteral("Fast Data Parsing"));
@@ -57,10 +47,11 @@ frmAutoParse::frmAutoParse(QWidget* owner) : QDialog(owner) {
     connect(cmdMerge, &QPushButton::clicked, this, [this] { choose(2); });
     connect(cmdDiscard, &QPushButton::clicked, this, [this] { choose(3); });
 
-    QWidget* order[] = {txtBizCard, cmdVerify, cmdSave, cmdMerge, cmdDiscard, txtAddress,
-                        txtCity,    txtState,  txtZip,  txtP1,    txtP2,      txtP3,
-                        txtFax,     txtEm1,    txtEm2,  txtURL1,  txtURL2,    txtCurrent};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    QList<QWidget*> order{txtBizCard, cmdVerify, cmdSave, cmdMerge, cmdDiscard, txtAddress};
+    for (QLineEdit* box : m_boxes.lines())
+        order << box;
+    order << txtCurrent;
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     txtBizCard->setFocus();
 
@@ -98,9 +89,10 @@ void frmAutoParse::buildResultFrame() {
         *row.box = textBox(box, row.name, QRect(56, top, 220, 24), QString::fromLatin1(row.toolTip));
         top += 30;
     }
+    m_boxes = AddressBoxes(txtAddress, {txtCity, txtState, txtZip, txtP1, txtP2, txtP3, txtFax, txtEm1,
+                                        txtEm2, txtURL1, txtURL2});
     txtAddress->setFont(courier);
-    for (QLineEdit* b :
-         {txtCity, txtState, txtZip, txtP1, txtP2, txtP3, txtFax, txtEm1, txtEm2, txtURL1, txtURL2})
+    for (QLineEdit* b : m_boxes.lines())
         b->setFont(courier);
 }
 
@@ -115,18 +107,14 @@ void frmAutoParse::showEvent(QShowEvent* event) {
 }
 
 void frmAutoParse::cmdVerify_Click() {
-    const CardParser::Places p = m_parser.verify(withCrLf(txtBizCard->toPlainText()));
-    txtAddress->setPlainText(
-        QString(p[CardParser::Address]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QLineEdit* boxes[] = {txtCity, txtState, txtZip, txtP1,   txtP2,  txtP3,
-                          txtFax,  txtEm1,   txtEm2, txtURL1, txtURL2};
-    for (int place = CardParser::City; place <= CardParser::Url2; ++place)
-        boxes[place - 2]->setText(p[place]);
+    const CardParser::Places p = m_parser.verify(AddressBoxes::withCrLf(txtBizCard->toPlainText()));
+    for (int place = CardParser::Address; place <= CardParser::Url2; ++place)
+        m_boxes.setText(place, p[place]);
     Label2->setText(m_parser.phoneLabel);
     cmdSave->setEnabled(true);
     cmdDiscard->setEnabled(true);
     // An empty record sends 24 separator characters; merging needs more. Line breaks count as CR LF.
-    if (withCrLf(txtCurrent->toPlainText()).size() > 25) cmdMerge->setEnabled(true);
+    if (AddressBoxes::withCrLf(txtCurrent->toPlainText()).size() > 25) cmdMerge->setEnabled(true);
 }
 
 QString frmAutoParse::currentData(const QString& address, const QStringList& rest) {
@@ -144,18 +132,7 @@ void frmAutoParse::choose(int result) {
 }
 
 void frmAutoParse::done(int result) {
-    parsedAddress = withCrLf(txtAddress->toPlainText());
-    parsedCity = txtCity->text();
-    parsedState = txtState->text();
-    parsedZip = txtZip->text();
-    parsedPhone1 = txtP1->text();
-    parsedPhone2 = txtP2->text();
-    parsedPhone3 = txtP3->text();
-    parsedFax = txtFax->text();
-    parsedEmail1 = txtEm1->text();
-    parsedEmail2 = txtEm2->text();
-    parsedUrl1 = txtURL1->text();
-    parsedUrl2 = txtURL2->text();
+    parsed = m_boxes.texts();
     m_busy.reset();
     QDialog::done(result);
 }

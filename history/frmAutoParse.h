@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/globalZQ.h"
+#include "history/AddressBoxes.h"
 #include "history/CardParser.h"
 
 #include <QDialog>
@@ -25,9 +26,8 @@ public:
     // 1 Save (replace every field), 2 Merge (fill the empty fields), 3 Discard; 0 when the window was
     // closed without one of these.
     int parseResult = 0;
-    // The result boxes at closing; the address's lines joined by CR LF.
-    QString parsedAddress, parsedCity, parsedState, parsedZip, parsedPhone1, parsedPhone2, parsedPhone3,
-        parsedFax, parsedEmail1, parsedEmail2, parsedUrl1, parsedUrl2;
+    // The result boxes at closing by place (CardParser::Place); the address's lines joined by CR LF.
+    CardParser::Places parsed;
 
     QLabel* Label1;
     QPlainTextEdit* txtBizCard;
@@ -73,6 +73,7 @@ private:
     void choose(int result);
 
     CardParser m_parser;
+    AddressBoxes m_boxes; // the twelve result boxes
     bool m_tableRead = false;
     bool m_told = false;
     std::optional<globalZQ::ModalBusyHold> m_busy;

@@ -181,6 +181,7 @@ void frmHistory::buildEntryArea() {
     connect(cmdAddHistory, &QPushButton::clicked, this, [this] { cmdAddHistory_Click(); });
     connect(cmdRemoveHistory, &QPushButton::clicked, this, [this] { cmdRemoveHistory_Click(); });
     connect(cmdAddEvent, &QPushButton::clicked, this, [this] { cmdAddEvent_Click(); });
+    connect(cmdUpdateOutlook, &QPushButton::clicked, this, [this] { cmdUpdateOutlook_Click(); });
 }
 
 History& frmHistory::entry(int i) {
@@ -190,6 +191,8 @@ History& frmHistory::entry(int i) {
 }
 
 void frmHistory::done(int result) {
+    // A close served between two mails of a capture would save while the capture still adds entries.
+    if (m_capturing) return;
     if (!Form_Unload()) return;
     QDialog::done(result);
     m_busy.reset();

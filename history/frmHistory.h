@@ -101,6 +101,10 @@ public:
     // "Add Event": the calendar, modal, with a new event pre-filled from the entry fields.
     void cmdAddEvent_Click();
 
+    // "Mail Import": the contact's mail of the last days, sent and received, from the PIM mail folders into
+    // new entries (nothing is written before the close). The window cannot close while it runs.
+    void cmdUpdateOutlook_Click();
+
     // The entry in slot i, made when first touched.
     History& entry(int i);
 
@@ -114,6 +118,11 @@ private:
     void Form_Load();
     // The save on close; false when the window must stay open.
     bool Form_Unload();
+    // The box shows the text as given, whether or not its list holds it.
+    static void showText(QComboBox* box, const QString& text);
+    // Appends to the mail import report as it stands.
+    void appendReport(const QString& text);
 
     std::optional<globalZQ::ModalBusyHold> m_busy;
+    bool m_capturing = false; // the mail capture runs: closing is refused
 };

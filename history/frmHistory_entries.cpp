@@ -27,13 +27,6 @@ void fill(QComboBox* box, const QStringList& entries) {
     box->clearEditText();
 }
 
-// The box shows the text as stored, whether or not its list holds it.
-void showText(QComboBox* box, const QString& text) {
-    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(index);
-    box->setEditText(text);
-}
-
 // The contact's best media: one word, trailing blank included, for each flag "1" of BestMedium.
 QString bestMediumText(const QString& flags) {
     static const char* const words[] = {"Phone ", "Fax ",  "Post ",  "Email ",
@@ -44,6 +37,12 @@ QString bestMediumText(const QString& flags) {
     return text;
 }
 } // namespace
+
+void frmHistory::showText(QComboBox* box, const QString& text) {
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(index);
+    box->setEditText(text);
+}
 
 void frmHistory::Form_Load() {
     using namespace globalZQ;

@@ -22,7 +22,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 namespace {
@@ -69,6 +69,7 @@ frmUProfile::frmUProfile(QWidget* owner, ScreenHost& host) : QWidget(owner, Qt::
     connect(cmdClear1, &ImageButton::released, this, [this] { clearProfileForm(); });
     connect(cmdRemoveProfile1, &ImageButton::released, this, [this] { removeProfile(); });
     watchFields();
+    connectEvaluation();
     HelpContext::setAll(this, HelpTopics::UserProfile);
 
     Form_Load();
@@ -156,11 +157,10 @@ void frmUProfile::buildParArea() {
     lvwOccupations = listView(
         frmePositionResults, "lvwOccupations", {QStringLiteral("Position"), QStringLiteral("Threshold")},
         QRect(122, 22, 110, 158), QStringLiteral("Occupations that pass the threshold, click to review."));
-    rtf = new QTextEdit(frmePositionResults);
+    rtf = new QTextBrowser(frmePositionResults);
     rtf->setObjectName(QStringLiteral("rtf"));
     rtf->setGeometry(236, 22, 114, 158);
     rtf->setToolTip(QStringLiteral("PAR Evaluation of Occupation"));
-    rtf->setReadOnly(true);
 }
 
 void frmUProfile::buildCandidateArea() {

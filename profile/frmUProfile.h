@@ -15,7 +15,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
-class QTextEdit;
+class QTextBrowser;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ScreenHost;
@@ -38,6 +38,16 @@ public:
     void openEntry(int uprofileKey);
     // The row of the entry open in this window; 0 for none.
     int currentUProfileKey() const { return m_currentUProfileKey; }
+
+    // The word lists and the word splitter of the evaluation (profile/WordLists).
+    QStringList loadDictionary(const QString& fileName);
+    QStringList parseWords(const QString& text);
+    void loadOccupations();
+
+    // ---- Evaluation (frmUProfile_eval.cpp) ----
+    // The Evaluate button: the tests the settings turn on, the report in txtExample, the positions and
+    // occupations that pass in their lists.
+    void cmdEvaluate_Click();
 
     // ---- Controls ----
     QGroupBox* frmeDetails;
@@ -78,7 +88,7 @@ public:
     QGroupBox* frmePositionResults;
     QTreeWidget* lvwPositions;
     QTreeWidget* lvwOccupations;
-    QTextEdit* rtf;
+    QTextBrowser* rtf;
     QGroupBox* frmeCandidate;
     QComboBox* cmbCandidate;
     QLabel* lblCandidateName;
@@ -86,6 +96,10 @@ public:
     ImageButton* cmdNewCandidate;
     ImageButton* cmdHistory1;
     ImageButton* cmdAddress1;
+
+signals:
+    // A listed position was double-clicked: the main window opens it on its position screen.
+    void matchedPositionChosen(int positionKey);
 
 private:
     // ---- Building (frmUProfile.cpp) ----
@@ -108,6 +122,12 @@ private:
     void tvwUProfile_NodeClick(QTreeWidgetItem* node);
     void openNode(QTreeWidgetItem* node);
     void showEntry();
+
+    // ---- Evaluation (frmUProfile_eval.cpp) ----
+    void connectEvaluation();
+    void setEvalStatus(const QString& text);
+    void lvwPositions_DblClick();
+    void lvwOccupations_Click();
 
     // ---- Editing (frmUProfile_edit.cpp) ----
     void watchFields();

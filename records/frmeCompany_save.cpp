@@ -147,9 +147,7 @@ void frmeCompany::txtAddress_DblClick() {
         parser.txtCurrent->setPlainText(current);
         parser.exec();
         result = parser.parseResult;
-        parsed = {parser.parsedAddress, parser.parsedCity,   parser.parsedState,  parser.parsedZip,
-                  parser.parsedPhone1,  parser.parsedPhone2, parser.parsedPhone3, parser.parsedFax,
-                  parser.parsedEmail1,  parser.parsedEmail2, parser.parsedUrl1,   parser.parsedUrl2};
+        parsed = QStringList(parser.parsed.begin() + CardParser::Address, parser.parsed.end());
     }
     if (result != 1 && result != 2) return;
     const QList<QWidget*> boxes = addressBoxes();

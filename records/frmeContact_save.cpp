@@ -185,15 +185,13 @@ void frmeContact::toggleAddress() {
     entry.exec();
 
     // What the dialog saved waits for the next contact save; an emptied box keeps the earlier text.
-    const QString* saved[] = {&entry.savedAddress, &entry.savedCity,   &entry.savedState,  &entry.savedZip,
-                              &entry.savedPhone1,  &entry.savedPhone2, &entry.savedPhone3, &entry.savedFax,
-                              &entry.savedEmail1,  &entry.savedEmail2, &entry.savedUrl1,   &entry.savedUrl2};
     QString* pending[] = {&m_pending.pendingAddress, &m_pending.pendingCity,   &m_pending.pendingState,
                           &m_pending.pendingZip,     &m_pending.pendingPhone1, &m_pending.pendingPhone2,
                           &m_pending.pendingPhone3,  &m_pending.pendingFax,    &m_pending.pendingEmail1,
                           &m_pending.pendingEmail2,  &m_pending.pendingUrl1,   &m_pending.pendingUrl2};
-    for (size_t i = 0; i < std::size(saved); ++i)
-        if (!saved[i]->isEmpty()) *pending[i] = *saved[i];
+    for (int place = CardParser::Address; place <= CardParser::Url2; ++place)
+        if (const QString& saved = entry.saved[place]; !saved.isEmpty())
+            *pending[place - CardParser::Address] = saved;
 
     if (addressChanged && currentAddressKey >= 1) {
         loadContactNames();

@@ -47,5 +47,10 @@ export QT_QPA_PLATFORM=offscreen
 # The targets' work folders (a small database, the input as a file) on a memory file system when there is
 # one: fsync costs nothing there, and the disk is spared.
 if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# A target's own libFuzzer flags (fuzz/<name>.options, one line) come after the common ones and win; its
+# LeakSanitizer suppressions (fuzz/<name>.supp) name library faults it must live with.
+extra=()
+if [ -f "fuzz/$name.options" ]; then read -r -a extra <"fuzz/$name.options"; fi
+if [ -f "fuzz/$name.supp" ]; then export LSAN_OPTIONS="suppressions=$PWD/fuzz/$name.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"; fi
 exec "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=25 -print_final_stats=1 \
-  -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" "fuzz/corpus/$name"
+  "${extra[@]}" -artifact_prefix="$build/findings/$name-" "$build/corpus/$name" "fuzz/corpus/$name"

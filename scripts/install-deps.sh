@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   poppler-utils
   libical-dev tzdata
+  libgmime-3.0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

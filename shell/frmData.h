@@ -18,6 +18,7 @@ class frmePipeline;
 class frmePosition;
 class frmKeySearch;
 class frmReminder;
+class frmUProfile;
 class QAction;
 class QPrinter;
 class QComboBox;
@@ -217,6 +218,11 @@ private:
     void openImport();
     void openReports();
     void openUserProfile(bool maximized);
+    // A new self-profile editor, owned by the main window, whose matched positions open here.
+    frmUProfile* newUserProfile();
+    // A position matched by the profile evaluation, opened by its key on the position and pipeline
+    // screens.
+    void openMatchedPosition(int positionKey);
     void openGoals();
     void openCalendar();
     void openActionPlan();

@@ -239,8 +239,14 @@ void frmData::openReports() {
     showOwned(new frmReport(this, printer()));
 }
 
-void frmData::openUserProfile(bool maximized) {
+frmUProfile* frmData::newUserProfile() {
     auto* profile = new frmUProfile(this, *this);
+    connect(profile, &frmUProfile::matchedPositionChosen, this, &frmData::openMatchedPosition);
+    return profile;
+}
+
+void frmData::openUserProfile(bool maximized) {
+    frmUProfile* profile = newUserProfile();
     if (maximized) profile->setWindowState(Qt::WindowMaximized);
     showOwned(profile);
 }

@@ -47,7 +47,7 @@ void frmData::openEventInCalendar(int eventKey) {
 }
 
 void frmData::openProfileEntry(int uprofileKey) {
-    auto* profile = new frmUProfile(this, *this);
+    frmUProfile* profile = newUserProfile();
     showOwned(profile);
     profile->openEntry(uprofileKey);
     clearStrip();

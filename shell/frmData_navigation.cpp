@@ -3,11 +3,13 @@
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "pipeline/frmePipeline.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "shell/frmData.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 bool frmData::openContactByKey(int key) {
     dataZQ& db = globalZQ::data();
@@ -67,4 +69,30 @@ void frmData::openPositionByTitle(const QString& title) {
     currentPositionTitle = title;
     clearStrip();
     m_position->show();
+}
+
+void frmData::openMatchedPosition(int positionKey) {
+    using namespace globalZQ;
+    dataZQ& db = globalZQ::data();
+    const RecordsetPtr row = db.getPositionByKey(positionKey);
+    if (!row || row->isEmpty()) return;
+    row->moveFirst();
+    const int companyKey = row->nzInt(QStringLiteral("CompanyKey"));
+    const QString title = row->nzText(QStringLiteral("Title"));
+    currentCompany = db.getCompanyNameByKey(companyKey, 0);
+    // The position's own company, so that the position screen's profile marker reads its ranks.
+    currentCompanyKey = companyKey;
+    m_pipeline->txtCCompany->setText(currentCompany);
+    cmbSelection->setEditText(currentCompany);
+    SelectCategory();
+    m_pipeline->txtPosition->setText(title);
+    gotoTab(QStringLiteral("Position"));
+    // Without its company the loader has refused the position screen and shown the company screen.
+    if (currentScreen != QLatin1String("Position")) return;
+    m_position->show();
+    loadPositionFrame();
+    m_pipeline->txtPosition->setText(title);
+    // The row of the key that was chosen, not the first position of that title at the company.
+    fillPosForm(*row);
+    fillProgForm(*row);
 }

@@ -135,3 +135,22 @@ TEST(SettingValues, WholeNumbersStayInTheSixteenBitRangeAfterRounding) {
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(SettingValues::wholeNumber(text), expected) << text;
 }
+
+TEST(SettingValues, LeadingNumberReadsWhatANumericPrefixParserReads) {
+    const std::pair<const char*, double> cases[] = {
+        {"12", 12},    {"3rd", 3},       {"-5", -5},    {".5", 0.5},      {"  0.05 x", 0.05},
+        {"1e3", 1000}, {"2.5E-1", 0.25}, {"1D2", 100},  {"1e", 1},        {"1e+", 1},
+        {"4ever", 4},  {"&H1F", 31},     {"&h1fz", 31}, {"&O17", 15},     {"&O8", 0},
+        {"&H", 0},     {"0", 0},         {"$5", 0},     {"none", 0},      {"", 0},
+        {"-", 0},      {".", 0},         {"1e999", 0},  {"12.5.3", 12.5}, {"e5", 0}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ(SettingValues::leadingNumber(QString::fromUtf8(text)), expected) << text;
+}
+
+TEST(SettingValues, ACheckSettingIsOnForANonzeroNumberOrTrue) {
+    const std::pair<const char*, bool> cases[] = {
+        {"1", true},  {"-1", true},   {"2.5", true},    {"True", true}, {"TRUE", true}, {" true ", true},
+        {"0", false}, {"0.0", false}, {"False", false}, {"", false},    {"yes", false}, {"1x", false}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(SettingValues::isOn(QString::fromUtf8(text)), expected) << text;
+}

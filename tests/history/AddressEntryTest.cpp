@@ -192,8 +192,8 @@ TEST(AddressEntry, AnApostropheIsSavedAndReadBackAsTyped) {
             QTest::mouseClick(shown.cmdSave1, Qt::LeftButton);
         },
         &w);
-    EXPECT_EQ(w.savedAddress, "O'Hare Plaza\r\nGate 'B'");
-    EXPECT_EQ(w.savedCity, "Coeur d'Alene");
+    EXPECT_EQ(w.saved[CardParser::Address], "O'Hare Plaza\r\nGate 'B'");
+    EXPECT_EQ(w.saved[CardParser::City], "Coeur d'Alene");
     RecordsetPtr row = s.db.getAddress(addressKey);
     ASSERT_TRUE(row && !row->isEmpty());
     row->moveFirst();

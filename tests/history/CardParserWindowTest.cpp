@@ -132,8 +132,8 @@ TEST(CardParser, MergeNeedsMoreThanAnEmptyRecordAndSaveHandsBackTheBoxes) {
         });
         w.exec();
         EXPECT_EQ(w.parseResult, 1);
-        EXPECT_EQ(w.parsedAddress, "Jane\r\nDoe");
-        EXPECT_EQ(w.parsedPhone1, "212 555 1212");
+        EXPECT_EQ(w.parsed[CardParser::Address], "Jane\r\nDoe");
+        EXPECT_EQ(w.parsed[CardParser::Phone1], "212 555 1212");
         EXPECT_FALSE(globalZQ::modalBusy);
     }
 }
@@ -160,7 +160,7 @@ TEST(CardParser, AMissingAreaCodeTableIsSaidOnceAndNoPhoneIsRecognised) {
     w.exec();
     EXPECT_EQ(shown, QStringList{"The area-code table areacodes.zqd could not be read; telephone "
                                  "numbers will not be recognised."});
-    EXPECT_EQ(w.parsedPhone1, "");
-    EXPECT_EQ(w.parsedAddress, "212 555 1212");
+    EXPECT_EQ(w.parsed[CardParser::Phone1], "");
+    EXPECT_EQ(w.parsed[CardParser::Address], "212 555 1212");
     EXPECT_EQ(w.parseResult, 3);
 }

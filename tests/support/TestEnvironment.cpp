@@ -77,6 +77,7 @@ void TestEnvironment::resetGlobals() {
     wordApp.reset();
     documentList.clear();
     occupationList.clear();
+    occCount = 0;
     modalBusy = prevModalBusy = opLogging = splashDone = wordPresent = outlookPresent = false;
     pipelineReload = addressChanged = autosaveOn = showComplete = multimediaOn = false;
     opLogOff = eulaAccepted = 0;

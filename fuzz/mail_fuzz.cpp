@@ -1,0 +1,70 @@
+// The mail reader: the input as one message file, as an mbox file read message by message, and as a raw
+// header and an HTML body.
+//
+// What must hold: no crash, leak or hang inside the MIME library (the fuzzer's per-input time limit finds
+// a hang); a message read keeps the received time it was given and has a sent time; the mark that hides
+// encoded words from the library never reaches a text; a To text comes from its addresses; mbox messages lie
+// inside the file, in order, without overlapping.
+#include "fuzz/FuzzSupport.h"
+#include "platform/MailReader.h"
+#include "platform/MailText.h"
+
+#include <cstdint>
+
+using fuzz::check;
+using platform::MailMessage;
+using platform::MailReader;
+using platform::MailText;
+
+namespace {
+
+const QChar kMark(0xE000);
+
+bool unmarked(const MailMessage& m) {
+    for (const QString* t :
+         {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.replyAddress, &m.fromAddress})
+        if (t->contains(kMark)) return false;
+    for (const QStringList* l : {&m.toAddresses, &m.ccAddresses, &m.bccAddresses})
+        for (const QString& a : *l)
+            if (a.contains(kMark)) return false;
+    return true;
+}
+
+void readOne(QByteArrayView bytes, bool inputHasMark, bool mboxEntry) {
+    const QDateTime received = QDateTime::fromSecsSinceEpoch(1078912800);
+    const MailReader::Result r =
+        mboxEntry ? MailReader::readMboxEntry(bytes, received) : MailReader::read(bytes, received);
+    if (r.status != MailReader::Status::Read) {
+        check(r.status == MailReader::Status::HeadersTooLong || r.status == MailReader::Status::Unparsable,
+              "only the reader's own reasons to skip");
+        return;
+    }
+    const MailMessage& m = r.message;
+    check(m.ReceivedTime == received, "the received time given is kept");
+    check(m.SentOn.isValid(), "a message read has a sent time");
+    check(m.attachmentCount >= 0, "attachments are counted from 0");
+    check(inputHasMark || unmarked(m), "the hiding mark never reaches a text");
+    check(!m.toAddresses.isEmpty() || m.To.isEmpty(), "a To text comes from its addresses");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const bool hasMark = bytes.contains(QByteArrayView("\xEE\x80\x80"));
+    readOne(bytes, hasMark, false);
+
+    qint64 previousEnd = 0;
+    int read = 0;
+    for (const MailReader::MboxEntry& e : MailReader::mboxEntriesIn(bytes)) {
+        check(e.begin >= previousEnd && e.begin <= e.end && e.end <= qint64(size),
+              "mbox messages lie inside the file, in order, apart");
+        previousEnd = e.end;
+        if (++read <= 8) readOne(bytes.sliced(e.begin, e.end - e.begin), hasMark, true);
+    }
+
+    MailText::decodeHeader(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
+    MailText::plainFromHtml(QString::fromUtf8(bytes));
+    MailText::decodeBase64Blocks(bytes);
+    return 0;
+}

@@ -1,0 +1,299 @@
+// The mail reader of the PIM folder: messages into plain records, mbox files message by message, the
+// folders of mail/, and the bounds on what is read.
+#include "platform/MailReader.h"
+#include "platform/MailFolder.h"
+#include "platform/MailText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::MailFolder;
+using platform::MailItem;
+using platform::MailMessage;
+using platform::MailReader;
+using platform::MailText;
+
+namespace {
+
+MailMessage readMessage(const QByteArray& bytes, const QDateTime& received = {}) {
+    const MailReader::Result r = MailReader::read(bytes, received);
+    EXPECT_EQ(r.status, MailReader::Status::Read);
+    return r.message;
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+const QByteArray kMixed = "From: \"Lee, Ann\" <lee@x.com>\r\n"
+                          "Reply-To: Jobs <jobs@list.example>\r\n"
+                          "To: Bob <bob@y.org>, team: Cy <CY@Z.NET>, dee@w.com;\r\n"
+                          "Cc: =?ISO-8859-1?Q?J=F6rg?= <joerg@de.example>\r\n"
+                          "Subject: Offer =?UTF-8?Q?f=C3=BCr?=\r\n"
+                          " you\r\n"
+                          "Date: Tue, 09 Mar 2004 16:30:00 +0000\r\n"
+                          "MIME-Version: 1.0\r\n"
+                          "Content-Type: multipart/mixed; boundary=\"b1\"\r\n"
+                          "\r\n"
+                          "--b1\r\n"
+                          "Content-Type: multipart/alternative; boundary=\"b2\"\r\n"
+                          "\r\n"
+                          "--b2\r\n"
+                          "Content-Type: text/html; charset=utf-8\r\n"
+                          "\r\n"
+                          "<p>not this</p>\r\n"
+                          "--b2\r\n"
+                          "Content-Type: text/plain; charset=iso-8859-1\r\n"
+                          "Content-Transfer-Encoding: quoted-printable\r\n"
+                          "\r\n"
+                          "Gr=FC=DFe\r\n"
+                          "--b2--\r\n"
+                          "--b1\r\n"
+                          "Content-Type: text/plain; name=\"notes.txt\"\r\n"
+                          "Content-Disposition: attachment; filename=\"notes.txt\"\r\n"
+                          "\r\n"
+                          "attached text\r\n"
+                          "--b1\r\n"
+                          "Content-Type: image/png; name=\"logo.png\"\r\n"
+                          "Content-Disposition: inline\r\n"
+                          "Content-Transfer-Encoding: base64\r\n"
+                          "\r\n"
+                          "iVBORw0KGgo=\r\n"
+                          "--b1\r\n"
+                          "Content-Type: image/png\r\n"
+                          "\r\n"
+                          "no name, not counted\r\n"
+                          "--b1--\r\n";
+
+} // namespace
+
+TEST(MailReaderTest, MessageBecomesRecord) {
+    const QDateTime received(QDate(2004, 3, 10), QTime(9, 0));
+    const MailMessage m = readMessage(kMixed, received);
+    EXPECT_TRUE(m.isMail);
+    EXPECT_EQ(m.Subject, QStringLiteral("Offer für you"));
+    EXPECT_EQ(m.SenderName, QStringLiteral("Lee, Ann"));
+    EXPECT_EQ(m.fromAddress, QStringLiteral("lee@x.com"));
+    EXPECT_EQ(m.replyAddress, QStringLiteral("jobs@list.example"));
+    EXPECT_EQ(m.toAddresses, QStringList({"bob@y.org", "CY@Z.NET", "dee@w.com"}));
+    EXPECT_EQ(m.To, QStringLiteral("Bob <bob@y.org>, Cy <CY@Z.NET>, dee@w.com"));
+    EXPECT_EQ(m.CC, QStringLiteral("Jörg <joerg@de.example>"));
+    EXPECT_EQ(m.ccAddresses, QStringList{"joerg@de.example"});
+    EXPECT_TRUE(m.BCC.isEmpty() && m.bccAddresses.isEmpty());
+    EXPECT_EQ(m.SentOn, QDateTime::fromSecsSinceEpoch(
+                            QDateTime(QDate(2004, 3, 9), QTime(16, 30), Qt::UTC).toSecsSinceEpoch()));
+    EXPECT_EQ(m.SentOn.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(m.ReceivedTime, received);
+    EXPECT_EQ(m.Body.trimmed(), QStringLiteral("Grüße"));
+    EXPECT_EQ(m.attachmentCount, 2); // the marked text file and the named picture
+}
+
+TEST(MailReaderTest, HeaderCases) {
+    struct Case {
+        const char* headers;
+        const char* subject;
+        const char* sender;
+        const char* reply;
+    };
+    const Case cases[] = {
+        // A run of padded base64 words: every word kept, the blank between them dropped.
+        {"From: =?UTF-8?B?w6Q=?= =?UTF-8?B?w7Y=?= <a@b.c>\nSubject: =?UTF-8?B?w6Q=?= =?UTF-8?B?w7Y=?=\n",
+         "äö", "äö", "a@b.c"},
+        // A character split across two words of one set; text between words keeps its blanks.
+        {"From: b@c.d\nSubject: =?UTF-8?B?ww==?= =?UTF-8?B?pA==?= x =?ISO-8859-1?Q?=E9?=\n", "ä x é", "b@c.d",
+         "b@c.d"},
+        // An encoded line break stays in the subject; underscores are blanks.
+        {"From: <e@f.g>\nSubject: =?UTF-8?Q?a=0D=0AFake_it?=\n", "a\r\nFake it", "e@f.g", "e@f.g"},
+        // Not an encoded word: left as written. The address only as display name decides nothing.
+        {"From: \"lee@x.com\" <other@example.org>\nSubject: =?bad  =?x?Z?y?=\n",
+         "=?bad  =?x?Z?y?=", "lee@x.com", "other@example.org"},
+        // An encoded word in a display name that looks like an address stays a name.
+        {"From: =?UTF-8?Q?lee=40x=2Ecom_=3Clee=40x=2Ecom=3E?= <spoof@evil.example>\nSubject:\n", "",
+         "lee@x.com <lee@x.com>", "spoof@evil.example"},
+        // Latin-1 bytes in a raw header; no From at all.
+        {"Subject: caf\xe9\n", "café", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers);
+        const MailMessage m = readMessage(QByteArray(c.headers) + "\nbody\n");
+        EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
+        EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
+        EXPECT_EQ(m.replyAddress, QString::fromUtf8(c.reply));
+    }
+}
+
+TEST(MailReaderTest, BodiesAndKinds) {
+    struct Case {
+        const char* message;
+        bool isMail;
+        const char* body;
+        int attachments;
+    };
+    const Case cases[] = {
+        // Two base64 blocks, each with padding: both decoded.
+        {"Subject: s\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+         "Zmlyc3Qg\nYmxvY2s=\nc2Vjb25k\nIGJsb2NrIQ==\n",
+         true, "first blocksecond block!", 0},
+        {"Subject: s\nContent-Type: text/html\n\n<html><head><style>p{}</style></head><body><p>Hi&nbsp;there"
+         "</p><script>x()</script>A &amp; B<br>&#x263A; &lt;tag&gt;</body></html>\n",
+         true, "Hi there\r\nA & B\r\n☺ <tag>", 0},
+        {"Subject: s\nContent-Type: multipart/report; report-type=delivery-status; boundary=r\n\n--r\n"
+         "Content-Type: text/plain\n\nundeliverable\n--r--\n",
+         false, "undeliverable", 0},
+        {"Subject: s\nContent-Type: message/disposition-notification\n\nread\n", false, "", 0},
+        {"Subject: s\nContent-Type: text/calendar; method=REQUEST\n\nBEGIN:VCALENDAR\n", false, "", 0},
+        {"Subject: s\nContent-Type: multipart/alternative; boundary=a\n\n--a\nContent-Type: text/plain\n\n"
+         "Meeting\n--a\nContent-Type: text/calendar\n\nBEGIN:VCALENDAR\n--a--\n",
+         false, "Meeting", 0},
+        // A broken boundary: the text is still the body; a forwarded message with a name is one attachment.
+        {"Subject: s\nContent-Type: multipart/mixed; boundary=zz\n\n--zz\nContent-Type: text/plain\n\nkept\n"
+         "--zz\nContent-Type: message/rfc822\nContent-Disposition: inline; filename=fwd.eml\n\n"
+         "Subject: inner\n\ninner body\n",
+         true, "kept", 1},
+        {"Subject: no body\n", true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const MailMessage m = readMessage(c.message);
+        EXPECT_EQ(m.isMail, c.isMail);
+        EXPECT_EQ(m.Body.trimmed(), QString::fromUtf8(c.body));
+        EXPECT_EQ(m.attachmentCount, c.attachments);
+    }
+}
+
+TEST(MailReaderTest, DatesFallBack) {
+    const QDateTime received(QDate(2004, 3, 10), QTime(8, 15));
+    // No Date: sent is the received time. Unreadable Date and no received time: both unknown.
+    const MailMessage noDate = readMessage("Subject: a\n\nx\n", received);
+    EXPECT_EQ(noDate.SentOn, received);
+    const MailMessage nothing = readMessage("Date: someday\nSubject: a\n\nx\n");
+    EXPECT_FALSE(nothing.SentOn.isValid());
+    EXPECT_FALSE(nothing.ReceivedTime.isValid());
+    // No received time: the Date header stands in.
+    const MailMessage dated = readMessage("Date: Tue, 9 Mar 2004 10:00:00 +0000\n\nx\n");
+    EXPECT_EQ(dated.ReceivedTime, dated.SentOn);
+    EXPECT_TRUE(dated.SentOn.isValid());
+
+    EXPECT_EQ(MailReader::fromLineTime("From lee@x.com Tue Mar  9 10:00:05 2004"),
+              QDateTime(QDate(2004, 3, 9), QTime(10, 0, 5)));
+    EXPECT_EQ(MailReader::fromLineTime("From MAILER-DAEMON Wed Mar 10 01:02 EST 2004"),
+              QDateTime(QDate(2004, 3, 10), QTime(1, 2)));
+    EXPECT_FALSE(MailReader::fromLineTime("From lee@x.com").isValid());
+    EXPECT_FALSE(MailReader::fromLineTime("From x Mon Feb 31 10:00:00 2004").isValid());
+}
+
+TEST(MailReaderTest, HeadersOverBoundSkipped) {
+    QByteArray endless = "Subject: " + QByteArray(MailReader::kMaxHeaderBytes, 'a') + "\n\nbody\n";
+    EXPECT_EQ(MailReader::read(endless, {}).status, MailReader::Status::HeadersTooLong);
+    EXPECT_EQ(MailReader::read(QByteArray(MailReader::kMaxHeaderBytes + 5, 'h'), {}).status,
+              MailReader::Status::HeadersTooLong);
+    // A 1 MB line in the body is fine.
+    const MailMessage big = readMessage("Subject: big\n\n" + QByteArray(1024 * 1024, 'b') + "\n");
+    EXPECT_EQ(big.Body.size(), 1024 * 1024 + 1);
+}
+
+TEST(MailReaderTest, MboxMessageByMessage) {
+    const QByteArray mbox = "From lee@x.com Tue Mar  9 10:00:00 2004\n"
+                            "Subject: one\n\nhello\n>From here on\n\n"
+                            "From bob@y.org Wed Mar 10 08:30:00 2004\n"
+                            "Subject: two\nContent-Transfer-Encoding: base64\n\nZmlyc3Q=\nIHNlY29uZA==\n\n"
+                            "From nobody Wed Mar 10 09:00:00 2004\n"
+                            "Subject: three\n\nlast\n";
+    const QList<MailReader::MboxEntry> entries = MailReader::mboxEntriesIn(mbox);
+    ASSERT_EQ(entries.size(), 3);
+    QStringList subjects, bodies;
+    for (const MailReader::MboxEntry& e : entries) {
+        const MailReader::Result r =
+            MailReader::readMboxEntry(mbox.mid(e.begin, e.end - e.begin), e.fromLineTime);
+        subjects << r.message.Subject;
+        bodies << r.message.Body;
+    }
+    EXPECT_EQ(subjects, QStringList({"one", "two", "three"}));
+    EXPECT_EQ(bodies, QStringList({"hello\n>From here on\n", "first second", "last\n"}));
+    EXPECT_EQ(entries[1].fromLineTime, QDateTime(QDate(2004, 3, 10), QTime(8, 30)));
+    EXPECT_TRUE(MailReader::mboxEntriesIn(QByteArray("no mbox at all\n")).isEmpty());
+}
+
+TEST(MailReaderTest, MailText) {
+    EXPECT_EQ(MailText::decodeBase64Blocks("YQ==\r\nYg==Yw=="), QByteArray("abc"));
+    EXPECT_EQ(MailText::toUnicode("\xe9t\xe9", "windows-1252"), QStringLiteral("été"));
+    EXPECT_EQ(MailText::toUnicode("\xe9t\xe9", "no-such-set"), QStringLiteral("été"));
+    EXPECT_EQ(MailText::toUnicode("\x1b$B$3$s\x1b(B", "iso-2022-jp"), QStringLiteral("こん"));
+    EXPECT_EQ(MailText::plainFromHtml("a<!-- <p>b</p> -->c <b>d</b>\n\n  e&bogus; &#0;"),
+              QString("ac d e&bogus; ") + QChar(0xFFFD));
+}
+
+TEST(MailReaderTest, FoldersOfTheMailRoot) {
+    QTemporaryDir tmp;
+    const QString root = MailFolder::mailRoot(tmp.path());
+    // Inbox maildir with messages in cur/ and new/, a Maildir++ ".Jobs", a nested "Alpha", a ".Jobs.Old"
+    // (inside Jobs) and a plain folder that is no maildir.
+    write(root + "/Inbox/new/1078912800.M2.host", "Subject: b\n\nx\n");
+    write(root + "/Inbox/cur/1078900000.M1.host:2,S", "Subject: a\n\nx\n");
+    write(root + "/Inbox/cur/odd-name", "Subject: c\n\nx\n");
+    write(root + "/Inbox/.Jobs/cur/1.x", "Subject: j\n\nx\n");
+    write(root + "/Inbox/Alpha/new/2.x", "Subject: al\n\nx\n");
+    write(root + "/Inbox/.Jobs.Old/cur/3.x", "Subject: old\n\nx\n");
+    write(root + "/Inbox/Notes/readme", "x");
+    write(root + "/Sent",
+          "From a Tue Mar  9 10:00:00 2004\nSubject: s1\n\nx\n\nFrom b Tue Mar  9 11:00:00 2004\n"
+          "Subject: s2\n\nx\n");
+    write(root + "/Sent.sbd/Zeta", "From a Tue Mar  9 10:00:00 2004\nSubject: z\n\nx\n");
+    write(root + "/Sent.sbd/Beta", "");
+    write(root + "/Sent.sbd/Beta.msf", "index");
+
+    EXPECT_FALSE(MailFolder::find(root, "Outbox"));
+    EXPECT_FALSE(MailFolder::find(root + "/Inbox", "Notes"));
+    const std::optional<MailFolder> inbox = MailFolder::find(root, "Inbox");
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(inbox->kind, MailFolder::Kind::Maildir);
+    QStringList names;
+    for (const MailFolder& f : inbox->subfolders())
+        names << f.name;
+    EXPECT_EQ(names, QStringList({"Alpha", "Jobs"}));
+
+    const QList<MailItem> items = inbox->items();
+    QStringList texts;
+    for (const MailItem& i : items)
+        texts << i.text();
+    EXPECT_EQ(texts, QStringList({"1078900000.M1.host:2,S", "1078912800.M2.host", "odd-name"}));
+    EXPECT_EQ(items[1].receivedTime, QDateTime::fromSecsSinceEpoch(1078912800));
+    EXPECT_EQ(items[2].receivedTime, QFileInfo(items[2].path).lastModified());
+    EXPECT_EQ(MailFolder::read(items[1]).message.Subject, QStringLiteral("b"));
+
+    const std::optional<MailFolder> sent = MailFolder::find(root, "Sent");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->kind, MailFolder::Kind::Mbox);
+    const QList<MailItem> sentItems = sent->items();
+    ASSERT_EQ(sentItems.size(), 2);
+    EXPECT_EQ(sentItems[1].text(), QStringLiteral("2"));
+    const MailReader::Result second = MailFolder::read(sentItems[1]);
+    EXPECT_EQ(second.message.Subject, QStringLiteral("s2"));
+    EXPECT_EQ(second.message.ReceivedTime, QDateTime(QDate(2004, 3, 9), QTime(11, 0)));
+    names.clear();
+    for (const MailFolder& f : sent->subfolders())
+        names << f.name;
+    EXPECT_EQ(names, QStringList({"Beta", "Zeta"}));
+}
+
+TEST(MailReaderTest, SizeBoundAndVanishedFiles) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("big");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Subject: big\n\n");
+        ASSERT_TRUE(f.resize(MailFolder::kMaxMessageBytes + 1)); // sparse: never read
+    }
+    MailItem big{path, 0, 0, 0, {}};
+    EXPECT_EQ(MailFolder::read(big).status, MailReader::Status::TooLarge);
+    MailItem inMbox{path, 1, 0, MailFolder::kMaxMessageBytes + 1, {}};
+    EXPECT_EQ(MailFolder::read(inMbox).status, MailReader::Status::TooLarge);
+    MailItem gone{tmp.filePath("gone"), 0, 0, 0, {}};
+    EXPECT_EQ(MailFolder::read(gone).status, MailReader::Status::Unreadable);
+}
