@@ -105,6 +105,7 @@ QString MailText::decodeHeader(QByteArrayView raw) {
 }
 
 QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset) {
+    if (bytes.isEmpty()) return {};
     const QByteArray name = charset.toByteArray().trimmed().toLower();
     if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
         return decodeText(bytes.toByteArray());
