@@ -112,16 +112,16 @@ double shellFloor(const QString& db, const QString& once, int repeats) {
 }
 
 double shellOnCopies(const QString& db, const QString& script, const QString& copy) {
-    double best = 1e9;
+    double best = 1e9, base = 1e9;
     for (int round = 0; round < 3; ++round) {
         QFile::remove(copy);
         QFile::copy(db, copy);
         // Written to the disk first: else the script's commit would wait for the whole copy.
         if (QFile f(copy); f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
-        const double base = shellSeconds(copy, QStringLiteral(".output /dev/null\n"));
-        best = std::min(best, shellSeconds(copy, QStringLiteral(".output /dev/null\n") + script) - base);
+        base = std::min(base, shellSeconds(copy, QStringLiteral(".output /dev/null\n")));
+        best = std::min(best, shellSeconds(copy, QStringLiteral(".output /dev/null\n") + script));
     }
-    return std::max(best, 1e-9);
+    return std::max(best - base, 1e-9);
 }
 
 double shellReloadSeconds(const QString& db, const QString& fresh, int rounds) {

@@ -49,7 +49,7 @@ double shellSeconds(const QString& db, const QString& script);
 // script; best of three rounds, seconds per copy.
 double shellFloor(const QString& db, const QString& once, int repeats);
 // The shell running a script that changes the database, on a fresh copy of db at copy each round (the
-// copying untimed), less the time of opening the copy; best of three rounds, seconds. The last round's
+// copying untimed), less the time of opening the copy; best of three rounds of each, seconds. The last round's
 // copy stays for the caller to check.
 double shellOnCopies(const QString& db, const QString& script, const QString& copy);
 // The shell loading everything in db into a new database at fresh: `sqlite3 db .dump` piped into

@@ -113,8 +113,7 @@ bool runSize(int companies, Figures& out) {
                               "|| ? || ',') > 0"),
                {key}));
 
-    // The floor's statements: one save caught, replayed on copies of the file as it was before it. A first
-    // save, untimed, reads what the gateway keeps for later ones.
+    // A first save, untimed, reads what the gateway keeps for later ones.
     std::optional<ContactStore::Saved> saved = ContactStore(db).save(values, key);
     if (!saved) return false;
     key = saved->contactKey;
@@ -122,28 +121,29 @@ bool runSize(int companies, Figures& out) {
     const QString before = dir.filePath(QStringLiteral("before.db"));
     QFile::copy(dbPath, before);
     if (QFile f(before); f.open(QIODevice::ReadWrite)) ::fsync(f.handle()); // its writing is not timed
-    catching = true;
-    saved = ContactStore(db).save(values, key);
-    catching = false;
-    if (!saved) return false;
-    key = saved->contactKey;
-    const QString script = caught.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
-    out.floor = bench::shellOnCopies(before, script, dir.filePath(QStringLiteral("copy.db")));
-    QFile::remove(before);
-    QFile::remove(dir.filePath(QStringLiteral("copy.db")));
 
-    // Saves of the same contact one after another, each under the key the last one gave it.
+    // Saves of the same contact one after another, each under the key the last one gave it; the first
+    // round's statements are caught for the floor.
     const int saves = companies >= 50000 ? 10 : 20;
+    int round = 0;
     const bench::Timing t = bench::bestOfThree([&] {
+        catching = round++ == 0;
         for (int i = 0; i < saves && saved; ++i) {
             saved = ContactStore(db).save(values, key);
             if (saved) key = saved->contactKey;
         }
+        catching = false;
     });
     out.save = t.wall / saves;
+    // The floor: the first round's saves replayed on copies of the file as it was before them.
+    const QString script = caught.join(QStringLiteral(";\n")) + QStringLiteral(";\n");
+    out.floor = bench::shellOnCopies(before, script, dir.filePath(QStringLiteral("copy.db"))) / saves;
+    QFile::remove(before);
+    QFile::remove(dir.filePath(QStringLiteral("copy.db")));
+
     std::printf("  %-44s %12s %12s %9s\n", "", "program", "sqlite3", "ratio");
-    bench::row(qPrintable(QStringLiteral("contact save (%1 statements)").arg(caught.size())), out.save * 1e3,
-               out.floor * 1e3, "ms per save");
+    bench::row(qPrintable(QStringLiteral("contact save (%1 statements)").arg(caught.size() / saves)),
+               out.save * 1e3, out.floor * 1e3, "ms per save");
     std::printf("  %-44s %12.3f %12s %9s  ms per save\n", "  its processor time", t.cpu / saves * 1e3, "-",
                 "");
     caught.clear();

@@ -82,7 +82,8 @@ int runSize(int companies) {
 
     const int repeats = companies >= 10000 ? 10 : 50;
     row("getCompanyNames", 1e3 * gatewaySeconds([&](int) { db.getCompanyNames(); }, repeats),
-        1e3 * shellFloor(dbPath, QStringLiteral("Select * from company order by name;\n"), repeats),
+        1e3 * shellFloor(dbPath, QStringLiteral("Select CompanyKey, Name from company order by name;\n"),
+                         repeats),
         "ms per call");
     row("getContactNames (one company)", 1e3 * gatewaySeconds([&](int) { db.getContactNames(company); }, 200),
         1e3 * shellFloor(

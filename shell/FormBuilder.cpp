@@ -118,9 +118,16 @@ QLabel* picture(QWidget* parent, const char* name, const QString& pictureName, c
 }
 
 void fillSelector(QComboBox* box, const QStringList& names) {
-    box->clear();
-    box->addItem(RecordValues::kNew);
-    box->addItems(names);
+    // A box that already lists exactly these entries keeps its items: the company list is filled twice
+    // at every start, and making tens of thousands of items again costs far more than comparing them.
+    bool same = box->count() == names.size() + 1 && box->itemText(0) == RecordValues::kNew;
+    for (qsizetype i = 0; same && i < names.size(); ++i)
+        same = box->itemText(static_cast<int>(i + 1)) == names.at(i);
+    if (!same) {
+        box->clear();
+        box->addItem(RecordValues::kNew);
+        box->addItems(names);
+    }
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }

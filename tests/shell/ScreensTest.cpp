@@ -149,6 +149,37 @@ TEST(Screens, LoadersFillTheSelectorsAndTrees) {
     EXPECT_EQ(s.window.toolButton(QStringLiteral("new"))->toolTip(), "New Contact");
 }
 
+// The company list is filled again at every activation: a list that changed, even to the same number of
+// names, is rebuilt; an unchanged one stays; either way no entry is chosen and the box shows the company on
+// the screen (here one renamed meanwhile, so no longer listed).
+TEST(Screens, RefillingTheCompanySelectorShowsTheNamesOfNowAndChoosesNone) {
+    Started s(true);
+    ASSERT_TRUE(s.started);
+    QComboBox* box = s.window.cmbSelection;
+    const auto items = [box] {
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(items(), QStringList({"<New>", "Brightwater Systems", "Northfield Analytics",
+                                    "Quarry Lane Partners", "~ Networking ~"}));
+    s.chooseCompany(QStringLiteral("Brightwater Systems"));
+    ASSERT_TRUE(globalZQ::data().execQuery(
+        QStringLiteral("UPDATE Company SET Name='Zenith Labs' WHERE Name='Brightwater Systems'")));
+    s.window.loadCompanyNames();
+    const QStringList renamed{"<New>", "Northfield Analytics", "Quarry Lane Partners", "Zenith Labs",
+                              "~ Networking ~"};
+    EXPECT_EQ(items(), renamed);
+    for (int round = 0; round < 2; ++round) {
+        box->setCurrentIndex(1);
+        s.window.loadCompanyNames();
+        EXPECT_EQ(items(), renamed);
+        EXPECT_EQ(box->currentIndex(), -1);
+        EXPECT_EQ(box->currentText(), QStringLiteral("Brightwater Systems"));
+    }
+}
+
 TEST(Screens, PipelineBuildsTheHireTreeOnceWithDistinctKeys) {
     Started s(true);
     ASSERT_TRUE(s.started);
