@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 using platform::MailFolder;
@@ -166,9 +167,16 @@ int main(int argc, char** argv) {
              QDir(root + QStringLiteral("/Inbox/cur")).entryList(QDir::Files, QDir::Name))
             files << root + QStringLiteral("/Inbox/cur/") + name;
 
+        // Floor and capture taken in turns, three times over, the least of each kept: on a shared machine a
+        // burst of other work then spoils one round of each, not one side.
         int parsed = 0, captured = 0;
-        const bench::Timing floor = bench::bestOfThree([&] { parsed = floorPass(files); });
-        const bench::Timing capture = bench::bestOfThree([&] { captured = capturePass(root); });
+        bench::Timing floor, capture;
+        for (int turn = 0; turn < 3; ++turn) {
+            const bench::Timing f = bench::bestOfThree([&] { parsed = floorPass(files); });
+            const bench::Timing c = bench::bestOfThree([&] { captured = capturePass(root); });
+            floor = {std::min(floor.wall, f.wall), std::min(floor.cpu, f.cpu)};
+            capture = {std::min(capture.wall, c.wall), std::min(capture.cpu, c.cpu)};
+        }
         std::printf("maildir of %d messages (%d parsed, %d captured)\n", n, parsed, captured);
         bench::row("reading and matching, wall", capture.wall * 1e3, floor.wall * 1e3, "ms");
         bench::row("reading and matching, processor", capture.cpu * 1e3, floor.cpu * 1e3, "ms");
