@@ -211,43 +211,31 @@ QString Recordset::nzText(const QString& name) const {
     return variantText(variant(c));
 }
 
-int Recordset::integer(const QString& name) const {
-    const Cell& c = currentCell(indexOf(name));
-    std::optional<int> n;
+// The cell's whole-number value, or nothing when it holds none (Null included); the callers differ only
+// in what Null and a non-number mean for them.
+std::optional<int> Recordset::wholeValue(const Cell& c) const {
     switch (c.type) {
     case Cell::Null:
-        invalidUseOfNull();
+        return std::nullopt;
     case Cell::Integer:
-        n = wholeNumber(static_cast<double>(c.integer), true);
-        break;
+        return wholeNumber(static_cast<double>(c.integer), true);
     case Cell::Real:
-        n = wholeNumber(c.real, true);
-        break;
+        return wholeNumber(c.real, true);
     default:
-        n = wholeNumber(variant(c));
-        break;
+        return wholeNumber(variant(c));
     }
+}
+
+int Recordset::integer(const QString& name) const {
+    const Cell& c = currentCell(indexOf(name));
+    if (c.type == Cell::Null) invalidUseOfNull();
+    const std::optional<int> n = wholeValue(c);
     if (!n) throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kRecordsetSource);
     return *n;
 }
 
 int Recordset::nzInt(const QString& name) const {
-    const Cell& c = currentCell(indexOf(name));
-    std::optional<int> n;
-    switch (c.type) {
-    case Cell::Null:
-        return 0;
-    case Cell::Integer:
-        n = wholeNumber(static_cast<double>(c.integer), true);
-        break;
-    case Cell::Real:
-        n = wholeNumber(c.real, true);
-        break;
-    default:
-        n = wholeNumber(variant(c));
-        break;
-    }
-    return n.value_or(0);
+    return wholeValue(currentCell(indexOf(name))).value_or(0);
 }
 
 const std::vector<QVariantList>& Recordset::rows() const {

@@ -99,6 +99,7 @@ private:
         return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_names.size()) + static_cast<size_t>(column)];
     }
     QVariant variant(const Cell& c) const;
+    std::optional<int> wholeValue(const Cell& c) const;
     int indexOf(const QString& name) const; // throws for an unknown field
 
     QStringList m_names;
