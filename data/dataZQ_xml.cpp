@@ -167,19 +167,21 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     QVariantList params;
     try {
         Transaction tx(*this);
-        XmlImport import(file,
-                         {[&](const QString& q, const QVariantList& p) {
-                              sql = q;
-                              params = p;
-                              return run(q, p);
-                          },
-                          [this] { return m_conn.lastInsertRowId(); }},
-                         mergeOnly);
         // A restore replaces the tables: their full-text indexes are built once from the rows it wrote
-        // instead of row by row.
+        // instead of row by row, after the import's key maps are freed.
         const bool restore = file.isRestore() && !mergeOnly;
-        if (restore) DerivedSchema::dropFullText(m_conn);
-        import.run();
+        {
+            XmlImport import(file,
+                             {[&](const QString& q, const QVariantList& p) {
+                                  sql = q;
+                                  params = p;
+                                  return run(q, p);
+                              },
+                              [this] { return m_conn.lastInsertRowId(); }},
+                             mergeOnly);
+            if (restore) DerivedSchema::dropFullText(m_conn);
+            import.run();
+        }
         if (restore) DerivedSchema::ensure(m_conn);
         sql = QStringLiteral("COMMIT");
         params.clear();
