@@ -46,7 +46,7 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
             sql = QStringLiteral("Select * from ") + table;
             writer.beginTable(table);
             const QStringList columns =
-                m_conn.stream(sql, {}, [&writer](const Recordset& row) { writer.record(row); });
+                m_conn.stream(sql, {}, [&writer](const StatementRow& row) { writer.record(row); });
             // The current recordset is the table's, read to its end.
             rs = std::make_shared<Recordset>(columns, std::vector<QVariantList>{});
             writer.endTable();
