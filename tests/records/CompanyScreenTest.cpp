@@ -395,6 +395,7 @@ TEST(CompanyScreen, ThePointerShowsTheRankAlongTheScale) {
     EXPECT_EQ(named, "Brightwater Systems");
     EXPECT_EQ(s.c->profilePointerLeft(), 1680);
 
+
     s.pick("<New>");
     EXPECT_EQ(s.press(s.c->cmdProfile1),
               "Please update/create a company or select a company before opening the company profile");
@@ -654,6 +655,31 @@ TEST(CompanyScreen, RemovalTakesTheCompanyAndItsDependantsAndNothingOfANamesake)
     s.pick("<New>");
     EXPECT_EQ(s.press(s.c->cmdRemove1), "Please select a company to remove.");
     EXPECT_EQ(s.shownErrors(), "");
+}
+
+// A company with no contacts, no positions and no history: added on the screen, then removed.
+TEST(CompanyScreen, ACompanyWithNothingBelowItIsRemovedWithoutAnError) {
+    CompanyScreen s;
+    s.pick("<New>");
+    s.type(s.c->txtTitle, "Zenith Labs");
+    EXPECT_EQ(s.press(s.c->cmdUpdate1, 6), "Insert new Company?");
+    const int zenith = globalZQ::currentCompanyKey;
+    ASSERT_GT(zenith, 4);
+    s.pick("Zenith Labs");
+    ASSERT_EQ(globalZQ::currentCompanyKey, zenith);
+
+    EXPECT_EQ(
+        s.press(s.c->cmdRemove1, 6),
+        "Are you sure you want to completely remove this COMPANY and all contacts, address information, and "
+        "document relationships from the database?");
+    EXPECT_EQ(s.companyColumn("count(*)", zenith), "0");
+    EXPECT_EQ(s.window.cmbSelection->findText("Zenith Labs"), -1);
+    EXPECT_EQ(globalZQ::currentCompanyKey, 0);
+    EXPECT_EQ(s.shownErrors(), "");
+    // The error log holds only the quiet entries every removal writes, no error.
+    const QString log = s.env.readFile("ErrorLog.txt");
+    EXPECT_EQ(log.count(">>> ERROR:"), log.count(">>> ERROR:\r\nSuppressed ")) << log.toStdString();
+    EXPECT_FALSE(log.contains("GetContactKeys")) << log.toStdString();
 }
 
 TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
