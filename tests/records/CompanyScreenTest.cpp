@@ -10,6 +10,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "platform/StreetMap.h"
+#include "profile/ProfileQuestionnaire.h"
 #include "profile/frmProfileComp.h"
 #include "records/frmeCompany.h"
 #include "shell/ImageButton.h"
@@ -396,6 +397,17 @@ TEST(CompanyScreen, ThePointerShowsTheRankAlongTheScale) {
     EXPECT_EQ(named, "Brightwater Systems");
     EXPECT_EQ(s.c->profilePointerLeft(), 1680);
 
+    // With five preferences changed, Update Profile stores a rank of 5; closed by its title bar, the
+    // questionnaire leaves the pointer at that rank too.
+    s.db.execQuery("UPDATE Question SET AnswerPref=2 WHERE QKey<=5");
+    ModalAnswerer::whenShown("frmProfileComp", [](QWidget* w) {
+        auto* profile = static_cast<frmProfileComp*>(w);
+        QTest::mouseClick(profile->questionnaire->cmdUpdateProfile, Qt::LeftButton);
+        profile->close();
+    });
+    QTest::mouseClick(s.c->cmdProfile1, Qt::LeftButton);
+    EXPECT_EQ(firstValue(s.db, "SELECT PR FROM CProfile WHERE CompanyKey=1"), "5");
+    EXPECT_EQ(s.c->profilePointerLeft(), 960);
 
     s.pick("<New>");
     EXPECT_EQ(s.press(s.c->cmdProfile1),
