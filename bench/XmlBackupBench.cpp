@@ -136,7 +136,7 @@ void line(const char* what, const bench::Timing& t, double sizeMb) {
 void benchmark(const QString& folder, int companies, const QString& shell) {
     const QString n = QString::number(companies);
     const QString source = blankDatabase(folder + QStringLiteral("/source-") + n + QStringLiteral(".db"));
-    if (!bench::fillCampaign(source, companies, 1, bench::Proportions{5, 10})) return;
+    if (!bench::fillCampaign(source, companies, 42, bench::Proportions{5, 10})) return;
     long rows = 0;
     {
         Connection db;
@@ -163,11 +163,13 @@ void benchmark(const QString& folder, int companies, const QString& shell) {
         const QString restored = folder + QStringLiteral("/restored-") + n + QStringLiteral(".db");
         QFile::remove(restored);
         dataZQ& target = gatewayOver(blankDatabase(restored));
+        startPeak();
+        const double cpu = bench::cpuSeconds();
         QElapsedTimer t;
         t.start();
         const bool ok = target.importXML(xmlPath);
-        std::printf("  restore alone: %s in %.3f s, peak %.0f MB\n", ok ? "done" : "failed",
-                    bench::seconds(t), bench::peakMegabytes());
+        std::printf("  restore alone: %s in %.3f s, processor %.3f s, peak %.0f MB\n", ok ? "done" : "failed",
+                    bench::seconds(t), bench::cpuSeconds() - cpu, bench::peakMegabytes());
         globalZQ::sharedData.reset();
         for (const QString& path : {xmlPath, restored, source})
             QFile::remove(path);

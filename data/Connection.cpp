@@ -110,6 +110,13 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
         sqlite3_bind_null(stmt, index);
         return;
     }
+    if (v.metaType() == QMetaType::fromType<Utf8Text>()) {
+        const QByteArray& t = static_cast<const Utf8Text*>(v.constData())->bytes;
+        // A text of no bytes is empty text, never Null.
+        sqlite3_bind_text(stmt, index, t.isEmpty() ? "" : t.constData(), static_cast<int>(t.size()),
+                          SQLITE_TRANSIENT);
+        return;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -176,6 +183,42 @@ bool onlyTrailingSeparators(const char* tail) {
 }
 
 } // namespace
+
+bool isPlainUtf8(const char* bytes, qsizetype n) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > n) return false;
+        for (int k = 1; k < length; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (s[i + k] & 0x3F);
+        }
+        const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code == 0xFEFF || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE) return false;
+        i += length;
+    }
+    return true;
+}
 
 Connection::~Connection() {
     close();
@@ -389,6 +432,11 @@ QString statementText(const QString& sql, const QVariantList& params) {
             const QVariant& v = params[next++];
             if (v.isNull() || !v.isValid())
                 out += QStringLiteral("Null");
+            else if (v.metaType() == QMetaType::fromType<Utf8Text>())
+                out += QLatin1Char('\'') +
+                       ErrorText::clipped(
+                           QString::fromUtf8(static_cast<const Utf8Text*>(v.constData())->bytes)) +
+                       QLatin1Char('\'');
             else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate)
                 out += QLatin1Char('\'') +
                        (v.typeId() == QMetaType::QDate ? DateText::shortDate(v.toDate())

@@ -5,12 +5,23 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// Text that is already UTF-8, bound as text as it stands (a QByteArray is bound as a blob). Only for text
+// that isPlainUtf8 accepts, so that it is stored exactly as the same text passed through a QString.
+struct Utf8Text {
+    QByteArray bytes;
+};
+
+// Whether the bytes are UTF-8 that QString takes in and gives back unchanged: well-formed, no surrogate,
+// no overlong form, nothing above U+10FFFF. Noncharacters and the byte-order mark are left to QString.
+bool isPlainUtf8(const char* bytes, qsizetype size);
 
 // The current row of a running statement, read where SQLite keeps it: valid only during the call it is
 // handed to, and nothing is copied unless the reader copies it.
@@ -85,3 +96,5 @@ private:
 // The text of a statement with its parameters written in (each quoted up to 200 characters, then "…"),
 // for the error log only (never run).
 QString statementText(const QString& sql, const QVariantList& params);
+
+Q_DECLARE_METATYPE(Utf8Text)

@@ -272,6 +272,18 @@ void settleAddressChecks(Connection& db) {
                        "Company.AddressKey=AddressToCheck.AddressKey)"));
 }
 
+void suspendAddressChecks(Connection& db) {
+    for (const Object& o : addressGroup().objects)
+        if (o.sql.startsWith(QLatin1String("CREATE TRIGGER")))
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(o.name));
+    db.execute(QStringLiteral("DELETE FROM AddressToCheck"));
+}
+
+void resumeAddressChecks(Connection& db) {
+    for (const Object& o : addressGroup().objects)
+        if (o.sql.startsWith(QLatin1String("CREATE TRIGGER"))) db.execute(o.sql);
+}
+
 void deferFullText(Connection& db, const QStringList& tables) {
     for (const FullText& f : fullTexts()) {
         if (!tables.contains(f.table, Qt::CaseInsensitive) || !indexed(db, f) || deferred(db, f)) continue;

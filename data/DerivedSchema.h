@@ -41,6 +41,12 @@ void dropFullText(Connection& db);
 // list in its own transaction, so the first save after it costs what any other does. Throws DbError.
 void settleAddressChecks(Connection& db);
 
+// For a restore, which deletes every address and writes only addresses in use: the check list is emptied
+// and the triggers that fill it are set aside until resumeAddressChecks() puts them back. Run both in the
+// restore's transaction. Both throw DbError.
+void suspendAddressChecks(Connection& db);
+void resumeAddressChecks(Connection& db);
+
 // For a job that writes many rows in one transaction with a savepoint per record (the imports): SQLite
 // writes a full-text index to the disk at every savepoint, so the indexes over the given tables are not
 // written row by row from here on. Rows the job inserts are noted, and catchUpFullText() indexes them in

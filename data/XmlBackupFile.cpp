@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace {
 const QString kCompany = QStringLiteral("Company");
@@ -98,15 +99,50 @@ XmlBackupFile::Loaded XmlBackupFile::read(const Place& place) const {
     }
     loaded.m_text = m_reader->bytes(place.at, place.size);
     loaded.m_doc = std::make_unique<pugi::xml_document>();
-    const bool parsed = !loaded.m_text.isEmpty() &&
-                        loaded.m_doc->load_buffer_inplace(loaded.m_text.data(), static_cast<size_t>(place.size),
-                                                          kOptions, pugi::encoding_utf8);
+    const bool parsed = !loaded.m_text.isEmpty() && loaded.m_doc->load_buffer_inplace(
+                                                        loaded.m_text.data(), static_cast<size_t>(place.size),
+                                                        kOptions, pugi::encoding_utf8);
     loaded.m_node = loaded.m_doc->first_child();
     // The file was checked as a whole before; a record that no longer reads means it changed since.
     if (!parsed || std::strcmp(loaded.m_node.name(), "Record") != 0)
         throw DbError(QStringLiteral("The file \"%1\" changed while it was imported.").arg(m_path), 0,
                       QStringLiteral("XML backup"));
     return loaded;
+}
+
+void XmlBackupFile::eachHistoryEntry(int contactKey, const std::function<void(Record)>& onEntry) const {
+    for (const Place& place : filed(m_historyByContact, contactKey)) {
+        if (place.size < 0) {
+            onEntry(m_nodes[static_cast<size_t>(place.at)]);
+            continue;
+        }
+        // A run of the contact's entries, read in one pass.
+        if (!m_runScanner) m_runScanner = std::make_unique<XmlRecordScanner>();
+        const XmlRecordScanner::Result result =
+            m_runScanner->region(m_reader->file(), place.at, place.at + place.size, QStringLiteral("History"),
+                                 [&](const QString&, bool, const XmlRecordScanner::Span&, Record r) {
+                                     if (number(r, "ContactKey") == contactKey) onEntry(r);
+                                     return true;
+                                 });
+        // The file was checked as a whole before; a run that no longer reads means it changed since.
+        if (result != XmlRecordScanner::Result::Read)
+            throw DbError(QStringLiteral("The file \"%1\" changed while it was imported.").arg(m_path), 0,
+                          QStringLiteral("XML backup"));
+    }
+}
+
+void XmlBackupFile::close() {
+    Places().swap(m_addresses);
+    Places().swap(m_contactsByCompany);
+    Places().swap(m_positionsByCompany);
+    Places().swap(m_historyByContact);
+    m_tables.clear();
+    m_wholeTables.clear();
+    std::vector<Record>().swap(m_nodes);
+    m_doc.reset();
+    m_bytes.clear();
+    m_runScanner.reset();
+    m_reader.reset();
 }
 
 std::span<const XmlBackupFile::Place> XmlBackupFile::filed(const Places& sorted, int key) {
@@ -165,11 +201,13 @@ private:
     QHash<QString, Places> m_other;
     std::vector<std::optional<int>> m_companyAddress, m_contactAddress;
     std::vector<int> m_contactKeys, m_positionKeys;
-    bool m_linkFailure = false; // a link key of a table only a restore reads is no number
+    bool m_linkFailure = false;    // a link key of a table only a restore reads is no number
+    bool m_historyRunOpen = false; // the last History record lengthens the last run
 };
 
 bool XmlBackupFile::Collector::add(const QString& table, const XmlRecordScanner::Span& span, Record r) {
     std::optional<int> key;
+    if (table != QLatin1String("History")) m_historyRunOpen = false;
     if (table == QLatin1String("Address")) {
         if (!(key = number(r, "AddressKey"))) return false;
         m_addresses.push_back(place(span, *key));
@@ -192,7 +230,14 @@ bool XmlBackupFile::Collector::add(const QString& table, const XmlRecordScanner:
         if (key) m_positions.push_back(place(span, *key));
     } else if (table == QLatin1String("History")) {
         if (!optionalKey(r, "ContactKey", &key)) return false;
-        if (key) m_history.push_back(place(span, *key));
+        // An entry that follows one of the same contact lengthens its run.
+        if (key && m_historyRunOpen && m_history.back().key == *key &&
+            span.at + span.size - m_history.back().at <= std::numeric_limits<qint32>::max()) {
+            m_history.back().size = static_cast<qint32>(span.at + span.size - m_history.back().at);
+        } else if (key) {
+            m_history.push_back(place(span, *key));
+        }
+        m_historyRunOpen = key.has_value();
     } else if (table == QLatin1String("Document")) {
         if (!(key = number(r, "ResumeKey"))) return false;
         m_documents.push_back(place(span, *key));
@@ -232,16 +277,20 @@ bool XmlBackupFile::Collector::finish(const pugi::xml_document& frame, const QSt
     }
     if (repeats(m_contactKeys) || repeats(m_positionKeys)) return false;
 
-    Places addresses = m_addresses;
+    Places addresses = std::move(m_addresses);
     std::sort(addresses.begin(), addresses.end(), byKey);
-    const auto hasAddress = [&](const std::optional<int>& key) { return key && !filed(addresses, *key).empty(); };
+    const auto hasAddress = [&](const std::optional<int>& key) {
+        return key && !filed(addresses, *key).empty();
+    };
     std::vector<int> companies;
     for (size_t i = 0; i < m_companies.size(); ++i) {
         if (!hasAddress(m_companyAddress[i])) return false;
         companies.push_back(m_companies[i].key);
     }
     std::sort(companies.begin(), companies.end());
-    const auto ofFile = [&](const Place& p) { return std::binary_search(companies.begin(), companies.end(), p.key); };
+    const auto ofFile = [&](const Place& p) {
+        return std::binary_search(companies.begin(), companies.end(), p.key);
+    };
     Places contacts;
     for (size_t i = 0; i < m_contacts.size(); ++i) {
         // A contact of no company of the file is not read.
@@ -285,16 +334,18 @@ bool XmlBackupFile::load(const QString& path) {
     // One handle for both passes: a file put in its place meanwhile is not read half and half.
     m_reader = std::make_unique<Reader>(path);
     if (!m_reader->open())
-        return fail(QStringLiteral("it cannot be opened (") + m_reader->file().errorString() + QStringLiteral(")."));
+        return fail(QStringLiteral("it cannot be opened (") + m_reader->file().errorString() +
+                    QStringLiteral(")."));
     {
         Collector collector;
         XmlRecordScanner scanner;
-        const XmlRecordScanner::Result result =
-            scanner.run(m_reader->file(), [&](const QString& table, bool first, const XmlRecordScanner::Span& span,
-                                             Record r) { return !first || collector.add(table, span, r); });
+        const XmlRecordScanner::Result result = scanner.run(
+            m_reader->file(), [&](const QString& table, bool first, const XmlRecordScanner::Span& span,
+                                  Record r) { return !first || collector.add(table, span, r); });
         if (result == XmlRecordScanner::Result::CannotRead)
             return fail(QStringLiteral("it cannot be read (") + scanner.errorString() + QStringLiteral(")."));
-        if (result == XmlRecordScanner::Result::Read && collector.finish(scanner.frame(), scanner.dataTables(), *this))
+        if (result == XmlRecordScanner::Result::Read &&
+            collector.finish(scanner.frame(), scanner.dataTables(), *this))
             return true;
     }
     // Any other file is read whole, and that reading says what is wrong with it.
@@ -379,18 +430,20 @@ bool XmlBackupFile::checkAddress(Record record, const char* table, const char* o
 
 bool XmlBackupFile::loadWhole() {
     if (!m_reader->file().seek(0))
-        return fail(QStringLiteral("it cannot be read (") + m_reader->file().errorString() + QStringLiteral(")."));
+        return fail(QStringLiteral("it cannot be read (") + m_reader->file().errorString() +
+                    QStringLiteral(")."));
     m_bytes = m_reader->file().readAll();
     if (m_reader->file().error() != QFileDevice::NoError)
-        return fail(QStringLiteral("it cannot be read (") + m_reader->file().errorString() + QStringLiteral(")."));
+        return fail(QStringLiteral("it cannot be read (") + m_reader->file().errorString() +
+                    QStringLiteral(")."));
 
     // The default options: no DOCTYPE is processed, and only the predefined entities and character
     // references are expanded. The text is parsed in place, as a backup can be large; the line breaks
     // between elements, which the messages count, stay where they are.
     // Read as a fragment, so that pugixml keeps text and further elements after the root for the check
     // below instead of dropping them without a word.
-    const pugi::xml_parse_result parsed =
-        m_doc.load_buffer_inplace(m_bytes.data(), static_cast<size_t>(m_bytes.size()), kOptions, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = m_doc.load_buffer_inplace(
+        m_bytes.data(), static_cast<size_t>(m_bytes.size()), kOptions, pugi::encoding_auto);
     if (!parsed) {
         const qsizetype offset = std::clamp<qsizetype>(parsed.offset, 0, m_bytes.size());
         return fail(QStringLiteral("it is not well-formed XML (%1 at line %2).")

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <span>
 #include <vector>
+
+class XmlRecordScanner;
 
 // A file in the backup format, checked completely before anything is written to the database.
 //
@@ -29,8 +32,10 @@
 //
 // Memory: a file in the plain form the program writes is read in one pass a block at a time
 // (XmlRecordScanner); what stays is where each record is, and the keys that tie records together, so the
-// import reads each record again from the file when it comes to it. Any other file, and a file that fails
-// a check, is read whole as one document, which is also what describes what is wrong with it.
+// import reads each record again from the file when it comes to it. The history entries, by far the most
+// records, are kept as runs: where the entries of one contact follow one another in the file, only where
+// the run begins and ends. Any other file, and a file that fails a check, is read whole as one document,
+// which is also what describes what is wrong with it.
 class XmlBackupFile {
 public:
     using Record = pugi::xml_node;
@@ -73,10 +78,15 @@ public:
     Place address(int key) const;
     // The records that belong to a file key, in file order.
     std::span<const Place> contactsOf(int companyKey) const { return filed(m_contactsByCompany, companyKey); }
-    std::span<const Place> positionsOf(int companyKey) const { return filed(m_positionsByCompany, companyKey); }
-    std::span<const Place> historyOf(int contactKey) const { return filed(m_historyByContact, contactKey); }
+    std::span<const Place> positionsOf(int companyKey) const {
+        return filed(m_positionsByCompany, companyKey);
+    }
     // Reads a record back.
     Loaded read(const Place& place) const;
+    // Reads back the history entries of a file key, in file order, handing each on while it is read.
+    void eachHistoryEntry(int contactKey, const std::function<void(Record)>& onEntry) const;
+    // Lets go of everything the file kept: the places, the keys and the file.
+    void close();
 
     // An attribute's text (empty when missing).
     static QString text(Record record, const char* attribute);
@@ -94,7 +104,8 @@ private:
     bool ownKeys(const char* table, const char* keyName, QHash<int, Record>* byKey);
     bool optionalKey(Record record, const char* table, const char* keyName, std::optional<int>* key);
     bool linkKeys(const char* table, std::initializer_list<const char*> keyNames);
-    bool checkAddress(Record record, const char* table, const char* ownKey, const QHash<int, Record>& addresses);
+    bool checkAddress(Record record, const char* table, const char* ownKey,
+                      const QHash<int, Record>& addresses);
     const std::vector<Record>& wholeRecords(const QString& table) const;
 
     QString m_path;
@@ -104,8 +115,9 @@ private:
     Places m_addresses;          // by key
     Places m_contactsByCompany;  // by company key, then file order
     Places m_positionsByCompany; // by company key, then file order
-    Places m_historyByContact;   // by contact key, then file order
+    Places m_historyByContact;   // by contact key, then file order; runs of entries for a plain file
     std::unique_ptr<Reader> m_reader;
+    mutable std::unique_ptr<XmlRecordScanner> m_runScanner; // reads the runs of history entries again
 
     // A file read whole: its text and document, and its records by table.
     QByteArray m_bytes;       // the file's text; the document's strings point into it

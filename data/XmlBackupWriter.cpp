@@ -40,42 +40,6 @@ void appendEscaped(QByteArray& out, const char* text, qsizetype size) {
     out.append(text + from, size - from);
 }
 
-// Whether the bytes are UTF-8 that QString gives back unchanged: well-formed, no surrogate, no overlong
-// form, nothing above U+10FFFF. Noncharacters and the byte-order mark are left to QString.
-bool plainUtf8(const unsigned char* s, qsizetype n) {
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > n) return false;
-        for (int k = 1; k < length; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            code = (code << 6) | (s[i + k] & 0x3F);
-        }
-        const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (code == 0xFEFF || (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE) return false;
-        i += length;
-    }
-    return true;
-}
 } // namespace
 
 const QStringList& XmlBackupWriter::tables() {
@@ -111,7 +75,7 @@ void XmlBackupWriter::appendValue(QByteArray& out, const StatementRow& row, int 
         break;
     }
     const QByteArrayView bytes = row.bytes(column);
-    if (plainUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size())) {
+    if (isPlainUtf8(bytes.data(), bytes.size())) {
         appendEscaped(out, bytes.data(), bytes.size());
         return;
     }

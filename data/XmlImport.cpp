@@ -1,11 +1,13 @@
 #include "data/XmlImport.h"
 
+#include "data/Connection.h"
 #include "data/DateText.h"
 #include "data/KeyList.h"
 #include "data/globalZQ.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstring>
 
 namespace {
 
@@ -69,17 +71,30 @@ QString text(Record r, const char* attribute) {
     return XmlBackupFile::text(r, attribute);
 }
 
+// An attribute's text as a statement's value, stored as text. UTF-8 that QString would give back as it
+// is goes in as it stands (the record's document lives while the statement runs); any other bytes pass
+// through QString, as they always did.
+QVariant textValue(Record r, const char* attribute) {
+    const char* value = r.attribute(attribute).value();
+    const qsizetype size = static_cast<qsizetype>(std::strlen(value));
+    if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
+    return QString::fromUtf8(value, size);
+}
+
+bool isEmpty(Record r, const char* attribute) {
+    return *r.attribute(attribute).value() == 0;
+}
+
 // Text columns, in the order given.
 void addTexts(QVariantList& values, Record r, std::initializer_list<const char*> attributes) {
     for (const char* a : attributes)
-        values << text(r, a);
+        values << textValue(r, a);
 }
 
 // The file's text, empty text as Null: for number columns (their affinity stores digits as a number)
 // and for the dates that an import leaves out when they are empty.
 QVariant orNull(Record r, const char* attribute) {
-    const QString t = text(r, attribute);
-    return t.isEmpty() ? QVariant() : QVariant(t);
+    return isEmpty(r, attribute) ? QVariant() : textValue(r, attribute);
 }
 
 void addOrNull(QVariantList& values, Record r, std::initializer_list<const char*> attributes) {
@@ -87,9 +102,8 @@ void addOrNull(QVariantList& values, Record r, std::initializer_list<const char*
         values << orNull(r, a);
 }
 
-QString orDefault(Record r, const char* attribute, const QString& fallback) {
-    const QString t = text(r, attribute);
-    return t.isEmpty() ? fallback : t;
+QVariant orDefault(Record r, const char* attribute, const QString& fallback) {
+    return isEmpty(r, attribute) ? QVariant(fallback) : textValue(r, attribute);
 }
 
 // A key that links to another record, translated through a map; a key the map does not hold is kept,
@@ -100,27 +114,58 @@ QVariant mapped(const QHash<int, int>& map, Record r, const char* attribute) {
     return map.value(*key, *key);
 }
 
-void setStatus(const QString& status, bool yield) {
-    globalZQ::xmlImportStatus = status;
-    if (yield) QCoreApplication::processEvents();
-}
-
 } // namespace
 
 XmlImport::XmlImport(const XmlBackupFile& file, Database db, bool mergeOnly)
     : m_file(file), m_db(std::move(db)), m_restore(file.isRestore() && !mergeOnly) {}
 
+void XmlImport::status(const QString& text, bool yield) {
+    globalZQ::xmlImportStatus = text;
+    if (!yield) return;
+    // The event loop gets its turn whenever the status tells of another kind of record, and at least every
+    // few milliseconds while it tells of the same kind: a turn after every record of a large file would
+    // cost more than the record.
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const QStringView kind = colon < 0 ? QStringView(text) : QStringView(text).first(colon);
+    if (kind == m_yieldedKind && m_sinceYield.isValid() && m_sinceYield.elapsed() < 10) return;
+    m_yieldedKind = kind.toString();
+    m_sinceYield.start();
+    QCoreApplication::processEvents();
+}
+
 void XmlImport::run() {
-    if (m_restore)
+    const auto highest = [this](const char* sql) {
+        return m_db.run(QString::fromLatin1(sql), {})->rows().front().front().toInt();
+    };
+    // A restore replaces the tables: their indexes are built again once, from the rows it wrote, instead of
+    // row by row; only those its own look-ups go through (by name, and the check list of addresses) stay.
+    QStringList indexes;
+    if (m_restore) {
+        const RecordsetPtr dropped = m_db.run(
+            QStringLiteral(
+                "SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name IN "
+                "('Address','Company','Contact','History','Position','Document','CProfile','Event',"
+                "'JProfile','Question','Target','UProfile') AND name NOT IN ('CompanyName','ContactByName',"
+                "'PositionByTitle','DocumentByName') ORDER BY rowid"),
+            {});
+        for (const QVariantList& row : dropped->rows()) {
+            m_db.run(QStringLiteral("DROP INDEX \"%1\"").arg(row.at(0).toString()), {});
+            indexes << row.at(1).toString();
+        }
         for (const char* table : {"Address", "Company", "Contact", "History", "Position", "Document"})
             m_db.run(QStringLiteral("DELETE FROM ") + QLatin1String(table), {});
+    }
+    m_contactsBefore = highest("SELECT IFNULL(MAX(ContactKey), 0) FROM Contact");
+    m_positionsBefore = highest("SELECT IFNULL(MAX(PositionKey), 0) FROM Position");
     for (const Place& company : m_file.records(kCompany))
         importCompany(m_file.read(company).node());
-    setStatus(QStringLiteral("Company Data Complete."), true);
+    status(QStringLiteral("Company Data Complete."), true);
     for (const Place& document : m_file.records(QStringLiteral("Document")))
         importDocument(m_file.read(document).node());
     translateKeyLists();
     if (m_restore) restoreOtherTables();
+    for (const QString& sql : std::as_const(indexes))
+        m_db.run(sql, {});
 }
 
 int XmlImport::insert(const QString& sql, const QVariantList& values) {
@@ -159,11 +204,11 @@ void XmlImport::importCompany(Record c) {
                {name});
     if (!key) {
         const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
-        setStatus(QStringLiteral("Address Key: %1").arg(addressKey), true);
-        QVariantList v{name, text(c, "ShortName"), addressKey};
+        status(QStringLiteral("Address Key: %1").arg(addressKey), true);
+        QVariantList v{name, textValue(c, "ShortName"), addressKey};
         addTexts(v, c, {"Industry", "Notes", "EntryDate"});
         key = insert(kInsertCompany, v);
-        setStatus(QStringLiteral("Company Key: %1").arg(*key), true);
+        status(QStringLiteral("Company Key: %1").arg(*key), true);
     }
     mapKey(m_companies, fileKey, *key);
     for (const Place& contact : m_file.contactsOf(fileKey))
@@ -186,21 +231,20 @@ void XmlImport::importContact(Record c, int companyKey) {
         return;
     }
     const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
-    setStatus(QStringLiteral("Contact Address Key: %1").arg(addressKey), false);
+    status(QStringLiteral("Contact Address Key: %1").arg(addressKey), false);
 
-    QVariantList v{first, text(c, "Middle"), last, text(c, "Title"), addressKey};
+    QVariantList v{first, textValue(c, "Middle"), last, textValue(c, "Title"), addressKey};
     addTexts(v, c, {"Department", "ReportsTo", "HiringMgr", "BestMedium", "ContactTime", "Notes"});
     v << orNull(c, "LastContact");
     v << orDefault(c, "EventKey", QStringLiteral("0"));
-    v << QString() << QString(); // the key lists are written once every key is mapped
+    // The key lists as the file has them; they are translated once every key is mapped.
+    v << textValue(c, "ContactList") << textValue(c, "DocumentList");
     v << companyKey << orDefault(c, "ContactLevel", QStringLiteral("0")) << orNull(c, "EntryDate");
     const int key = insert(kInsertContact, v);
-    setStatus(QStringLiteral("Contact Key: %1").arg(key), true);
+    status(QStringLiteral("Contact Key: %1").arg(key), true);
     mapKey(m_contacts, fileKey, key);
-    m_newContacts.push_back({key, text(c, "ContactList"), text(c, "DocumentList")});
 
-    for (const Place& entry : m_file.historyOf(fileKey))
-        importHistory(m_file.read(entry).node(), key);
+    m_file.eachHistoryEntry(fileKey, [this, key](Record entry) { importHistory(entry, key); });
 }
 
 void XmlImport::importHistory(Record h, int contactKey) {
@@ -209,7 +253,7 @@ void XmlImport::importHistory(Record h, int contactKey) {
     addTexts(v, h, {"Medium", "Length", "Topic", "Details", "Location", "Return", "NextCall", "ContactDate"});
     v << orNull(h, "DocumentXfer");
     m_db.run(kInsertHistory, v);
-    setStatus(QStringLiteral("History Key: ") + historyKey, true);
+    status(QStringLiteral("History Key: ") + historyKey, true);
 }
 
 void XmlImport::importPosition(Record p, int companyKey) {
@@ -231,11 +275,10 @@ void XmlImport::importPosition(Record p, int companyKey) {
         v << orNull(p, (QByteArray(step) + "Medium").constData());
     }
     addTexts(v, p, {"PersonalRanking", "OfferStatus", "Source"});
-    v << QString() << companyKey << orDefault(p, "Expires", DateText::kNoDate);
+    v << textValue(p, "ContactList") << companyKey << orDefault(p, "Expires", DateText::kNoDate);
     const int key = insert(kInsertPosition, v);
-    setStatus(QStringLiteral("Position Key"), true);
+    status(QStringLiteral("Position Key"), true);
     mapKey(m_positions, fileKey, key);
-    m_newPositions.push_back({key, text(p, "ContactList"), QString()});
 }
 
 void XmlImport::importDocument(Record d) {
@@ -253,7 +296,7 @@ void XmlImport::importDocument(Record d) {
     v << orNull(d, "Sent");
     addTexts(v, d, {"CreationDate", "Style", "Notes", "Path", "Type"});
     mapKey(m_documents, fileKey, insert(kInsertDocument, v));
-    setStatus(QStringLiteral("Document Key"), true);
+    status(QStringLiteral("Document Key"), true);
 }
 
 // Each item of a list is translated once, from the file's own text; an item the map does not hold (a
@@ -269,14 +312,44 @@ QString XmlImport::translated(const QString& list, const KeyMap& map) {
 }
 
 void XmlImport::translateKeyLists() {
-    for (const NewRow& c : m_newContacts)
-        if (!c.contactList.isEmpty() || !c.documentList.isEmpty())
-            m_db.run(QStringLiteral("UPDATE Contact SET ContactList=?, DocumentList=? WHERE ContactKey=?"),
-                     {translated(c.contactList, m_contacts), translated(c.documentList, m_documents), c.key});
-    for (const NewRow& p : m_newPositions)
-        if (!p.contactList.isEmpty())
-            m_db.run(QStringLiteral("UPDATE Position SET ContactList=? WHERE PositionKey=?"),
-                     {translated(p.contactList, m_contacts), p.key});
+    // The rows this import inserted are those with a key above the highest before it; they are read back a
+    // batch at a time, so no list is held for long.
+    constexpr int kBatch = 4096;
+    for (int after = m_contactsBefore;;) {
+        const RecordsetPtr rows =
+            m_db.run(QStringLiteral(
+                         "SELECT ContactKey, ContactList, DocumentList FROM Contact WHERE ContactKey > ? AND "
+                         "(ContactList <> '' OR DocumentList <> '') ORDER BY ContactKey LIMIT %1")
+                         .arg(kBatch),
+                     {after});
+        for (const QVariantList& row : rows->rows()) {
+            after = row.at(0).toInt();
+            const QString contacts = row.at(1).toString(), documents = row.at(2).toString();
+            const QString newContacts = translated(contacts, m_contacts),
+                          newDocuments = translated(documents, m_documents);
+            if (newContacts != contacts || newDocuments != documents)
+                m_db.run(
+                    QStringLiteral("UPDATE Contact SET ContactList=?, DocumentList=? WHERE ContactKey=?"),
+                    {newContacts, newDocuments, after});
+        }
+        if (rows->recordCount() < kBatch) break;
+    }
+    for (int after = m_positionsBefore;;) {
+        const RecordsetPtr rows =
+            m_db.run(QStringLiteral("SELECT PositionKey, ContactList FROM Position WHERE PositionKey > ? AND "
+                                    "ContactList <> '' ORDER BY PositionKey LIMIT %1")
+                         .arg(kBatch),
+                     {after});
+        for (const QVariantList& row : rows->rows()) {
+            after = row.at(0).toInt();
+            const QString contacts = row.at(1).toString();
+            const QString newContacts = translated(contacts, m_contacts);
+            if (newContacts != contacts)
+                m_db.run(QStringLiteral("UPDATE Position SET ContactList=? WHERE PositionKey=?"),
+                         {newContacts, after});
+        }
+        if (rows->recordCount() < kBatch) break;
+    }
 }
 
 void XmlImport::restoreOtherTables() {
@@ -286,14 +359,14 @@ void XmlImport::restoreOtherTables() {
     for (const Place& place : m_file.records(QStringLiteral("CProfile"))) {
         const XmlBackupFile::Loaded loaded = m_file.read(place);
         const Record r = loaded.node();
-        QVariantList v{mapped(m_companies, r, "CompanyKey"), text(r, "QAns")};
+        QVariantList v{mapped(m_companies, r, "CompanyKey"), textValue(r, "QAns")};
         addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
         m_db.run(kInsertCProfile, v);
     }
     for (const Place& place : m_file.records(QStringLiteral("JProfile"))) {
         const XmlBackupFile::Loaded loaded = m_file.read(place);
         const Record r = loaded.node();
-        QVariantList v{mapped(m_positions, r, "PositionKey"), text(r, "Qans")};
+        QVariantList v{mapped(m_positions, r, "PositionKey"), textValue(r, "Qans")};
         addOrNull(v, r, {"PR", "QCount", "TemplateKey"});
         v << mapped(m_companies, r, "CompanyKey");
         m_db.run(kInsertJProfile, v);
@@ -301,7 +374,7 @@ void XmlImport::restoreOtherTables() {
     for (const Place& place : m_file.records(QStringLiteral("Question"))) {
         const XmlBackupFile::Loaded loaded = m_file.read(place);
         const Record r = loaded.node();
-        QVariantList v{orNull(r, "QKey"), text(r, "Question")};
+        QVariantList v{orNull(r, "QKey"), textValue(r, "Question")};
         addOrNull(v, r, {"AnswerCount", "AnswerPref"});
         addTexts(v, r, {"Answers", "AnswerType"});
         v << orNull(r, "ProfileType");
@@ -333,7 +406,8 @@ void XmlImport::restoreOtherTables() {
         addTexts(v, r,
                  {"Flags", "Business", "Industry", "Sector", "Type", "Employees", "Sales", "ExecCEO", "Exec1",
                   "Exec2", "Exec3", "Exec4", "BusinessUnits", "Public", "TargetURL"});
-        v << orNull(r, "Rank") << text(r, "ProfileRank") << orNull(r, "CompanyKey") << text(r, "EntryDate");
+        v << orNull(r, "Rank") << textValue(r, "ProfileRank") << orNull(r, "CompanyKey")
+          << textValue(r, "EntryDate");
         m_db.run(kInsertTarget, v);
     }
     for (const Place& place : m_file.records(QStringLiteral("UProfile"))) {

@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 #include "data/XmlBackupFile.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -20,12 +21,14 @@
 // one another. Every value from the file is a bound parameter.
 //
 // The key lists of the rows this import inserted (ContactList, DocumentList) are translated once, item by
-// item, after every contact and document of the file is mapped; rows already in the database are left
-// alone. Fields the file carries are kept; the defaults fill only empty values: "12/31/1999" for step
-// dates, expiry and self-profile entry dates, today for an address's entry date, "USA" for its country,
-// 0 for a contact's event key and level. An empty value of a number column is stored as Null.
+// item, after every contact and document of the file is mapped (the rows are written with the file's
+// lists and read back then); rows already in the database are left alone. Fields the file carries are kept;
+// the defaults fill only empty values: "12/31/1999" for step dates, expiry and self-profile entry dates,
+// today for an address's entry date, "USA" for its country, 0 for a contact's event key and level. An empty
+// value of a number column is stored as Null.
 //
-// Progress goes into globalZQ::xmlImportStatus, with a yield to the event loop after most inserts.
+// Progress goes into globalZQ::xmlImportStatus, with a yield to the event loop whenever it tells of another
+// kind of record, and every few milliseconds meanwhile.
 class XmlImport {
 public:
     // What the import needs of the gateway: a statement runner that throws DbError, and the key of the
@@ -43,11 +46,6 @@ public:
 private:
     using Record = XmlBackupFile::Record;
     using KeyMap = QHash<int, int>;
-    struct NewRow {
-        int key;
-        QString contactList;
-        QString documentList;
-    };
 
     void importCompany(Record company);
     void importContact(Record contact, int companyKey);
@@ -57,6 +55,8 @@ private:
     void translateKeyLists();
     void restoreOtherTables();
 
+    // Sets globalZQ::xmlImportStatus; with yield, gives the event loop its turn.
+    void status(const QString& text, bool yield);
     int insertAddress(int fileKey); // the Address record of that key in the file
     int insert(const QString& sql, const QVariantList& values);
     std::optional<int> lookup(const QString& sql, const QVariantList& params);
@@ -67,5 +67,7 @@ private:
     Database m_db;
     bool m_restore; // the file replaces the database
     KeyMap m_companies, m_contacts, m_positions, m_documents;
-    std::vector<NewRow> m_newContacts, m_newPositions;
+    int m_contactsBefore = 0, m_positionsBefore = 0; // the highest keys before the import's rows
+    QString m_yieldedKind; // what the status told of at the last turn of the event loop
+    QElapsedTimer m_sinceYield;
 };

@@ -14,8 +14,8 @@ bool isBlank(char c) {
 
 // The characters pugixml takes into a name, and those a name may begin with.
 bool isNameChar(unsigned char c) {
-    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == ':' || c == '-' || c == '.';
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == ':' || c == '-' || c == '.';
 }
 bool isNameStart(unsigned char c) {
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
@@ -26,7 +26,8 @@ QByteArray declaredEncoding(const QByteArray& declaration) {
     const qsizetype at = declaration.indexOf("encoding");
     if (at < 0) return {};
     qsizetype i = at + 8;
-    while (i < declaration.size() && (isBlank(declaration[i]) || declaration[i] == '=')) ++i;
+    while (i < declaration.size() && (isBlank(declaration[i]) || declaration[i] == '='))
+        ++i;
     if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return "?";
     const qsizetype end = declaration.indexOf(declaration[i], i + 1);
     return end < 0 ? QByteArray("?") : declaration.mid(i + 1, end - i - 1).toLower();
@@ -35,6 +36,7 @@ QByteArray declaredEncoding(const QByteArray& declaration) {
 
 XmlRecordScanner::Result XmlRecordScanner::run(QIODevice& file, const OnRecord& onRecord) {
     m_file = &file;
+    m_end = -1;
     const bool scanned = scan(onRecord);
     m_buffer.clear();
     if (m_readError) return Result::CannotRead;
@@ -49,17 +51,48 @@ XmlRecordScanner::Result XmlRecordScanner::run(QIODevice& file, const OnRecord& 
     return tables == m_dataTables ? Result::Read : Result::Unusual;
 }
 
+XmlRecordScanner::Result XmlRecordScanner::region(QIODevice& file, qint64 from, qint64 to,
+                                                  const QString& table, const OnRecord& onRecord) {
+    m_file = &file;
+    m_buffer.resize(0);
+    m_bufferAt = from;
+    m_end = to;
+    m_pos = 0;
+    m_eof = m_readError = m_hasNull = false;
+    m_depth = 2;
+    m_roots = 1;
+    m_inData = m_firstData = true;
+    m_table = table;
+    m_frameText.resize(0);
+    if (!file.seek(from)) {
+        m_error = file.errorString();
+        return Result::CannotRead;
+    }
+    const bool scanned = scanBody(onRecord) && !m_hasNull;
+    if (m_readError) return Result::CannotRead;
+    return scanned ? Result::Read : Result::Unusual;
+}
+
 bool XmlRecordScanner::need(qsizetype n) {
     while (m_buffer.size() - m_pos < n) {
         if (m_eof) return false;
+        // What was read and not used yet moves to the front; the block's memory is kept.
         if (m_pos > 0) {
-            m_buffer.remove(0, m_pos);
+            const qsizetype left = m_buffer.size() - m_pos;
+            std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, static_cast<size_t>(left));
+            m_buffer.resize(left);
             m_bufferAt += m_pos;
             m_pos = 0;
         }
         const qsizetype had = m_buffer.size();
-        m_buffer.resize(had + kBlock);
-        const qint64 got = m_file->read(m_buffer.data() + had, kBlock);
+        qint64 want = kBlock;
+        if (m_end >= 0) want = std::min<qint64>(want, m_end - (m_bufferAt + had));
+        if (want <= 0) {
+            m_eof = true;
+            return false;
+        }
+        m_buffer.resize(had + want);
+        const qint64 got = m_file->read(m_buffer.data() + had, want);
         if (got < 0) {
             m_readError = true;
             m_error = m_file->errorString();
@@ -95,8 +128,10 @@ void XmlRecordScanner::keep(qsizetype n) {
 
 bool XmlRecordScanner::scan(const OnRecord& onRecord) {
     // Encodings other than UTF-8 are pugixml's to convert.
-    if (need(2) && ((static_cast<unsigned char>(m_buffer[0]) == 0xFE && static_cast<unsigned char>(m_buffer[1]) == 0xFF) ||
-                    (static_cast<unsigned char>(m_buffer[0]) == 0xFF && static_cast<unsigned char>(m_buffer[1]) == 0xFE)))
+    if (need(2) && ((static_cast<unsigned char>(m_buffer[0]) == 0xFE &&
+                     static_cast<unsigned char>(m_buffer[1]) == 0xFF) ||
+                    (static_cast<unsigned char>(m_buffer[0]) == 0xFF &&
+                     static_cast<unsigned char>(m_buffer[1]) == 0xFE)))
         return false;
     if (need(5) && m_buffer.startsWith("<?xml")) {
         const qsizetype end = find("?>");
@@ -104,6 +139,10 @@ bool XmlRecordScanner::scan(const OnRecord& onRecord) {
         const QByteArray encoding = declaredEncoding(m_buffer.mid(m_pos, end));
         if (!encoding.isEmpty() && encoding != "utf-8" && encoding != "utf8") return false;
     }
+    return scanBody(onRecord);
+}
+
+bool XmlRecordScanner::scanBody(const OnRecord& onRecord) {
     for (;;) {
         if (!need(1)) break;
         if (m_buffer[m_pos] != '<') {
@@ -112,8 +151,8 @@ bool XmlRecordScanner::scan(const OnRecord& onRecord) {
             const bool dropBlanks = m_inData && m_depth == 2;
             for (;;) {
                 const char* start = m_buffer.constData() + m_pos;
-                const auto* lt =
-                    static_cast<const char*>(std::memchr(start, '<', static_cast<size_t>(m_buffer.size() - m_pos)));
+                const auto* lt = static_cast<const char*>(
+                    std::memchr(start, '<', static_cast<size_t>(m_buffer.size() - m_pos)));
                 const qsizetype n = lt ? lt - start : m_buffer.size() - m_pos;
                 bool blank = dropBlanks;
                 for (qsizetype i = 0; blank && i < n; ++i)
@@ -159,25 +198,32 @@ bool XmlRecordScanner::scan(const OnRecord& onRecord) {
 }
 
 bool XmlRecordScanner::startTag(const OnRecord& onRecord) {
-    // The tag ends at the first ">" outside a quoted value.
+    // The tag ends at the first ">" outside a quoted value; the bytes read so far are searched before more
+    // are read.
     qsizetype i = 1;
     char quote = 0;
-    for (;; ++i) {
+    for (bool found = false; !found;) {
         if (!need(i + 1)) return false;
-        const char c = m_buffer[m_pos + i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            break;
+        const char* bytes = m_buffer.constData() + m_pos;
+        const qsizetype have = m_buffer.size() - m_pos;
+        for (; i < have; ++i) {
+            const char c = bytes[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                found = true;
+                break;
+            }
         }
     }
     const qsizetype tagEnd = i; // offset of ">"
     const bool empty = m_buffer[m_pos + tagEnd - 1] == '/';
     if (!isNameStart(static_cast<unsigned char>(m_buffer[m_pos + 1]))) return false;
     qsizetype nameEnd = 1;
-    while (nameEnd < tagEnd && isNameChar(static_cast<unsigned char>(m_buffer[m_pos + nameEnd]))) ++nameEnd;
+    while (nameEnd < tagEnd && isNameChar(static_cast<unsigned char>(m_buffer[m_pos + nameEnd])))
+        ++nameEnd;
     const QByteArrayView name(m_buffer.constData() + m_pos + 1, nameEnd - 1);
 
     if (m_depth == 2 && m_inData && name == "Record") return record(tagEnd, empty, onRecord);
@@ -186,10 +232,11 @@ bool XmlRecordScanner::startTag(const OnRecord& onRecord) {
     } else if (m_depth == 1 && m_roots == 1 && name == "Data") {
         // The Table attribute as the whole document's parse reads it.
         QByteArray tag(m_buffer.constData() + m_pos, tagEnd + 1);
-        m_plainDataTags = m_plainDataTags && !tag.contains('&') && !tag.contains('\r') && !tag.contains('\n') &&
-                          !tag.contains('\t');
+        m_plainDataTags = m_plainDataTags && !tag.contains('&') && !tag.contains('\r') &&
+                          !tag.contains('\n') && !tag.contains('\t');
         if (!empty) tag.insert(tag.size() - 1, '/');
-        if (!m_scratch.load_buffer(tag.constData(), static_cast<size_t>(tag.size()), kOptions, pugi::encoding_utf8))
+        if (!m_scratch.load_buffer(tag.constData(), static_cast<size_t>(tag.size()), kOptions,
+                                   pugi::encoding_utf8))
             return false;
         m_table = QString::fromUtf8(m_scratch.first_child().attribute("Table").value());
         m_firstData = !m_dataTables.contains(m_table);
@@ -205,10 +252,12 @@ bool XmlRecordScanner::record(qsizetype tagEnd, bool empty, const OnRecord& onRe
     qsizetype end = tagEnd + 1;
     if (!empty) {
         // Blanks, then the end tag.
-        while (need(end + 1) && isBlank(m_buffer[m_pos + end])) ++end;
+        while (need(end + 1) && isBlank(m_buffer[m_pos + end]))
+            ++end;
         if (!need(end + 8) || m_buffer.mid(m_pos + end, 8) != "</Record") return false;
         end += 8;
-        while (need(end + 1) && isBlank(m_buffer[m_pos + end])) ++end;
+        while (need(end + 1) && isBlank(m_buffer[m_pos + end]))
+            ++end;
         if (!need(end + 1) || m_buffer[m_pos + end] != '>') return false;
         ++end;
     }

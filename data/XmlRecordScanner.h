@@ -26,12 +26,17 @@ public:
     };
     // A Record of the Data element under the root whose Table attribute is table; first tells whether
     // that Data element is the first of its table (the one a reader takes). False stops the scan (Unusual).
-    using OnRecord = std::function<bool(const QString& table, bool first, const Span& span, pugi::xml_node record)>;
+    using OnRecord =
+        std::function<bool(const QString& table, bool first, const Span& span, pugi::xml_node record)>;
 
     enum class Result { Read, Unusual, CannotRead };
     // Scans a file open for reading, from its start; Read when it was read through and every part parsed.
     // CannotRead comes with errorString().
     Result run(QIODevice& file, const OnRecord& onRecord);
+    // Scans again a part of a file that run() read: from the "<" of a Record of the first Data element of
+    // table to the end of a later Record of that element (at most to), handing on the Records in between
+    // as run() did, with first set. It reads no more of the file than that part.
+    Result region(QIODevice& file, qint64 from, qint64 to, const QString& table, const OnRecord& onRecord);
     // After Read: the frame's document (its Data elements are empty of Records) and the Table of each
     // Data element under the root, in order.
     const pugi::xml_document& frame() const { return m_frame; }
@@ -43,6 +48,8 @@ public:
 
 private:
     bool scan(const OnRecord& onRecord);
+    // The part of scan() after the prologue: text, mark-up and elements up to the end.
+    bool scanBody(const OnRecord& onRecord);
     // Makes at least n bytes from m_pos available; false at the end of the file.
     bool need(qsizetype n);
     // The offset (from m_pos) where text ends, reading on as needed; -1 when the file ends first.
@@ -54,6 +61,7 @@ private:
     QIODevice* m_file = nullptr;
     QByteArray m_buffer;
     qint64 m_bufferAt = 0; // file offset of m_buffer[0]
+    qint64 m_end = -1;     // the offset reading stops at; -1: the end of the file
     qsizetype m_pos = 0;
     bool m_eof = false;
     bool m_readError = false;
@@ -62,7 +70,7 @@ private:
 
     int m_depth = 0;
     int m_roots = 0;
-    bool m_inData = false;  // inside a Data element under the root
+    bool m_inData = false; // inside a Data element under the root
     bool m_firstData = false;
     bool m_plainDataTags = true;
     QString m_table;

@@ -168,7 +168,8 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     try {
         Transaction tx(*this);
         // A restore replaces the tables: their full-text indexes are built once from the rows it wrote
-        // instead of row by row, after the import's key maps are freed.
+        // instead of row by row, after the import's key maps are freed; and as it leaves no address unused,
+        // the address check list is not filled row by row.
         const bool restore = file.isRestore() && !mergeOnly;
         {
             XmlImport import(file,
@@ -179,9 +180,15 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
                               },
                               [this] { return m_conn.lastInsertRowId(); }},
                              mergeOnly);
-            if (restore) DerivedSchema::dropFullText(m_conn);
+            if (restore) {
+                DerivedSchema::dropFullText(m_conn);
+                DerivedSchema::suspendAddressChecks(m_conn);
+            }
             import.run();
+            if (restore) DerivedSchema::resumeAddressChecks(m_conn);
         }
+        // What the file kept for the import is not needed by what follows.
+        file.close();
         // The addresses the import wrote are all in use, and those a restore removed are gone: off the check
         // list with them, so the first save afterwards has no more to look at than any other.
         DerivedSchema::settleAddressChecks(m_conn);

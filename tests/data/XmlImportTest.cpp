@@ -285,6 +285,77 @@ TEST(XmlImport, ReadsNoDocumentTypeAndExpandsOnlyThePredefinedEntities) {
     EXPECT_EQ(t.column("SELECT Document FROM Document"), QStringList{"&x;&ext;&<A"});
 }
 
+TEST(XmlRestore, HistoryEntriesInAnyOrderComeBackAsFromTheFileReadWhole) {
+    // Entries of two contacts interleaved, a comment and blanks inside a run, an entry without a contact
+    // and one of a contact of no company of the file between runs, and a second History element, which
+    // is not read.
+    const QByteArray tables =
+        "<Data Table=\"Address\"><Record AddressKey=\"1\"/><Record AddressKey=\"2\"/><Record "
+        "AddressKey=\"3\"/></Data>"
+        "<Data Table=\"Company\"><Record CompanyKey=\"1\" Name=\"Acme\" AddressKey=\"1\"/></Data>"
+        "<Data Table=\"Contact\"><Record ContactKey=\"7\" FirstName=\"Ann\" CompanyKey=\"1\" "
+        "AddressKey=\"2\"/>"
+        "<Record ContactKey=\"9\" FirstName=\"Bob\" CompanyKey=\"1\" AddressKey=\"3\"/></Data>"
+        "<Data Table=\"History\">"
+        "<Record ContactKey=\"7\" ContactCount=\"1\" Topic=\"a1\"/>\n <!-- kept apart -->\n"
+        "<Record ContactKey=\"7\" ContactCount=\"2\" Topic=\"a2\"></Record>"
+        "<Record ContactKey=\"9\" ContactCount=\"1\" Topic=\"b1\"/><Record ContactKey=\"\" Topic=\"none\"/>"
+        "<Record ContactKey=\"7\" ContactCount=\"3\" Topic=\"a3\"/><Record ContactKey=\"4\" Topic=\"stray\"/>"
+        "<Record ContactKey=\"9\" ContactCount=\"2\" Topic=\"b2\"/><Record ContactKey=\"7\" "
+        "ContactCount=\"4\" "
+        "Topic=\"a4\"/></Data>"
+        "<Data Table=\"History\"><Record ContactKey=\"7\" ContactCount=\"5\" Topic=\"second "
+        "element\"/></Data>"
+        "<Data Table=\"Document\"/>" +
+        kRestoreOnlyTables;
+    QStringList restored[2];
+    for (const bool whole : {false, true}) {
+        Import t;
+        // A document type makes the file one that is read whole.
+        const QByteArray file =
+            (whole ? QByteArray("<!DOCTYPE Zarqen>") : QByteArray()) + backup(true, tables);
+        ASSERT_TRUE(t.db->importXML(t.write("history.xml", file))) << whole;
+        restored[whole] = t.column(
+            "SELECT h.HistoryKey || ' ' || c.FirstName || ' ' || h.Topic FROM History h JOIN Contact c ON "
+            "c.ContactKey = h.ContactKey ORDER BY h.rowid");
+    }
+    EXPECT_EQ(restored[false], (QStringList{"1-1 Ann a1", "1-2 Ann a2", "1-3 Ann a3", "1-4 Ann a4",
+                                            "2-1 Bob b1", "2-2 Bob b2"}));
+    EXPECT_EQ(restored[false], restored[true]);
+}
+
+TEST(XmlImport, TextIsStoredAsQStringTakesItInWhateverItsBytes) {
+    // Plain and multi-byte UTF-8, and what QString might treat apart: a byte-order mark, noncharacters,
+    // overlong forms, surrogates, code points beyond U+10FFFF, cut sequences, lone continuation bytes.
+    const QList<QByteArray> values{"plain",
+                                   "Z\xC3\xBCrich",
+                                   "\xE6\x97\xA5\xF0\x9F\x98\x80",
+                                   "\xEF\xBB\xBF"
+                                   "A",
+                                   "\xEF\xBF\xBE",
+                                   "\xEF\xB7\x90",
+                                   "\xC0\x80",
+                                   "\xED\xA0\x80",
+                                   "\xF4\x90\x80\x80",
+                                   "\xE2\x82",
+                                   "\x80x",
+                                   "a\xFF"
+                                   "b"};
+    QByteArray records;
+    for (int i = 0; i < values.size(); ++i)
+        records += "<Record ResumeKey=\"" + QByteArray::number(i + 1) + "\" Document=\"d" +
+                   QByteArray::number(i) + "\" Notes=\"" + values[i] + "\"/>";
+    Import t;
+    ASSERT_TRUE(t.db->importXML(
+        t.write("bytes.xml",
+                backup(false, "<Data Table=\"Company\"/><Data Table=\"Document\">" + records + "</Data>"))));
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(t.value("SELECT hex(CAST(Notes AS BLOB)) FROM Document WHERE Document=?",
+                          {QStringLiteral("d%1").arg(i)}),
+                  QString::fromLatin1(QString::fromUtf8(values[i]).toUtf8().toHex().toUpper()))
+            << values[i].toHex().toStdString();
+}
+
 TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
     Import t;
     t.fill(3);
