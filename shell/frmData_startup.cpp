@@ -9,6 +9,7 @@
 #include "pipeline/frmeDocument.h"
 #include "platform/Environment.h"
 #include "platform/FirstStart.h"
+#include "platform/PimFolder.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registration.h"
@@ -49,8 +50,12 @@ const QString kUsageRow =
 
 bool frmData::Form_Load() {
     using namespace globalZQ;
-    // 1-2. The splash probes the office programs and decides by itself when to close.
+    // 1-2. The splash probes the office programs and decides by itself when to close. A user who has no
+    // PIM folder yet gets an empty one in the program folder first, so the probe finds it.
     opLogging = false;
+    const platform::PimFolderSetup pim = platform::preparePimFolder(platform::programFolder());
+    if (pim.outcome == platform::PimFolderSetup::Outcome::Failed)
+        ErrLogger().AddLog(QStringLiteral("The PIM folder could not be laid out: ") + pim.error, 1);
     {
         frmSplash splash(this);
         splash.exec();

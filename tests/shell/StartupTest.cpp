@@ -6,6 +6,8 @@
 #include "planning/TargetListView.h"
 #include "planning/frmTargets.h"
 #include "platform/FirstStart.h"
+#include "platform/OfficeProbe.h"
+#include "platform/PimFolder.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "records/frmeCompany.h"
@@ -107,6 +109,28 @@ TEST(Startup, DeclinedAgreementWritesNothingAndIsAskedAgainAtTheNextStart) {
     EXPECT_TRUE(startMainWindow(again, QStringLiteral("I Agree")));
     EXPECT_EQ(fake.registryWrites.size(), 13);
     again.close();
+}
+
+TEST(Startup, AStartWithoutAPimFolderMakesAnEmptyOneAndOneWithAFolderChangesNothing) {
+    using namespace platform::reg;
+    const QString key = platform::pimFolderKeyPath();
+    for (const bool folderSet : {false, true}) {
+        SCOPED_TRACE(folderSet);
+        TestEnvironment env;
+        FakePlatform fake;
+        env.openDatabase();
+        const QString mine = env.root() + QStringLiteral("/my-pim");
+        if (folderSet) setText(HKEY_CURRENT_USER, key, QStringLiteral("Folder"), mine);
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        window.close();
+        const QString pim = env.programFolder() + QStringLiteral("/PIM");
+        EXPECT_EQ(text(HKEY_CURRENT_USER, key, QStringLiteral("Folder")), folderSet ? mine : pim);
+        EXPECT_EQ(valueNames(HKEY_CURRENT_USER, key), QStringList{QStringLiteral("Folder")});
+        EXPECT_EQ(QFileInfo::exists(pim), !folderSet);
+        EXPECT_FALSE(QFileInfo::exists(mine));
+        if (!folderSet) EXPECT_TRUE(platform::isUntouchedPimLayout(pim));
+    }
 }
 
 TEST(Startup, ReminderIntervalAndAutosaveSettings) {
