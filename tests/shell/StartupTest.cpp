@@ -17,6 +17,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -199,8 +200,9 @@ TEST(Startup, AMissingDatabaseEndsTheStartUpWithOneMessageAndNoBoxAtShutdown) {
     globalZQ::sharedData.reset(); // as the program's end does
     ASSERT_EQ(messages.shown.size(), 1);
     const QString shown = messages.shown[0].text;
-    for (const QString& part : {QStringLiteral("Error onload."), missing, QStringLiteral("\"Plenwick\""),
-                                QStringLiteral("Could not find file"), QStringLiteral("blank database")})
+    for (const QString& part :
+         {missing, QStringLiteral("\"Plenwick\""), QStringLiteral("Could not find file"),
+          QStringLiteral("blank database"), env.file(QStringLiteral("ErrorLog.txt"))})
         EXPECT_TRUE(shown.contains(part)) << part.toStdString() << "\n" << shown.toStdString();
     EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Test DSN Connection Passed")),
               0);
@@ -208,6 +210,54 @@ TEST(Startup, AMissingDatabaseEndsTheStartUpWithOneMessageAndNoBoxAtShutdown) {
     EXPECT_TRUE(errors.contains(QStringLiteral("DataZQ-Init")));
     EXPECT_TRUE(errors.contains(QStringLiteral("Error onload.")));
     EXPECT_FALSE(QFileInfo::exists(missing)); // nothing is made in its place
+}
+
+TEST(Startup, AFailedStartUpEndsWithAFailingCodeAndSaysFirstHowToGoOn) {
+    const struct {
+        const char* what;
+        bool databaseMissing;
+        int code;
+    } cases[] = {
+        {"database missing", true, 1},
+        {"agreement declined", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        FakePlatform fake;
+        MessageRecorder messages;
+        installResource(env, QStringLiteral("eula.dat"));
+        const QString missing = env.root() + QStringLiteral("/gone/Plenwick.db");
+        if (c.databaseMissing) {
+            env.markInstalled();
+            env.setDataSource(missing);
+        }
+        ModalAnswerer::whenShown(QStringLiteral("frmSplash"),
+                                 [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); });
+        if (!c.databaseMissing)
+            ModalAnswerer::whenShown(QStringLiteral("frmEULA"), [](QWidget* w) {
+                ModalAnswerer::clickButton(w, QStringLiteral("Cancel"));
+            });
+        EXPECT_EQ(frmData::run(), c.code);
+        globalZQ::sharedData.reset();
+        if (!c.databaseMissing) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.first(), "The database of the data source \"Plenwick\" cannot be opened: " + missing);
+        // The raw lines of the error (its number and source) are for the error log only.
+        for (const QString& raw : {QStringLiteral("Error Occurred :"), QStringLiteral("Error onload."),
+                                   QStringLiteral("14"), QStringLiteral("SQLite"), QStringLiteral("-------")})
+            EXPECT_FALSE(lines.contains(raw) ||
+                         messages.shown[0].text.contains(QStringLiteral("Error Occurred")))
+                << raw.toStdString();
+        const QStringList logged = env.readFile(QStringLiteral("ErrorLog.txt")).split(QStringLiteral("\r\n"));
+        for (const QString& raw :
+             {QStringLiteral("Error onload."), QStringLiteral("14"), QStringLiteral("SQLite")})
+            EXPECT_TRUE(logged.contains(raw)) << raw.toStdString();
+    }
 }
 
 TEST(Startup, ShutdownClosesTheReminderWindowBeforeTheGatewayAndOpensNoFurtherConnection) {
