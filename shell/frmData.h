@@ -248,6 +248,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // The installed manual (manualPath in the program folder); empty text while no path is set.
+    static QString manualFile();
     // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
     void endWithoutDatabase(dataZQ& db);
 
