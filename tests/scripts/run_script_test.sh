@@ -42,7 +42,7 @@ for f in zarqen ZQUninstall; do
   readelf -S --wide "$build/bin/$f" | grep -q '\.debug_info' || fail "the built $f has no debugging information to leave behind"
 done
 for f in zarqen ZQUninstall eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.db ZQHelp/Content.zqh \
-         ZQHelp/Zarqen-Dox.pdf launchGuide.zqh; do
+         ZQHelp/Zarqen-Dox.pdf launchGuide.zqh upgrade.txt; do
   [ -e "$prefix/$f" ] || fail "the installed folder lacks $f"
 done
 [ -x "$prefix/zarqen" ] || fail "zarqen is not executable once installed"
