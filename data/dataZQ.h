@@ -155,7 +155,8 @@ public:
     // table; the number of rows rewritten, 0 after a trapped error.
     int updateContactList(int newKey, int oldKey, const QString& table, int level);
     // Deletes the Address rows that no contact and no company refers to, in key order, each through
-    // delRecord (with its audit entry). Failures are reported (and counted in trappedErrorCount).
+    // delRecord (with its audit entry). A failure is reported (and counted in trappedErrorCount) and ends
+    // the purge.
     void purgeOrphanAddresses();
     int updateDocList(int newKey, int oldKey, const QString& table, int level);
 

@@ -136,6 +136,7 @@ bool CompanyStore::erase(int companyKey) {
     if (watch.failed() || !contacts) return false;
     for (const int contact : *contacts) {
         m_db.updateContactList(0, contact, QStringLiteral("Position"), 0);
+        if (watch.failed()) return false;
         m_db.updateContactList(0, contact, QStringLiteral("Contact"), 0);
         if (watch.failed()) return false;
     }
