@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/OutAddress.h"
 #include "data/OutCompany.h"
@@ -50,6 +51,7 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
     try {
         dataZQ::Transaction tx(m_db);
         for (const Entry& entry : entries) {
+            const FailureWatch watch(m_db);
             QString reason;
             bool stored = false;
             try {
@@ -66,9 +68,17 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
             const QString name = fullName(*entry.contact);
             result.failed.push_back({name, reason});
             logQuietly(QStringLiteral("Import-StagedContacts - %1 was not stored: %2").arg(name, reason));
+            // An entry refused for a failing disk is no fault of the entry: nothing of the press is kept,
+            // as when the database has ended the transaction itself.
+            const std::optional<DbError>& failure = watch.failed() ? m_db.lastTrappedError() : std::nullopt;
+            const QString why = failure ? failure->description : reason;
             if (!m_db.inTransaction())
-                throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name),
-                              0, QStringLiteral("Import"));
+                throw DbError(
+                    QStringLiteral("the database ended the import's transaction at %1 (%2)").arg(name, why),
+                    0, QStringLiteral("Import"));
+            if (failure && isDiskFailure(*failure))
+                throw DbError(QStringLiteral("%1 could not be stored (%2)").arg(name, why), 0,
+                              QStringLiteral("Import"));
         }
         tx.commit();
     } catch (const DbError& e) {
@@ -169,10 +179,19 @@ int PimContactStore::companyAddressKey(OutAddress& address) {
 
 // ---- One item, directly ----------------------------------------------------------------------------------
 
-bool PimContactStore::storeDirect(const platform::PimContact& item) {
+bool PimContactStore::storeDirect(const platform::PimContact& item, QString* reason) {
     const QString companyName = item.CompanyName.trimmed().isEmpty()
                                     ? ownCompanyName(item.FirstName, item.LastName)
                                     : item.CompanyName;
+    const FailureWatch watch(m_db);
+    // A row that was not written: the database's reason, which the gateway has written to the log.
+    const auto notStored = [&] {
+        if (reason)
+            *reason = watch.failed() && m_db.lastTrappedError()
+                          ? ErrorText::clipped(m_db.lastTrappedError()->description)
+                          : QStringLiteral("a row was not written");
+        return false;
+    };
     try {
         dataZQ::Transaction tx(m_db);
         const int companyAddress =
@@ -187,11 +206,11 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                             {QStringLiteral("Fax"), item.BusinessFaxNumber},
                             {QStringLiteral("URL1"), item.WebPage}},
                            QString(), 1);
-        if (companyAddress == 0) return false;
+        if (companyAddress == 0) return notStored();
         const int companyKey = m_db.insertRow(
             kCompany, {{QStringLiteral("Name"), companyName}, {QStringLiteral("AddressKey"), companyAddress}},
             QString(), 1);
-        if (companyKey == 0) return false;
+        if (companyKey == 0) return notStored();
         const int contactAddress =
             m_db.insertRow(kAddress,
                            {{QStringLiteral("Address1"), item.HomeAddress},
@@ -205,7 +224,7 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                             {QStringLiteral("Email1"), item.Email1Address},
                             {QStringLiteral("Email2"), item.Email2Address}},
                            QString(), 1);
-        if (contactAddress == 0) return false;
+        if (contactAddress == 0) return notStored();
         if (m_db.insertRow(kContact,
                            {{QStringLiteral("FirstName"), item.FirstName},
                             {QStringLiteral("LastName"), item.LastName},
@@ -213,12 +232,13 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                             {QStringLiteral("AddressKey"), contactAddress},
                             {QStringLiteral("CompanyKey"), companyKey}},
                            QString(), 1) == 0)
-            return false;
+            return notStored();
         tx.commit();
         return true;
     } catch (const DbError& e) {
         logQuietly(QStringLiteral("Import-Direct - %1 was not stored: %2")
                        .arg(item.FullName, ErrorText::clipped(e.description)));
+        if (reason) *reason = ErrorText::clipped(e.description);
         return false;
     }
 }

@@ -49,8 +49,9 @@ public:
 
     // One item of the folder in a transaction of its own: company address, company, the contact's
     // address and the contact, compared with nothing. A company name left empty is the contact's name.
-    // False (nothing stored, written to the error log) when a statement fails.
-    bool storeDirect(const platform::PimContact& item);
+    // False (nothing stored, written to the error log, *reason set to the database's reason) when a
+    // statement fails.
+    bool storeDirect(const platform::PimContact& item, QString* reason = nullptr);
 
     // The name of a contact that stands as its own company: first name, a blank, last name, trimmed.
     static QString ownCompanyName(const QString& firstName, const QString& lastName);

@@ -58,11 +58,12 @@ bool frmImport::importOutlookDirect() {
                     QStringLiteral(" ?"),
                 4) != 6)
             continue;
-        if (store.storeDirect(item)) {
+        QString reason;
+        if (store.storeDirect(item, &reason)) {
             msg(QStringLiteral("Stored: ") + item.CompanyName);
         } else {
             allStored = false;
-            msg(item.FullName + QStringLiteral(" could not be stored."));
+            msg(item.FullName + QStringLiteral(" could not be stored: ") + reason + QLatin1Char('.'));
         }
     }
     if (!skipped.isEmpty())
