@@ -1,5 +1,6 @@
 #include "bench/BenchSupport.h"
 
+#include "data/Connection.h"
 #include "data/Schema.h"
 #include "data/dataZQ.h"
 #include "platform/FirstStart.h"
@@ -8,11 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace bench {
@@ -34,6 +37,10 @@ QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults) {
     QList<int> sizes;
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
+    if (sizes.isEmpty())
+        for (const QString& size :
+             qEnvironmentVariable("ZQ_BENCH_SIZES").split(QRegularExpression("[ ,]+"), Qt::SkipEmptyParts))
+            sizes << size.toInt();
     return sizes.isEmpty() ? defaults : sizes;
 }
 
@@ -64,6 +71,68 @@ Timing bestOfThree(const std::function<void()>& call) {
         b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
     }
     return b;
+}
+
+void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit) {
+    std::printf("  %-40s wall %10.3f / %10.3f = %6.2fx   cpu %10.3f / %10.3f = %6.2fx  %s\n", what,
+                program.wall * scale, floor.wall * scale, floor.wall > 0 ? program.wall / floor.wall : 0.0,
+                program.cpu * scale, floor.cpu * scale, floor.cpu > 0 ? program.cpu / floor.cpu : 0.0, unit);
+}
+
+long fetchAll(sqlite3_stmt* statement) {
+    long rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                (void)sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                (void)sqlite3_column_double(statement, i);
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                (void)sqlite3_column_text(statement, i);
+                (void)sqlite3_column_bytes(statement, i);
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))), rc, "SQLite");
+    return rows;
+}
+
+void runStatements(Connection& db, const QStringList& statements) {
+    for (const QString& sql : statements) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())) + ": " + sql, 1, "SQLite");
+        try {
+            fetchAll(statement);
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+        sqlite3_finalize(statement);
+    }
+}
+
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 QString makeProgramFolder(const QTemporaryDir& dir) {

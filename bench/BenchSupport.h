@@ -7,7 +7,9 @@
 #include <QString>
 #include <functional>
 
+class Connection;
 class QTemporaryDir;
+struct sqlite3_stmt;
 
 // What the benchmarks share: a program folder with a blank database, a message presenter that prints
 // instead of asking, and timings of the sqlite3 shell, the floor the figures are set beside.
@@ -22,7 +24,8 @@ public:
 // Takes the presenter out again; 1 when it was shown a message (printed), else 0.
 int finish(CountingPresenter& presenter);
 
-// The sizes named on the command line (numbers of companies), else the defaults.
+// The sizes named on the command line (numbers of companies), else those of ZQ_BENCH_SIZES (separated
+// by blanks or commas, "1000,10000,50000"), else the defaults.
 QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults);
 // Prints the machine's load average: on a shared machine the figures depend on it.
 void printLoad();
@@ -38,6 +41,19 @@ struct Timing {
     double cpu = 1e9;
 };
 Timing bestOfThree(const std::function<void()>& call);
+// Prints a figure of the program beside its floor: wall and processor time of each and their ratios.
+void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit);
+
+// The floor of a job: the very statements the program ran, run through SQLite's C API in this process on
+// a connection of the floor's own (opened with the program's SQL functions, before any timing), each
+// prepared, stepped to its end and every value of every row fetched. Throws DbError.
+void runStatements(Connection& db, const QStringList& statements);
+// Steps a prepared statement to its end, fetching every value of every row; the number of rows.
+long fetchAll(sqlite3_stmt* statement);
+
+// The peak resident memory of this process, in MB, since it started or since the last resetPeakMemory().
+double peakMegabytes();
+void resetPeakMemory();
 
 // Points the program at a new program folder inside dir with a blank database registered as its data
 // source; returns the database's path, or empty text after printing why it failed.
@@ -49,8 +65,8 @@ double shellSeconds(const QString& db, const QString& script);
 // script; best of three rounds, seconds per copy.
 double shellFloor(const QString& db, const QString& once, int repeats);
 // The shell running a script that changes the database, on a fresh copy of db at copy each round (the
-// copying untimed), less the time of opening the copy; best of three rounds of each, seconds. The last round's
-// copy stays for the caller to check.
+// copying untimed), less the time of opening the copy; best of three rounds of each, seconds. The last
+// round's copy stays for the caller to check.
 double shellOnCopies(const QString& db, const QString& script, const QString& copy);
 // The shell loading everything in db into a new database at fresh: `sqlite3 db .dump` piped into
 // `sqlite3 fresh`, two processes, so the dump is never held whole anywhere. Wall seconds, best of

@@ -289,15 +289,16 @@ void Connection::clearStatements() {
 
 RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
     auto result = std::make_shared<Recordset>();
-    step(sql, params, readOnly, *result, {});
+    result->setFieldNames(step(sql, params, readOnly, true, [&result](sqlite3_stmt* stmt, int columns) {
+        addRow(stmt, columns, *result);
+    }));
     return result;
 }
 
 QStringList Connection::stream(const QString& sql, const QVariantList& params,
-                               const std::function<void(const Recordset& row)>& onRow) {
-    Recordset row;
-    step(sql, params, false, row, onRow);
-    return row.fieldNames();
+                               const std::function<void(const StatementRow& row)>& onRow) {
+    // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
+    return step(sql, params, false, false, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); });
 }
 
 void Connection::leaveGuard() {
@@ -323,25 +324,24 @@ void Connection::noteFailure(const DbError& error) {
     if (!m_lost && transactionLost()) m_lost = error;
 }
 
-void Connection::step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-                      const std::function<void(const Recordset& row)>& onRow) {
+QStringList Connection::step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                             const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
     refuseWhenLost();
     try {
-        runStatement(sql, params, readOnly, out, onRow);
+        return runStatement(sql, params, readOnly, keep, onRow);
     } catch (const DbError& e) {
         noteFailure(e);
         throw;
     }
 }
 
-void Connection::runStatement(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-                              const std::function<void(const Recordset& row)>& onRow) {
+QStringList Connection::runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                                     const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
     bool kept = false;
-    // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
-    sqlite3_stmt* stmt = prepare(sql, readOnly, !onRow, &kept);
+    sqlite3_stmt* stmt = prepare(sql, readOnly, keep, &kept);
     // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
     struct Release {
         sqlite3_stmt* s;
@@ -368,18 +368,48 @@ void Connection::runStatement(const QString& sql, const QVariantList& params, bo
     names.reserve(cols);
     for (int i = 0; i < cols; ++i)
         names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    out.setFieldNames(std::move(names));
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) fail(rc);
-        if (onRow) out.clearRows();
-        addRow(stmt, cols, out);
-        if (onRow) {
-            out.moveFirst();
-            onRow(out);
-        }
+        onRow(stmt, cols);
     }
+    return names;
+}
+
+int StatementRow::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QByteArray StatementRow::columnName(int column) const {
+    return QByteArray(sqlite3_column_name(m_stmt, column));
+}
+
+StatementRow::Type StatementRow::type(int column) const {
+    return static_cast<Type>(sqlite3_column_type(m_stmt, column));
+}
+
+qint64 StatementRow::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double StatementRow::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView StatementRow::bytes(int column) const {
+    const void* data = nullptr;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_TEXT:
+        data = sqlite3_column_text(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        data = sqlite3_column_blob(m_stmt, column);
+        break;
+    default:
+        return {};
+    }
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
 }
 
 void Connection::executeScript(const QString& sql) {

@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -11,6 +12,25 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The current row of a running statement, read where SQLite keeps it: valid only during the call it is
+// handed to, and nothing is copied unless the reader copies it.
+class StatementRow {
+public:
+    enum Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 }; // SQLite's own codes
+    int columnCount() const;
+    QByteArray columnName(int column) const;
+    Type type(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The bytes of a text (UTF-8, as stored) or a blob; empty for the other types.
+    QByteArrayView bytes(int column) const;
+
+private:
+    friend class Connection;
+    explicit StatementRow(sqlite3_stmt* statement) : m_stmt(statement) {}
+    sqlite3_stmt* m_stmt;
+};
 
 // One SQLite connection. Statements take their values as bound parameters ("?" placeholders), so no
 // value can change what a statement does. Each statement's result is read completely into a Recordset.
@@ -36,11 +56,10 @@ public:
     // Runs one statement that may only read: anything that would write, attach or change the schema is
     // refused before it runs. For statement texts that come from files.
     RecordsetPtr executeReadOnly(const QString& sql, const QVariantList& params = {});
-    // Runs one statement and hands its rows to onRow one at a time, each as a recordset of that one row
-    // (on it), so a result of any size is never held whole. An exception from onRow ends the run. Gives the
-    // statement's column names.
+    // Runs one statement and hands its rows to onRow one at a time, as SQLite steps to them, so a result
+    // of any size is never held. An exception from onRow ends the run. Gives the statement's column names.
     QStringList stream(const QString& sql, const QVariantList& params,
-                       const std::function<void(const Recordset& row)>& onRow);
+                       const std::function<void(const StatementRow& row)>& onRow);
     // Runs a script of several statements without parameters (schema creation).
     void executeScript(const QString& sql);
 
@@ -68,12 +87,12 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool keep, bool* kept);
     void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
-    // Runs a statement into out: every row, or (with onRow) one row at a time; refused while a guarded
-    // transaction is lost.
-    void step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-              const std::function<void(const Recordset& row)>& onRow);
-    void runStatement(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-                      const std::function<void(const Recordset& row)>& onRow);
+    // Runs a statement (a kept one with keep), handing each row to onRow; gives its column names. Refused
+    // while a guarded transaction is lost.
+    QStringList step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                     const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
+    QStringList runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                             const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
     [[noreturn]] void fail(int rc) const;
     // Throws the refusal of a statement while a guarded transaction is lost.
     void refuseWhenLost() const;

@@ -110,6 +110,9 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
 
     try {
         dataZQ::Transaction tx(m_db);
+        // The full-text indexes of the new rows are written once, at the end, not at every record's
+        // savepoint.
+        m_db.deferTextIndexes({kCompany, kContact});
         for (int i = first; i <= last; ++i) {
             if (progress) progress(i);
             const FailureWatch watch(m_db);
@@ -129,6 +132,8 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
                 throw DbError(QStringLiteral("record %1 could not be stored (%2)").arg(i).arg(reason), 0,
                               QStringLiteral("Import"));
         }
+        m_db.catchUpTextIndexes();
+        m_db.settleAddressChecks();
         tx.commit();
     } catch (const DbError& e) {
         Result failed;

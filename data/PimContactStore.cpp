@@ -50,6 +50,9 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
     Result result;
     try {
         dataZQ::Transaction tx(m_db);
+        // The full-text indexes of the new rows are written once, at the end, not at every entry's
+        // savepoint.
+        m_db.deferTextIndexes({kCompany, kContact});
         for (const Entry& entry : entries) {
             const FailureWatch watch(m_db);
             QString reason;
@@ -80,6 +83,8 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
                 throw DbError(QStringLiteral("%1 could not be stored (%2)").arg(name, why), 0,
                               QStringLiteral("Import"));
         }
+        m_db.catchUpTextIndexes();
+        m_db.settleAddressChecks();
         tx.commit();
     } catch (const DbError& e) {
         Result lost;
@@ -233,6 +238,7 @@ bool PimContactStore::storeDirect(const platform::PimContact& item, QString* rea
                             {QStringLiteral("CompanyKey"), companyKey}},
                            QString(), 1) == 0)
             return notStored();
+        m_db.settleAddressChecks();
         tx.commit();
         return true;
     } catch (const DbError& e) {
