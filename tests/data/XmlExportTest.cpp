@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <sstream>
@@ -248,6 +249,35 @@ TEST(XmlExport, TheProgramsOwnFilesAreNeverOverwritten) {
     // Ordinary names still work.
     EXPECT_TRUE(e.db.createXML("Export.xml", false));
     EXPECT_TRUE(e.db.createXML("backup.xml", true));
+}
+
+// The files the install lists name: the build's upgrade.txt and ZQSetup's manifest, which also names what
+// a later version added.
+TEST(XmlExport, NoFileTheInstallListsNameIsOverwritten) {
+    Export e;
+    const QString folder = e.env.programFolder();
+    const auto write = [&e, &folder](const QString& name, const QByteArray& bytes) {
+        QDir(folder).mkpath(QFileInfo(e.env.file(name)).path());
+        QFile f(e.env.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("upgrade.txt", "areacodes.zqd\r\noccupations/nurse.zqd\r\n");
+    write("ZQInstall.lst", "areacodes.zqd\r\n\"Later List.zqd\"\n");
+    for (const char* name :
+         {"areacodes.zqd", "occupations/nurse.zqd", "Later List.zqd", "upgrade.txt", "ZQInstall.lst"}) {
+        SCOPED_TRACE(name);
+        if (!QFile::exists(e.env.file(name))) write(name, "shipped\r\n");
+        const QByteArray before = e.bytes(name);
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML(name, false));
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains("is one of the program's own files; nothing was written."));
+        EXPECT_EQ(e.bytes(name), before);
+    }
+    // A name no list gives is written.
+    EXPECT_TRUE(e.db.createXML("occupations/export.xml", false));
+    EXPECT_TRUE(e.bytes("occupations/export.xml").contains("<Zarqen>"));
 }
 
 TEST(XmlExport, TheBackupCheckFindsAFileCutShortOrNotMatchingTheDatabase) {

@@ -13,6 +13,7 @@
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
 #include "shell/frmHelpBox.h"
+#include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
@@ -33,13 +34,15 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
-// A started, active main window over the sample database, with the help set in its program folder.
+// A started, active main window over the sample database, with the help set in its program folder
+// unless it is left out, as the installer's default options do.
 struct Commands {
-    Commands() : db(env.openDatabase()) {
+    explicit Commands(bool withHelpSet = true) : db(env.openDatabase()) {
         installPictures(env.programFolder());
-        installHelpSet(env.programFolder());
+        if (withHelpSet) installHelpSet(env.programFolder());
         QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/planning/objectives.zqd"),
                     env.file(QStringLiteral("objectives.zqd"))); // the action plan's library
         fillSampleDatabase(db);
@@ -111,6 +114,44 @@ TEST(Commands, ExportUsesOnlyTheFileNameOfItsSetting) {
         EXPECT_TRUE(c.env.readFile(QString::fromUtf8(t.file)).contains("Brightwater Systems"));
     }
     EXPECT_FALSE(QFile::exists(c.env.root() + QStringLiteral("/elsewhere/out.xml")));
+}
+
+TEST(Commands, ExportRefusesEveryFileTheInstallLaysDown) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    // The program folder as the install lays it: the list of its files beside them.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZQ_PROGRAM_DIR "/upgrade.txt"), c.env.file("upgrade.txt")));
+    for (const char* name : {"areacodes.zqd", "objectives.zqd", "CompanyTemplate.zqn", "PositionTemplate.zqn",
+                             "OccList.zqd", "R-AC.zqd", "upgrade.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = c.env.file(QString::fromLatin1(name));
+        if (!QFile::exists(file)) writeTextFile(file, QStringLiteral("shipped\r\n"));
+        const QString before = c.env.readFile(QString::fromLatin1(name));
+        c.db.writeStatus(SettingNames::ExportFile, QString::fromLatin1(name), true);
+        c.messages.shown.clear();
+        // No notice comes; one that did would be answered, and said.
+        auto notice = std::make_shared<QString>();
+        ModalAnswerer::whenShown(
+            QStringLiteral("frmMsg"),
+            [notice](QWidget* w) {
+                auto* box = static_cast<frmMsg*>(w);
+                *notice = box->msg->text();
+                QTest::mouseClick(box->msg, Qt::LeftButton);
+            },
+            300);
+        c.menu("FileExport");
+        QTest::qWait(350);
+        EXPECT_EQ(*notice, "");
+        ASSERT_EQ(c.messages.shown.size(), 1);
+        EXPECT_TRUE(
+            c.messages.shown[0].text.contains("is one of the program's own files; nothing was written."))
+            << c.messages.shown[0].text.toStdString();
+        EXPECT_EQ(c.env.readFile(QString::fromLatin1(name)), before);
+    }
+    // A name the list does not give is exported as before.
+    c.db.writeStatus(SettingNames::ExportFile, QStringLiteral("areacodes.xml"), true);
+    EXPECT_EQ(c.notice([&] { c.menu("FileExport"); }),
+              "Data has been exported to " + native(c.env.file("areacodes.xml")));
 }
 
 TEST(Commands, RestoreWithoutARestoreFileWritesOneAndShowsTheCompanyScreen) {
@@ -329,6 +370,38 @@ TEST(Commands, F1OpensTheHelpAtTheFocusedControlsTopic) {
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0]->curHelpCode, HelpTopics::Options);
     options[0]->close();
+}
+
+TEST(Commands, WithoutTheHelpSetHelpSaysInPlainWordsHowToGetIt) {
+    const QString notInstalled = "The help files are not installed.  ZQSetup installs them: run it again and "
+                                 "tick \"Install Help Files\" among its options.";
+    for (const bool manualThere : {false, true}) {
+        SCOPED_TRACE(manualThere);
+        Commands c(false);
+        ASSERT_TRUE(c.started);
+        const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
+        if (manualThere) writeTextFile(manual, QStringLiteral("%PDF-1.4"));
+        const QString expected =
+            manualThere ? notInstalled + "  The manual is installed: " + manual + " (Help menu, Dox)."
+                        : notInstalled;
+        QLineEdit* field = c.window.companyScreen()->txtShort;
+        const std::function<void()> openers[] = {
+            [&] {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_F1);
+            },
+            [&] { c.menu("HelpAll"); },
+            [&] { c.button("help"); },
+        };
+        for (const auto& open : openers) {
+            EXPECT_EQ(c.notice(open), expected);
+            EXPECT_TRUE(c.windows<QWidget>(QStringLiteral("frmHelpBox")).isEmpty());
+        }
+        // No raw error box; the log keeps what was missing.
+        EXPECT_TRUE(c.messages.shown.isEmpty());
+        EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt"))
+                        .contains("File Not Found:  " + c.env.file(QStringLiteral("ZQHelp/Content.zqh"))));
+    }
 }
 
 TEST(Commands, CtrlSOnlySaysSo) {
