@@ -267,7 +267,7 @@ const Save kSaves[] = {
          item.BusinessAddress = "1 Ring Road";
          item.HomeAddress = "2 Home Lane";
          QString reason;
-         const bool stored = PimContactStore(db).storeDirect(item, &reason);
+         const bool stored = PimContactStore(db).storeDirect(item, &reason).has_value();
          return Told{stored, reason};
      }},
     {"XmlRestore",
