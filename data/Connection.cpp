@@ -220,6 +220,14 @@ bool isPlainUtf8(const char* bytes, qsizetype n) {
     return true;
 }
 
+QVariantList ownedValues(const QVariantList& values) {
+    QVariantList owned = values;
+    for (QVariant& v : owned)
+        if (v.metaType() == QMetaType::fromType<Utf8Text>())
+            v = QString::fromUtf8(static_cast<const Utf8Text*>(v.constData())->bytes);
+    return owned;
+}
+
 Connection::~Connection() {
     close();
 }

@@ -24,6 +24,9 @@ struct Utf8Text {
 // no overlong form, nothing above U+10FFFF. Noncharacters and the byte-order mark are left to QString.
 bool isPlainUtf8(const char* bytes, qsizetype size);
 
+// The values with each Utf8Text copied into a QString, for a list kept after the bytes it points to go.
+QVariantList ownedValues(const QVariantList& values);
+
 // The current row of a running statement, read where SQLite keeps it: valid only during the call it is
 // handed to, and nothing is copied unless the reader copies it.
 class StatementRow {

@@ -174,9 +174,15 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
         {
             XmlImport import(file,
                              {[&](const QString& q, const QVariantList& p) {
+                                  // The values may point into a record of the file, let go before a
+                                  // failure is reported: the report keeps copies of a failed statement's.
                                   sql = q;
-                                  params = p;
-                                  return run(q, p);
+                                  try {
+                                      return run(q, p);
+                                  } catch (const DbError&) {
+                                      params = ownedValues(p);
+                                      throw;
+                                  }
                               },
                               [this] { return m_conn.lastInsertRowId(); }},
                              mergeOnly);

@@ -435,7 +435,7 @@ TEST(XmlImport, ABadFileChangesNothingAndSaysWhy) {
 TEST(XmlImport, AStatementThatFailsHalfwayUndoesTheWholeRestore) {
     Import t;
     t.fill(4);
-    t.db->execQuery("INSERT INTO Position(Title,CompanyKey) VALUES('Boom',2)");
+    t.db->execQuery("INSERT INTO Position(Title,EntryDate,CompanyKey) VALUES('Boom','3/4/24',2)");
     ASSERT_TRUE(t.db->createXML("restore.xml", true));
     t.db->execQuery("CREATE TRIGGER injected BEFORE INSERT ON Position WHEN NEW.Title='Boom' "
                     "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
@@ -447,6 +447,8 @@ TEST(XmlImport, AStatementThatFailsHalfwayUndoesTheWholeRestore) {
     EXPECT_TRUE(t.rec.shown[0].text.contains("injected failure"));
     EXPECT_TRUE(t.rec.shown[0].text.contains("was undone; nothing was changed."));
     EXPECT_TRUE(t.rec.shown[0].text.contains("DataZQ-ImportXML\r\nQuery: INSERT INTO Position(Title,"));
+    // The statement is quoted with the values it had, taken from the file's record before it was let go.
+    EXPECT_TRUE(t.rec.shown[0].text.contains("VALUES('Boom','3/4/24',")) << t.rec.shown[0].text.toStdString();
     EXPECT_FALSE(globalZQ::modalBusy);
     // The search indexes, set aside for the restore, are back as they were.
     const QList<int> boom = *t.db->getKSearch("Position", "Title", "BOOM");
