@@ -31,6 +31,20 @@ QString fileName(const QString& line) {
     return name.remove('"');
 }
 
+// The names of an ELF file's sections that hold debugging information.
+QStringList debugSections(const QString& path) {
+    QProcess readelf;
+    readelf.start("readelf", {"-S", "-W", path});
+    EXPECT_TRUE(readelf.waitForFinished(30000) && readelf.exitCode() == 0) << path.toStdString();
+    const QString out = QString::fromUtf8(readelf.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(".text")) << "no section table read from " << path.toStdString();
+    QStringList names;
+    static const QRegularExpression debug(R"(\s(\.z?debug_\S*))");
+    for (auto it = debug.globalMatch(out); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
 } // namespace
 
 TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
@@ -88,14 +102,24 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
              << "Install Complete.";
     EXPECT_EQ(p.report(), expected);
 
-    // The program files as the build made them; the programs runnable.
-    for (const QString& name : upgrade)
-        EXPECT_EQ(readBytes(folder + "/" + name), readBytes(PayloadFixture::programFolder() + "/" + name))
-            << name.toStdString();
+    // The program files as the build made them; the programs without the debugging information that the
+    // build's own copies keep, and runnable.
+    const QStringList programs{"zarqen", "ZQUninstall"};
+    for (const QString& name : upgrade) {
+        if (!programs.contains(name)) {
+            EXPECT_EQ(readBytes(folder + "/" + name), readBytes(PayloadFixture::programFolder() + "/" + name))
+                << name.toStdString();
+        }
+    }
+    for (const QString& program : programs) {
+        EXPECT_EQ(debugSections(folder + "/" + program), QStringList()) << program.toStdString();
+        EXPECT_TRUE(debugSections(PayloadFixture::programFolder() + "/" + program).contains(".debug_info"))
+            << program.toStdString();
+    }
     EXPECT_EQ(mode(folder + "/zarqen"), 0755u);
     EXPECT_EQ(mode(folder + "/ZQUninstall"), 0755u);
     EXPECT_EQ(mode(folder + "/eula.dat"), 0644u);
-    for (const QString& name : {"zarq2.ico", "books05.ico", "goaltarget.ico", "target.bmp", "EULA.txt"})
+    for (const QString name : {"zarq2.ico", "books05.ico", "goaltarget.ico", "target.bmp", "EULA.txt"})
         EXPECT_TRUE(upgrade.contains(name)) << name.toStdString();
 
     // The help set.
@@ -145,7 +169,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
 
     // The three menu entries, accepted by the desktop's validator.
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-    for (const QString& title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"}) {
+    for (const QString title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"}) {
         const QString entry = zqsetup::DesktopMenu::itemFile(title);
         ASSERT_TRUE(QFileInfo::exists(entry)) << title.toStdString();
         if (validator.isEmpty()) continue;
@@ -164,7 +188,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("XDG_DATA_HOME", home.path() + "/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const QString& program : {"zarqen", "ZQUninstall"}) {
+    for (const QString program : {"zarqen", "ZQUninstall"}) {
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(folder + "/" + program, {});
