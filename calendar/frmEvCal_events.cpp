@@ -18,10 +18,6 @@ namespace {
 const QColor kDoneText(128, 128, 128);
 constexpr int kGhostedRole = Qt::UserRole + 4;
 
-// One column of a stored row by its index; Null reads as empty text.
-QString textAt(const QVariantList& row, int column) {
-    return column < 0 ? QString() : variantText(row.at(column));
-}
 } // namespace
 
 void frmEvCal::buildStats() {
@@ -57,13 +53,18 @@ void frmEvCal::loadEvents() {
     const int cMedium = r.fieldIndex(QStringLiteral("Medium"));
     const int cType = r.fieldIndex(QStringLiteral("EventType"));
     const int cComplete = r.fieldIndex(QStringLiteral("Complete"));
-    for (const QVariantList& row : r.rows()) {
+    // One column of the row by its index; Null reads as empty text.
+    const auto textAt = [&r](int row, int column) {
+        return column < 0 ? QString() : r.nzTextAt(row, column);
+    };
+    const int count = r.recordCount();
+    if (calEvents.size() <= count) calEvents.resize(count + 1);
+    for (int row = 0; row < count; ++row) {
         ++eventCount;
-        if (eventCount >= calEvents.size()) calEvents.append(ZQevent());
         ZQevent& e = calEvents[eventCount];
         e.complete = textAt(row, cComplete);
         e.eventType = textAt(row, cType);
-        e.eventKey = cKey < 0 ? 0 : row.at(cKey).toInt();
+        e.eventKey = cKey < 0 ? 0 : r.at(row, cKey).toInt();
         // A Null, empty or unreadable date is the zero date.
         const QDate date = DateText::parseDate(textAt(row, cDate));
         e.eventDate = date.isValid() ? date : DateText::kZeroDate;

@@ -143,6 +143,32 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     }
 }
 
+// A statement while it runs. A kept statement is reset and its values cleared after each run, so it holds
+// no lock in between; any other is finalized.
+struct InUse {
+    sqlite3_stmt* s;
+    bool kept;
+    ~InUse() {
+        if (kept) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        } else {
+            sqlite3_finalize(s);
+        }
+    }
+};
+
+// Binds every value of a statement; their number must be the statement's.
+void bindAll(sqlite3_stmt* stmt, const QVariantList& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(
+            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
+            SQLITE_RANGE, kSqliteSource);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+}
+
 // Appends the statement's current row to a recordset.
 void addRow(sqlite3_stmt* stmt, int columns, Recordset& out) {
     for (int i = 0; i < columns; ++i) {
@@ -196,6 +222,10 @@ void Connection::open(const QString& path, bool create) {
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 2000);
+    // One plan per statement whatever its values: else SQLite prepares a kept statement again each time a
+    // new value is bound where it would look at it for a plan (a LIKE pattern, which the keyword search
+    // binds for every field it searches).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -285,26 +315,8 @@ void Connection::step(const QString& sql, const QVariantList& params, bool readO
     bool kept = false;
     // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
     sqlite3_stmt* stmt = prepare(sql, readOnly, !onRow, &kept);
-    // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
-    struct Release {
-        sqlite3_stmt* s;
-        bool kept;
-        ~Release() {
-            if (kept) {
-                sqlite3_reset(s);
-                sqlite3_clear_bindings(s);
-            } else {
-                sqlite3_finalize(s);
-            }
-        }
-    } release{stmt, kept};
-    const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != params.size())
-        throw DbError(
-            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
-            SQLITE_RANGE, kSqliteSource);
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
+    const InUse inUse{stmt, kept};
+    bindAll(stmt, params);
 
     const int cols = sqlite3_column_count(stmt);
     QStringList names;
@@ -322,6 +334,61 @@ void Connection::step(const QString& sql, const QVariantList& params, bool readO
             out.moveFirst();
             onRow(out);
         }
+    }
+}
+
+StoredValue StatementRow::value(int column) const {
+    StoredValue v;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        v.type = StoredValue::Integer;
+        v.integer = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        v.type = StoredValue::Real;
+        v.real = sqlite3_column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT:
+        v.type = StoredValue::Text;
+        v.bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        v.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        v.type = StoredValue::Blob;
+        v.bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        v.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+int StatementRow::columnIndex(const QString& name) const {
+    const int columns = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < columns; ++i)
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    throwItemNotFound();
+}
+
+qint64 Connection::forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<void(const StatementRow& row)>& onRow) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
+                      kSqliteSource);
+    bool kept = false;
+    sqlite3_stmt* stmt = prepare(sql, false, true, &kept);
+    const InUse inUse{stmt, kept};
+    bindAll(stmt, params);
+    const StatementRow row(stmt);
+    qint64 rows = 0;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) return rows;
+        if (rc != SQLITE_ROW) fail(rc);
+        ++rows;
+        onRow(row);
     }
 }
 

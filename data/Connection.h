@@ -11,6 +11,20 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// One row of a statement as SQLite steps through it, read where SQLite holds it: valid only while it is
+// handed out. Its readings are those of a recordset (StoredValue); columns by 0-based index.
+class StatementRow {
+public:
+    explicit StatementRow(sqlite3_stmt* statement) : m_stmt(statement) {}
+    StoredValue value(int column) const;
+    bool isNull(int column) const { return value(column).type == StoredValue::Null; }
+    // The column of that name, ignoring case; one that is not there throws as a recordset's lookup does.
+    int columnIndex(const QString& name) const;
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
 // One SQLite connection. Statements take their values as bound parameters ("?" placeholders), so no
 // value can change what a statement does. Each statement's result is read completely into a Recordset.
 // Every connection registers the SQL functions the program's queries use:
@@ -40,6 +54,11 @@ public:
     // statement's column names.
     QStringList stream(const QString& sql, const QVariantList& params,
                        const std::function<void(const Recordset& row)>& onRow);
+    // Runs one statement and hands its rows to onRow as SQLite steps through them, none of them kept: the
+    // quickest read of many rows. The statement is kept like those of execute, so onRow must not run
+    // statements on this connection. An exception from onRow ends the run. Gives the number of rows.
+    qint64 forEachRow(const QString& sql, const QVariantList& params,
+                      const std::function<void(const StatementRow& row)>& onRow);
     // Runs a script of several statements without parameters (schema creation).
     void executeScript(const QString& sql);
 
