@@ -3,11 +3,16 @@
 #include "data/MessagePresenter.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <memory>
 
+class Connection;
 class QTemporaryDir;
+struct sqlite3_stmt;
 
 // What the benchmarks share: a program folder with a blank database, a message presenter that prints
 // instead of asking, and timings of the sqlite3 shell, the floor the figures are set beside.
@@ -22,7 +27,8 @@ public:
 // Takes the presenter out again; 1 when it was shown a message (printed), else 0.
 int finish(CountingPresenter& presenter);
 
-// The sizes named on the command line (numbers of companies), else the defaults.
+// The sizes named on the command line (numbers of companies), else those of ZQ_BENCH_SIZES (numbers
+// separated by commas or blanks: "1000,10000,50000"), else the defaults.
 QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults);
 // Prints the machine's load average: on a shared machine the figures depend on it.
 void printLoad();
@@ -38,6 +44,14 @@ struct Timing {
     double cpu = 1e9;
 };
 Timing bestOfThree(const std::function<void()>& call);
+// The program's call and its floor timed in turns, so that both meet the same load on a shared machine:
+// the best of `rounds` rounds of each, every round `repeats` calls (as many as take about 20 ms, at least
+// one, when repeats is 0); wall and processor seconds per call.
+struct Compared {
+    Timing program, floor;
+};
+Compared inTurns(const std::function<void()>& program, const std::function<void()>& floor, int repeats = 0,
+                 int rounds = 5);
 
 // Points the program at a new program folder inside dir with a blank database registered as its data
 // source; returns the database's path, or empty text after printing why it failed.
@@ -49,8 +63,8 @@ double shellSeconds(const QString& db, const QString& script);
 // script; best of three rounds, seconds per copy.
 double shellFloor(const QString& db, const QString& once, int repeats);
 // The shell running a script that changes the database, on a fresh copy of db at copy each round (the
-// copying untimed), less the time of opening the copy; best of three rounds of each, seconds. The last round's
-// copy stays for the caller to check.
+// copying untimed), less the time of opening the copy; best of three rounds of each, seconds. The last
+// round's copy stays for the caller to check.
 double shellOnCopies(const QString& db, const QString& script, const QString& copy);
 // The shell loading everything in db into a new database at fresh: `sqlite3 db .dump` piped into
 // `sqlite3 fresh`, two processes, so the dump is never held whole anywhere. Wall seconds, best of
@@ -60,5 +74,43 @@ double shellReloadSeconds(const QString& db, const QString& fresh, int rounds);
 double gatewaySeconds(const std::function<void(int)>& call, int repeats);
 // One line of figures: the program's, the floor's and their ratio.
 void row(const char* what, double gateway, double floor, const char* unit);
+// Two lines of figures in milliseconds: wall time and processor time of the program, the floor's and
+// their ratios.
+void rows(const char* what, const Timing& program, const Timing& floor);
+
+// One statement as it reaches SQLite: its text and the values bound to it.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// Catching the statements the program runs. catchStatements() must run before the program's
+// connections open (it hooks every connection opened afterwards); statementsOf then gives the
+// statements that connections on the file at dbPath ran during the call, each as SQLite expanded it
+// (its values written in). Left out: statements on other files (the logs), those that triggers run,
+// those the full-text index runs on its own tables (the floor runs them again by itself), and the
+// floor's own.
+void catchStatements();
+QList<Statement> statementsOf(const QString& dbPath, const std::function<void()>& call);
+
+// The floor of a reader: the very statements the program runs, through SQLite's C API on a connection
+// of its own to the same file in this process (with the program's SQL functions), each prepared once and
+// kept as the gateway keeps its own, every value of every row fetched by its type.
+class Floor {
+public:
+    explicit Floor(const QString& dbPath);
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // Runs the statements once; the number of rows they gave. Throws DbError when one fails.
+    qint64 run(const QList<Statement>& statements);
+    // Best of three rounds of `repeats` runs, after one run that prepares them; seconds per run.
+    Timing time(const QList<Statement>& statements, int repeats = 1);
+
+private:
+    std::unique_ptr<Connection> m_conn;
+    QHash<QString, sqlite3_stmt*> m_kept;
+};
 
 } // namespace bench
