@@ -39,9 +39,9 @@ QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults) {
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
-        for (const QString& n : qEnvironmentVariable("ZQ_BENCH_SIZES")
-                                    .split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
-            sizes << n.toInt();
+        for (const QString& size :
+             qEnvironmentVariable("ZQ_BENCH_SIZES").split(QRegularExpression("[ ,]+"), Qt::SkipEmptyParts))
+            sizes << size.toInt();
     return sizes.isEmpty() ? defaults : sizes;
 }
 
@@ -98,6 +98,68 @@ Compared inTurns(const std::function<void()>& program, const std::function<void(
         round(floor, c.floor);
     }
     return c;
+}
+
+void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit) {
+    std::printf("  %-40s wall %10.3f / %10.3f = %6.2fx   cpu %10.3f / %10.3f = %6.2fx  %s\n", what,
+                program.wall * scale, floor.wall * scale, floor.wall > 0 ? program.wall / floor.wall : 0.0,
+                program.cpu * scale, floor.cpu * scale, floor.cpu > 0 ? program.cpu / floor.cpu : 0.0, unit);
+}
+
+long fetchAll(sqlite3_stmt* statement) {
+    long rows = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rows;
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                (void)sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                (void)sqlite3_column_double(statement, i);
+                break;
+            case SQLITE_NULL:
+                break;
+            default:
+                (void)sqlite3_column_text(statement, i);
+                (void)sqlite3_column_bytes(statement, i);
+            }
+        }
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))), rc, "SQLite");
+    return rows;
+}
+
+void runStatements(Connection& db, const QStringList& statements) {
+    for (const QString& sql : statements) {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &statement, nullptr) !=
+            SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db.handle())) + ": " + sql, 1, "SQLite");
+        try {
+            fetchAll(statement);
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+        sqlite3_finalize(statement);
+    }
+}
+
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
 
 QString makeProgramFolder(const QTemporaryDir& dir) {
@@ -197,11 +259,6 @@ void row(const char* what, double gateway, double floor, const char* unit) {
                 unit);
 }
 
-void rows(const char* what, const Timing& program, const Timing& floor) {
-    row(what, program.wall * 1e3, floor.wall * 1e3, "ms");
-    row("  its processor time", program.cpu * 1e3, floor.cpu * 1e3, "ms");
-}
-
 namespace {
 
 struct Catcher {
@@ -278,7 +335,6 @@ Floor::~Floor() {
 
 qint64 Floor::run(const QList<Statement>& statements) {
     qint64 rowCount = 0;
-    quint64 sink = 0;
     sqlite3* db = m_conn->handle();
     for (const Statement& st : statements) {
         sqlite3_stmt*& s = m_kept[st.sql];
@@ -291,39 +347,15 @@ qint64 Floor::run(const QList<Statement>& statements) {
         }
         for (int i = 0; i < st.params.size(); ++i)
             bind(s, i + 1, st.params[i]);
-        const int columns = sqlite3_column_count(s);
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            ++rowCount;
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(s, i)) {
-                case SQLITE_INTEGER:
-                    sink += static_cast<quint64>(sqlite3_column_int64(s, i));
-                    break;
-                case SQLITE_FLOAT:
-                    sink += static_cast<quint64>(sqlite3_column_double(s, i));
-                    break;
-                case SQLITE_TEXT:
-                    sink += reinterpret_cast<quintptr>(sqlite3_column_text(s, i)) +
-                            static_cast<quint64>(sqlite3_column_bytes(s, i));
-                    break;
-                case SQLITE_BLOB:
-                    sink += reinterpret_cast<quintptr>(sqlite3_column_blob(s, i)) +
-                            static_cast<quint64>(sqlite3_column_bytes(s, i));
-                    break;
-                default:
-                    break;
-                }
-            }
+        try {
+            rowCount += fetchAll(s);
+        } catch (...) {
+            sqlite3_reset(s);
+            throw;
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + st.sql, rc,
-                          QStringLiteral("floor"));
     }
-    static volatile quint64 kept;
-    kept = sink;
     return rowCount;
 }
 

@@ -27,8 +27,8 @@ public:
 // Takes the presenter out again; 1 when it was shown a message (printed), else 0.
 int finish(CountingPresenter& presenter);
 
-// The sizes named on the command line (numbers of companies), else those of ZQ_BENCH_SIZES (numbers
-// separated by commas or blanks: "1000,10000,50000"), else the defaults.
+// The sizes named on the command line (numbers of companies), else those of ZQ_BENCH_SIZES (separated
+// by blanks or commas, "1000,10000,50000"), else the defaults.
 QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults);
 // Prints the machine's load average: on a shared machine the figures depend on it.
 void printLoad();
@@ -52,6 +52,19 @@ struct Compared {
 };
 Compared inTurns(const std::function<void()>& program, const std::function<void()>& floor, int repeats = 0,
                  int rounds = 5);
+// Prints a figure of the program beside its floor: wall and processor time of each and their ratios.
+void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit);
+
+// The floor of a job: the very statements the program ran, run through SQLite's C API in this process on
+// a connection of the floor's own (opened with the program's SQL functions, before any timing), each
+// prepared, stepped to its end and every value of every row fetched. Throws DbError.
+void runStatements(Connection& db, const QStringList& statements);
+// Steps a prepared statement to its end, fetching every value of every row; the number of rows.
+long fetchAll(sqlite3_stmt* statement);
+
+// The peak resident memory of this process, in MB, since it started or since the last resetPeakMemory().
+double peakMegabytes();
+void resetPeakMemory();
 
 // Points the program at a new program folder inside dir with a blank database registered as its data
 // source; returns the database's path, or empty text after printing why it failed.
@@ -74,9 +87,6 @@ double shellReloadSeconds(const QString& db, const QString& fresh, int rounds);
 double gatewaySeconds(const std::function<void(int)>& call, int repeats);
 // One line of figures: the program's, the floor's and their ratio.
 void row(const char* what, double gateway, double floor, const char* unit);
-// Two lines of figures in milliseconds: wall time and processor time of the program, the floor's and
-// their ratios.
-void rows(const char* what, const Timing& program, const Timing& floor);
 
 // One statement as it reaches SQLite: its text and the values bound to it.
 struct Statement {
@@ -95,7 +105,7 @@ QList<Statement> statementsOf(const QString& dbPath, const std::function<void()>
 
 // The floor of a reader: the very statements the program runs, through SQLite's C API on a connection
 // of its own to the same file in this process (with the program's SQL functions), each prepared once and
-// kept as the gateway keeps its own, every value of every row fetched by its type.
+// kept as the gateway keeps its own, every value of every row fetched (fetchAll).
 class Floor {
 public:
     explicit Floor(const QString& dbPath);

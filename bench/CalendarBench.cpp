@@ -79,8 +79,8 @@ int runSize(int companies) {
 
     std::printf("\n%d companies, %d events; the refresh ran %d statements\n", companies, events,
                 int(statements.size()));
-    std::printf("  %-44s %12s %12s %9s\n", "", "program", "floor", "ratio");
-    bench::rows("calendar refresh", best, base);
+    std::printf("  (ms: program / floor = ratio)\n");
+    bench::timingRow("calendar refresh", best, base, 1e3, "ms");
     std::printf("  (of the refresh's wall time, loadEvents %.2f ms; a month turn %.2f ms)\n", load * 1e3,
                 turn * 1e3);
     globalZQ::sharedData.reset();

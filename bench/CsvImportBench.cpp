@@ -1,12 +1,15 @@
 // Times the comma-separated import on a generated contact export: 10,000 records (a header row, quoted
-// commas and line breaks, apostrophes) of 2,000 companies, a tenth of which a generated database of 1,000
-// companies already holds. Prints the parse alone (MB/s), the mapped import through MappedImport in its one
-// transaction (records/s) and, in the same run, the floor: the same INSERT statements with literal values
-// run by the sqlite3 shell in one transaction, with the import's ratio to it. Each figure is the best of
-// three rounds, each import round on a fresh copy of the database.
-// Goals: import within 2x the floor; parse and import of 10,000 records under 2 s.
+// commas and line breaks, apostrophes) of 2,000 companies, a tenth of which the generated campaign (5
+// contacts per company, 10 history rows per contact, with the derived schema the program gives every
+// database) already holds. Prints the parse alone (MB/s), the mapped import through MappedImport in its
+// one transaction and, in the same run, the floor: the same INSERT statements with their values, in one
+// transaction, through SQLite's C API on a copy of the same database, its full-text triggers firing row by
+// row. Then the first contact save after the import beside a later one. Each figure is the best of three
+// rounds, each on a fresh copy of the database.
+// Goals: 10,000 records into the 1,000-company database in < 2 s processor time and <= 2x the floor;
+// into the 10,000-company database <= 1.5x that time.
 //
-// Usage: csv_import_bench [records]   (default 10000)
+// Usage: csv_import_bench [companies...]   (default 1000 10000; ZQ_BENCH_SIZES; ZQ_BENCH_RECORDS=10000)
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/Connection.h"
@@ -14,6 +17,7 @@
 #include "data/MappedImport.h"
 #include "data/dataZQ.h"
 #include "platform/Registry.h"
+#include "records/ContactStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,12 +27,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kCompanies = 2000;
 constexpr int kExisting = 200; // of the export's companies, already in the database
-constexpr int kDatabaseCompanies = 1000;
 
 QString field(const QString& text) {
     QString out = text;
@@ -86,7 +90,7 @@ QString insert(Connection& db, const QString& table, const QHash<QString, QVaria
     QStringList literals;
     for (const QString& c : columns)
         literals << literal(values.value(c.toLower()));
-    return QStringLiteral("INSERT INTO %1 ( %2 ) VALUES (%3);\n")
+    return QStringLiteral("INSERT INTO %1 ( %2 ) VALUES (%3)")
         .arg(table, columns.join(','), literals.join(','));
 }
 
@@ -105,8 +109,8 @@ int maxKey(Connection& db, const QString& table) {
         .toInt();
 }
 
-// The statements the import runs, with the keys it gets, as one script in one transaction.
-QString floorScript(const QString& dbPath, const CsvFile::Records& records) {
+// The statements the import runs, with the values and keys it gets, in one transaction.
+QStringList floorStatements(const QString& dbPath, const CsvFile::Records& records) {
     Connection db;
     db.open(dbPath);
     QSet<QString> known;
@@ -115,42 +119,35 @@ QString floorScript(const QString& dbPath, const CsvFile::Records& records) {
         known.insert(row.front().toString().trimmed().toCaseFolded());
     int address = maxKey(db, "Address"), company = maxKey(db, "Company");
     QHash<QString, int> companies;
-    QString script = QStringLiteral(".output /dev/null\nBEGIN;\n");
+    QStringList statements{QStringLiteral("BEGIN")};
     for (std::size_t i = 1; i < records.size(); ++i) {
         const QStringList& f = records[i].fields;
         const QString name = f.value(0).trimmed().toCaseFolded();
         auto addressRow = mapped(kMaps.address, f);
         if (!known.contains(name) && !companies.contains(name)) {
-            script += insert(db, "Address", addressRow);
+            statements << insert(db, "Address", addressRow);
             auto row = mapped(kMaps.company, f);
             row.insert("addresskey", ++address);
-            script += insert(db, "Company", row);
+            statements << insert(db, "Company", row);
             companies.insert(name, ++company);
         }
-        script += insert(db, "Address", addressRow);
+        statements << insert(db, "Address", addressRow);
         auto contact = mapped(kMaps.contact, f);
         contact.insert("addresskey", ++address);
         contact.insert("companykey", companies.value(name, 1));
-        script += insert(db, "Contact", contact);
+        statements << insert(db, "Contact", contact);
     }
-    return script + QStringLiteral("COMMIT;\n");
+    return statements << QStringLiteral("COMMIT");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int records = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+// One size: the import into a campaign of `companies` companies, beside its floor, and the first and a
+// later contact save after it.
+bool runSize(int companies, int records, QTemporaryDir& dir, double* importCpu) {
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    QTemporaryDir dir;
     const QString dbPath = bench::makeProgramFolder(dir);
-    if (dbPath.isEmpty()) return 1;
-    {
-        Connection c;
-        c.open(dbPath);
-        bench::fillDatabase(c, kDatabaseCompanies);
-    }
+    if (dbPath.isEmpty() || !bench::fillCampaign(dbPath, companies, 1, bench::Proportions{5, 10}))
+        return false;
     QStringList existing;
     {
         Connection c;
@@ -171,48 +168,110 @@ int main(int argc, char** argv) {
     }
     if (static_cast<int>(parsed.size()) != records + 1) {
         std::fprintf(stderr, "parsed %zu records, expected %d\n", parsed.size(), records + 1);
-        return 1;
+        return false;
     }
 
     namespace reg = platform::reg;
-    double import = 1e9;
-    MappedImport::Result result;
-    const QString script = floorScript(dbPath, parsed);
-    for (int round = 0; round < 3; ++round) {
-        const QString copy = dir.filePath(QStringLiteral("round%1.db").arg(round));
+    const auto freshCopy = [&](const QString& name) {
+        const QString copy = dir.filePath(name);
+        QFile::remove(copy);
         QFile::copy(dbPath, copy);
+        if (QFile f(copy); f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+        return copy;
+    };
+    bench::Timing import;
+    MappedImport::Result result;
+    bench::Timing firstSave, laterSave;
+    for (int round = 0; round < 3; ++round) {
+        const QString copy = freshCopy(QStringLiteral("round.db"));
         reg::setText(reg::HKEY_CURRENT_USER, dataZQ::dataSourceKey(), QStringLiteral("DBQ"), copy);
-        {
-            dataZQ importData;
-            QElapsedTimer t;
-            t.start();
-            result = MappedImport(importData, kMaps).run(parsed, 2, records + 1);
-            import = std::min(import, bench::seconds(t));
+        dataZQ importData;
+        const double cpu = bench::cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        result = MappedImport(importData, kMaps).run(parsed, 2, records + 1);
+        import.wall = std::min(import.wall, bench::seconds(t));
+        import.cpu = std::min(import.cpu, bench::cpuSeconds() - cpu);
+        // The first contact saves after the import: the first has no more addresses to look at than
+        // the second.
+        const int contact =
+            importData.getExecQueryRecords("SELECT max(ContactKey) FROM Contact")->at(0, 0).toInt();
+        ContactValues v;
+        v.firstName = QStringLiteral("Saved");
+        v.lastName = QStringLiteral("After");
+        v.addressKey =
+            importData.getExecQueryRecords("SELECT AddressKey FROM Contact WHERE ContactKey=?", {contact})
+                ->at(0, 0)
+                .toInt();
+        int key = contact;
+        for (bench::Timing* save : {&firstSave, &laterSave}) {
+            const double saveCpu = bench::cpuSeconds();
+            QElapsedTimer s;
+            s.start();
+            const auto saved = ContactStore(importData).save(v, key);
+            save->wall = std::min(save->wall, bench::seconds(s));
+            save->cpu = std::min(save->cpu, bench::cpuSeconds() - saveCpu);
+            if (saved) key = saved->contactKey;
         }
     }
-    const QString shellCopy = dir.filePath(QStringLiteral("shell.db"));
-    const double floor = bench::shellOnCopies(dbPath, script, shellCopy);
-    {
+    // The floor: the same INSERTs with their values, in one transaction, through the C API on a copy of
+    // the same database (its full-text triggers fire row by row).
+    const QStringList statements = floorStatements(dbPath, parsed);
+    bench::Timing floor;
+    for (int round = 0; round < 3; ++round) {
         Connection shell;
-        shell.open(shellCopy);
-        const int contacts = shell.execute("SELECT COUNT(*) FROM Contact")->rows().front().front().toInt();
-        Connection ours;
-        ours.open(dir.filePath(QStringLiteral("round0.db")));
-        if (contacts != ours.execute("SELECT COUNT(*) FROM Contact")->rows().front().front().toInt())
-            std::fprintf(stderr, "the floor's script and the import stored different numbers of contacts\n");
+        shell.open(freshCopy(QStringLiteral("floor.db")));
+        const double cpu = bench::cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        bench::runStatements(shell, statements);
+        floor.wall = std::min(floor.wall, bench::seconds(t));
+        floor.cpu = std::min(floor.cpu, bench::cpuSeconds() - cpu);
+        if (round == 2) {
+            Connection ours;
+            ours.open(dir.filePath(QStringLiteral("round.db")));
+            const auto contacts = [](Connection& c) {
+                return c.execute("SELECT COUNT(*) FROM Contact")->rows().front().front().toInt();
+            };
+            if (contacts(shell) != contacts(ours))
+                std::fprintf(stderr, "the floor and the import stored different numbers of contacts\n");
+        }
     }
 
     const double mb = static_cast<double>(bytes.size()) / 1e6;
-    std::printf("export: %d records, %.2f MB, %d companies (%d already in a database of %d)\n", records, mb,
-                kCompanies, kExisting, kDatabaseCompanies);
-    std::printf("stored %d of %d: %d new companies, %d contacts, %zu refused; messages shown: %d\n",
-                result.stored, result.attempted, result.newCompanies, result.contacts, result.refused.size(),
-                presenter.shown);
-    std::printf("parse:   %8.1f ms  %8.1f MB/s\n", parse * 1e3, mb / parse);
-    std::printf("import:  %8.1f ms  %8.0f records/s\n", import * 1e3, records / import);
-    std::printf("floor:   %8.1f ms  %8.0f records/s (sqlite3 shell, same INSERTs, one transaction)\n",
-                floor * 1e3, records / floor);
-    std::printf("ratio import/floor: %.2f (goal <= 2)\n", import / floor);
-    std::printf("parse + import: %.1f ms (goal < 2000 ms)\n", (parse + import) * 1e3);
+    std::printf(
+        "\n%d companies in the database; export: %d records, %.2f MB, %d companies (%d already in the "
+        "database)\n",
+        companies, records, mb, kCompanies, kExisting);
+    std::printf("  stored %d of %d: %d new companies, %d contacts, %zu refused\n", result.stored,
+                result.attempted, result.newCompanies, result.contacts, result.refused.size());
+    std::printf("  parse: %8.1f ms  %8.1f MB/s\n", parse * 1e3, mb / parse);
+    bench::timingRow("import / floor with triggers", import, floor, 1e3, "ms");
+    bench::timingRow("first contact save after / a later one", firstSave, laterSave, 1e3, "ms");
+    std::printf("  goals: processor time < 2000 ms (%.0f) and <= 2x the floor (%.2fx)\n", import.cpu * 1e3,
+                import.cpu / floor.cpu);
+    *importCpu = import.cpu;
+    return bench::finish(presenter) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int records = qEnvironmentVariableIntValue("ZQ_BENCH_RECORDS") > 0
+                            ? qEnvironmentVariableIntValue("ZQ_BENCH_RECORDS")
+                            : 10000;
+    bench::printLoad();
+    QList<double> cpu;
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
+    for (int companies : sizes) {
+        QTemporaryDir dir;
+        double c = 0;
+        if (!runSize(companies, records, dir, &c)) return 1;
+        cpu << c;
+    }
+    for (int i = 1; i < sizes.size(); ++i)
+        std::printf("import processor time, %d -> %d companies: %.2fx (goal <= 1.5x)\n", sizes[0], sizes[i],
+                    cpu[i] / cpu[0]);
     return 0;
 }

@@ -132,7 +132,7 @@ int runSize(int companies) {
         worst, worstCpu, slowFrequent * 1e3, slowFew * 1e3);
 
     // The History search alone: the gateway's getKSearch on the contact history's details.
-    std::printf("  %-44s %12s %12s %9s\n", "", "program", "floor", "ratio");
+    std::printf("  (ms: program / floor = ratio)\n");
     for (const char* term : {"soft", "stand 12>", kNone}) {
         const QString text = QString::fromLatin1(term);
         const auto search = [&] {
@@ -142,8 +142,8 @@ int runSize(int companies) {
             int(db.getKSearch(QStringLiteral("History"), QStringLiteral("Details"), text)->size());
         const QList<bench::Statement> statements = bench::statementsOf(dbPath, search);
         const bench::Compared c = bench::inTurns(search, [&] { floor.run(statements); });
-        bench::rows(qPrintable(QStringLiteral("History search \"%1\" (%2 rows)").arg(text).arg(hits)),
-                    c.program, c.floor);
+        bench::timingRow(qPrintable(QStringLiteral("History search \"%1\" (%2 rows)").arg(text).arg(hits)),
+                         c.program, c.floor, 1e3, "ms");
     }
     return bench::finish(presenter);
 }

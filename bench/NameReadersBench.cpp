@@ -30,7 +30,7 @@ int runSize(int companies) {
     const QStringList names = *db.getCompanyNames();
     const QString company = names[names.size() / 2];
     std::printf("\n%d companies (ms per call, best of 3)\n", companies);
-    std::printf("  %-44s %12s %12s %9s\n", "", "program", "floor", "ratio");
+    std::printf("  (ms: program / floor = ratio)\n");
     const struct {
         const char* what;
         std::function<void()> call;
@@ -44,7 +44,7 @@ int runSize(int companies) {
     for (const auto& r : readers) {
         const QList<Statement> statements = statementsOf(dbPath, r.call);
         const Compared c = inTurns(r.call, [&] { floor.run(statements); });
-        rows(r.what, c.program, c.floor);
+        timingRow(r.what, c.program, c.floor, 1e3, "ms");
     }
     setMessagePresenter(nullptr);
     return finish(presenter);

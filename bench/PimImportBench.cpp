@@ -1,7 +1,13 @@
 // The contacts of the PIM folder into the database: 10,000 generated cards read, staged into the import
-// window's lists (offscreen) and every listed contact imported, over a database of 1,000 companies that
-// holds a fifth of the cards' companies and a tenth of their contacts. Beside it the floor: the same
-// lookups and inserts as literal statements run by the sqlite3 shell in one transaction.
+// window's lists (offscreen) and every listed contact imported, over generated campaigns of 1,000 and
+// 10,000 companies (5 contacts per company, 10 history rows per contact, the program's derived schema)
+// that also hold a fifth of the cards' companies and a tenth of their contacts. Beside the import its
+// floor: the same lookups and inserts as literal statements through SQLite's C API in one transaction
+// on a copy of the same database, its full-text triggers firing row by row.
+// Goals: the import < 2 s processor time and <= 2x the floor into the 1,000-company database; into the
+// 10,000-company one <= 1.5x that time.
+//
+// Usage: pim_import_bench [companies...]   (default 1000 10000; ZQ_BENCH_SIZES)
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "bench/VCardCards.h"
@@ -23,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -80,7 +87,7 @@ void seedCardRecords(const QString& dbPath, const QList<platform::PimContact>& i
 }
 
 // What the load and the import run, as literal statements.
-QString floorScript(frmImport& w) {
+QStringList floorStatements(frmImport& w) {
     QString s = QStringLiteral("BEGIN;\n");
     const size_t count = w.outContacts.size();
     for (size_t n = 1; n < count; ++n) {
@@ -126,11 +133,79 @@ QString floorScript(frmImport& w) {
                  "LIMIT 1));\n")
                  .arg(q(p.oFName()), q(p.oMiddle()), q(p.oLName()), q(p.oTitle()), q(name));
     }
-    return s + QStringLiteral("COMMIT;\n");
+    s += QStringLiteral("COMMIT;\n");
+    // Each statement ends its line; a value never holds ";" and a line break together.
+    QStringList statements = s.split(QStringLiteral(";\n"), Qt::SkipEmptyParts);
+    return statements;
 }
 
 double ms(const QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
+}
+
+// One size: the cards into a campaign of `databaseCompanies` companies.
+bool runSize(int databaseCompanies, const QList<platform::PimContact>& items, QTemporaryDir& dir,
+             double* importCpu) {
+    const QString dbPath = bench::makeProgramFolder(dir);
+    if (dbPath.isEmpty()) return false;
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
+                 qEnvironmentVariable("ZQ_BENCH_PIM"));
+    if (!bench::fillCampaign(dbPath, databaseCompanies - seededCompanies(items), 1,
+                             bench::Proportions{5, 10}))
+        return false;
+    seedCardRecords(dbPath, items);
+    const QString floorDb = dir.filePath(QStringLiteral("floor.db"));
+    QFile::copy(dbPath, floorDb);
+    if (QFile f(floorDb); f.open(QIODevice::ReadWrite)) ::fsync(f.handle());
+
+    globalZQ::sharedData.reset();
+    dataZQ& db = globalZQ::data();
+    const int dbCompanies = db.getCount(QStringLiteral("Company"), true, QString(), 0, QString());
+    frmImport w;
+    w.show();
+    QElapsedTimer t;
+    t.start();
+    w.cmdLoadOut_Click();
+    const double loadMs = ms(t);
+    const int contacts = w.lvwContacts->rowCount();
+    const int companies = w.lvwCompanies->rowCount();
+    const QStringList statements = floorStatements(w);
+
+    w.cmdSelectAll_Click();
+    QTimer closer; // the closing message is answered at once
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* m = QApplication::activeModalWidget()) m->close();
+    });
+    closer.start(2);
+    const int before = db.getCount(QStringLiteral("Contact"), true, QString(), 0, QString());
+    bench::Timing import;
+    {
+        const double cpu = bench::cpuSeconds();
+        t.restart();
+        w.cmdImportList_Click();
+        import = {bench::seconds(t), bench::cpuSeconds() - cpu};
+    }
+    closer.stop();
+    const int stored = db.getCount(QStringLiteral("Contact"), true, QString(), 0, QString()) - before;
+    bench::Timing floor;
+    {
+        Connection c;
+        c.open(floorDb);
+        const double cpu = bench::cpuSeconds();
+        t.restart();
+        bench::runStatements(c, statements);
+        floor = {bench::seconds(t), bench::cpuSeconds() - cpu};
+    }
+    std::printf("\n%d companies in the database; %d contacts and %d companies listed, %d contacts stored\n",
+                dbCompanies, contacts, companies, stored);
+    std::printf("  staging load (reading included): %.1f ms\n", loadMs);
+    bench::timingRow("import of every listed contact / floor", import, floor, 1e3, "ms");
+    std::printf("  goals: processor time < 2000 ms (%.0f) and <= 2x the floor (%.2fx)\n", import.cpu * 1e3,
+                import.cpu / floor.cpu);
+    *importCpu = import.cpu;
+    globalZQ::sharedData.reset();
+    return stored == contacts;
 }
 
 } // namespace
@@ -141,70 +216,36 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    QTemporaryDir dir;
-    const QString dbPath = bench::makeProgramFolder(dir);
-    if (dbPath.isEmpty()) return 1;
-    const QString pim = dir.filePath(QStringLiteral("pim"));
+    QTemporaryDir cards;
+    const QString pim = cards.filePath(QStringLiteral("pim"));
     const QString folder = platform::PimContacts::contactsFolder(pim);
     QDir().mkpath(folder);
     qint64 bytes = 0;
     if (bench::writeCards(folder, kCards, kFiles, &bytes).isEmpty()) return 1;
+    qputenv("ZQ_BENCH_PIM", pim.toUtf8());
     namespace reg = platform::reg;
-    reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(), pim);
-
     QElapsedTimer t;
-    t.start();
-    const platform::PimContacts::Result read = platform::PimContacts::read();
-    const double readMs = ms(t);
-    if (read.items.size() != kCards) return 1;
-    {
-        Connection c;
-        c.open(dbPath);
-        bench::fillDatabase(c, kDatabaseCompanies - seededCompanies(read.items));
+    bench::printLoad();
+    std::printf("pim_import_bench: %d cards (%.1f MB, %d files), %d cores; the floor: the same lookups and "
+                "inserts as literal statements through the C API in one transaction\n",
+                kCards, bytes / 1e6, kFiles, cores);
+    QList<double> cpu;
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {kDatabaseCompanies, 10000});
+    for (int companies : sizes) {
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
+                     pim);
+        t.start();
+        const platform::PimContacts::Result read = platform::PimContacts::read();
+        if (read.items.size() != kCards) return 1;
+        std::printf("reading (PimContacts::read): %.1f ms\n", ms(t));
+        double c = 0;
+        if (!runSize(companies, read.items, dir, &c)) return 1;
+        cpu << c;
     }
-    seedCardRecords(dbPath, read.items);
-    const QString floorDb = dir.filePath(QStringLiteral("floor.db"));
-    QFile::copy(dbPath, floorDb);
-
-    dataZQ& db = globalZQ::data();
-    const int dbCompanies = db.getCount(QStringLiteral("Company"), true, QString(), 0, QString());
-    frmImport w;
-    w.show();
-    t.restart();
-    w.cmdLoadOut_Click();
-    const double loadMs = ms(t);
-    const int contacts = w.lvwContacts->rowCount();
-    const int companies = w.lvwCompanies->rowCount();
-    const QString script = floorScript(w);
-
-    w.cmdSelectAll_Click();
-    QTimer closer; // the closing message is answered at once
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* m = QApplication::activeModalWidget()) m->close();
-    });
-    closer.start(2);
-    const int before = db.getCount(QStringLiteral("Contact"), true, QString(), 0, QString());
-    t.restart();
-    w.cmdImportList_Click();
-    const double importMs = ms(t);
-    closer.stop();
-    const int stored = db.getCount(QStringLiteral("Contact"), true, QString(), 0, QString()) - before;
-    const double floorMs = bench::shellSeconds(floorDb, script) * 1e3;
-
-    const double stageMs = loadMs - readMs; // the load reads the folder as well
-    std::printf(
-        "pim_import_bench: %d cards (%.1f MB, %d files); database of %d companies; %d contacts and %d "
-        "companies listed, %d contacts stored; %d cores\n",
-        kCards, bytes / 1e6, kFiles, dbCompanies, contacts, companies, stored, cores);
-    const auto line = [](const char* what, double msValue) {
-        std::printf("  %-46s %8.1f ms %9.0f cards/s\n", what, msValue, kCards / (msValue / 1e3));
-    };
-    line("reading (PimContacts::read)", readMs);
-    line("staging load, lists filled (reading excluded)", stageMs);
-    line("import of every listed contact", importMs);
-    line("staging + import", stageMs + importMs);
-    line("floor: sqlite3 shell, literal statements", floorMs);
-    std::printf("  ratio (staging + import) / floor: %.2f (goal <= 3)\n", (stageMs + importMs) / floorMs);
-    std::printf("  read, stage and import: %.0f ms (goal < 2000 ms on 2 cores)\n", loadMs + importMs);
-    return bench::finish(presenter) || stored != contacts;
+    for (int i = 1; i < sizes.size(); ++i)
+        std::printf("import processor time, %d -> %d companies: %.2fx (goal <= 1.5x)\n", sizes[0], sizes[i],
+                    cpu[i] / cpu[0]);
+    return bench::finish(presenter);
 }

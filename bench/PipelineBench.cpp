@@ -62,13 +62,13 @@ int runSize(int companies) {
     const int positions = db.getCount(QStringLiteral("Position"), true, QString(), 0, QString());
     Floor floor(dbPath);
     std::printf("\n%d companies, %d positions (ms, best of 3)\n", companies, positions);
-    std::printf("  %-44s %12s %12s %9s\n", "", "program", "floor", "ratio");
+    std::printf("  (ms: program / floor = ratio)\n");
 
     const auto data = [&] { PipelineStore(db).hireTree(); };
     const QList<Statement> treeStatements = statementsOf(dbPath, data);
     const Compared tree = inTurns(data, [&] { floor.run(treeStatements); });
     const Timing treeFloor = tree.floor;
-    rows("hire tree's data", tree.program, treeFloor);
+    timingRow("hire tree's data", tree.program, treeFloor, 1e3, "ms");
 
     frmData window;
     window.show();
@@ -78,8 +78,8 @@ int runSize(int companies) {
         window.loadPipelineFrame();
     };
     rebuild();
-    rows("hire tree rebuild (floor: its statements + a plain tree)", bestOfThree(rebuild),
-         sum(treeFloor, plainTree(PipelineStore(db).hireTree())));
+    timingRow("hire tree rebuild (floor: statements + plain tree)", bestOfThree(rebuild),
+              sum(treeFloor, plainTree(PipelineStore(db).hireTree())), 1e3, "ms");
 
     const int last = positions > 10 ? positions - 10 : 0;
     for (const auto& [what, start] : {std::pair{"visual pipeline, first page", 0},
@@ -88,7 +88,7 @@ int runSize(int companies) {
         const auto page = [&, start = start] { window.displayVisual(start, start + 10); };
         const QList<Statement> statements = statementsOf(dbPath, page);
         const Compared c = inTurns(page, [&] { floor.run(statements); });
-        rows(what, c.program, c.floor);
+        timingRow(what, c.program, c.floor, 1e3, "ms");
     }
     std::printf("  (tree: %d nodes; last page from position %d)\n",
                 window.pipelineScreen()->tvwHire->nodeCount(), last);

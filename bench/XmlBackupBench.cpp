@@ -1,6 +1,15 @@
-// Times the XML backup (createXML) and restore (importXML) of generated databases, next to what the same
-// rows cost the sqlite3 shell (.dump into a file, and loading that file into a fresh database) and what
-// parsing the backup file alone costs pugixml. Usage: xml_backup_bench [companies...] (default 1000 10000).
+// Times the XML backup (createXML) and restore (importXML) of generated campaigns (5 contacts per company,
+// 10 history rows per contact), each beside its floors measured in the same run:
+//  - backup: the statements it runs ("Select * from" each of the twelve tables) through SQLite's C API in
+//    this process, every value of every row fetched; and the sqlite3 shell's .dump of the same tables;
+//  - restore: that dump loaded through the C API in this process into a new database, statement by
+//    statement; and the sqlite3 shell's .read of it.
+// Each is the best of three rounds (ZQ_BENCH_ROUNDS), wall and processor time. Peak resident memory is read
+// for the backups and for the restores alone (the process's peak is reset before each). After the last
+// restore, the first contact save beside a later one.
+// Goals: backup <= 2x .dump, restore <= 2.5x .read, both with a peak under 60 MB at every size.
+//
+// Usage: xml_backup_bench [companies...]   (default 1000 10000; ZQ_BENCH_SIZES="1000 10000 50000")
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/Connection.h"
@@ -10,6 +19,7 @@
 #include "data/globalZQ.h"
 #include "platform/FirstStart.h"
 #include "platform/Registry.h"
+#include "records/ContactStore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,49 +29,39 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <pugixml.hpp>
-#include <sys/resource.h>
+#include <malloc.h>
+#include <sqlite3.h>
 
 namespace reg = platform::reg;
 
 namespace {
 
-constexpr int kRuns = 3;
-
-struct Timing {
-    double seconds = 0; // wall time, best of the runs
-    double cpu = 0;     // processor time of this process (user and system) in that run
-    double megabytes = 0;
-};
-
-using bench::cpuSeconds;
-
-// The largest resident memory this process has had so far.
-double peakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+int rounds() {
+    const int n = qEnvironmentVariableIntValue("ZQ_BENCH_ROUNDS");
+    return n > 0 ? n : 3;
 }
 
-// Runs prepare (untimed) and then work, kRuns times; keeps the fastest run. False when a run failed.
-bool timed(Timing& t, const std::function<void()>& prepare, const std::function<bool()>& work) {
+// Runs prepare (untimed) and then work, rounds() times; the least wall and processor time. False when a
+// round failed.
+bool timed(bench::Timing& t, const std::function<void()>& prepare, const std::function<bool()>& work) {
     bool ok = true;
-    t.seconds = -1;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int round = 0; round < rounds(); ++round) {
         prepare();
+        const double cpu = bench::cpuSeconds();
         QElapsedTimer clock;
-        const double cpu = cpuSeconds();
         clock.start();
         ok = work() && ok;
-        const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-        if (t.seconds < 0 || seconds < t.seconds) {
-            t.seconds = seconds;
-            t.cpu = cpuSeconds() - cpu;
-        }
+        t.wall = std::min(t.wall, bench::seconds(clock));
+        t.cpu = std::min(t.cpu, bench::cpuSeconds() - cpu);
     }
     return ok;
+}
+
+// The peak of a phase alone: memory the earlier phases freed is handed back first.
+void startPeak() {
+    malloc_trim(0);
+    bench::resetPeakMemory();
 }
 
 double megabytes(const QString& path) {
@@ -82,100 +82,171 @@ QString blankDatabase(const QString& path) {
     return path;
 }
 
-bool runSqlite(const QString& shell, const QStringList& args, const QString& outFile) {
+// The sqlite3 shell runs as a child process: only its wall time is known here.
+bool runShell(const QString& shell, const QStringList& args, const QString& outFile) {
     QProcess p;
     if (!outFile.isEmpty()) p.setStandardOutputFile(outFile);
     p.start(shell, args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-// The sqlite3 shell runs as a child process: its processor time is not counted here ("-").
-void line(const char* what, const Timing& t, long rows) {
-    const bool child = QByteArray(what).contains("sqlite3");
-    std::printf("  %-27s %8.3f s %8s %8.1f MB %9.1f MB/s %11.0f rows/s\n", what, t.seconds,
-                child ? "-" : qPrintable(QStringLiteral("%1 s").arg(t.cpu, 0, 'f', 3)), t.megabytes,
-                t.megabytes / t.seconds, static_cast<double>(rows) / t.seconds);
+// The backup's statements through the C API, every value fetched.
+bool selectEveryTable(const QString& dbPath) {
+    Connection db;
+    db.open(dbPath);
+    for (const QString& table : XmlBackupWriter::tables()) {
+        const QByteArray sql = "Select * from " + table.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return false;
+        bench::fetchAll(statement);
+        sqlite3_finalize(statement);
+    }
+    return true;
+}
+
+// A dump loaded statement by statement through the C API, read a block at a time.
+bool loadDump(const QString& dumpPath, const QString& dbPath) {
+    QFile dump(dumpPath);
+    if (!dump.open(QIODevice::ReadOnly)) return false;
+    Connection db;
+    db.open(dbPath, true);
+    QByteArray pending;
+    while (!dump.atEnd()) {
+        pending += dump.readLine();
+        if (!sqlite3_complete(pending.constData())) continue;
+        const char* tail = pending.constData();
+        while (*tail) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db.handle(), tail, -1, &statement, &tail) != SQLITE_OK) return false;
+            if (!statement) break;
+            bench::fetchAll(statement);
+            sqlite3_finalize(statement);
+        }
+        pending.clear();
+    }
+    return true;
+}
+
+void line(const char* what, const bench::Timing& t, double sizeMb) {
+    std::printf("  %-40s %9.3f s %9s %9.1f MB\n", what, t.wall,
+                t.cpu < 1e8 ? qPrintable(QStringLiteral("%1 s").arg(t.cpu, 0, 'f', 3)) : "-", sizeMb);
 }
 
 void benchmark(const QString& folder, int companies, const QString& shell) {
     const QString n = QString::number(companies);
     const QString source = blankDatabase(folder + QStringLiteral("/source-") + n + QStringLiteral(".db"));
+    if (!bench::fillCampaign(source, companies, 1, bench::Proportions{5, 10})) return;
     long rows = 0;
     {
         Connection db;
         db.open(source);
-        QElapsedTimer clock;
-        clock.start();
-        bench::fillDatabase(db, companies);
         for (const QString& table : XmlBackupWriter::tables())
-            rows += db.execute(QStringLiteral("SELECT count(*) FROM ") + table)
-                        ->rows()
-                        .front()
-                        .front()
-                        .toLongLong();
-        std::printf("\nN = %d companies: %ld rows in the twelve backup tables (generated in %.1f s)\n",
-                    companies, rows, static_cast<double>(clock.elapsed()) / 1000.0);
+            rows += db.execute(QStringLiteral("SELECT count(*) FROM ") + table)->at(0, 0).toLongLong();
     }
+    std::printf("\nN = %d companies: %ld rows in the twelve backup tables\n", companies, rows);
     const auto nothing = [] {};
 
     const QString xml = QStringLiteral("backup-") + n + QStringLiteral(".xml");
     const QString xmlPath = folder + QLatin1Char('/') + xml;
-    Timing backup, parse, restore, dump, load;
+    bench::Timing backup, selects, restore, dumpLoad, dump, load;
     dataZQ& src = gatewayOver(source);
+    startPeak();
     if (!timed(backup, nothing, [&] { return src.createXML(xml, true); }))
         std::printf("  createXML failed\n");
-    backup.megabytes = parse.megabytes = restore.megabytes = megabytes(xmlPath);
-    const double peakAfterBackup = peakMegabytes();
+    const double peakBackup = bench::peakMegabytes();
+    timed(selects, nothing, [&] { return selectEveryTable(source); });
+    globalZQ::sharedData.reset();
 
+    // ZQ_BENCH_ONLY=restore: the restore alone, once, for a profiler.
+    if (qEnvironmentVariable("ZQ_BENCH_ONLY") == QLatin1String("restore")) {
+        const QString restored = folder + QStringLiteral("/restored-") + n + QStringLiteral(".db");
+        QFile::remove(restored);
+        dataZQ& target = gatewayOver(blankDatabase(restored));
+        QElapsedTimer t;
+        t.start();
+        const bool ok = target.importXML(xmlPath);
+        std::printf("  restore alone: %s in %.3f s, peak %.0f MB\n", ok ? "done" : "failed",
+                    bench::seconds(t), bench::peakMegabytes());
+        globalZQ::sharedData.reset();
+        for (const QString& path : {xmlPath, restored, source})
+            QFile::remove(path);
+        return;
+    }
     const QString restored = folder + QStringLiteral("/restored-") + n + QStringLiteral(".db");
     dataZQ* target = nullptr;
     const auto freshTarget = [&] {
         globalZQ::sharedData.reset();
         QFile::remove(restored);
         target = &gatewayOver(blankDatabase(restored));
+        startPeak();
     };
-    if (!timed(restore, freshTarget, [&] { return target->importXML(xmlPath); }))
+    double peakRestore = 0;
+    if (!timed(restore, freshTarget, [&] {
+            const bool ok = target->importXML(xmlPath);
+            peakRestore = std::max(peakRestore, bench::peakMegabytes());
+            return ok;
+        }))
         std::printf("  importXML failed: %s\n", qPrintable(globalZQ::xmlImportStatus));
-    globalZQ::sharedData.reset();
-    const double peakAfterRestore = peakMegabytes();
-    // The parse of the whole file comes last: its document would set the peak of everything after it.
-    timed(parse, nothing, [&] {
-        pugi::xml_document doc;
-        return static_cast<bool>(doc.load_file(xmlPath.toUtf8().constData()));
-    });
 
+    // The first contact save after the restore, and a later one.
+    bench::Timing firstSave, laterSave;
+    {
+        dataZQ& db = *target;
+        int key = db.getExecQueryRecords("SELECT max(ContactKey) / 2 FROM Contact")->at(0, 0).toInt();
+        ContactValues v;
+        v.firstName = QStringLiteral("Saved");
+        v.lastName = QStringLiteral("After");
+        v.addressKey = db.getExecQueryRecords("SELECT AddressKey FROM Contact WHERE ContactKey=?", {key})
+                           ->at(0, 0)
+                           .toInt();
+        for (bench::Timing* save : {&firstSave, &laterSave}) {
+            const double cpu = bench::cpuSeconds();
+            QElapsedTimer t;
+            t.start();
+            const auto saved = ContactStore(db).save(v, key);
+            *save = {bench::seconds(t), bench::cpuSeconds() - cpu};
+            if (saved) key = saved->contactKey;
+        }
+    }
+    globalZQ::sharedData.reset();
+
+    const QString dumpPath = folder + QStringLiteral("/dump-") + n + QStringLiteral(".sql");
+    const QString fresh = folder + QStringLiteral("/loaded-") + n + QStringLiteral(".db");
     if (!shell.isEmpty()) {
-        const QString dumpPath = folder + QStringLiteral("/dump-") + n + QStringLiteral(".sql");
         const QStringList dumpArgs{QStringLiteral("-batch"), source,
                                    QStringLiteral(".dump ") +
                                        XmlBackupWriter::tables().join(QLatin1Char(' '))};
-        if (!timed(dump, nothing, [&] { return runSqlite(shell, dumpArgs, dumpPath); }))
+        if (!timed(dump, nothing, [&] { return runShell(shell, dumpArgs, dumpPath); }))
             std::printf("  sqlite3 .dump failed\n");
-        dump.megabytes = load.megabytes = megabytes(dumpPath);
-        const QString fresh = folder + QStringLiteral("/loaded-") + n + QStringLiteral(".db");
         const QStringList loadArgs{QStringLiteral("-batch"), fresh, QStringLiteral(".read ") + dumpPath};
         if (!timed(
-                load, [&] { QFile::remove(fresh); }, [&] { return runSqlite(shell, loadArgs, QString()); }))
-            std::printf("  sqlite3 load failed\n");
+                load, [&] { QFile::remove(fresh); }, [&] { return runShell(shell, loadArgs, QString()); }))
+            std::printf("  sqlite3 .read failed\n");
+        dump.cpu = load.cpu = 1e9; // a child's: not known here
+        if (!timed(
+                dumpLoad, [&] { QFile::remove(fresh); }, [&] { return loadDump(dumpPath, fresh); }))
+            std::printf("  loading the dump through the C API failed\n");
     }
 
-    std::printf("  %-27s %10s %10s %11s %14s %16s\n", "(best of 3)", "wall", "cpu", "size", "throughput",
-                "rows");
-    line("backup: createXML", backup, rows);
-    if (!shell.isEmpty()) line("floor: sqlite3 .dump", dump, rows);
-    line("restore: importXML", restore, rows);
-    if (!shell.isEmpty()) line("floor: sqlite3 load dump", load, rows);
-    line("floor: pugixml parse only", parse, rows);
-    if (!shell.isEmpty())
-        std::printf("  ratios (wall): createXML / .dump = %.1f x, importXML / load dump = %.1f x, ",
-                    backup.seconds / dump.seconds, restore.seconds / load.seconds);
-    else
-        std::printf("  ratios (wall): ");
-    std::printf("importXML / pugixml parse = %.1f x\n", restore.seconds / parse.seconds);
-    std::printf(
-        "  peak resident memory of the process (generator included): %.0f MB after the backups, %.0f MB "
-        "after the restores\n",
-        peakAfterBackup, peakAfterRestore);
+    std::printf("  %-40s %11s %11s %12s\n", "(best of the rounds)", "wall", "cpu", "file");
+    line("backup: createXML", backup, megabytes(xmlPath));
+    line("  floor: its SELECTs through the C API", selects, 0);
+    line("  sqlite3 .dump", dump, megabytes(dumpPath));
+    line("restore: importXML", restore, megabytes(xmlPath));
+    line("  floor: the dump through the C API", dumpLoad, 0);
+    line("  sqlite3 .read of the dump", load, 0);
+    std::printf("  ratios (wall): backup / SELECTs %.2fx, backup / .dump %.2fx (goal <= 2); restore / dump "
+                "through the C API %.2fx, restore / .read %.2fx (goal <= 2.5)\n",
+                backup.wall / selects.wall, backup.wall / dump.wall, restore.wall / dumpLoad.wall,
+                restore.wall / load.wall);
+    std::printf("  ratio (cpu): backup / SELECTs %.2fx, restore / dump through the C API %.2fx\n",
+                backup.cpu / selects.cpu, restore.cpu / dumpLoad.cpu);
+    std::printf("  peak resident memory: backup %.0f MB, restore %.0f MB (goal < 60 MB)\n", peakBackup,
+                peakRestore);
+    bench::timingRow("first contact save after / a later one", firstSave, laterSave, 1e3, "ms");
+    for (const QString& path : {xmlPath, dumpPath, fresh, restored, source})
+        QFile::remove(path);
 }
 
 } // namespace
@@ -194,14 +265,12 @@ int main(int argc, char** argv) {
                  QStringLiteral("1.9.7"));
 
     bench::printLoad();
+    bench::CountingPresenter presenter;
+    setMessagePresenter(&presenter);
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    if (shell.isEmpty()) std::printf("sqlite3 shell not found: the sqlite3 floor is left out\n");
+    if (shell.isEmpty())
+        std::printf("sqlite3 shell not found: the shell's and the dump's floors are left out\n");
     for (int companies : sizes)
         if (companies > 0) benchmark(folder, companies, shell);
-
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("\npeak resident memory of this process: %.0f MB\n",
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
-    return 0;
+    return bench::finish(presenter);
 }

@@ -116,11 +116,14 @@ void frmEvCal::cmdAdd1_Click() {
 }
 
 void frmEvCal::cmdRemove1_Click() {
-    // A new item has no row yet: there is nothing to delete.
-    if (openItemKey <= 0) return;
     if (msgE(this, QStringLiteral("Are you sure you want to delete this entry?"), 4,
              QStringLiteral("Delete Event")) == kAnswerNo)
         return;
+    // An item never saved has no row: deleting it only puts the editor away.
+    if (openItemKey <= 0) {
+        closeEvent();
+        return;
+    }
     if (!EventStore(globalZQ::data()).remove(openItemKey)) return;
     openItemKey = 0;
     redraw();

@@ -33,7 +33,8 @@ qint64 hourBoundaries(const QDateTime& from, const QDateTime& to) {
 }
 } // namespace
 
-frmReminder::frmReminder(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+frmReminder::frmReminder(QWidget* owner, ScreenHost* host)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), m_host(host) {
     setObjectName(QStringLiteral("frmReminder"));
     setWindowTitle(QStringLiteral("Event Reminder"));
     setFixedSize(620, 300);
@@ -319,7 +320,7 @@ void frmReminder::lvwRemind_DblClick(QTreeWidgetItem* line) {
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Open Calendar Screen"));
     // The calendar holds modalBusy while it is open, so no scan rebuilds the list meanwhile; nothing is
     // refreshed when it closes.
-    frmEvCal calendar;
+    frmEvCal calendar(nullptr, m_host);
     calendar.openEventKey = m_reminderKey;
     calendar.exec();
 }

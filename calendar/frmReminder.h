@@ -10,15 +10,17 @@ class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+class ScreenHost;
 
 // The reminder window. The main window creates the one instance of the run at start-up, shows it
 // modeless as its owner, arms its timer and hides it. The window stays hidden until a scan of the events
 // finds reminders that are due; it then lists them and plays the alarm sound. No scan runs while
-// modalBusy is set.
+// modalBusy is set. The main window hands itself in as host, so that the calendar opened from a line
+// can show its linked contact there.
 class frmReminder : public QWidget {
     Q_OBJECT
 public:
-    explicit frmReminder(QWidget* owner);
+    explicit frmReminder(QWidget* owner, ScreenHost* host = nullptr);
     ~frmReminder() override;
 
     QLabel* imgdragbar;
@@ -68,6 +70,7 @@ private:
     void removeSelectedLine();
     void showMain();
 
+    ScreenHost* m_host = nullptr;
     int m_reminderKey = 0;    // EventKey of the selected line
     QString m_loadedInterval; // the text txtInterval was loaded with
     bool m_unloaded = false;

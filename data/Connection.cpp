@@ -296,45 +296,89 @@ void Connection::clearStatements() {
 
 RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
     auto result = std::make_shared<Recordset>();
-    step(sql, params, readOnly, *result, {});
+    QStringList names;
+    step(
+        sql, params, readOnly, true,
+        [&result](sqlite3_stmt* stmt, int columns) { addRow(stmt, columns, *result); }, &names);
+    result->setFieldNames(std::move(names));
     return result;
 }
 
 QStringList Connection::stream(const QString& sql, const QVariantList& params,
-                               const std::function<void(const Recordset& row)>& onRow) {
-    Recordset row;
-    step(sql, params, false, row, onRow);
-    return row.fieldNames();
+                               const std::function<void(const StatementRow& row)>& onRow) {
+    // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
+    QStringList names;
+    step(
+        sql, params, false, false, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); }, &names);
+    return names;
 }
 
-void Connection::step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-                      const std::function<void(const Recordset& row)>& onRow) {
+qint64 Connection::forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<void(const StatementRow& row)>& onRow) {
+    return step(
+        sql, params, false, true, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); }, nullptr);
+}
+
+qint64 Connection::step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                        const std::function<void(sqlite3_stmt* statement, int columns)>& onRow,
+                        QStringList* names) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
     bool kept = false;
-    // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
-    sqlite3_stmt* stmt = prepare(sql, readOnly, !onRow, &kept);
+    sqlite3_stmt* stmt = prepare(sql, readOnly, keep, &kept);
     const InUse inUse{stmt, kept};
     bindAll(stmt, params);
 
     const int cols = sqlite3_column_count(stmt);
-    QStringList names;
-    names.reserve(cols);
-    for (int i = 0; i < cols; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    out.setFieldNames(std::move(names));
+    if (names) {
+        names->reserve(cols);
+        for (int i = 0; i < cols; ++i)
+            *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    }
+    qint64 rows = 0;
     for (;;) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE) return rows;
         if (rc != SQLITE_ROW) fail(rc);
-        if (onRow) out.clearRows();
-        addRow(stmt, cols, out);
-        if (onRow) {
-            out.moveFirst();
-            onRow(out);
-        }
+        ++rows;
+        onRow(stmt, cols);
     }
+}
+
+int StatementRow::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QByteArray StatementRow::columnName(int column) const {
+    return QByteArray(sqlite3_column_name(m_stmt, column));
+}
+
+StatementRow::Type StatementRow::type(int column) const {
+    return static_cast<Type>(sqlite3_column_type(m_stmt, column));
+}
+
+qint64 StatementRow::integer(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double StatementRow::real(int column) const {
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArrayView StatementRow::bytes(int column) const {
+    const void* data = nullptr;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_TEXT:
+        data = sqlite3_column_text(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        data = sqlite3_column_blob(m_stmt, column);
+        break;
+    default:
+        return {};
+    }
+    return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
 }
 
 StoredValue StatementRow::value(int column) const {
@@ -370,26 +414,6 @@ int StatementRow::columnIndex(const QString& name) const {
         if (name.compare(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), Qt::CaseInsensitive) == 0)
             return i;
     throwItemNotFound();
-}
-
-qint64 Connection::forEachRow(const QString& sql, const QVariantList& params,
-                              const std::function<void(const StatementRow& row)>& onRow) {
-    if (!m_db)
-        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
-                      kSqliteSource);
-    bool kept = false;
-    sqlite3_stmt* stmt = prepare(sql, false, true, &kept);
-    const InUse inUse{stmt, kept};
-    bindAll(stmt, params);
-    const StatementRow row(stmt);
-    qint64 rows = 0;
-    for (;;) {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) return rows;
-        if (rc != SQLITE_ROW) fail(rc);
-        ++rows;
-        onRow(row);
-    }
 }
 
 void Connection::executeScript(const QString& sql) {

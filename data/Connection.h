@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -11,17 +12,27 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One row of a statement as SQLite steps through it, read where SQLite holds it: valid only while it is
-// handed out. Its readings are those of a recordset (StoredValue); columns by 0-based index.
+// The current row of a running statement, read where SQLite keeps it: valid only during the call it is
+// handed to, and nothing is copied unless the reader copies it. Columns by 0-based index.
 class StatementRow {
 public:
-    explicit StatementRow(sqlite3_stmt* statement) : m_stmt(statement) {}
+    enum Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 }; // SQLite's own codes
+    int columnCount() const;
+    QByteArray columnName(int column) const;
+    Type type(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The bytes of a text (UTF-8, as stored) or a blob; empty for the other types.
+    QByteArrayView bytes(int column) const;
+    // The value with the readings of a recordset.
     StoredValue value(int column) const;
-    bool isNull(int column) const { return value(column).type == StoredValue::Null; }
+    bool isNull(int column) const { return type(column) == Null; }
     // The column of that name, ignoring case; one that is not there throws as a recordset's lookup does.
     int columnIndex(const QString& name) const;
 
 private:
+    friend class Connection;
+    explicit StatementRow(sqlite3_stmt* statement) : m_stmt(statement) {}
     sqlite3_stmt* m_stmt;
 };
 
@@ -49,14 +60,12 @@ public:
     // Runs one statement that may only read: anything that would write, attach or change the schema is
     // refused before it runs. For statement texts that come from files.
     RecordsetPtr executeReadOnly(const QString& sql, const QVariantList& params = {});
-    // Runs one statement and hands its rows to onRow one at a time, each as a recordset of that one row
-    // (on it), so a result of any size is never held whole. An exception from onRow ends the run. Gives the
-    // statement's column names.
+    // Runs one statement and hands its rows to onRow one at a time, as SQLite steps to them, so a result
+    // of any size is never held. An exception from onRow ends the run. Gives the statement's column names.
     QStringList stream(const QString& sql, const QVariantList& params,
-                       const std::function<void(const Recordset& row)>& onRow);
-    // Runs one statement and hands its rows to onRow as SQLite steps through them, none of them kept: the
-    // quickest read of many rows. The statement is kept like those of execute, so onRow must not run
-    // statements on this connection. An exception from onRow ends the run. Gives the number of rows.
+                       const std::function<void(const StatementRow& row)>& onRow);
+    // The same with the statement kept like those of execute, for the quickest read of many rows again and
+    // again: onRow must not run statements on this connection. Gives the number of rows.
     qint64 forEachRow(const QString& sql, const QVariantList& params,
                       const std::function<void(const StatementRow& row)>& onRow);
     // Runs a script of several statements without parameters (schema creation).
@@ -73,9 +82,10 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool keep, bool* kept);
     void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
-    // Runs a statement into out: every row, or (with onRow) one row at a time.
-    void step(const QString& sql, const QVariantList& params, bool readOnly, Recordset& out,
-              const std::function<void(const Recordset& row)>& onRow);
+    // Runs a statement (a kept one with keep), handing each row to onRow; puts its column names into
+    // *names unless that is null. Gives the number of rows.
+    qint64 step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                const std::function<void(sqlite3_stmt* statement, int columns)>& onRow, QStringList* names);
     [[noreturn]] void fail(int rc) const;
     sqlite3* m_db = nullptr;
     QString m_path;

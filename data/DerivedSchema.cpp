@@ -164,6 +164,11 @@ std::vector<Group> groups() {
              {"ContactAddress", "CREATE INDEX ContactAddress ON Contact(AddressKey)"},
              {"CompanyAddress", "CREATE INDEX CompanyAddress ON Company(AddressKey)"},
              {"EventContact", "CREATE INDEX EventContact ON Event(ContactKey)"},
+             {"EventCompany", "CREATE INDEX EventCompany ON Event(CompanyKey)"},
+             {"EventPosition", "CREATE INDEX EventPosition ON Event(PositionKey)"},
+             {"CProfileCompany", "CREATE INDEX CProfileCompany ON CProfile(CompanyKey)"},
+             {"JProfileCompany", "CREATE INDEX JProfileCompany ON JProfile(CompanyKey)"},
+             {"JProfilePosition", "CREATE INDEX JProfilePosition ON JProfile(PositionKey)"},
              {"ContactByName", "CREATE INDEX ContactByName ON Contact(CompanyKey,FirstName,LastName) WHERE "
                                "FirstName IS NOT NULL"},
              {"PositionByTitle",
@@ -191,6 +196,23 @@ TextIndex find(const QString& table, const QString& column, bool keyLists) {
             if (c.compare(column, Qt::CaseInsensitive) == 0) return {f.name, c, f.rowKey};
     }
     return {};
+}
+
+// A full-text index whose triggers deferFullText() has swapped on this connection keeps its new rows in a
+// table of the connection's own.
+QString pendingTable(const FullText& f) {
+    return f.name + QStringLiteral("_pending");
+}
+
+bool deferred(Connection& db, const FullText& f) {
+    return !db.execute(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type='table' AND name=?"),
+                       {pendingTable(f)})
+                ->isEmpty();
+}
+
+bool indexed(Connection& db, const FullText& f) {
+    return !db.execute(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {f.name})
+                ->isEmpty();
 }
 
 } // namespace
@@ -244,6 +266,63 @@ void dropFullText(Connection& db) {
         for (const char* trigger : {"_insert", "_delete", "_update"})
             db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1%2\"").arg(f.name, QLatin1String(trigger)));
         db.execute(QStringLiteral("DROP TABLE IF EXISTS \"%1\"").arg(f.name));
+    }
+}
+
+void settleAddressChecks(Connection& db) {
+    db.execute(
+        QStringLiteral("DELETE FROM AddressToCheck WHERE NOT EXISTS (SELECT 1 FROM Address WHERE "
+                       "Address.AddressKey=AddressToCheck.AddressKey) OR EXISTS (SELECT 1 FROM Contact WHERE "
+                       "Contact.AddressKey=AddressToCheck.AddressKey) OR EXISTS (SELECT 1 FROM Company WHERE "
+                       "Company.AddressKey=AddressToCheck.AddressKey)"));
+}
+
+void deferFullText(Connection& db, const QStringList& tables) {
+    for (const FullText& f : fullTexts()) {
+        if (!tables.contains(f.table, Qt::CaseInsensitive) || !indexed(db, f) || deferred(db, f)) continue;
+        const Group g = fullTextGroup(f);
+        for (size_t i = 1; i < g.objects.size(); ++i)
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS main.\"%1\"").arg(g.objects[i].name));
+        const QString pending = pendingTable(f);
+        const QString cols = f.columns.join(QLatin1Char(','));
+        // A row that was indexed before leaves the index with its old values, at once; a row the job
+        // inserted is only noted, and is indexed as it stands at the end.
+        const QString leave =
+            QStringLiteral("INSERT INTO %1(%1,rowid,%2) SELECT 'delete',old.%3,%4 WHERE NOT "
+                           "EXISTS (SELECT 1 FROM %5 WHERE id=old.%3); DELETE FROM %5 WHERE "
+                           "id=old.%3;")
+                .arg(f.name, cols, f.rowKey, prefixed(QStringLiteral("old."), f.columns), pending);
+        const QString note =
+            QStringLiteral("INSERT OR IGNORE INTO %1(id) VALUES(new.%2);").arg(pending, f.rowKey);
+        const QString watched =
+            f.rowKey == QLatin1String("rowid") ? cols : f.rowKey + QLatin1Char(',') + cols;
+        for (const QString& sql :
+             {QStringLiteral("CREATE TEMP TABLE %1(id INTEGER PRIMARY KEY)").arg(pending),
+              QStringLiteral("CREATE TEMP TRIGGER %1_insert AFTER INSERT ON main.%2 BEGIN %3 END")
+                  .arg(pending, f.table, note),
+              QStringLiteral("CREATE TEMP TRIGGER %1_delete AFTER DELETE ON main.%2 BEGIN %3 END")
+                  .arg(pending, f.table, leave),
+              QStringLiteral("CREATE TEMP TRIGGER %1_update AFTER UPDATE OF %2 ON main.%3 BEGIN %4 %5 END")
+                  .arg(pending, watched, f.table, leave, note)})
+            db.execute(sql);
+    }
+}
+
+void catchUpFullText(Connection& db) {
+    for (const FullText& f : fullTexts()) {
+        if (!deferred(db, f)) continue;
+        const QString pending = pendingTable(f);
+        const QString cols = f.columns.join(QLatin1Char(','));
+        db.execute(
+            QStringLiteral("INSERT INTO main.%1(rowid,%2) SELECT %3,%2 FROM main.%4 WHERE %3 IN (SELECT id "
+                           "FROM temp.%5)")
+                .arg(f.name, cols, f.rowKey, f.table, pending));
+        for (const char* trigger : {"_insert", "_delete", "_update"})
+            db.execute(QStringLiteral("DROP TRIGGER temp.%1%2").arg(pending, QLatin1String(trigger)));
+        db.execute(QStringLiteral("DROP TABLE temp.%1").arg(pending));
+        const Group g = fullTextGroup(f);
+        for (size_t i = 1; i < g.objects.size(); ++i)
+            db.execute(g.objects[i].sql);
     }
 }
 

@@ -12,7 +12,9 @@ class Connection;
 // backup carries it.
 //
 //  - Indexes on the columns that saves and imports look rows up by: the address keys of contacts and
-//    companies, the contact key of events, and the names a merge import looks records up by. The name
+//    companies, the contact, company and position keys of events and the company and position keys of
+//    the questionnaire answers (a save re-points them, a removal deletes by them), and the names a merge
+//    import looks records up by. The name
 //    indexes are partial (rows whose name is not Null), so that only a statement that asks for a name
 //    can use them and no other statement changes the order it reads rows in.
 //  - Full-text indexes (SQLite FTS5) over the text columns of the keyword search, with the trigram
@@ -33,6 +35,20 @@ void ensure(Connection& db);
 // restore): it writes them faster without, and ensure() builds them again from the rows in one go. Run
 // both in the job's transaction, so that a job undone leaves the indexes as they were. Throws DbError.
 void dropFullText(Connection& db);
+
+// Takes off the address check list every address that is in use or no longer there, so that what stays is
+// exactly what the next purge deletes. A job that writes many addresses (a restore, an import) settles the
+// list in its own transaction, so the first save after it costs what any other does. Throws DbError.
+void settleAddressChecks(Connection& db);
+
+// For a job that writes many rows in one transaction with a savepoint per record (the imports): SQLite
+// writes a full-text index to the disk at every savepoint, so the indexes over the given tables are not
+// written row by row from here on. Rows the job inserts are noted, and catchUpFullText() indexes them in
+// one pass before the job commits; a row that was there before and is changed or deleted meanwhile leaves
+// its index at once, as always. The triggers are swapped for the connection's own inside the job's
+// transaction, so a job rolled back leaves them (and the indexes) as they were. Both throw DbError.
+void deferFullText(Connection& db, const QStringList& tables);
+void catchUpFullText(Connection& db);
 
 // The full-text index over a text column, by table and column name (ignoring case): the index's name
 // and the column's name there; empty text when the column has none.

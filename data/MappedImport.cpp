@@ -109,6 +109,9 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
 
     try {
         dataZQ::Transaction tx(m_db);
+        // The full-text indexes of the new rows are written once, at the end, not at every record's
+        // savepoint.
+        m_db.deferTextIndexes({kCompany, kContact});
         for (int i = first; i <= last; ++i) {
             if (progress) progress(i);
             if (store(records.at(static_cast<std::size_t>(i - 1)), i, result) == Outcome::Refused &&
@@ -117,6 +120,8 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
                     QStringLiteral("the database ended the import's transaction after record %1").arg(i), 0,
                     QStringLiteral("Import"));
         }
+        m_db.catchUpTextIndexes();
+        m_db.settleAddressChecks();
         tx.commit();
     } catch (const DbError& e) {
         Result failed;

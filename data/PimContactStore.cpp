@@ -49,6 +49,9 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
     Result result;
     try {
         dataZQ::Transaction tx(m_db);
+        // The full-text indexes of the new rows are written once, at the end, not at every entry's
+        // savepoint.
+        m_db.deferTextIndexes({kCompany, kContact});
         for (const Entry& entry : entries) {
             QString reason;
             bool stored = false;
@@ -70,6 +73,8 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
                 throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name),
                               0, QStringLiteral("Import"));
         }
+        m_db.catchUpTextIndexes();
+        m_db.settleAddressChecks();
         tx.commit();
     } catch (const DbError& e) {
         Result lost;
@@ -214,6 +219,7 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                             {QStringLiteral("CompanyKey"), companyKey}},
                            QString(), 1) == 0)
             return false;
+        m_db.settleAddressChecks();
         tx.commit();
         return true;
     } catch (const DbError& e) {

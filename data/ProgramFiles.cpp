@@ -4,6 +4,7 @@
 #include "data/dataZQ.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,26 @@ const QStringList& shippedNames() {
     static const QStringList names{QStringLiteral("Plenwick.dsn"), QStringLiteral("eula.dat"),
                                    QStringLiteral("zarqen"),       QStringLiteral("ZQSetup"),
                                    QStringLiteral("ZQUninstall"),  QStringLiteral("images"),
-                                   QStringLiteral("ZQHelp"),       QStringLiteral("blank")};
+                                   QStringLiteral("ZQHelp"),       QStringLiteral("blank"),
+                                   QStringLiteral("upgrade.txt"),  QStringLiteral("ZQInstall.lst")};
+    return names;
+}
+
+// What the install laid into a folder, as its lists name it: the build's upgrade.txt (also laid out by
+// `cmake --install`) and ZQSetup's manifest ZQInstall.lst. One path relative to the folder per line,
+// possibly in double quotes; a file added to a later version is listed there too.
+QStringList listedFiles(const QString& folder) {
+    constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
+    QStringList names;
+    for (const QString& list : {QStringLiteral("upgrade.txt"), QStringLiteral("ZQInstall.lst")}) {
+        QFile file(QDir(folder).filePath(list));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (QString line : platform::decodeText(file.read(kMaxListBytes)).split(QLatin1Char('\n'))) {
+            line.remove(QLatin1Char('"'));
+            line.remove(QChar(0xFEFF));
+            if (!line.trimmed().isEmpty()) names << QDir::cleanPath(line.trimmed());
+        }
+    }
     return names;
 }
 
@@ -70,8 +90,16 @@ bool owns(const QString& path, const QString& databasePath) {
     if (isDatabase(path, dbq) || isDatabase(path, databasePath)) return true;
     if (same(path, LogFiles::opLogPath()) || same(path, LogFiles::errorLogPath())) return true;
     if (same(path, QFile::symLinkTarget(QStringLiteral("/proc/self/exe")))) return true;
-    for (const QString& folder : {platform::programFolder(), platform::executableFolder()})
-        if (isShipped(inside(path, folder), path)) return true;
+    // A shipped file is read from the program folder before the executable's, so a name either folder's
+    // list gives is refused in both.
+    const QStringList folders{platform::programFolder(), platform::executableFolder()};
+    QStringList listed;
+    for (const QString& folder : folders)
+        listed << listedFiles(folder);
+    for (const QString& folder : folders) {
+        const QString relative = inside(path, folder);
+        if (isShipped(relative, path) || (!relative.isEmpty() && listed.contains(relative))) return true;
+    }
     return false;
 }
 

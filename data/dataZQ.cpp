@@ -303,6 +303,14 @@ QString dataZQ::nzString(const QVariant& value) {
     return variantText(value);
 }
 
+void dataZQ::deferTextIndexes(const QStringList& tables) {
+    DerivedSchema::deferFullText(m_conn, tables);
+}
+
+void dataZQ::catchUpTextIndexes() {
+    DerivedSchema::catchUpFullText(m_conn);
+}
+
 // ---- Transactions ------------------------------------------------------------------------------------
 
 dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {

@@ -255,6 +255,15 @@ public:
     // Empty text for Null, else the value as text.
     static QString nzString(const QVariant& value);
 
+    // ---- Long jobs inside one transaction ----------------------------------------------------------
+    // An import's bulk upkeep of what the database keeps beside its tables (see DerivedSchema): the
+    // full-text indexes of the tables it inserts into caught up in one pass at its end instead of at every
+    // record's savepoint, and the address check list settled. Run inside the job's transaction; each
+    // throws DbError.
+    void deferTextIndexes(const QStringList& tables);
+    void catchUpTextIndexes();
+    void settleAddressChecks();
+
     // ---- Transactions -----------------------------------------------------------------------------
     // A scoped transaction: the outermost guard opens a transaction, a guard inside an open one opens a
     // savepoint. Without commit() the guard rolls its work back when it goes out of scope, so an

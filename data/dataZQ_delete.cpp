@@ -1,7 +1,7 @@
 // Deletion by name and by key, the company cascade, and the re-keying of every reference to a company or
 // contact that a whole-record save gave a new key. Every cascade and re-keying runs in one transaction.
-#include "data/GatewayReads.h"
 #include "data/DerivedSchema.h"
+#include "data/GatewayReads.h"
 #include "data/KeyList.h"
 #include "data/dataZQ.h"
 
@@ -151,6 +151,10 @@ void dataZQ::purgeOrphanAddresses() {
         delRecord(unused->at(row, 0).toInt(), QStringLiteral("Address"));
     // Every address on the list has been looked at: the unused ones are gone, the others are in use.
     execQuery(QStringLiteral("DELETE FROM AddressToCheck"));
+}
+
+void dataZQ::settleAddressChecks() {
+    DerivedSchema::settleAddressChecks(m_conn);
 }
 
 int dataZQ::updateContactList(int newKey, int oldKey, const QString& table, int level) {

@@ -46,7 +46,7 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
             sql = QStringLiteral("Select * from ") + table;
             writer.beginTable(table);
             const QStringList columns =
-                m_conn.stream(sql, {}, [&writer](const Recordset& row) { writer.record(row); });
+                m_conn.stream(sql, {}, [&writer](const StatementRow& row) { writer.record(row); });
             // The current recordset is the table's, read to its end.
             rs = std::make_shared<Recordset>(columns, std::vector<QVariantList>{});
             writer.endTable();
@@ -182,6 +182,9 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
             if (restore) DerivedSchema::dropFullText(m_conn);
             import.run();
         }
+        // The addresses the import wrote are all in use, and those a restore removed are gone: off the check
+        // list with them, so the first save afterwards has no more to look at than any other.
+        DerivedSchema::settleAddressChecks(m_conn);
         if (restore) DerivedSchema::ensure(m_conn);
         sql = QStringLiteral("COMMIT");
         params.clear();

@@ -64,7 +64,7 @@ QFont narrowFont() {
 }
 } // namespace
 
-frmHistory::frmHistory(QWidget* owner) : QDialog(owner) {
+frmHistory::frmHistory(QWidget* owner, ScreenHost* host) : QDialog(owner), m_host(host) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("Contact History"));
     setFixedSize(780, 646);
@@ -203,7 +203,7 @@ bool frmHistory::Form_Unload() {
     QList<History> entries;
     for (int i = 1; i <= entryCount; ++i)
         entries << entry(i);
-    if (HistoryStore(globalZQ::data()).save(globalZQ::currentContactKey, entries)) {
+    if (HistoryStore(globalZQ::data()).save(m_contactKey, entries)) {
         historyChanged = false;
         return true;
     }

@@ -19,16 +19,20 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidgetItem;
+class ScreenHost;
 
 // The contact history window: a summary of how to reach the current contact (currentContactKey) and
 // every conversation held with that contact, one entry at a time in the entry frame. Entries are edited
 // in memory only; closing the window after an entry was added, updated or removed writes the contact's
 // whole history back (HistoryStore). Loading runs when the window is created, so the opener's labels set
-// afterwards stand. The window holds modalBusy from the end of its load until it closes.
+// afterwards stand. The window holds modalBusy from the end of its load until it closes. The contact and
+// its company are the ones current at the load: a calendar opened from here may show another contact on
+// the main window, and the history stays with its own. The main window is handed in as host, so that such
+// a calendar can show its linked contact there.
 class frmHistory : public QDialog {
     Q_OBJECT
 public:
-    explicit frmHistory(QWidget* owner = nullptr);
+    explicit frmHistory(QWidget* owner = nullptr, ScreenHost* host = nullptr);
     ~frmHistory() override;
 
     // ---- Controls: the contact ----------------------------------------------------------------------
@@ -123,6 +127,9 @@ private:
     // Appends to the mail import report as it stands.
     void appendReport(const QString& text);
 
+    ScreenHost* m_host = nullptr;
+    int m_contactKey = 0; // the contact whose history this is
+    QString m_company;    // and its company
     std::optional<globalZQ::ModalBusyHold> m_busy;
     bool m_capturing = false; // the mail capture runs: closing is refused
 };

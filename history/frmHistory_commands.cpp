@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 
 void frmHistory::cmdAddHistory_Click() {
-    const int key = globalZQ::currentContactKey;
+    const int key = m_contactKey;
     historyChanged = true;
     // With no row chosen since the window opened, Update adds an entry: the frame the user typed into is
     // the empty one of a new entry, not the first entry's.
@@ -39,7 +39,7 @@ void frmHistory::cmdAddHistory_Click() {
 }
 
 void frmHistory::cmdRemoveHistory_Click() {
-    const int key = globalZQ::currentContactKey;
+    const int key = m_contactKey;
     if (currentEntry <= 1) {
         msgE(
             this,
@@ -69,11 +69,11 @@ void frmHistory::cmdAddEvent_Click() {
     using namespace globalZQ;
     if (opLogging) operationLog().AddLog(QStringLiteral("Open Calendar Screen"));
     dataZQ& db = globalZQ::data();
-    frmEvCal calendar(nullptr);
+    frmEvCal calendar(nullptr, m_host);
     calendar.historyEventFlag = 1;
-    calendar.historyData.insert(QStringLiteral("H0"), currentCompany);
-    calendar.historyData.insert(QStringLiteral("H1"), db.getContactByKey(currentContactKey, 0));
-    const std::optional<QStringList> titles = db.getPositionNames(currentCompany);
+    calendar.historyData.insert(QStringLiteral("H0"), m_company);
+    calendar.historyData.insert(QStringLiteral("H1"), db.getContactByKey(m_contactKey, 0));
+    const std::optional<QStringList> titles = db.getPositionNames(m_company);
     calendar.historyData.insert(QStringLiteral("H2"),
                                 titles && !titles->isEmpty() ? titles->first() : QStringLiteral("NONE"));
     calendar.historyData.insert(QStringLiteral("H3"), cmbEventType->currentText());

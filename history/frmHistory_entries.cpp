@@ -46,7 +46,9 @@ void frmHistory::showText(QComboBox* box, const QString& text) {
 
 void frmHistory::Form_Load() {
     using namespace globalZQ;
-    const int key = currentContactKey;
+    m_contactKey = currentContactKey;
+    m_company = currentCompany;
+    const int key = m_contactKey;
     if (opLogging) operationLog().AddLog(QStringLiteral("Open Contact History for ") + QString::number(key));
     Image1->hide();
 

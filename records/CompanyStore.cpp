@@ -131,10 +131,13 @@ bool CompanyStore::erase(int companyKey) {
     const FailureWatch watch(m_db);
     dataZQ::Transaction tx(m_db);
     // The company's contacts leave every other record's key list before their rows go, so that no list
-    // keeps a key that names no row.
-    const std::optional<QList<int>> contacts = m_db.getContactKeys(companyKey);
+    // keeps a key that names no row. A company without contacts is no error here: the keys are read
+    // plainly, not through the reader that reports an empty result.
+    const RecordsetPtr contacts = m_db.getExecQueryRecords(
+        QStringLiteral("Select ContactKey from Contact where CompanyKey=?"), {companyKey});
     if (watch.failed() || !contacts) return false;
-    for (const int contact : *contacts) {
+    for (const QVariantList& row : contacts->rows()) {
+        const int contact = row.at(0).toInt();
         m_db.updateContactList(0, contact, QStringLiteral("Position"), 0);
         m_db.updateContactList(0, contact, QStringLiteral("Contact"), 0);
         if (watch.failed()) return false;

@@ -127,10 +127,11 @@ void frmeCompany::openCompanyProfile() {
                     0);
         return;
     }
-    // The questionnaire's Close stores the profile; the pointer then shows the new rank.
+    // However the questionnaire closes (its Close stores the profile, its Update Profile may have before
+    // a close by the title bar), the pointer then shows the stored rank.
     frmProfileComp profile(window());
-    connect(&profile, &frmProfileComp::profileClosed, this, [this] { adjustProfile(); });
     profile.exec();
+    adjustProfile();
 }
 
 void frmeCompany::txtAddress_DblClick() {

@@ -43,7 +43,7 @@ void frmeContact::openHistory() {
         m_host.setSimpleText(QStringLiteral("No Contact Selected."));
         return;
     }
-    frmHistory history(window());
+    frmHistory history(window(), &m_host);
     history.lblContactName->setText(cmbContacts->currentText());
     history.lblContactCompany->setText(m_host.companySelectorText());
     history.exec();

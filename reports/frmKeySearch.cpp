@@ -126,9 +126,10 @@ bool frmKeySearch::isOwnWindow(const QWindow* window) const {
 }
 
 void frmKeySearch::otherWindowActivated(QWindow* window) {
-    // No window: another application is active. The window's own message boxes do not count, so a
+    // No window: another application is active. The window's own message boxes do not count, nor does
+    // any window that comes up while a search runs (the gateway's boxes, owned by the main window): a
     // search that shows one cannot start itself again when the box closes.
-    if (window && !isOwnWindow(window)) m_refreshPending = true;
+    if (window && !m_searching && !isOwnWindow(window)) m_refreshPending = true;
 }
 
 void frmKeySearch::changeEvent(QEvent* event) {

@@ -69,4 +69,5 @@ private:
 
     ScreenHost& m_host;
     bool m_refreshPending = false;
+    bool m_searching = false; // a search runs
 };

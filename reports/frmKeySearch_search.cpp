@@ -5,13 +5,18 @@
 #include "reports/KeySearchArea.h"
 #include "reports/frmKeySearch.h"
 #include "shell/KeyedTree.h"
+#include "shell/MessageBoxPresenter.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 
 void frmKeySearch::runKeySearch() {
+    // Every window that comes up while the search runs belongs to it, the gateway's boxes included.
+    const QScopedValueRollback<bool> searching(m_searching, true);
+    const MessageBoxOwner boxes(this);
     const QString areaText = cmbSearchby->currentText();
     if (areaText.isEmpty() || areaText == QLatin1String("<CommandSet>")) {
         msgE(QStringLiteral("Appropriate search method not selected."));

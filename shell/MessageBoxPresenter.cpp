@@ -18,3 +18,14 @@ int MessageBoxPresenter::showMessage(const QString& text, int buttons, const QSt
     box.exec();
     return 1;
 }
+
+MessageBoxOwner::MessageBoxOwner(QWidget* owner)
+    : m_presenter(dynamic_cast<MessageBoxPresenter*>(messagePresenter())) {
+    if (!m_presenter) return;
+    m_previous = m_presenter->parent();
+    m_presenter->setParent(owner);
+}
+
+MessageBoxOwner::~MessageBoxOwner() {
+    if (m_presenter) m_presenter->setParent(m_previous);
+}

@@ -106,11 +106,13 @@ void frmData::TabStrip1_Click() {
             log(QStringLiteral("No companies, Pipeline aborted."));
             return;
         }
-        pipelineReload = false;
         m_pipeline->show();
         pbarLoad->setRange(0, companyCount);
         pbarLoad->show();
+        // A company saved, added or removed since the last visit has flagged the tree: the loader
+        // rebuilds it now, and only then is the flag spent.
         loadPipelineFrame();
+        pipelineReload = false;
         pbarLoad->hide();
         Twips::place(m_pipeline->frmeVisualStat, Twips::twips(m_pipeline->frmeVisualStat->x()), 4440,
                      Twips::twips(m_pipeline->frmeVisualStat->width()), 2895);

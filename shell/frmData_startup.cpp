@@ -66,7 +66,7 @@ bool frmData::Form_Load() {
         endWithoutDatabase(*sharedData);
         return false;
     }
-    if (!reminderForm) reminderForm = new frmReminder(this);
+    if (!reminderForm) reminderForm = new frmReminder(this, this);
     reminderForm->show();
     reminderForm->Timer1->setInterval(64000);
     reminderForm->Timer1->start();
@@ -256,6 +256,6 @@ void frmData::quitWord() {
 }
 
 frmReminder& frmData::reminders() {
-    if (!reminderForm) reminderForm = new frmReminder(this);
+    if (!reminderForm) reminderForm = new frmReminder(this, this);
     return *reminderForm;
 }

@@ -1,8 +1,10 @@
 // The editor's links chosen with the selection dialog, and the jump to the linked contact.
 #include "calendar/PictureBox.h"
+#include "calendar/frmReminder.h"
 #include "data/Recordset.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "history/frmHistory.h"
 #include "records/frmeContact.h"
 #include "shell/ImageButton.h"
 #include "shell/TabStrip.h"
@@ -19,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -246,6 +250,89 @@ TEST_F(CalendarTest, SavingStoresTheKeysTheDialogsHandedBack) {
     EXPECT_EQ(row->nzInt(QStringLiteral("PositionKey")), n.manager);
     EXPECT_EQ(
         db.getExecQueryRecords(QStringLiteral("SELECT count(*) FROM Event"))->rows().at(0).at(0).toInt(), 1);
+}
+
+// The calendar opened from the reminder window and from the contact history window jumps as well. From
+// the history window, the history typed before stays with the contact whose history it is.
+TEST_F(CalendarTest, TheJumpWorksWhicheverWindowOpenedTheCalendar) {
+    fillSampleDatabase(db); // Ann Lee (1) at Brightwater Systems, Maria Gomez (3) at Northfield Analytics
+    const int maria = 3;
+    const int interview =
+        storeEvent(db, {.name = "Interview", .date = "7/14/2004", .companyKey = 2, .contactKey = maria});
+    ASSERT_TRUE(db.execQuery("INSERT INTO History (HistoryKey, ContactKey, ContactCount, Topic, ContactDate) "
+                             "VALUES ('3-1', 3, 1, 'Met at a fair', '6/1/2004')"));
+    installPictures(env.programFolder());
+    frmData window;
+    ASSERT_TRUE(startMainWindow(window));
+    window.show();
+    MessageRecorder errors;
+
+    // In the calendar: the interview open in the editor, then the jump. Whether it closed the calendar.
+    const auto jumpFrom = [&](bool* closed, const std::function<void(frmEvCal*)>& openInterview) {
+        ModalAnswerer::whenShown(QStringLiteral("frmEvCal"), [=](QWidget* shown) {
+            auto* cal = static_cast<frmEvCal*>(shown);
+            QCoreApplication::processEvents(); // the first activation
+            openInterview(cal);
+            EXPECT_EQ(cal->lblContact->text(), QLatin1String("Maria Gomez"));
+            clickLink(cal->Image1);
+            *closed = !cal->isVisible();
+            if (cal->isVisible()) cal->reject();
+        });
+    };
+    const auto showsMaria = [&] {
+        EXPECT_EQ(globalZQ::currentCompany, QLatin1String("Northfield Analytics"));
+        EXPECT_EQ(window.TabStrip1->selectedKey(), QLatin1String("Contact"));
+        EXPECT_TRUE(window.contactScreen()->isVisible());
+        EXPECT_EQ(globalZQ::currentContactKey, maria);
+        EXPECT_EQ(window.contactScreen()->cmbContacts->currentText(), QLatin1String("Maria Gomez"));
+    };
+
+    // From the reminder window: a double click on the overdue interview's line.
+    {
+        fake.clock.set(QDateTime(QDate(2004, 7, 14), QTime(10, 50)));
+        frmReminder& reminders = *window.reminderForm;
+        reminders.checkEvents();
+        ASSERT_EQ(reminders.lvwRemind->topLevelItemCount(), 1);
+        const QPoint line =
+            reminders.lvwRemind->visualItemRect(reminders.lvwRemind->topLevelItem(0)).center();
+        bool closed = false;
+        jumpFrom(&closed, [](frmEvCal* cal) {
+            EXPECT_TRUE(QTest::qWaitFor([cal] { return cal->frmeEventData->isVisible(); }));
+        });
+        QTest::mouseClick(reminders.lvwRemind->viewport(), Qt::LeftButton, {}, line);
+        QTest::mouseDClick(reminders.lvwRemind->viewport(), Qt::LeftButton, {}, line);
+        EXPECT_TRUE(closed);
+        showsMaria();
+    }
+
+    // From the history window of Ann Lee, after an entry was typed: its Add Event.
+    {
+        pickEntry(window.cmbSelection, QStringLiteral("Brightwater Systems"));
+        const int tab = window.TabStrip1->tabIndex(QStringLiteral("Contact"));
+        QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {}, window.TabStrip1->tabRect(tab).center());
+        pickEntry(window.contactScreen()->cmbContacts, QStringLiteral("Ann Lee"));
+        ASSERT_EQ(globalZQ::currentContactKey, 1);
+        bool closed = false;
+        ModalAnswerer::whenShown(QStringLiteral("frmHistory"), [&](QWidget* shown) {
+            auto* history = static_cast<frmHistory*>(shown);
+            history->txtTopic->setText(QStringLiteral("First call"));
+            QTest::mouseClick(history->cmdAddHistory, Qt::LeftButton);
+            jumpFrom(&closed, [interview](frmEvCal* cal) { cal->openEventByKey(interview); });
+            QTest::mouseClick(history->cmdAddEvent, Qt::LeftButton);
+            EXPECT_TRUE(history->isVisible());
+            history->close();
+        });
+        QTest::mouseClick(window.contactScreen()->cmdHistory1, Qt::LeftButton);
+        EXPECT_TRUE(closed);
+        showsMaria();
+        // Maria's own history is left as it was.
+        EXPECT_EQ(columnValues(db, QStringLiteral("SELECT ContactKey || '|' || Topic FROM History ORDER BY "
+                                                  "ContactKey")),
+                  (QStringList{QStringLiteral("1|First call"), QStringLiteral("3|Met at a fair")}));
+    }
+    EXPECT_FALSE(globalZQ::modalBusy);
+    EXPECT_TRUE(errors.shown.isEmpty());
+    window.close();
 }
 
 TEST_F(CalendarTest, TheJumpShowsTheLinkedContactAtItsOwnCompanyAndClosesTheCalendar) {

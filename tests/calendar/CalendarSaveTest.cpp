@@ -250,14 +250,26 @@ TEST_F(CalendarTest, EditingReplacesTheOpenItemOnlyAndDeleteRemovesIt) {
     EXPECT_FALSE(w->frmeEventData->isVisible());
     EXPECT_EQ(w->lvwDay[cellA]->topLevelItemCount(), 1); // only the day's number is left
 
-    // A new item has nothing to delete: no question, no row touched.
+    // A new item is asked about too, and has no row to delete: No keeps it in the editor, Yes closes
+    // the editor; no row is touched either way.
     w->lvwDay_DblClick(cellA);
     ASSERT_TRUE(w->newEntry);
-    Question none;
-    answer(none, 6, 300);
+    type(w->txtEvName, "Never saved");
+    const QString rows = eventRows(db, "Event", "1", {});
+    Question keep;
+    answer(keep, 7);
     QTest::mouseClick(w->cmdRemove1, Qt::LeftButton);
-    expectNoQuestion(none);
-    EXPECT_EQ(scalar(db, "SELECT count(*) FROM Event"), 1);
+    EXPECT_EQ(keep.text, "Are you sure you want to delete this entry?");
+    EXPECT_EQ(keep.title, "Delete Event");
+    EXPECT_TRUE(w->frmeEventData->isVisible());
+    EXPECT_EQ(w->txtEvName->text(), "Never saved");
+    Question discard;
+    answer(discard, 6);
+    QTest::mouseClick(w->cmdRemove1, Qt::LeftButton);
+    EXPECT_TRUE(discard.asked);
+    EXPECT_FALSE(w->frmeEventData->isVisible());
+    EXPECT_EQ(eventRows(db, "Event", "1", {}), rows);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM EventRecovery"), 3);
 }
 
 TEST_F(CalendarTest, CompanyWithoutAPositionOffersAPlaceholder) {

@@ -95,6 +95,62 @@ TEST(MappedImport, ATransactionTheDatabaseEndsOrACommitThatFailsStoresNothing) {
     }
 }
 
+TEST(MappedImport, SearchesRightAfterwardsFindWhatWasStoredAndNothingOfWhatWasUndone) {
+    Fixture f;
+    const int known = f.add("Company", {{"Name", "Acme Widgets"}});
+    const int kim = f.add("Contact", {{"FirstName", "Kim"}, {"LastName", "Oldfield"}, {"CompanyKey", known}});
+    const auto derived = [&f] {
+        return f.column("SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger','table') "
+                        "ORDER BY name");
+    };
+    const QStringList before = derived();
+    ASSERT_TRUE(f.db.execQuery(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Contact WHEN NEW.LastName = 'Fail' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused by a trigger'); END")));
+    // Record 2 is undone in its savepoint after its company was written; record 3 joins a company that
+    // was there before; a contact that was there before is renamed while the import runs.
+    const CsvFile::Records records = CsvFile::read("Zenith Labs,Ann,Lee,Salem\n"
+                                                   "Doomed Inc,Bob,Fail,Dover\n"
+                                                   "Acme Widgets,Cid,Quirke,Erie\n");
+    MappedImport::Result r = MappedImport(f.importData, f.maps).run(records, 1, 3, [&f, kim](int record) {
+        if (record == 3)
+            f.importData.execQuery("UPDATE Contact SET LastName='Newfield' WHERE ContactKey=?", {kim});
+    });
+    ASSERT_EQ(r.stored, 2);
+    f.db.execQuery("DROP TRIGGER refuse");
+
+    const int ann = f.scalar("SELECT ContactKey FROM Contact WHERE LastName='Lee'").toInt();
+    const int cid = f.scalar("SELECT ContactKey FROM Contact WHERE LastName='Quirke'").toInt();
+    const int zenith = f.scalar("SELECT CompanyKey FROM Company WHERE Name='Zenith Labs'").toInt();
+    struct Search {
+        const char* table;
+        const char* column;
+        const char* term;
+        QList<int> keys;
+    };
+    for (const Search& s : std::vector<Search>{{"Contact", "LastName", "lee", {ann}},
+                                               {"Contact", "LastName", "QUIRK", {cid}},
+                                               {"Contact", "LastName", "fail", {}},
+                                               {"Contact", "LastName", "oldfield", {}},
+                                               {"Contact", "LastName", "newfield", {kim}},
+                                               {"Contact", "FirstName", "bob", {}},
+                                               {"Company", "Name", "zenith", {zenith}},
+                                               {"Company", "Name", "doomed", {}},
+                                               {"Company", "Name", "widget", {known}}})
+        EXPECT_EQ(f.db.getKSearch(s.table, s.column, s.term), std::optional<QList<int>>(s.keys))
+            << s.table << "." << s.column << " " << s.term;
+    for (const char* index : {"ContactSearch", "CompanySearch", "ContactKeyLists"})
+        EXPECT_TRUE(f.db.execQuery(QStringLiteral("INSERT INTO %1(%1, rank) VALUES('integrity-check', 1)")
+                                       .arg(QLatin1String(index))))
+            << index;
+    // The triggers are the database's own again: a change after the import is found at once.
+    EXPECT_EQ(derived(), before);
+    EXPECT_EQ(f.importData.getExecQueryRecords("SELECT count(*) FROM sqlite_temp_master")->at(0, 0).toInt(),
+              0);
+    f.importData.execQuery("UPDATE Contact SET LastName='Lindqvist' WHERE ContactKey=?", {ann});
+    EXPECT_EQ(f.db.getKSearch("Contact", "LastName", "lindq"), std::optional<QList<int>>(QList<int>{ann}));
+}
+
 TEST(MappedImport, MapsKeepOneEntryPerColumnAndTheSummaryListsTenRefusals) {
     QStringList map;
     MappedImport::setMapping(map, QStringLiteral("City"), 3);

@@ -81,6 +81,11 @@ TEST(Schema, BlankDatabaseHoldsTheInitialSettingsAndRefusesToOverwrite) {
     RecordsetPtr td = c.execute(QStringLiteral("SELECT StatusValue FROM Status WHERE StatusDescription='TimeDelta'"));
     ASSERT_EQ(td->recordCount(), 1);
     EXPECT_EQ(td->rows()[0][0].toString(), QStringLiteral("10"));
+    // No company data server ships: Web Fill says so until one is set in Options.
+    RecordsetPtr server = c.execute(
+        QStringLiteral("SELECT StatusValue FROM Status WHERE StatusDescription='CompanyDataServer'"));
+    ASSERT_EQ(server->recordCount(), 1);
+    EXPECT_EQ(server->rows()[0][0].toString(), QString());
     EXPECT_EQ(c.execute(QStringLiteral("SELECT * FROM Company"))->recordCount(), 0);
     EXPECT_FALSE(Schema::createBlankDatabase(env.databasePath(), settings, &error));
 }

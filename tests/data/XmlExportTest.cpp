@@ -1,3 +1,5 @@
+#include "data/Connection.h"
+#include "data/XmlBackupWriter.h"
 #include "data/dataZQ.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/MessageRecorder.h"
@@ -5,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <sstream>
 
 namespace {
 const QString kEmptyTables = QStringLiteral(
@@ -86,6 +91,71 @@ TEST(XmlExport, WritesEveryColumnInStoredOrderWithExactNamesEscapesAndNullAsEmpt
             "</Zarqen>")
             .toUtf8();
     EXPECT_EQ(e.bytes("backup.xml"), expected);
+    EXPECT_TRUE(e.rec.shown.isEmpty());
+}
+
+// The file as the backup has always been written: each row read into a recordset, each value's text as
+// the recordset gives it in UTF-8, printed by pugixml.
+QByteArray writtenThroughPugixml(const QString& dbPath, bool restore) {
+    Connection db;
+    db.open(dbPath);
+    QByteArray out = restore ? "<Zarqen Restore=\"1\">" : "<Zarqen>";
+    for (const QString& table : XmlBackupWriter::tables()) {
+        const RecordsetPtr rows = db.execute("SELECT * FROM " + table);
+        if (rows->isEmpty()) {
+            out += "<Data Table=\"" + table.toUtf8() + "\"/>";
+            continue;
+        }
+        out += "<Data Table=\"" + table.toUtf8() + "\">";
+        for (int row = 0; row < rows->recordCount(); ++row) {
+            pugi::xml_document doc;
+            pugi::xml_node record = doc.append_child("Record");
+            for (int column = 0; column < rows->fieldCount(); ++column) {
+                const QByteArray text = rows->utf8Text(row, column);
+                record.append_attribute(rows->fieldName(column).toUtf8().constData())
+                    .set_value(text.constData(), static_cast<size_t>(text.size()));
+            }
+            std::ostringstream printed;
+            record.print(printed, "", pugi::format_raw, pugi::encoding_utf8);
+            out += QByteArray::fromStdString(printed.str());
+        }
+        out += "</Data>";
+    }
+    return out + "</Zarqen>";
+}
+
+TEST(XmlExport, AwkwardValuesAreWrittenByteForByteAsPugixmlWritesTheRecordsetsText) {
+    Export e;
+    // Every byte alone, Null characters inside text, valid UTF-8 of every length and the code points
+    // QString might treat apart, bytes that are no UTF-8, blobs, and numbers of every storage class.
+    QStringList hex;
+    for (int c = 1; c < 256; ++c)
+        hex << QString::asprintf("%02X", c);
+    hex << "610062"
+        << "C3A900C3BC"
+        << "5AC3BC72696368"
+        << "E697A5E69CAC"
+        << "F09F9880"
+        << "EFBBBF41"
+        << "EFBFBE"
+        << "EFB790"
+        << "F48FBFBF"
+        << "C080"
+        << "EDA080"
+        << "F4908080"
+        << "E282"
+        << "80"
+        << "FF41";
+    for (const QString& h : hex)
+        ASSERT_TRUE(e.db.execQuery("INSERT INTO Company(Name, Notes) VALUES(CAST(X'" + h + "' AS TEXT), X'" +
+                                   h + "')"));
+    for (const char* number : {"3.5", "1e20", "1.0/3", "-2.5e-7", "-9223372036854775808", "0", "42", "'007'"})
+        ASSERT_TRUE(e.db.execQuery(QStringLiteral("INSERT INTO Company(AddressKey, Industry) VALUES(%1, %1)")
+                                       .arg(QLatin1String(number))));
+    ASSERT_TRUE(e.db.execQuery("INSERT INTO History(ContactKey, Details) VALUES(X'00FF', ?)",
+                               {QStringLiteral("a\r\nb\t\"&<>'")}));
+    ASSERT_TRUE(e.db.createXML("awkward.xml", true));
+    EXPECT_EQ(e.bytes("awkward.xml"), writtenThroughPugixml(e.db.databasePath(), true));
     EXPECT_TRUE(e.rec.shown.isEmpty());
 }
 
@@ -179,6 +249,35 @@ TEST(XmlExport, TheProgramsOwnFilesAreNeverOverwritten) {
     // Ordinary names still work.
     EXPECT_TRUE(e.db.createXML("Export.xml", false));
     EXPECT_TRUE(e.db.createXML("backup.xml", true));
+}
+
+// The files the install lists name: the build's upgrade.txt and ZQSetup's manifest, which also names what
+// a later version added.
+TEST(XmlExport, NoFileTheInstallListsNameIsOverwritten) {
+    Export e;
+    const QString folder = e.env.programFolder();
+    const auto write = [&e, &folder](const QString& name, const QByteArray& bytes) {
+        QDir(folder).mkpath(QFileInfo(e.env.file(name)).path());
+        QFile f(e.env.file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("upgrade.txt", "areacodes.zqd\r\noccupations/nurse.zqd\r\n");
+    write("ZQInstall.lst", "areacodes.zqd\r\n\"Later List.zqd\"\n");
+    for (const char* name :
+         {"areacodes.zqd", "occupations/nurse.zqd", "Later List.zqd", "upgrade.txt", "ZQInstall.lst"}) {
+        SCOPED_TRACE(name);
+        if (!QFile::exists(e.env.file(name))) write(name, "shipped\r\n");
+        const QByteArray before = e.bytes(name);
+        e.rec.shown.clear();
+        EXPECT_FALSE(e.db.createXML(name, false));
+        ASSERT_EQ(e.rec.shown.size(), 1);
+        EXPECT_TRUE(e.rec.shown[0].text.contains("is one of the program's own files; nothing was written."));
+        EXPECT_EQ(e.bytes(name), before);
+    }
+    // A name no list gives is written.
+    EXPECT_TRUE(e.db.createXML("occupations/export.xml", false));
+    EXPECT_TRUE(e.bytes("occupations/export.xml").contains("<Zarqen>"));
 }
 
 TEST(XmlExport, TheBackupCheckFindsAFileCutShortOrNotMatchingTheDatabase) {

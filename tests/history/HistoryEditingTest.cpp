@@ -211,7 +211,8 @@ TEST_F(EditingTest, AddEventOpensTheCalendarWithANewEventFromTheEntry) {
         values << calendar->historyData.value(QStringLiteral("H2")).toString();
         calendar->reject();
     });
-    globalZQ::currentCompany = QStringLiteral("~ Networking ~");
-    QTest::mouseClick(h.cmdAddEvent, Qt::LeftButton);
+    w->reject();
+    frmHistory& other = open(7, QStringLiteral("~ Networking ~"));
+    QTest::mouseClick(other.cmdAddEvent, Qt::LeftButton);
     EXPECT_EQ(values, (QStringList{"NONE"}));
 }

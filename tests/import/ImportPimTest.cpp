@@ -337,3 +337,32 @@ TEST_F(PimImportTest, AfterTheImportTheMainWindowShowsItsCompanyScreenWithTheNew
     EXPECT_GE(main.cmbSelection->findText(QStringLiteral("New Co")), 0);
     w.reset(); // the main window owns it
 }
+
+// Both imports write the card's country into the address rows; "USA" stands only for a card that gives
+// none.
+TEST_F(PimImportTest, BothImportsKeepTheCardsCountry) {
+    writeCards("a.vcf",
+               {{"Ann", "Lee", "Maple Co", "", "", "ADR;TYPE=WORK:;;5 Bay St;Toronto;ON;M5J 2N8;Canada\r\n"},
+                {"Bob", "Ray", "Pine Co", "1 Main St"}});
+    const QString companies =
+        QStringLiteral("SELECT c.Name || '|' || a.Country FROM Company c JOIN Address a ON "
+                       "a.AddressKey=c.AddressKey ORDER BY c.CompanyKey");
+    const QString contacts =
+        QStringLiteral("SELECT c.LastName || '|' || a.Country FROM Contact c JOIN Address a "
+                       "ON a.AddressKey=c.AddressKey ORDER BY c.ContactKey");
+    load();
+    QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
+    EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
+    EXPECT_EQ(column(companies), (QStringList{"Maple Co|Canada", "Pine Co|USA"}));
+    EXPECT_EQ(column(contacts), (QStringList{"Lee|Canada", "Ray|USA"}));
+
+    // The direct import stores both cards again, as it compares nothing.
+    w->show();
+    chooseSource(QStringLiteral("MS Outlook"));
+    QStringList texts;
+    answerMessages(&texts, {6, 0, 6, 0, 0});
+    QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
+    EXPECT_EQ(texts.value(4), "Your Outlook contact data has been loaded into Zarqen");
+    EXPECT_EQ(column(companies),
+              (QStringList{"Maple Co|Canada", "Pine Co|USA", "Maple Co|Canada", "Pine Co|USA"}));
+}

@@ -5,6 +5,7 @@
 #include "tests/import/ImportFixture.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,12 +38,19 @@ TEST_F(ImportTest, ABackupMarkedForRestoreIsMergedAndKeepsWhatTheDatabaseHolds) 
 
     // What the pop-up shows while it is up: watched from the event loop the import yields to.
     ASSERT_TRUE(db.execQuery("DELETE FROM Company WHERE Name = 'In the file'"));
+    // Losing the activation on the way (the user turns to another program) does not put it away.
     QTimer timer;
+    bool deactivated = false, stayed = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto* popup = w->findChild<frmImportProg*>()) {
             status = popup->lblSet->text();
             modality = popup->windowModality();
             bar = popup->pbar->value();
+            if (deactivated) stayed = popup->isVisible();
+            if (!deactivated && popup->isActiveWindow()) {
+                QApplication::setActiveWindow(nullptr);
+                deactivated = true;
+            }
         }
     });
     timer.start(0);
@@ -51,6 +59,8 @@ TEST_F(ImportTest, ABackupMarkedForRestoreIsMergedAndKeepsWhatTheDatabaseHolds) 
     EXPECT_EQ(status, "Import Complete");
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_EQ(bar, 30);
+    EXPECT_TRUE(deactivated);
+    EXPECT_TRUE(stayed);
     EXPECT_TRUE(rec.shown.isEmpty());
 }
 

@@ -5,10 +5,12 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "history/frmAutoParse.h"
+#include "pipeline/frmePipeline.h"
 #include "platform/FirstStart.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "platform/StreetMap.h"
+#include "profile/ProfileQuestionnaire.h"
 #include "profile/frmProfileComp.h"
 #include "records/frmeCompany.h"
 #include "shell/ImageButton.h"
@@ -395,6 +397,18 @@ TEST(CompanyScreen, ThePointerShowsTheRankAlongTheScale) {
     EXPECT_EQ(named, "Brightwater Systems");
     EXPECT_EQ(s.c->profilePointerLeft(), 1680);
 
+    // With five preferences changed, Update Profile stores a rank of 5; closed by its title bar, the
+    // questionnaire leaves the pointer at that rank too.
+    s.db.execQuery("UPDATE Question SET AnswerPref=2 WHERE QKey<=5");
+    ModalAnswerer::whenShown("frmProfileComp", [](QWidget* w) {
+        auto* profile = static_cast<frmProfileComp*>(w);
+        QTest::mouseClick(profile->questionnaire->cmdUpdateProfile, Qt::LeftButton);
+        profile->close();
+    });
+    QTest::mouseClick(s.c->cmdProfile1, Qt::LeftButton);
+    EXPECT_EQ(firstValue(s.db, "SELECT PR FROM CProfile WHERE CompanyKey=1"), "5");
+    EXPECT_EQ(s.c->profilePointerLeft(), 960);
+
     s.pick("<New>");
     EXPECT_EQ(s.press(s.c->cmdProfile1),
               "Please update/create a company or select a company before opening the company profile");
@@ -654,6 +668,110 @@ TEST(CompanyScreen, RemovalTakesTheCompanyAndItsDependantsAndNothingOfANamesake)
     s.pick("<New>");
     EXPECT_EQ(s.press(s.c->cmdRemove1), "Please select a company to remove.");
     EXPECT_EQ(s.shownErrors(), "");
+}
+
+// The hire tree below its root: one "company: title, title" line per company node.
+QStringList hireTree(const frmePipeline* p) {
+    QStringList lines;
+    const QTreeWidgetItem* root = p->tvwHire->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QStringList titles;
+        for (int j = 0; j < root->child(i)->childCount(); ++j)
+            titles << root->child(i)->child(j)->text(0);
+        lines << root->child(i)->text(0) + ": " + titles.join(", ");
+    }
+    return lines;
+}
+
+TEST(CompanyScreen, ThePipelineTabShowsTheCompaniesAsTheyWereLastSavedOrRemoved) {
+    CompanyScreen s;
+    frmePipeline* p = s.window.pipelineScreen();
+    const auto clickTab = [&s](const QString& key) {
+        const int tab = s.window.TabStrip1->tabIndex(key);
+        QTest::mouseClick(s.window.TabStrip1, Qt::LeftButton, {}, s.window.TabStrip1->tabRect(tab).center());
+        ASSERT_EQ(s.window.TabStrip1->selectedKey(), key);
+    };
+    clickTab("Pipeline");
+    const QStringList before = hireTree(p);
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_TRUE(before.contains("Quarry Lane Partners: Systems Analyst"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"renamed",
+         [&s] {
+             s.pick("Northfield Analytics");
+             s.type(s.c->txtTitle, "Northfield Labs");
+             s.pressQuietly(s.c->cmdUpdate1);
+         },
+         {"Brightwater Systems: Senior Software Engineer, Team Lead, Billing",
+          "Northfield Labs: Data Architect, Senior Software Engineer",
+          "Quarry Lane Partners: Systems Analyst", "~ Networking ~: "}},
+        {"removed",
+         [&s] {
+             s.pick("Quarry Lane Partners");
+             s.press(s.c->cmdRemove1, 6);
+         },
+         {"Brightwater Systems: Senior Software Engineer, Team Lead, Billing",
+          "Northfield Labs: Data Architect, Senior Software Engineer", "~ Networking ~: "}},
+        {"added",
+         [&s] {
+             s.pick("<New>");
+             s.type(s.c->txtTitle, "Zenith Labs");
+             EXPECT_EQ(s.press(s.c->cmdUpdate1, 6), "Insert new Company?");
+         },
+         {"Brightwater Systems: Senior Software Engineer, Team Lead, Billing",
+          "Northfield Labs: Data Architect, Senior Software Engineer", "Zenith Labs: ", "~ Networking ~: "}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        clickTab("Company");
+        step.change();
+        clickTab("Pipeline");
+        EXPECT_EQ(hireTree(p), step.expected);
+    }
+
+    // A position of the renamed company loads under the company's new name.
+    QTreeWidgetItem* company = p->tvwHire->topLevelItem(0)->child(1);
+    ASSERT_EQ(company->text(0), "Northfield Labs");
+    QTreeWidgetItem* architect = company->child(0);
+    company->setExpanded(true);
+    p->tvwHire->scrollToItem(architect);
+    EXPECT_EQ(s.clickAnswering(p->tvwHire->viewport(), p->tvwHire->visualItemRect(architect).center()), "");
+    EXPECT_EQ(p->txtCCompany->text(), "Northfield Labs");
+    EXPECT_EQ(p->txtPosition->text(), "Data Architect");
+    EXPECT_EQ(s.window.cmbSelection->currentText(), "Northfield Labs");
+    EXPECT_EQ(globalZQ::currentCompany, "Northfield Labs");
+    EXPECT_EQ(s.shownErrors(), "");
+}
+
+// A company with no contacts, no positions and no history: added on the screen, then removed.
+TEST(CompanyScreen, ACompanyWithNothingBelowItIsRemovedWithoutAnError) {
+    CompanyScreen s;
+    s.pick("<New>");
+    s.type(s.c->txtTitle, "Zenith Labs");
+    EXPECT_EQ(s.press(s.c->cmdUpdate1, 6), "Insert new Company?");
+    const int zenith = globalZQ::currentCompanyKey;
+    ASSERT_GT(zenith, 4);
+    s.pick("Zenith Labs");
+    ASSERT_EQ(globalZQ::currentCompanyKey, zenith);
+
+    EXPECT_EQ(
+        s.press(s.c->cmdRemove1, 6),
+        "Are you sure you want to completely remove this COMPANY and all contacts, address information, and "
+        "document relationships from the database?");
+    EXPECT_EQ(s.companyColumn("count(*)", zenith), "0");
+    EXPECT_EQ(s.window.cmbSelection->findText("Zenith Labs"), -1);
+    EXPECT_EQ(globalZQ::currentCompanyKey, 0);
+    EXPECT_EQ(s.shownErrors(), "");
+    // The error log holds only the quiet entries every removal writes, no error.
+    const QString log = s.env.readFile("ErrorLog.txt");
+    EXPECT_EQ(log.count(">>> ERROR:"), log.count(">>> ERROR:\r\nSuppressed ")) << log.toStdString();
+    EXPECT_FALSE(log.contains("GetContactKeys")) << log.toStdString();
 }
 
 TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {

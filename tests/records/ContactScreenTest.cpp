@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -437,17 +438,52 @@ TEST(ContactScreen, TheAddressDialogEditsTheContactsOwnAddress) {
               "Somerville");
     EXPECT_EQ(value(s.db, "SELECT City FROM Address WHERE AddressKey=?", {s.data.annAddress}), "Boston");
 
-    // Cancel stores nothing and says nothing.
-    ModalAnswerer::whenShown("frmAddressEntry", [](QWidget* w) {
+    // Cancel, Esc and the close box store nothing and say nothing, though the address box was typed in.
+    const std::pair<const char*, std::function<void(frmAddressEntry*)>> ways[] = {
+        {"Cancel", [](frmAddressEntry* d) { QTest::mouseClick(d->cmdCancel, Qt::LeftButton); }},
+        {"Esc", [](frmAddressEntry* d) { QTest::keyClick(d->txtECity, Qt::Key_Escape); }},
+        {"close box", [](frmAddressEntry* d) { d->close(); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        bool typed = false;
+        ModalAnswerer::whenShown("frmAddressEntry", [&typed, leave = leave](QWidget* w) {
+            auto* d = static_cast<frmAddressEntry*>(w);
+            QTest::mouseClick(d->txtEAddress->viewport(), Qt::LeftButton);
+            QTest::keyClicks(d->txtEAddress, "Elsewhere");
+            typed = globalZQ::addressChanged;
+            d->txtECity->setText("Elsewhere");
+            leave(d);
+        });
+        EXPECT_EQ(clickAndAnswer(s.c->cmdAddress1), "");
+        EXPECT_TRUE(typed);
+        EXPECT_FALSE(globalZQ::addressChanged);
+        EXPECT_EQ(value(s.db, "SELECT City FROM Address WHERE AddressKey=?", {s.data.namesakeAddress}),
+                  "Somerville");
+    }
+    EXPECT_TRUE(s.errors.shown.isEmpty());
+}
+
+// A Save whose UPDATE fails keeps the window open and hands nothing back: no pending address, no notice.
+TEST(ContactScreen, TheAddressDialogStaysOpenWhenItsSaveFails) {
+    ContactScreen s;
+    s.open("Northfield Analytics", "Ann Lee");
+    s.db.execQuery(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON Address BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    bool open = false;
+    ModalAnswerer::whenShown("frmAddressEntry", [&open](QWidget* w) {
         auto* d = static_cast<frmAddressEntry*>(w);
-        d->txtECity->setText("Elsewhere");
+        d->txtECity->setText("Somerville");
+        QTest::mouseClick(d->cmdSave1, Qt::LeftButton);
+        open = d->isVisible();
         QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
     });
-    QTest::mouseClick(s.c->cmdAddress1, Qt::LeftButton);
+    EXPECT_EQ(clickAndAnswer(s.c->cmdAddress1), "");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(s.c->pendingAddress().pendingCity, "");
     EXPECT_FALSE(globalZQ::addressChanged);
-    EXPECT_EQ(value(s.db, "SELECT City FROM Address WHERE AddressKey=?", {s.data.namesakeAddress}),
-              "Somerville");
-    EXPECT_TRUE(s.errors.shown.isEmpty());
+    ASSERT_EQ(s.errors.shown.size(), 1);
+    EXPECT_TRUE(s.errors.shown[0].text.contains("refused"));
 }
 
 TEST(ContactScreen, ANamesakeInAnotherCompanyKeepsItsOwnAddress) {

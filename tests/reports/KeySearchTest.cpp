@@ -18,6 +18,7 @@
 #include "reports/frmKeySearch.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
+#include "shell/MessageBoxPresenter.h"
 #include "shell/TabStrip.h"
 #include "tests/reports/KeySearchFixture.h"
 #include "tests/reports/ReportFixture.h"
@@ -437,6 +438,50 @@ TEST(KeySearch, MessagesStopTheSearchAndDoNotStartItAgain) {
     EXPECT_EQ(w.txtSearchStat->text(), "48");
     EXPECT_FALSE(w.pbarLoad->isVisible());
     (void)r;
+}
+
+// A box the gateway shows while a search runs belongs to that search, although the main window owns it:
+// a contact whose last name is Null has no name, and the box that says so comes once.
+TEST(KeySearch, AGatewayBoxShownDuringTheSearchDoesNotStartItAgain) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    frmKeySearch& w = *s.w;
+    // The gateway's boxes as the program shows them: standard message boxes owned by the main window.
+    MessageBoxPresenter presenter(&s.window);
+    MessagePresenter* const previous = setMessagePresenter(&presenter);
+    const int nameless = s.contact(s.company(QStringLiteral("Acme")), QStringLiteral("Nullo"), QString());
+    ASSERT_TRUE(s.db.execQuery(QStringLiteral("UPDATE Contact SET LastName=NULL")));
+
+    int boxes = 0;
+    QString text;
+    const auto answerBoxes = [&boxes, &text, &w](int timeoutMs) {
+        ModalAnswerer::whenShown(
+            QStringLiteral("zqMessageBox"),
+            [&boxes, &text, &w](QWidget* box) {
+                ++boxes;
+                text = ModalAnswerer::messageText(box);
+                // Owned by the search window, the box gives the activation back to it when it closes.
+                EXPECT_EQ(box->parentWidget(), &w);
+                ModalAnswerer::clickButton(box, QStringLiteral("OK"));
+            },
+            timeoutMs);
+    };
+    answerBoxes(5000);
+    s.search(QStringLiteral("Contact"), QStringLiteral("Nullo"));
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(presenter.parent(), &s.window); // given back when the search ended
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error Occurred :"))) << text.toStdString();
+    EXPECT_EQ(s.nodes(), (QStringList{QStringLiteral("ContactRoot1|Contact by FirstName : 1"),
+                                      hit(QStringLiteral("Contact1#1"), QString(), nameless)}));
+
+    // Back in the search window after the box: no flag, no second search, no second box.
+    answerBoxes(1500);
+    EXPECT_TRUE(KeySearchWindow::activate(&w));
+    QTest::qWait(300);
+    EXPECT_FALSE(w.refreshPending());
+    EXPECT_EQ(boxes, 1);
+    QTest::qWait(1300); // the answerer gives up
+    setMessagePresenter(previous);
 }
 
 TEST(KeySearch, ReturningFromAnotherWindowSearchesAgain) {

@@ -24,7 +24,7 @@ expect_folder "relative/data" "$tmp/home/.local/share/Zarqen" # a relative value
 prefix="$tmp/installed"
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 for f in zarqen ZQUninstall eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.db ZQHelp/Content.zqh \
-         ZQHelp/Zarqen-Dox.pdf launchGuide.zqh; do
+         ZQHelp/Zarqen-Dox.pdf launchGuide.zqh upgrade.txt; do
   [ -e "$prefix/$f" ] || fail "the installed folder lacks $f"
 done
 [ -x "$prefix/zarqen" ] || fail "zarqen is not executable once installed"

@@ -13,6 +13,7 @@
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
 #include "shell/frmHelpBox.h"
+#include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 // A started, active main window over the sample database, with the help set in its program folder.
@@ -111,6 +113,44 @@ TEST(Commands, ExportUsesOnlyTheFileNameOfItsSetting) {
         EXPECT_TRUE(c.env.readFile(QString::fromUtf8(t.file)).contains("Brightwater Systems"));
     }
     EXPECT_FALSE(QFile::exists(c.env.root() + QStringLiteral("/elsewhere/out.xml")));
+}
+
+TEST(Commands, ExportRefusesEveryFileTheInstallLaysDown) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    // The program folder as the install lays it: the list of its files beside them.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZQ_PROGRAM_DIR "/upgrade.txt"), c.env.file("upgrade.txt")));
+    for (const char* name : {"areacodes.zqd", "objectives.zqd", "CompanyTemplate.zqn", "PositionTemplate.zqn",
+                             "OccList.zqd", "R-AC.zqd", "upgrade.txt"}) {
+        SCOPED_TRACE(name);
+        const QString file = c.env.file(QString::fromLatin1(name));
+        if (!QFile::exists(file)) writeTextFile(file, QStringLiteral("shipped\r\n"));
+        const QString before = c.env.readFile(QString::fromLatin1(name));
+        c.db.writeStatus(SettingNames::ExportFile, QString::fromLatin1(name), true);
+        c.messages.shown.clear();
+        // No notice comes; one that did would be answered, and said.
+        auto notice = std::make_shared<QString>();
+        ModalAnswerer::whenShown(
+            QStringLiteral("frmMsg"),
+            [notice](QWidget* w) {
+                auto* box = static_cast<frmMsg*>(w);
+                *notice = box->msg->text();
+                QTest::mouseClick(box->msg, Qt::LeftButton);
+            },
+            300);
+        c.menu("FileExport");
+        QTest::qWait(350);
+        EXPECT_EQ(*notice, "");
+        ASSERT_EQ(c.messages.shown.size(), 1);
+        EXPECT_TRUE(
+            c.messages.shown[0].text.contains("is one of the program's own files; nothing was written."))
+            << c.messages.shown[0].text.toStdString();
+        EXPECT_EQ(c.env.readFile(QString::fromLatin1(name)), before);
+    }
+    // A name the list does not give is exported as before.
+    c.db.writeStatus(SettingNames::ExportFile, QStringLiteral("areacodes.xml"), true);
+    EXPECT_EQ(c.notice([&] { c.menu("FileExport"); }),
+              "Data has been exported to " + native(c.env.file("areacodes.xml")));
 }
 
 TEST(Commands, RestoreWithoutARestoreFileWritesOneAndShowsTheCompanyScreen) {

@@ -111,6 +111,26 @@ TEST(Screens, ContactTabWithoutACompanyRefuses) {
     EXPECT_EQ(s.window.statusPanel(2)->text(), "No company selected.");
 }
 
+// "<New>" stands first in the company and position selectors, also before a name that sorts ahead of it.
+TEST(Screens, NewStandsFirstInTheCompanyAndPositionSelectors) {
+    Started s(true);
+    ASSERT_TRUE(s.started);
+    dataZQ& db = globalZQ::data();
+    ASSERT_TRUE(db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES ('1st Choice Staffing')")));
+    ASSERT_TRUE(
+        db.execQuery(QStringLiteral("INSERT INTO Position (Title, CompanyKey) VALUES ('1st Shift Lead', "
+                                    "(SELECT CompanyKey FROM Company WHERE Name='Brightwater Systems'))")));
+    s.clickTab(QStringLiteral("Company"));
+    EXPECT_EQ(s.window.cmbSelection->itemText(0), "<New>");
+    EXPECT_EQ(s.window.cmbSelection->itemText(1), "1st Choice Staffing");
+
+    s.chooseCompany(QStringLiteral("Brightwater Systems"));
+    s.clickTab(QStringLiteral("Position"));
+    const QComboBox* positions = s.window.positionScreen()->cmbPosSelection;
+    EXPECT_EQ(positions->itemText(0), "<New>");
+    EXPECT_EQ(positions->itemText(1), "1st Shift Lead");
+}
+
 TEST(Screens, LoadersFillTheSelectorsAndTrees) {
     Started s(true);
     ASSERT_TRUE(s.started);
