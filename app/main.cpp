@@ -22,16 +22,7 @@ int main(int argc, char** argv) {
 
     MessageBoxPresenter presenter;
     setMessagePresenter(&presenter);
-    int rc = 0;
-    {
-        frmData window;
-        presenter.setParent(&window);
-        if (window.Form_Load()) {
-            window.show();
-            rc = app.exec();
-        }
-        presenter.setParent(nullptr);
-    }
+    const int rc = frmData::run(&presenter);
     setMessagePresenter(nullptr);
     globalZQ::sharedData.reset();
     return rc;

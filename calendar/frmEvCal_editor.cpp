@@ -99,6 +99,7 @@ void frmEvCal::buildEditor() {
     txtRemind = textBox(f, "txtRemind", QRect(8, 122, 58, 22), QStringLiteral("Reminder Time Period"));
     txtRemind->setEnabled(false);
     cmdRemindList = dropButton(f, "cmdRemindList", QRect(66, 122, 18, 22));
+    cmdRemindList->setEnabled(false); // the period goes with its box: both follow the reminder switch
     imgReminder = icon(f, "imgReminder", QRect(88, 122, 22, 22), QStringLiteral("Reminder Alarm Set"));
     chkTask = checkBox(f, "chkTask", QStringLiteral("Task"), QRect(118, 122, 56, 22),
                        QStringLiteral("Click to create new task"));
@@ -178,6 +179,9 @@ void frmEvCal::clearEditor() {
         box->setChecked(false);
     for (PictureBox* p : {imgReminder, imgFormat, imgPriority, imgEventType, imgOther1, imgOther2})
         p->setPictureKey(QString());
+    // With the reminder off, a period picked now would be dropped by the save: box and list are off too.
+    txtRemind->setEnabled(false);
+    cmdRemindList->setEnabled(false);
     chkTask->setChecked(false);
     chkComplete->setText(QStringLiteral("Incomplete"));
     chkComplete->setChecked(false);

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -98,6 +99,7 @@ void frmEvCal::showTimes(const ZQevent& e) {
     if (hours > 0) {
         imgReminder->setPictureKey(QStringLiteral("Reminder"));
         txtRemind->setEnabled(true);
+        cmdRemindList->setEnabled(true);
     }
 }
 

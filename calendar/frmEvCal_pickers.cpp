@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 using namespace FormBuilder;
@@ -154,6 +155,7 @@ void frmEvCal::imgReminder_Click() {
         txtRemind->clear();
         txtRemind->setEnabled(false);
         cmdRemindList->setEnabled(false);
+        lstRemind->hide();
     } else {
         imgReminder->setPictureKey(QStringLiteral("Reminder"));
         txtRemind->setEnabled(true);

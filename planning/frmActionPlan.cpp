@@ -134,11 +134,18 @@ void frmActionPlan::buildCategory(int c) {
     list->setIconSize(QSize(16, 16));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->viewport()->installEventFilter(this);
-    connect(list, &QListWidget::itemClicked, this,
-            [this, c](QListWidgetItem* item) { categoryListClick(c, item); });
+    // The highlighted measure is the chosen one, however it came to be highlighted: a press released
+    // elsewhere, the keys, or a click.
+    connect(list, &QListWidget::itemSelectionChanged, this, [this, c, list] {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        if (chosen.isEmpty())
+            categorySelected[c] = 0;
+        else
+            categoryListClick(c, chosen.first());
+    });
     categoryList[c] = list;
-    categoryIcon[c] =
-        picture(f, controls.icon, key, QRect(8, 226, kPictureSize, kPictureSize), QString::fromLatin1(controls.tip));
+    categoryIcon[c] = picture(f, controls.icon, key, QRect(8, 226, kPictureSize, kPictureSize),
+                              QString::fromLatin1(controls.tip));
     categoryIcon[c]->installEventFilter(this);
     categoryMethod[c] = textArea(f, controls.method, QRect(46, 226, 168, 90));
     categoryMethod[c]->setReadOnly(true);

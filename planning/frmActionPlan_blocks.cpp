@@ -84,10 +84,13 @@ bool frmActionPlan::dropOnBlock(int block, const QMimeData* data) {
     if (m_dragging) QDrag::cancel();
     const int phase = block / kBlocksPerPhase;
     if (phaseBlockCount[phase] >= kBlocksPerPhase) return false; // a full phase takes no further measure
-    const int target = phase * kBlocksPerPhase + phaseBlockCount[phase]++;
-    // The block gets a copy of the category's selected measure (the empty objective before any click).
+    // A block takes only a measure the user chose: with none highlighted in the category, a block would
+    // show a picture that measures nothing and is saved as an empty block.
     const QList<Objective>& list = m_library.list(category);
-    m_blocks[target] = list.value(categorySelected[category], list[0]);
+    if (categorySelected[category] <= 0 || categorySelected[category] >= list.size()) return false;
+    const int target = phase * kBlocksPerPhase + phaseBlockCount[phase]++;
+    // The block gets a copy of the category's chosen measure.
+    m_blocks[target] = list[categorySelected[category]];
     setBlockPicture(target, ObjectiveLibrary::categories()[category]);
     selectedBlock = target;
     return true;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -229,6 +230,34 @@ long deleteKeyTree(Handle root, const QString& subKey) {
                k.path.startsWith(prefix, Qt::CaseInsensitive);
     });
     return save(base.root, hive) ? SUCCESS : WRITE_FAULT;
+}
+
+long pruneEmptyKeys(Handle root, const QString& keyPath) {
+    if (!isHive(root)) return INVALID_HANDLE;
+    Hive hive;
+    if (!load(root, hive)) return ACCESS_DENIED;
+    const auto hasChild = [&hive](const QString& path) {
+        const QString prefix = path + QLatin1Char('\\');
+        return std::any_of(hive.keys.begin(), hive.keys.end(), [&](const StoredKey& k) {
+            return k.path.startsWith(prefix, Qt::CaseInsensitive);
+        });
+    };
+    bool changed = false;
+    for (QString path = normalisePath(keyPath); !path.isEmpty();
+         path = path.left(std::max<qsizetype>(0, path.lastIndexOf(QLatin1Char('\\'))))) {
+        const StoredKey* key = hive.find(path);
+        if (!key) continue;
+        if (!key->values.empty() || hasChild(path)) break;
+        std::erase_if(hive.keys,
+                      [&](const StoredKey& k) { return k.path.compare(path, Qt::CaseInsensitive) == 0; });
+        changed = true;
+    }
+    if (hive.keys.empty()) {
+        QFile f(hiveFile(root));
+        return !f.exists() || f.remove() ? SUCCESS : WRITE_FAULT;
+    }
+    if (!changed) return SUCCESS;
+    return save(root, hive) ? SUCCESS : WRITE_FAULT;
 }
 
 bool setText(Handle root, const QString& keyPath, const QString& valueName, const QString& text) {

@@ -49,6 +49,9 @@ long setValue(Handle key, const QString& valueName, std::uint32_t type, const QB
 long deleteValue(Handle key, const QString& valueName);
 // Deletes a key with everything below it.
 long deleteKeyTree(Handle root, const QString& subKey);
+// Deletes the key when it holds no value and no key, then each of its parent keys that is left so; a
+// key that is missing is passed over for its parent. A hive without any key then loses its file.
+long pruneEmptyKeys(Handle root, const QString& keyPath);
 
 // Convenience for the program's own writers (the "registry component"): creates the key when it is
 // missing and writes a text (REG_SZ) or a number (REG_DWORD). Returns true when written.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the setup payload the build laid out in build/setup (ZQSetup, Eula.txt and the three cabinets)
-# as zarqen-setup-<version>.tar.gz in the current folder. Build first (scripts/build.sh).
+# as build/zarqen-setup-<version>.tar.gz. Build first (scripts/run.sh or scripts/build.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 payload="$root/build/setup"
@@ -8,7 +8,8 @@ version=$(sed -n 's/^project(Zarqen VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 name="zarqen-setup-$version"
 files=(ZQSetup Eula.txt Zarqen.CAB ZQNHelp.CAB ZQNLibrary.CAB)
 for f in "${files[@]}"; do
-  [ -f "$payload/$f" ] || { echo "package.sh: $payload/$f is missing; build first (scripts/build.sh)" >&2; exit 1; }
+  [ -f "$payload/$f" ] || { echo "package.sh: $payload/$f is missing; build first (scripts/run.sh)" >&2; exit 1; }
 done
-tar -czf "$name.tar.gz" -C "$payload" --transform "s,^,$name/," "${files[@]}"
-echo "$name.tar.gz"
+tarball="$root/build/$name.tar.gz"
+tar -czf "$tarball" -C "$payload" --transform "s,^,$name/," "${files[@]}"
+echo "$tarball"

@@ -2,11 +2,14 @@
 
 #include "platform/DesktopIntegration.h"
 #include "platform/FirstStart.h"
+#include "platform/OfficeProbe.h"
+#include "platform/PimFolder.h"
 #include "platform/Registration.h"
 #include "platform/Registry.h"
 #include "setup/DesktopMenu.h"
 #include "setup/InstallManifest.h"
 #include "setup/InstallNames.h"
+#include "setup/MadeFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,10 +127,56 @@ void Uninstaller::removeRegistryValues() {
         if (reg::text(reg::HKEY_CLASSES_ROOT, type.extension, QString()).value_or(QString()) ==
             type.className)
             removeKey(reg::HKEY_CLASSES_ROOT, type.extension);
+        check(reg::pruneEmptyKeys(reg::HKEY_CLASSES_ROOT, type.extension),
+              QStringLiteral("the registry key %1").arg(type.extension));
     }
     removeKey(reg::HKEY_CURRENT_USER, QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\Plenwick"));
     removeValues(reg::HKEY_CURRENT_USER, QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources"),
                  {QStringLiteral("Plenwick")});
+
+    // The keys these removals left without a value or key, up to the hive.
+    for (const QString& key : {platform::programKeyPath(), platform::uninstallKeyPath(),
+                               QStringLiteral("SOFTWARE\\ODBC\\ODBC.INI\\Plenwick"),
+                               QStringLiteral("Software\\ODBC\\ODBC.INI\\ODBC Data Sources")})
+        check(reg::pruneEmptyKeys(reg::HKEY_CURRENT_USER, key),
+              QStringLiteral("the registry key %1").arg(key));
+}
+
+void Uninstaller::removeEmptyPimFolder() {
+    const QString pim = platform::defaultPimFolder(m_folder);
+    if (!platform::isUntouchedPimLayout(pim)) return; // the user's contacts, calendar or mail: kept
+    if (!QDir(pim).removeRecursively()) {
+        m_failures << pim;
+        return;
+    }
+    // The setting goes with the folder it names, so a new install lays one out again.
+    if (QDir::cleanPath(platform::pimFolder().trimmed()) != QDir::cleanPath(pim)) return;
+    reg::Handle handle = 0;
+    if (reg::openKey(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), reg::KEY_SET_VALUE, &handle) !=
+        reg::SUCCESS)
+        return;
+    const long rc = reg::deleteValue(handle, platform::pimFolderValueName());
+    reg::closeKey(handle);
+    if (rc != reg::SUCCESS)
+        m_failures << QStringLiteral("the registry value %1\\%2")
+                          .arg(platform::pimFolderKeyPath(), platform::pimFolderValueName());
+    reg::pruneEmptyKeys(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath());
+}
+
+void Uninstaller::removeLeftEmptyFolders() {
+    for (const QString& folder : MadeFolders::recorded(m_folder))
+        MadeFolders::removeIfLeftEmpty(folder);
+    removeFile(MadeFolders::file(m_folder));
+    // The program's own folders: the system-folder stand-in and the registry, once nothing is in them.
+    const QString data = DesktopMenu::dataHome() + QStringLiteral("/zarqen");
+    const QString config = DesktopMenu::configHome() + QStringLiteral("/zarqen");
+    for (const QString& own : {data + QStringLiteral("/system/system32"), data + QStringLiteral("/system"),
+                               data, config + QStringLiteral("/registry"), config}) {
+        const QFileInfo info(own);
+        if (info.isDir() && !info.isSymLink() &&
+            QDir(own).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            QDir().rmdir(own);
+    }
 }
 
 QStringList Uninstaller::removeAll(const QString& selfPath) {
@@ -138,7 +187,9 @@ QStringList Uninstaller::removeAll(const QString& selfPath) {
     removeEmptyFolders();
     removeFile(InstallManifest::file(m_folder));
     removeMenuAndTypes();
+    removeEmptyPimFolder();
     removeRegistryValues();
+    removeLeftEmptyFolders();
     if (selfListed) removeFile(selfPath);
     return m_failures;
 }

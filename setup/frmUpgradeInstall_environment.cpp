@@ -3,6 +3,7 @@
 
 #include "platform/Environment.h"
 #include "platform/FirstStart.h"
+#include "platform/PimFolder.h"
 #include "platform/Registration.h"
 #include "platform/Registry.h"
 #include "platform/Version.h"
@@ -33,6 +34,20 @@ void frmUpgradeInstall::regCheck() {
     write(reg::HKEY_CURRENT_USER, programKey, QStringLiteral("AppPath"), m_installPath);
     write(reg::HKEY_CURRENT_USER, programKey, QStringLiteral("Legal"), versionInfo().legalCopyright);
     rept(QStringLiteral("Primary id variables complete."));
+
+    // The PIM folder: an empty one in the install folder when the user has none yet.
+    const PimFolderSetup pim = preparePimFolder(m_installPath);
+    switch (pim.outcome) {
+    case PimFolderSetup::Outcome::AlreadySet:
+        rept(QStringLiteral("PIM folder kept: %1").arg(pim.folder));
+        break;
+    case PimFolderSetup::Outcome::Made:
+        rept(QStringLiteral("PIM folder set: %1").arg(pim.folder));
+        break;
+    case PimFolderSetup::Outcome::Failed:
+        rept(QStringLiteral("FAILED: the PIM folder could not be laid out: %1.").arg(pim.error));
+        break;
+    }
 
     // Written with its closing backslash; the registry takes it as the key the program writes without.
     const QString uninstallKey =

@@ -6,6 +6,7 @@
 #include "platform/FirstStart.h"
 #include "platform/Registry.h"
 #include "setup/InstallSteps.h"
+#include "setup/MadeFolders.h"
 #include "setup/SetupSteps.h"
 #include "setup/basCommon.h"
 #include "setup/frmEULA.h"
@@ -63,6 +64,8 @@ void frmUpgradeInstall::cmdInstall_Click() {
         }
         if (basCommon::eulaAccepted) {
             rept(QStringLiteral("Eula Accepted"));
+            // The desktop's shared folders there before the install, so the uninstaller knows which it made.
+            const QStringList sharedBefore = MadeFolders::existing();
             bool optHelp = false, optSamples = false;
             {
                 frmOptions options(this);
@@ -74,6 +77,10 @@ void frmUpgradeInstall::cmdInstall_Click() {
             regCheck();
             installCheck();
             if (optHelp || !folderValid) installHelp();
+            QString error;
+            if (!MadeFolders::record(m_installPath, sharedBefore, &error))
+                rept(QStringLiteral("FAILED: %1 could not be written: %2")
+                         .arg(MadeFolders::file(m_installPath), error));
         }
     }
 

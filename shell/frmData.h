@@ -21,6 +21,7 @@ class frmePipeline;
 class frmePosition;
 class frmKeySearch;
 class frmReminder;
+class MessageBoxPresenter;
 class frmUProfile;
 class QAction;
 class QPrinter;
@@ -48,8 +49,15 @@ public:
     // The start-up. False when the program ends during it (agreement declined, start-up error); the
     // window is then not to be shown.
     bool Form_Load();
+    // True when the start-up ended through an error (the database cannot be opened, a setting cannot be
+    // read); a declined agreement is no failure.
+    bool startupFailed() const { return m_startupFailed; }
     // The last clean-up; also run when the agreement is declined.
     void Form_Terminate();
+    // The program's run: the start-up, then the event loop until the window closes. Returns the exit
+    // code: the event loop's after a run, 0 when the agreement was declined, 1 when the start-up failed.
+    // A presenter given takes the window as its parent for the run, so the boxes it shows are owned.
+    static int run(MessageBoxPresenter* presenter = nullptr);
 
     // ---- Frame ------------------------------------------------------------------------------------
     frmeCompany* companyScreen() const { return m_company; }
@@ -243,6 +251,8 @@ private:
     void checkReminders();
     frmReminder& reminders();
     void quitWord();
+    // The installed manual (manualPath in the program folder); empty text while no path is set.
+    static QString manualFile();
     // Ends the start-up when the database cannot be opened: one message naming the file and the way on.
     void endWithoutDatabase(dataZQ& db);
 
@@ -259,6 +269,7 @@ private:
     bool m_loaded = false;    // the start-up has completed
     bool m_unloaded = false;
     bool m_terminated = false;
+    bool m_startupFailed = false;
     bool m_restoring = false; // a restore is reading its file; the window takes no command
     std::unique_ptr<QPrinter> m_printer;
     // The company names the selector was last filled with, and the mark of the database they were read

@@ -15,6 +15,7 @@
 #include "records/frmePosition.h"
 #include "reports/frmKeySearch.h"
 #include "reports/frmReport.h"
+#include "shell/HelpIndex.h"
 #include "shell/TabStrip.h"
 #include "shell/frmAbout.h"
 #include "shell/frmData.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -291,6 +293,21 @@ void frmData::openKeySearch() {
 }
 
 void frmData::openHelp(int helpCode) {
+    // The help set is an option of the installer: without it, one plain message says so and where it
+    // comes from, instead of a missing-file error over an empty help window. The log keeps the path.
+    const QString index = HelpIndex::indexFile();
+    if (!QFileInfo(index).isFile()) {
+        ErrLogger().AddLog(QStringLiteral("File Not Found:  ") + index, 1);
+        QString text =
+            QStringLiteral("The help files are not installed.  ZQSetup installs them: run it again "
+                           "and tick \"Install Help Files\" among its options.");
+        const QString manual = manualFile();
+        if (QFileInfo(manual).isFile())
+            text +=
+                QStringLiteral("  The manual is installed: ") + manual + QStringLiteral(" (Help menu, Dox).");
+        msgE(text, 0);
+        return;
+    }
     auto* help = new frmHelpBox(this);
     if (helpCode > 0) help->curHelpCode = helpCode;
     showOwned(help);

@@ -123,10 +123,15 @@ void frmData::Setup_Click() {
     dialog.exec();
 }
 
+QString frmData::manualFile() {
+    using globalZQ::manualPath;
+    if (manualPath.isEmpty()) return {};
+    return platform::shippedFile(manualPath.mid(manualPath.startsWith(QLatin1Char('/')) ? 1 : 0));
+}
+
 void frmData::Documentation_Click() {
     using namespace globalZQ;
-    const QString manual =
-        platform::shippedFile(manualPath.mid(manualPath.startsWith(QLatin1Char('/')) ? 1 : 0));
+    const QString manual = manualFile();
     if (pdfViewerPath.isEmpty() || !QFileInfo::exists(pdfViewerPath)) {
         msgE(QStringLiteral(
                  "Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file."),

@@ -9,6 +9,7 @@
 #include "pipeline/frmeDocument.h"
 #include "platform/Environment.h"
 #include "platform/FirstStart.h"
+#include "platform/PimFolder.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registration.h"
@@ -18,6 +19,7 @@
 #include "records/frmePosition.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
+#include "shell/MessageBoxPresenter.h"
 #include "shell/TabStrip.h"
 #include "shell/TreeKeys.h"
 #include "shell/frmData.h"
@@ -49,8 +51,12 @@ const QString kUsageRow =
 
 bool frmData::Form_Load() {
     using namespace globalZQ;
-    // 1-2. The splash probes the office programs and decides by itself when to close.
+    // 1-2. The splash probes the office programs and decides by itself when to close. A user who has no
+    // PIM folder yet gets an empty one in the program folder first, so the probe finds it.
     opLogging = false;
+    const platform::PimFolderSetup pim = platform::preparePimFolder(platform::programFolder());
+    if (pim.outcome == platform::PimFolderSetup::Outcome::Failed)
+        ErrLogger().AddLog(QStringLiteral("The PIM folder could not be laid out: ") + pim.error, 1);
     {
         frmSplash splash(this);
         splash.exec();
@@ -117,6 +123,7 @@ bool frmData::Form_Load() {
     } catch (const std::exception& e) {
         globalZQ::data().logError(QStringLiteral("Error onload.\r\n") + QString::fromUtf8(e.what()), 0);
         m_unloaded = m_terminated = true; // the program ends at once, without its unload
+        m_startupFailed = true;
         return false;
     }
     m_loaded = true;
@@ -129,22 +136,41 @@ void frmData::endWithoutDatabase(dataZQ& db) {
         QFileInfo(QFileInfo(platform::reg::hiveFile(platform::reg::HKEY_CURRENT_USER)).absolutePath())
             .absolutePath();
     const QString crlf = QStringLiteral("\r\n");
-    db.logOpenError(
-        QStringLiteral("Error onload.") + crlf +
-            QStringLiteral("The database of the data source \"Plenwick\" cannot be opened: ") +
-            (file.isEmpty() ? QStringLiteral("the data source names no database file.") : file) + crlf +
-            QStringLiteral("To go on with your data, put the database file back in that place (for example "
-                           "from a copy) and start Zarqen again.") +
-            crlf +
-            QStringLiteral(
-                "To start with a new blank database instead, remove Zarqen's registry, the folder ") +
-            registry +
-            QStringLiteral(
-                ", and start Zarqen again: it then sets up its data source afresh and makes a blank "
-                "database in its program folder when none is there."),
-        0);
+    const QString help =
+        QStringLiteral("The database of the data source \"Plenwick\" cannot be opened: ") +
+        (file.isEmpty() ? QStringLiteral("the data source names no database file.") : file) + crlf +
+        QStringLiteral("To go on with your data, put the database file back in that place (for example "
+                       "from a copy) and start Zarqen again.") +
+        crlf +
+        QStringLiteral("To start with a new blank database instead, remove Zarqen's registry, the folder ") +
+        registry +
+        QStringLiteral(", and start Zarqen again: it then sets up its data source afresh and makes a blank "
+                       "database in its program folder when none is there.");
+    // The error log keeps the raw error (its description, number and source); the user is told first
+    // what happened and how to go on, then the reason in plain words.
+    db.logOpenError(QStringLiteral("Error onload.") + crlf + help, 1);
+    QString shown = help;
+    if (db.openError() && !db.openError()->description.isEmpty())
+        shown += crlf + QStringLiteral("The reason given: ") + db.openError()->description;
+    shown += crlf + QStringLiteral("The details are in ") + LogFiles::errorLogPath() + QLatin1Char('.');
+    globalZQ::showMsg(shown);
     // The program ends at once, as after any error of the start-up: no unload, no terminate.
     m_unloaded = m_terminated = true;
+    m_startupFailed = true;
+}
+
+int frmData::run(MessageBoxPresenter* presenter) {
+    frmData window;
+    if (presenter) presenter->setParent(&window);
+    int rc = 0;
+    if (window.Form_Load()) {
+        window.show();
+        rc = QApplication::exec();
+    } else if (window.startupFailed()) {
+        rc = 1;
+    }
+    if (presenter) presenter->setParent(nullptr);
+    return rc;
 }
 
 void frmData::changeEvent(QEvent* event) {

@@ -95,29 +95,40 @@ frmMsg::frmMsg(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     connect(m_growth, &QTimer::timeout, this, &frmMsg::growStep);
 }
 
+void frmMsg::setVisible(bool visible) {
+    if (visible && !m_started) {
+        // The place is set while the box is hidden: the window is then created there, and a window
+        // manager maps it there instead of placing it itself. It grows from 0 x 0 at that corner.
+        m_place = designedPlace();
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize full = designedSize();
+            m_place.setX(
+                qBound(area.left(), m_place.x(), qMax(area.left(), area.right() - full.width() + 1)));
+            m_place.setY(
+                qBound(area.top(), m_place.y(), qMax(area.top(), area.bottom() - full.height() + 1)));
+        }
+        setGeometry(QRect(m_place, QSize(0, 0)));
+    }
+    QDialog::setVisible(visible);
+}
+
 void frmMsg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The box grows on its first show only; coming back to it later leaves its size alone.
     if (m_started) return;
     m_started = true;
     msgHdr->setText(msgTitle);
-    QPoint place = designedPlace();
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        const QSize full = designedSize();
-        place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() - full.width() + 1)));
-        place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() - full.height() + 1)));
-    }
-    setGeometry(QRect(place, QSize(0, 0)));
     m_step = 0;
     m_growth->start();
 }
 
 void frmMsg::growStep() {
     ++m_step;
-    const int w = Twips::px(m_step * (kWidthTw / kSteps));
-    const int h = Twips::px(m_step * (kHeightTw / kSteps));
-    setFixedSize(w, h);
+    const QSize size(Twips::px(m_step * (kWidthTw / kSteps)), Twips::px(m_step * (kHeightTw / kSteps)));
+    // Each step names the corner as well as the size, so the box grows to the right and downwards only.
+    setFixedSize(size);
+    setGeometry(QRect(m_place, size));
     repaint();
     if (m_step >= kSteps) finishGrowth();
 }

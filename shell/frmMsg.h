@@ -33,6 +33,9 @@ public:
     // True once the five growth steps have run.
     bool grown() const { return m_grown; }
 
+    // The box is placed before it is first shown, so the window system maps it at its place.
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +44,7 @@ private:
     void growStep();
     void finishGrowth();
 
+    QPoint m_place;
     QTimer* m_growth;
     int m_step = 0;
     bool m_started = false;

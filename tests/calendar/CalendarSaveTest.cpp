@@ -91,6 +91,19 @@ void remindBefore(frmEvCal& w, const QString& period) {
                       w.lstRemind->visualItemRect(item).center());
 }
 
+// Tries to pick a lead from the reminder list as a user does: the list button, then the period in the
+// list when it dropped down. False when the list did not drop down.
+bool pickLead(frmEvCal& w, const QString& period) {
+    QTest::mouseClick(w.cmdRemindList, Qt::LeftButton);
+    if (!w.lstRemind->isVisible()) return false;
+    QListWidgetItem* item = w.lstRemind->findItems(period, Qt::MatchExactly).value(0);
+    EXPECT_TRUE(item);
+    if (!item) return false;
+    QTest::mouseClick(w.lstRemind->viewport(), Qt::LeftButton, {},
+                      w.lstRemind->visualItemRect(item).center());
+    return true;
+}
+
 // Acme with its contact Ann Lee, and no position.
 struct Acme {
     int company, contact;
@@ -191,6 +204,49 @@ TEST_F(CalendarTest, SavedItemsAreStoredAsTheEditorShowsThem) {
         EXPECT_FALSE(w->newEntry);
         EXPECT_EQ(w->openItemKey, scalar(db, "SELECT max(EventKey) FROM Event"));
     }
+}
+
+TEST_F(CalendarTest, AReminderLeadIsPickedOnlyWhileTheReminderIsOn) {
+    const auto reminderOf = [this](int key) {
+        return scalar(db, "SELECT Reminder1 FROM Event WHERE EventKey=?", {key});
+    };
+    const auto controlsOn = [](frmEvCal& w) {
+        EXPECT_EQ(w.txtRemind->isEnabled(), w.cmdRemindList->isEnabled());
+        return w.cmdRemindList->isEnabled();
+    };
+    const int stored = storeEvent(db, {.name = "Interview", .date = "7/21/2004", .reminder = "48"});
+    auto w = open();
+
+    // A new event: the reminder is off, so its period cannot be picked, and none is stored.
+    newEvent(*w, 20, "Referral", "9:00", "9:30");
+    EXPECT_FALSE(controlsOn(*w));
+    EXPECT_FALSE(pickLead(*w, "1 hrs"));
+    EXPECT_TRUE(w->txtRemind->text().isEmpty());
+    save(*w);
+    EXPECT_EQ(reminderOf(w->openItemKey), 0);
+
+    // An item with a reminder opens with both on; the next new item starts with both off again.
+    w->openEventByKey(stored);
+    EXPECT_TRUE(controlsOn(*w));
+    newEvent(*w, 22, "Follow-up", "9:00", "9:30");
+    EXPECT_FALSE(w->imgReminder->hasPicture());
+    EXPECT_FALSE(controlsOn(*w));
+    EXPECT_FALSE(pickLead(*w, "1 hrs"));
+
+    // Switching the reminder off while its list is down takes the list away too.
+    QTest::mouseClick(w->imgReminder, Qt::LeftButton);
+    QTest::mouseClick(w->cmdRemindList, Qt::LeftButton);
+    ASSERT_TRUE(w->lstRemind->isVisible());
+    QTest::mouseClick(w->imgReminder, Qt::LeftButton);
+    EXPECT_FALSE(w->lstRemind->isVisible());
+    EXPECT_FALSE(controlsOn(*w));
+
+    // Switched on, the picked period is stored.
+    QTest::mouseClick(w->imgReminder, Qt::LeftButton);
+    EXPECT_TRUE(controlsOn(*w));
+    EXPECT_TRUE(pickLead(*w, "1 hrs"));
+    save(*w);
+    EXPECT_EQ(reminderOf(w->openItemKey), 1);
 }
 
 TEST_F(CalendarTest, EditingReplacesTheOpenItemOnlyAndDeleteRemovesIt) {

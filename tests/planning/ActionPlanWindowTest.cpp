@@ -150,6 +150,15 @@ QString readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
 }
 
+// Saves the plan through the save button, the file dialog answered with the name; the message shown.
+QString savePlan(frmActionPlan& w, const QString& chosen) {
+    QString message;
+    answerFileDialog(chosen);
+    answerNextMessage(&message);
+    QTest::mouseClick(w.cmdSavePlan1, Qt::LeftButton);
+    return message;
+}
+
 void writeFile(const QString& path, const QStringList& lines) {
     writeTextFile(path, lines.join("\r\n") + "\r\n");
 }
@@ -304,16 +313,47 @@ TEST(ActionPlan, ADragStartsFromAnIconOrAListAndNamesItsSource) {
     EXPECT_EQ(w->categoryMethod[2]->toPlainText(), w->library().interactionObjectives()[1].objDescription());
 }
 
-TEST(ActionPlan, AMeasureDroppedBeforeAnyChoiceIsEmpty) {
+TEST(ActionPlan, ABlockTakesOnlyAChosenMeasureAndTheHighlightedOneIsChosen) {
     Plan f;
     Window w;
+    // Nothing highlighted in the category: the drop fills nothing, and the phase's next drop still goes
+    // to its first block.
     dragOnto(*w.w, "imgGeneration", 0);
-    EXPECT_EQ(w->blockPicture(0), "generation");
-    w->txtResult[0]->setText("stale");
+    EXPECT_EQ(blocks(*w.w, 0), kEmptyPhase);
+    EXPECT_EQ(w->phaseBlockCount[0], 0);
     click(*w.w, 0);
-    EXPECT_EQ(w->txtSD[0]->text(), "");
-    EXPECT_EQ(w->txtResult[0]->text(), "");
-    EXPECT_EQ(w->txtObjective[0]->text(), "0");
+    EXPECT_EQ(w->txtObjective[0]->text(), "");
+
+    // A press on a measure released elsewhere highlights it, and the highlighted measure is dropped.
+    QListWidget* list = w->categoryList[1];
+    QListWidgetItem* item = itemNamed(list, "New contacts");
+    ASSERT_TRUE(item);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::mouseRelease(w->categoryMethod[1], Qt::LeftButton);
+    ASSERT_EQ(list->selectedItems(), QList<QListWidgetItem*>{item});
+    EXPECT_EQ(w->categoryMethod[1]->toPlainText(),
+              w->library().list(1)[list->row(item) + 1].objDescription());
+    dragOnto(*w.w, "imgGeneration", 0);
+    // Moved with the keys, the highlight chooses the next measure.
+    QTest::keyClick(list, Qt::Key_Down);
+    const QString next = list->currentItem()->text();
+    ASSERT_NE(next, "New contacts");
+    dragOnto(*w.w, "lvwGeneration", 0);
+    EXPECT_EQ(blocks(*w.w, 0), QStringList({"New contacts", next, "", "", ""}));
+
+    // With the highlight taken away (Ctrl with a click), nothing is chosen again.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->currentItem()).center());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    dragOnto(*w.w, "imgGeneration", 0);
+    EXPECT_EQ(w->phaseBlockCount[0], 2);
+
+    // The saved plan holds the two measures; the empty blocks are the only "::0" lines.
+    const QString saved = f.env.file("objweek.zqg");
+    ASSERT_EQ(savePlan(*w.w, saved), "Saved file " + saved);
+    const QStringList lines = readFile(saved).split("\r\n");
+    EXPECT_EQ(lines.mid(4, 5),
+              QStringList({"generation:New contacts:0", "generation:" + next + ":0", "::0", "::0", "::0"}));
     EXPECT_TRUE(f.errors.shown.isEmpty());
 }
 
@@ -613,11 +653,11 @@ TEST(ActionPlan, AMissingLibraryOpensEmptyAndSaysSo) {
     EXPECT_EQ(w.openingMessage, "objectives.zqd was not found in the program folder.");
     for (QListWidget* list : w->categoryList)
         EXPECT_EQ(list->count(), 0);
-    // Highlighting in an empty list, and a drop of its empty measure, are handled.
+    // Highlighting in an empty list, and a drop from it, are handled: there is nothing to choose.
     w->highlightLVW("research", "Companies entered");
     dragOnto(*w.w, "imgResearch", 0);
-    click(*w.w, 0);
-    EXPECT_EQ(w->txtObjective[0]->text(), "0");
+    EXPECT_FALSE(w->blockFilled(0));
+    EXPECT_EQ(w->phaseBlockCount[0], 0);
 }
 
 TEST(ActionPlan, ListKeysFollowTheLibraryPositions) {

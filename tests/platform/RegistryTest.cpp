@@ -4,6 +4,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace reg = platform::reg;
@@ -119,4 +120,37 @@ TEST(Registry, FirstStartUntilTheProgramKeyHasAVersion) {
     EXPECT_TRUE(platform::isFirstStart());
     env.markInstalled();
     EXPECT_FALSE(platform::isFirstStart());
+}
+
+TEST(Registry, PruningTakesEmptyKeysUpToOneThatHoldsSomethingAndAnEmptyHiveLosesItsFile) {
+    TestEnvironment env;
+    const auto hku = reg::HKEY_CURRENT_USER;
+    reg::setText(hku, QStringLiteral("Software\\Maker\\Program"), QStringLiteral("Kept"),
+                 QStringLiteral("1"));
+    reg::Handle h = 0;
+    ASSERT_EQ(reg::createKey(hku, QStringLiteral("Software\\Maker\\Program\\Empty\\Deeper"), &h),
+              reg::SUCCESS);
+    reg::closeKey(h);
+    ASSERT_EQ(reg::createKey(hku, QStringLiteral("Software\\Other"), &h), reg::SUCCESS);
+    reg::closeKey(h);
+
+    // Up from a missing key to the first that holds a value; the names compare ignoring case.
+    EXPECT_EQ(reg::pruneEmptyKeys(hku, QStringLiteral("SOFTWARE\\maker\\Program\\Empty\\Deeper\\Gone")),
+              reg::SUCCESS);
+    EXPECT_FALSE(reg::keyExists(hku, QStringLiteral("Software\\Maker\\Program\\Empty")));
+    EXPECT_TRUE(reg::keyExists(hku, QStringLiteral("Software\\Maker\\Program")));
+    // A key with a key below it stays; its empty sibling goes on its own pruning.
+    EXPECT_EQ(reg::pruneEmptyKeys(hku, QStringLiteral("Software\\Other")), reg::SUCCESS);
+    EXPECT_FALSE(reg::keyExists(hku, QStringLiteral("Software\\Other")));
+    EXPECT_TRUE(reg::keyExists(hku, QStringLiteral("Software")));
+
+    h = 0;
+    ASSERT_EQ(reg::openKey(hku, QStringLiteral("Software\\Maker\\Program"), reg::KEY_SET_VALUE, &h),
+              reg::SUCCESS);
+    ASSERT_EQ(reg::deleteValue(h, QStringLiteral("Kept")), reg::SUCCESS);
+    reg::closeKey(h);
+    ASSERT_TRUE(QFile::exists(reg::hiveFile(hku)));
+    EXPECT_EQ(reg::pruneEmptyKeys(hku, QStringLiteral("Software\\Maker\\Program")), reg::SUCCESS);
+    EXPECT_FALSE(reg::keyExists(hku, QStringLiteral("Software")));
+    EXPECT_FALSE(QFile::exists(reg::hiveFile(hku)));
 }

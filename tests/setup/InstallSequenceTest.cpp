@@ -1,6 +1,8 @@
 // The install sequence with recorded payload steps: its order, its report, the registry environment,
 // the report file and the launch at the end.
 #include "platform/FirstStart.h"
+#include "platform/OfficeProbe.h"
+#include "platform/PimFolder.h"
 #include "platform/Registration.h"
 #include "platform/Registry.h"
 #include "platform/Version.h"
@@ -51,6 +53,7 @@ TEST(InstallSequence, FirstInstallRunsEveryStepInOrderAndWritesTheEnvironment) {
         "Environment Settings Check",
         "Inconsistent new path value.",
         "Primary id variables complete.",
+        "PIM folder set: " + folder + "/PIM",
         "Resetting icon variables.",
         "--- Environment values completed.",
         "",
@@ -94,6 +97,9 @@ TEST(InstallSequence, FirstInstallRunsEveryStepInOrderAndWritesTheEnvironment) {
         EXPECT_EQ(got.text, writes[i].text) << i;
     }
     EXPECT_EQ(s.fake.mimeRegistrations.size(), 1);
+    // The user had no PIM folder: an empty one in the install folder.
+    EXPECT_EQ(platform::pimFolder(), folder + "/PIM");
+    EXPECT_TRUE(platform::isUntouchedPimLayout(folder + "/PIM"));
     // The key written with its closing backslash is the key the program writes without one.
     EXPECT_EQ(platform::reg::text(HKEY_CURRENT_USER, platform::uninstallKeyPath(), "DisplayName"),
               "Zarqen " + platform::versionText());
@@ -142,6 +148,8 @@ TEST(InstallSequence, UpgradeReportsTheEarlierInstallAndRunsHelpWhenChosen) {
     s.runInstall(again);
     EXPECT_FALSE(s.reportLines().contains("Inconsistent new path value."));
     EXPECT_TRUE(s.reportLines().contains("Previous Database found."));
+    // The PIM folder set by the first run is kept as it is.
+    EXPECT_TRUE(s.reportLines().contains("PIM folder kept: " + folder + "/PIM"));
 }
 
 TEST(InstallSequence, UpgradeWithoutTheProgramAbortsTheCheckAndInstallsHelpAnyway) {

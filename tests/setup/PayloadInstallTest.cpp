@@ -68,6 +68,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
              << "Environment Settings Check"
              << "Inconsistent new path value."
              << "Primary id variables complete."
+             << "PIM folder set: " + folder + "/PIM"
              << "Resetting icon variables."
              << "--- Environment values completed."
              << ""

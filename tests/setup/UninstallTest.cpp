@@ -119,3 +119,38 @@ TEST(Uninstall, NoRemovesNothingAndAFolderWithoutAnInstallIsLeftAlone) {
     EXPECT_EQ(treeOf(other), QStringList({"zarqen"}));
     EXPECT_EQ(text(HKEY_CURRENT_USER, platform::programKeyPath(), "AppPath"), p.folder());
 }
+
+TEST(Uninstall, AfterAnInstallIntoANewHomeOnlyTheUsersDataAndWhatTheUserHadAreLeft) {
+    for (const bool userHadFolders : {false, true}) {
+        SCOPED_TRACE(userHadFolders);
+        PayloadFixture p;
+        p.useSmallPayload();
+        const QString root = p.s.env.root();
+        // Shared folders of the desktop the user had before: the install never takes them away.
+        if (userHadFolders) {
+            QDir().mkpath(root + "/config/menus/applications-merged");
+            writeBytes(root + "/share/desktop-directories/mine.directory", "[Desktop Entry]\n");
+        }
+        p.install(true);
+        // What the program's first start adds to the install's.
+        setText(HKEY_CURRENT_USER, platform::programKeyPath(), "Version", "1.9.7");
+        ASSERT_TRUE(QFileInfo(p.folder() + "/PIM/mail/Inbox/cur").isDir());
+        ASSERT_TRUE(QFileInfo(root + "/share/zarqen/system/system32").isDir());
+
+        QStringList shown;
+        answer("Yes", shown);
+        EXPECT_EQ(zqsetup::UninstallDialogs::run(p.folder(), p.folder() + "/ZQUninstall"), 0);
+        QStringList left;
+        for (const QString& top : {"config", "share"})
+            for (const QString& entry : treeOf(root + "/" + top))
+                left << top + "/" + entry;
+        QStringList expected{"share/Zarqen", "share/Zarqen/Plenwick.db"};
+        if (userHadFolders)
+            expected << "config/menus"
+                     << "config/menus/applications-merged"
+                     << "share/desktop-directories"
+                     << "share/desktop-directories/mine.directory";
+        expected.sort();
+        EXPECT_EQ(left, expected);
+    }
+}

@@ -37,11 +37,12 @@
 #include <memory>
 
 namespace {
-// A started, active main window over the sample database, with the help set in its program folder.
+// A started, active main window over the sample database, with the help set in its program folder
+// unless it is left out, as the installer's default options do.
 struct Commands {
-    Commands() : db(env.openDatabase()) {
+    explicit Commands(bool withHelpSet = true) : db(env.openDatabase()) {
         installPictures(env.programFolder());
-        installHelpSet(env.programFolder());
+        if (withHelpSet) installHelpSet(env.programFolder());
         QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/planning/objectives.zqd"),
                     env.file(QStringLiteral("objectives.zqd"))); // the action plan's library
         fillSampleDatabase(db);
@@ -369,6 +370,38 @@ TEST(Commands, F1OpensTheHelpAtTheFocusedControlsTopic) {
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0]->curHelpCode, HelpTopics::Options);
     options[0]->close();
+}
+
+TEST(Commands, WithoutTheHelpSetHelpSaysInPlainWordsHowToGetIt) {
+    const QString notInstalled = "The help files are not installed.  ZQSetup installs them: run it again and "
+                                 "tick \"Install Help Files\" among its options.";
+    for (const bool manualThere : {false, true}) {
+        SCOPED_TRACE(manualThere);
+        Commands c(false);
+        ASSERT_TRUE(c.started);
+        const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
+        if (manualThere) writeTextFile(manual, QStringLiteral("%PDF-1.4"));
+        const QString expected =
+            manualThere ? notInstalled + "  The manual is installed: " + manual + " (Help menu, Dox)."
+                        : notInstalled;
+        QLineEdit* field = c.window.companyScreen()->txtShort;
+        const std::function<void()> openers[] = {
+            [&] {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_F1);
+            },
+            [&] { c.menu("HelpAll"); },
+            [&] { c.button("help"); },
+        };
+        for (const auto& open : openers) {
+            EXPECT_EQ(c.notice(open), expected);
+            EXPECT_TRUE(c.windows<QWidget>(QStringLiteral("frmHelpBox")).isEmpty());
+        }
+        // No raw error box; the log keeps what was missing.
+        EXPECT_TRUE(c.messages.shown.isEmpty());
+        EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt"))
+                        .contains("File Not Found:  " + c.env.file(QStringLiteral("ZQHelp/Content.zqh"))));
+    }
 }
 
 TEST(Commands, CtrlSOnlySaysSo) {

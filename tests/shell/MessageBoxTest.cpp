@@ -5,8 +5,10 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QShowEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,4 +86,49 @@ TEST(MessageBox, QuestionClosedWithoutAnAnswerReturnsZero) {
         QTest::keyClick(w, Qt::Key_Escape);
     });
     EXPECT_EQ(msgE(nullptr, QStringLiteral("Overwrite?"), 4), 0);
+}
+
+namespace {
+// Where the box stood when it was shown, and the corner of its window at every step of its growth.
+class PlaceWatch : public QObject {
+public:
+    QRect atShow;
+    QList<QPoint> corners;
+    QPointer<frmMsg> box;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* b = qobject_cast<frmMsg*>(watched);
+        if (b && event->type() == QEvent::Show && !box) {
+            box = b;
+            atShow = b->geometry();
+        }
+        if (b && b == box && event->type() == QEvent::Resize) {
+            corners << b->geometry().topLeft();
+            if (b->windowHandle()) corners << b->windowHandle()->position();
+        }
+        return false;
+    }
+};
+} // namespace
+
+TEST(MessageBox, OpensAtItsPlaceWhateverWindowAsksAndGrowsFromThatCorner) {
+    TestEnvironment env;
+    QWidget owner;
+    owner.setGeometry(20, 30, 700, 500);
+    owner.show();
+    PlaceWatch watch;
+    qApp->installEventFilter(&watch);
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"),
+                             [](QWidget* w) { QTest::mouseClick(grownBox(w)->msg, Qt::LeftButton); });
+    msgE(&owner, QStringLiteral("Insert new Company?"));
+    qApp->removeEventFilter(&watch);
+
+    const QPoint place = frmMsg::designedPlace(); // 5775, 4185 twips
+    EXPECT_EQ(place, QPoint(385, 279));
+    // Placed and 0 x 0 before the window system was asked to show it: not centred over the owner.
+    EXPECT_EQ(watch.atShow, QRect(place, QSize(0, 0)));
+    ASSERT_FALSE(watch.corners.isEmpty());
+    for (const QPoint& corner : std::as_const(watch.corners))
+        EXPECT_EQ(corner, place);
 }

@@ -6,6 +6,8 @@
 #include "planning/TargetListView.h"
 #include "planning/frmTargets.h"
 #include "platform/FirstStart.h"
+#include "platform/OfficeProbe.h"
+#include "platform/PimFolder.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
 #include "records/frmeCompany.h"
@@ -15,6 +17,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -111,6 +114,28 @@ TEST(Startup, DeclinedAgreementWritesNothingAndIsAskedAgainAtTheNextStart) {
     again.close();
 }
 
+TEST(Startup, AStartWithoutAPimFolderMakesAnEmptyOneAndOneWithAFolderChangesNothing) {
+    using namespace platform::reg;
+    const QString key = platform::pimFolderKeyPath();
+    for (const bool folderSet : {false, true}) {
+        SCOPED_TRACE(folderSet);
+        TestEnvironment env;
+        FakePlatform fake;
+        env.openDatabase();
+        const QString mine = env.root() + QStringLiteral("/my-pim");
+        if (folderSet) setText(HKEY_CURRENT_USER, key, QStringLiteral("Folder"), mine);
+        frmData window;
+        ASSERT_TRUE(startMainWindow(window));
+        window.close();
+        const QString pim = env.programFolder() + QStringLiteral("/PIM");
+        EXPECT_EQ(text(HKEY_CURRENT_USER, key, QStringLiteral("Folder")), folderSet ? mine : pim);
+        EXPECT_EQ(valueNames(HKEY_CURRENT_USER, key), QStringList{QStringLiteral("Folder")});
+        EXPECT_EQ(QFileInfo::exists(pim), !folderSet);
+        EXPECT_FALSE(QFileInfo::exists(mine));
+        if (!folderSet) EXPECT_TRUE(platform::isUntouchedPimLayout(pim));
+    }
+}
+
 TEST(Startup, ReminderIntervalAndAutosaveSettings) {
     const struct {
         const char* timeDelta; // null: no row
@@ -177,8 +202,9 @@ TEST(Startup, AMissingDatabaseEndsTheStartUpWithOneMessageAndNoBoxAtShutdown) {
     globalZQ::sharedData.reset(); // as the program's end does
     ASSERT_EQ(messages.shown.size(), 1);
     const QString shown = messages.shown[0].text;
-    for (const QString& part : {QStringLiteral("Error onload."), missing, QStringLiteral("\"Plenwick\""),
-                                QStringLiteral("Could not find file"), QStringLiteral("blank database")})
+    for (const QString& part :
+         {missing, QStringLiteral("\"Plenwick\""), QStringLiteral("Could not find file"),
+          QStringLiteral("blank database"), env.file(QStringLiteral("ErrorLog.txt"))})
         EXPECT_TRUE(shown.contains(part)) << part.toStdString() << "\n" << shown.toStdString();
     EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Test DSN Connection Passed")),
               0);
@@ -186,6 +212,54 @@ TEST(Startup, AMissingDatabaseEndsTheStartUpWithOneMessageAndNoBoxAtShutdown) {
     EXPECT_TRUE(errors.contains(QStringLiteral("DataZQ-Init")));
     EXPECT_TRUE(errors.contains(QStringLiteral("Error onload.")));
     EXPECT_FALSE(QFileInfo::exists(missing)); // nothing is made in its place
+}
+
+TEST(Startup, AFailedStartUpEndsWithAFailingCodeAndSaysFirstHowToGoOn) {
+    const struct {
+        const char* what;
+        bool databaseMissing;
+        int code;
+    } cases[] = {
+        {"database missing", true, 1},
+        {"agreement declined", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        FakePlatform fake;
+        MessageRecorder messages;
+        installResource(env, QStringLiteral("eula.dat"));
+        const QString missing = env.root() + QStringLiteral("/gone/Plenwick.db");
+        if (c.databaseMissing) {
+            env.markInstalled();
+            env.setDataSource(missing);
+        }
+        ModalAnswerer::whenShown(QStringLiteral("frmSplash"),
+                                 [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); });
+        if (!c.databaseMissing)
+            ModalAnswerer::whenShown(QStringLiteral("frmEULA"), [](QWidget* w) {
+                ModalAnswerer::clickButton(w, QStringLiteral("Cancel"));
+            });
+        EXPECT_EQ(frmData::run(), c.code);
+        globalZQ::sharedData.reset();
+        if (!c.databaseMissing) {
+            EXPECT_TRUE(messages.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1);
+        const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.first(), "The database of the data source \"Plenwick\" cannot be opened: " + missing);
+        // The raw lines of the error (its number and source) are for the error log only.
+        for (const QString& raw : {QStringLiteral("Error Occurred :"), QStringLiteral("Error onload."),
+                                   QStringLiteral("14"), QStringLiteral("SQLite"), QStringLiteral("-------")})
+            EXPECT_FALSE(lines.contains(raw) ||
+                         messages.shown[0].text.contains(QStringLiteral("Error Occurred")))
+                << raw.toStdString();
+        const QStringList logged = env.readFile(QStringLiteral("ErrorLog.txt")).split(QStringLiteral("\r\n"));
+        for (const QString& raw :
+             {QStringLiteral("Error onload."), QStringLiteral("14"), QStringLiteral("SQLite")})
+            EXPECT_TRUE(logged.contains(raw)) << raw.toStdString();
+    }
 }
 
 TEST(Startup, ShutdownClosesTheReminderWindowBeforeTheGatewayAndOpensNoFurtherConnection) {
