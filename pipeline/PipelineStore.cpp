@@ -101,36 +101,41 @@ QList<PipelineStore::HireCompany> PipelineStore::hireTree() {
     struct Run {
         int key;
         StoredValue::Type kind; // of the key as stored
-        QStringList titles;
+        qsizetype start, end;   // in titles
     };
     std::vector<Run> runs;
+    QStringList titles;
     bool inKeyOrder = true;
     if (!m_db.readRows(
             QStringLiteral("Select CompanyKey, Title from Position order by CompanyKey, Title, PositionKey"),
             {}, [&](const StatementRow& row) {
                 const StoredValue company = row.value(0);
                 const int key = company.whole().value_or(0);
+                titles << row.value(1).text();
                 if (!runs.empty() && runs.back().key == key && runs.back().kind == company.type &&
                     (company.type == StoredValue::Integer || company.type == StoredValue::Null)) {
-                    runs.back().titles << row.value(1).text();
+                    runs.back().end = titles.size();
                     return;
                 }
                 // Keys that are not all whole numbers of their own (Null, text, fractions) may read as
                 // one key in several places of the order; they are gathered by key in title order below.
                 inKeyOrder = inKeyOrder && (runs.empty() || runs.back().key < key);
-                runs.push_back({key, company.type, {row.value(1).text()}});
+                runs.push_back({key, company.type, titles.size() - 1, titles.size()});
             }))
         return companies;
     if (!inKeyOrder) return hireTreeByTitle(names, keysOfNames(names, keys));
 
     keys = keysOfNames(names, std::move(keys));
     companies.reserve(names.size());
-    static const QStringList none;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const int key = keys[size_t(i)];
         const auto run =
             std::lower_bound(runs.begin(), runs.end(), key, [](const Run& r, int k) { return r.key < k; });
-        companies << HireCompany{names[i], key, run != runs.end() && run->key == key ? run->titles : none};
+        if (run != runs.end() && run->key == key)
+            companies.emplaceBack(HireCompany{
+                names[i], key, QStringList(titles.cbegin() + run->start, titles.cbegin() + run->end)});
+        else
+            companies.emplaceBack(HireCompany{names[i], key, {}});
     }
     return companies;
 }
