@@ -6,6 +6,8 @@
 //    The read's processor time is set beside the parse's too, which a busy machine disturbs less.
 //  - Export of one appointment into the 10,000-event file, beside copying its bytes through QSaveFile.
 //    Goal: within 2x the floor.
+//  - A month of 500 weekly series, expanded, beside the same file without recurrences: the read's
+//    processor time. Goal: within 2x.
 //
 // Usage: ics_bench [events...]   (default 1000 10000 50000)
 #include "bench/BenchSupport.h"
@@ -46,6 +48,21 @@ const char* const kZones =
     "BEGIN:DAYLIGHT\r\nDTSTART:19870405T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU\r\n"
     "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
 
+// The times of the generated files: half in a zone of the file, a quarter UTC, a quarter floating.
+struct TimeKind {
+    QString prefix, suffix;
+    explicit TimeKind(unsigned random)
+        : prefix(random % 4 == 0   ? QStringLiteral(";TZID=Paris Time:")
+                 : random % 4 == 1 ? QStringLiteral(";TZID=Eastern Time:")
+                                   : QStringLiteral(":")),
+          suffix(random % 4 == 2 ? QStringLiteral("Z") : QString()) {}
+    // The value of a DTSTART or DTEND, its name's suffix included.
+    QString at(const QString& day, int hour, const QString& minutesAndSeconds) const {
+        return prefix + day + QStringLiteral("T%1").arg(hour, 2, 10, QLatin1Char('0')) + minutesAndSeconds +
+               suffix;
+    }
+};
+
 // A calendar of `events` appointments from 2002 to 2006: half in a zone of the file, a quarter UTC, a
 // quarter floating; a few with a duration instead of an end.
 QByteArray generate(int events) {
@@ -58,14 +75,8 @@ QByteArray generate(int events) {
             first.addDays(static_cast<qint64>(rng() % 1826)).toString(QStringLiteral("yyyyMMdd"));
         const int hour = static_cast<int>(rng() % 23);
         const QString minutes = rng() % 2 ? QStringLiteral("3000") : QStringLiteral("0000");
-        const unsigned kind = rng() % 4;
-        const QString prefix = kind == 0   ? QStringLiteral(";TZID=Paris Time:")
-                               : kind == 1 ? QStringLiteral(";TZID=Eastern Time:")
-                                           : QStringLiteral(":");
-        const QString suffix = kind == 2 ? QStringLiteral("Z") : QString();
-        const auto at = [&](int h) {
-            return prefix + day + QStringLiteral("T%1").arg(h, 2, 10, QLatin1Char('0')) + minutes + suffix;
-        };
+        const TimeKind kind(rng());
+        const auto at = [&](int h) { return kind.at(day, h, minutes); };
         const QString end =
             i % 10 == 0 ? QStringLiteral("DURATION:PT45M") : QStringLiteral("DTEND") + at(hour + 1);
         out +=
@@ -212,6 +223,71 @@ int runSize(int events, const QString& folder) {
     return 0;
 }
 
+// 500 weekly series from 2002 to March 2004, each an hour long, in the same mix of zones, UTC and
+// floating times; half without an end, a quarter with UNTIL, a quarter with COUNT. Without recurrences,
+// the same file less its RRULE lines.
+QByteArray weeklySeries(bool recurring) {
+    std::mt19937 rng(29);
+    QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Generated//EN\r\n";
+    out += kZones;
+    const QDate first(2002, 1, 1);
+    for (int i = 0; i < 500; ++i) {
+        const QString day =
+            first.addDays(static_cast<qint64>(rng() % 820)).toString(QStringLiteral("yyyyMMdd"));
+        const int hour = 7 + static_cast<int>(rng() % 12);
+        const TimeKind kind(rng());
+        const auto at = [&](int h) { return kind.at(day, h, QStringLiteral("0000")); };
+        const QString rule = i % 4 == 0   ? QStringLiteral("RRULE:FREQ=WEEKLY;UNTIL=20061231T235959Z\r\n")
+                             : i % 4 == 1 ? QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=200\r\n")
+                                          : QStringLiteral("RRULE:FREQ=WEEKLY\r\n");
+        out += QStringLiteral("BEGIN:VEVENT\r\nUID:series-%1@bench\r\nDTSTAMP:20020101T000000Z\r\n"
+                              "SUMMARY:Weekly meeting %1\r\nDTSTART%2\r\nDTEND%3\r\n%4"
+                              "END:VEVENT\r\n")
+                   .arg(i)
+                   .arg(at(hour), at(hour + 1), recurring ? rule : QString())
+                   .toUtf8();
+    }
+    out += "END:VCALENDAR\r\n";
+    return out;
+}
+
+// The month read of the series file beside the same file without recurrences: processor time of the
+// read, best of 7 each, and the whole import of the month into an empty table.
+int runSeries(const QString& folder) {
+    dataZQ& db = globalZQ::data();
+    double cpu[2] = {1e9, 1e9}, total[2] = {1e9, 1e9};
+    int rows[2] = {0, 0};
+    for (const bool recurring : {false, true}) {
+        const QByteArray bytes = weeklySeries(recurring);
+        const QString path = QDir(folder).filePath(recurring ? QStringLiteral("series.ics")
+                                                             : QStringLiteral("series-once.ics"));
+        if (!writeFile(path, bytes)) return 1;
+        for (int round = 0; round < 7; ++round) {
+            const double before = cpuSeconds();
+            const PimCalendar::Month month = PimCalendar::readMonth(bytes, kMonth, kYear);
+            cpu[recurring] = std::min(cpu[recurring], cpuSeconds() - before);
+            if (month.appointments.isEmpty() && recurring) {
+                std::printf("the series gave no appointment\n");
+                return 1;
+            }
+        }
+        for (int round = 0; round < 3; ++round) {
+            db.execQuery(QStringLiteral("DELETE FROM Event"), {});
+            const Import run = importMonth(db, path);
+            if (run.stored < 0) return 1;
+            total[recurring] = std::min(total[recurring], run.total());
+            rows[recurring] = run.stored;
+        }
+    }
+    std::printf("500 weekly series, March 2004: processor time of the read %7.2f ms (%d occurrences)   same "
+                "file without recurrences %7.2f ms (%d)   ratio %5.2fx (goal <= 2x)\n",
+                1e3 * cpu[1], rows[1], 1e3 * cpu[0], rows[0], cpu[0] > 0 ? cpu[1] / cpu[0] : 0.0);
+    std::printf("500 weekly series, March 2004: whole import %7.2f ms   without recurrences %7.2f ms   ratio "
+                "%5.2fx\n",
+                1e3 * total[1], 1e3 * total[0], total[0] > 0 ? total[1] / total[0] : 0.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +301,7 @@ int main(int argc, char** argv) {
     std::printf("PIM calendar exchange (import of March 2004 best of 3, export best of 5)\n");
     for (int events : sizes)
         if (int rc = runSize(events, dir.path())) return rc;
+    if (int rc = runSeries(dir.path())) return rc;
     globalZQ::sharedData.reset();
     return bench::finish(presenter);
 }

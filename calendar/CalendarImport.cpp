@@ -35,8 +35,10 @@ EventRow CalendarImport::rowOf(const Appointment& a) {
     row.eventDate = DateText::shortDate(a.start.date());
     row.eventTime = clockText(a.start.time());
     row.ampm = halfOf(a.start.time());
-    row.eventDuration =
-        EventTimes::durationBetween(row.eventTime, clockText(a.end.time()), row.ampm, halfOf(a.end.time()));
+    // An event has one day: an all-day appointment, or one that ends on a later day, lasts to the last
+    // minute of its first day.
+    const QTime end = a.allDay || a.end.date() > a.start.date() ? QTime(23, 59) : a.end.time();
+    row.eventDuration = EventTimes::durationBetween(row.eventTime, clockText(end), row.ampm, halfOf(end));
     row.eventType = QStringLiteral("Event");
     return row;
 }

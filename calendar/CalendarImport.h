@@ -28,7 +28,8 @@ public:
     // description). Texts are compared with case.
     static bool isPresent(const Appointment& a, const QList<Known>& known);
     // The event made of an appointment's own values: title, description, date, start and duration. It
-    // has no links, medium or reminder.
+    // has no links, medium or reminder. An event lies on one day: an all-day appointment is stored from
+    // 12:00 AM to 11:59 PM of its first day, one that ends on a later day until 11:59 PM of its first.
     static EventRow rowOf(const Appointment& a);
     // The rows of the appointments not present yet, in their order; each one taken counts as known for
     // those after it. progress gets each appointment's place before it is tested.

@@ -1,8 +1,6 @@
 #include "data/CsvFile.h"
 
-#include "platform/TextFile.h"
-
-#include <QStringDecoder>
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -101,12 +99,7 @@ private:
 } // namespace
 
 QString CsvFile::decode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                          : QStringDecoder::Utf16BE);
-        return utf16.decode(bytes.sliced(2));
-    }
-    return platform::decodeText(bytes);
+    return platform::decodeForeignText(bytes);
 }
 
 CsvFile::Records CsvFile::parse(const QString& text) {

@@ -7,8 +7,9 @@
 
 // A comma-separated text file, read into records of fields, one record per line of the file.
 //
-// Text: UTF-8, falling back to Windows-1252 when the bytes are not valid UTF-8; a UTF-8 byte-order mark is
-// dropped, and a file that starts with a UTF-16 mark is read as UTF-16 of that byte order.
+// Text: UTF-16 (by its byte-order mark, or by the zero bytes of its first characters), UTF-8, or else the
+// legacy code page that ICU's detector names for its lines that are not UTF-8, Windows-1252 when it is
+// unsure; a byte-order mark is dropped.
 // Lines end with CR LF, LF or CR. A field in double quotes may hold commas and line breaks, and "" stands
 // for one quote in it; text after its closing quote up to the next comma is kept as it stands. A field
 // without quotes is taken as it stands, quotes included. A comma at the very end of a line ends the last

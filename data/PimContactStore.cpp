@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/OutAddress.h"
 #include "data/OutCompany.h"
@@ -24,6 +25,22 @@ QString fullName(const OutContact& c) {
 }
 
 } // namespace
+
+bool PimContactStore::isWholeContact(const QString& firstName, const QString& lastName) {
+    return !firstName.trimmed().isEmpty() && !lastName.trimmed().isEmpty();
+}
+
+QString PimContactStore::companyToStore(const QString& companyName, const QString& firstName,
+                                        const QString& lastName) {
+    if (!companyName.trimmed().isEmpty()) return companyName;
+    return isWholeContact(firstName, lastName) ? ownCompanyName(firstName, lastName) : QString();
+}
+
+QString PimContactStore::notWholeContact(const platform::PimContact& item) {
+    const QString who = item.FullName.isEmpty() ? item.Email1Address : item.FullName;
+    return (who.isEmpty() ? QString() : who + QStringLiteral(": ")) +
+           QStringLiteral("no first and last name");
+}
 
 QString PimContactStore::ownCompanyName(const QString& firstName, const QString& lastName) {
     return (firstName + QLatin1Char(' ') + lastName).trimmed();
@@ -53,6 +70,7 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
         // savepoint.
         m_db.deferTextIndexes({kCompany, kContact});
         for (const Entry& entry : entries) {
+            const FailureWatch watch(m_db);
             QString reason;
             bool stored = false;
             try {
@@ -64,14 +82,23 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
             }
             if (stored) {
                 ++result.stored;
+                if (isWholeContact(entry.contact->oFName(), entry.contact->oLName())) ++result.contacts;
                 continue;
             }
             const QString name = fullName(*entry.contact);
             result.failed.push_back({name, reason});
             logQuietly(QStringLiteral("Import-StagedContacts - %1 was not stored: %2").arg(name, reason));
+            // An entry refused for a failing disk is no fault of the entry: nothing of the press is kept,
+            // as when the database has ended the transaction itself.
+            const std::optional<DbError>& failure = watch.failed() ? m_db.lastTrappedError() : std::nullopt;
+            const QString why = failure ? failure->description : reason;
             if (!m_db.inTransaction())
-                throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name),
-                              0, QStringLiteral("Import"));
+                throw DbError(
+                    QStringLiteral("the database ended the import's transaction at %1 (%2)").arg(name, why),
+                    0, QStringLiteral("Import"));
+            if (failure && isDiskFailure(*failure))
+                throw DbError(QStringLiteral("%1 could not be stored (%2)").arg(name, why), 0,
+                              QStringLiteral("Import"));
         }
         m_db.catchUpTextIndexes();
         m_db.settleAddressChecks();
@@ -85,6 +112,22 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
     return result;
 }
 
+QString PimContactStore::doneText(const Result& result, int selected) {
+    if (!result.failure.isEmpty()) return QStringLiteral("No contact was stored: %1.").arg(result.failure);
+    if (!result.failed.empty()) {
+        QStringList lines;
+        for (const Failure& f : result.failed)
+            lines << f.name + QStringLiteral(": ") + f.reason;
+        return listed(QStringLiteral("%1 of the selected contacts could not be imported:").arg(lines.size()),
+                      lines);
+    }
+    if (result.contacts < selected)
+        return QStringLiteral("%1 of the %2 selected contacts have been imported.")
+            .arg(result.contacts)
+            .arg(selected);
+    return QStringLiteral("Selected contacts have been imported.");
+}
+
 bool PimContactStore::store(const Entry& entry, QString* reason) {
     OutAddress& business = *entry.companyAddress;
     OutCompany& company = *entry.company;
@@ -92,8 +135,8 @@ bool PimContactStore::store(const Entry& entry, QString* reason) {
     OutContact& contact = *entry.contact;
     const QDate today = platform::today();
 
-    int companyKey = company.getCompanyKey();
-    if (companyKey == 0) {
+    int companyKey = company.oCompanyName().trimmed().isEmpty() ? 0 : company.getCompanyKey();
+    if (companyKey == 0 && !company.oCompanyName().trimmed().isEmpty()) {
         int addressKey = companyAddressKey(business);
         if (addressKey == 0) {
             addressKey = m_db.insertRow(kAddress,
@@ -125,7 +168,7 @@ bool PimContactStore::store(const Entry& entry, QString* reason) {
             return false;
         }
     }
-    if (contact.oFName().isEmpty() || contact.oLName().isEmpty()) return true;
+    if (!isWholeContact(contact.oFName(), contact.oLName())) return true;
 
     const int addressKey = m_db.insertRow(kAddress,
                                           {{QStringLiteral("Address1"), own.oAddress()},
@@ -174,10 +217,21 @@ int PimContactStore::companyAddressKey(OutAddress& address) {
 
 // ---- One item, directly ----------------------------------------------------------------------------------
 
-bool PimContactStore::storeDirect(const platform::PimContact& item) {
-    const QString companyName = item.CompanyName.trimmed().isEmpty()
-                                    ? ownCompanyName(item.FirstName, item.LastName)
-                                    : item.CompanyName;
+std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platform::PimContact& item,
+                                                                    QString* reason) {
+    Stored stored;
+    stored.company = companyToStore(item.CompanyName, item.FirstName, item.LastName);
+    stored.contact = isWholeContact(item.FirstName, item.LastName);
+    const FailureWatch watch(m_db);
+    // Nothing stored: the database's reason, which the gateway has written to the log.
+    const auto notStored = [&](const QString& otherwise) -> std::optional<Stored> {
+        if (reason)
+            *reason = watch.failed() && m_db.lastTrappedError()
+                          ? ErrorText::clipped(m_db.lastTrappedError()->description)
+                          : otherwise;
+        return std::nullopt;
+    };
+    if (stored.company.trimmed().isEmpty()) return notStored(QStringLiteral("it names no company"));
     try {
         dataZQ::Transaction tx(m_db);
         const int companyAddress =
@@ -192,39 +246,43 @@ bool PimContactStore::storeDirect(const platform::PimContact& item) {
                             {QStringLiteral("Fax"), item.BusinessFaxNumber},
                             {QStringLiteral("URL1"), item.WebPage}},
                            QString(), 1);
-        if (companyAddress == 0) return false;
+        if (companyAddress == 0) return notStored(QStringLiteral("a row was not written"));
         const int companyKey = m_db.insertRow(
-            kCompany, {{QStringLiteral("Name"), companyName}, {QStringLiteral("AddressKey"), companyAddress}},
+            kCompany,
+            {{QStringLiteral("Name"), stored.company}, {QStringLiteral("AddressKey"), companyAddress}},
             QString(), 1);
-        if (companyKey == 0) return false;
-        const int contactAddress =
-            m_db.insertRow(kAddress,
-                           {{QStringLiteral("Address1"), item.HomeAddress},
-                            {QStringLiteral("City"), item.HomeAddressCity},
-                            {QStringLiteral("State"), item.HomeAddressState},
-                            {QStringLiteral("Zip"), item.HomeAddressPostalCode},
-                            {QStringLiteral("Country"), country(item.HomeAddressCountry)},
-                            {QStringLiteral("Phone1"), item.HomeTelephoneNumber},
-                            {QStringLiteral("Phone2"), item.Home2TelephoneNumber},
-                            {QStringLiteral("Phone3"), item.MobileTelephoneNumber},
-                            {QStringLiteral("Email1"), item.Email1Address},
-                            {QStringLiteral("Email2"), item.Email2Address}},
-                           QString(), 1);
-        if (contactAddress == 0) return false;
-        if (m_db.insertRow(kContact,
-                           {{QStringLiteral("FirstName"), item.FirstName},
-                            {QStringLiteral("LastName"), item.LastName},
-                            {QStringLiteral("Title"), item.Title},
-                            {QStringLiteral("AddressKey"), contactAddress},
-                            {QStringLiteral("CompanyKey"), companyKey}},
-                           QString(), 1) == 0)
-            return false;
+        if (companyKey == 0) return notStored(QStringLiteral("a row was not written"));
+        if (stored.contact) {
+            const int contactAddress =
+                m_db.insertRow(kAddress,
+                               {{QStringLiteral("Address1"), item.HomeAddress},
+                                {QStringLiteral("City"), item.HomeAddressCity},
+                                {QStringLiteral("State"), item.HomeAddressState},
+                                {QStringLiteral("Zip"), item.HomeAddressPostalCode},
+                                {QStringLiteral("Country"), country(item.HomeAddressCountry)},
+                                {QStringLiteral("Phone1"), item.HomeTelephoneNumber},
+                                {QStringLiteral("Phone2"), item.Home2TelephoneNumber},
+                                {QStringLiteral("Phone3"), item.MobileTelephoneNumber},
+                                {QStringLiteral("Email1"), item.Email1Address},
+                                {QStringLiteral("Email2"), item.Email2Address}},
+                               QString(), 1);
+            if (contactAddress == 0) return notStored(QStringLiteral("a row was not written"));
+            if (m_db.insertRow(kContact,
+                               {{QStringLiteral("FirstName"), item.FirstName},
+                                {QStringLiteral("LastName"), item.LastName},
+                                {QStringLiteral("Title"), item.Title},
+                                {QStringLiteral("AddressKey"), contactAddress},
+                                {QStringLiteral("CompanyKey"), companyKey}},
+                               QString(), 1) == 0)
+                return notStored(QStringLiteral("a row was not written"));
+        }
         m_db.settleAddressChecks();
         tx.commit();
-        return true;
+        return stored;
     } catch (const DbError& e) {
         logQuietly(QStringLiteral("Import-Direct - %1 was not stored: %2")
                        .arg(item.FullName, ErrorText::clipped(e.description)));
-        return false;
+        if (reason) *reason = ErrorText::clipped(e.description);
+        return std::nullopt;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class OutAddress;
@@ -32,9 +33,15 @@ public:
         QString reason;
     };
     struct Result {
-        int stored = 0;
+        int stored = 0;   // entries stored
+        int contacts = 0; // Contact rows among them
         std::vector<Failure> failed;
         QString failure; // not empty: the whole press was lost, nothing is stored
+    };
+    // What the direct import of one item stored.
+    struct Stored {
+        QString company;      // the name of the company stored
+        bool contact = false; // a contact was stored too
     };
 
     static inline const QString kDefaultCountry = QStringLiteral("USA");
@@ -44,14 +51,27 @@ public:
     // The staged entries in one transaction, each in a savepoint of its own: an entry whose statements
     // fail leaves none of its rows and is listed; the others are stored. Per entry: the company of that
     // name, or a new one with its business address (an Address row of that street is reused when no
-    // contact uses it); then, when both names are set, the contact with an Address row of its own.
+    // contact uses it); then, when both names are set, the contact with an Address row of its own. No
+    // company is made without a name.
     Result storeStaged(const std::vector<Entry>& entries);
+    // The message after storing `selected` staged entries: it says what was lost, and counts the contacts
+    // stored when some entries stored none.
+    static QString doneText(const Result& result, int selected);
 
-    // One item of the folder in a transaction of its own: company address, company, the contact's
-    // address and the contact, compared with nothing. A company name left empty is the contact's name.
-    // False (nothing stored, written to the error log) when a statement fails.
-    bool storeDirect(const platform::PimContact& item);
+    // One item of the folder in a transaction of its own, compared with nothing: company address,
+    // company, and for a whole contact (isWholeContact) the contact's address and the contact. The
+    // company is the one companyToStore names; the caller offers no item that has none. None (nothing
+    // stored, written to the error log, *reason set to the database's reason) when a statement fails.
+    std::optional<Stored> storeDirect(const platform::PimContact& item, QString* reason = nullptr);
 
+    // A contact is stored only with both a first and a last name.
+    static bool isWholeContact(const QString& firstName, const QString& lastName);
+    // The company an entry stands for: its own company, else for a whole contact the contact's name (it
+    // stands as its own company), else none (empty).
+    static QString companyToStore(const QString& companyName, const QString& firstName,
+                                  const QString& lastName);
+    // Why a card's person is not stored: "<name or e-mail address>: no first and last name".
+    static QString notWholeContact(const platform::PimContact& item);
     // The name of a contact that stands as its own company: first name, a blank, last name, trimmed.
     static QString ownCompanyName(const QString& firstName, const QString& lastName);
     // A message of a header line and up to ten lines, then how many more there are.

@@ -2,11 +2,11 @@
 // months that do not exist are asked for too), the next two the year (1 to 9999); the rest is the file.
 // The machine runs on New York time, so that zones, UTC and summer time all take part.
 //
-// What must hold: no crash, leak or hang inside the iCalendar library; a file that is no calendar has no
-// appointments; the counts agree; every appointment starts in the month asked for, in start order, with
-// its place among the readable ones; and an appointment written back as the export writes it reads back
-// with the same title, description (less the control characters a calendar
-// cannot hold and the blanks around them) and times.
+// What must hold: no crash, leak or hang inside the iCalendar library, repeating events included; a file
+// that is no calendar has no appointments; the counts agree; every appointment (each occurrence of a
+// series) starts in the month asked for, in start order, with its place among the readable ones; and an
+// appointment written back as the export writes it reads back with the same title, description (less the
+// control characters a calendar cannot hold and the blanks around them) and times.
 #include "fuzz/FuzzSupport.h"
 #include "platform/PimCalendar.h"
 
@@ -68,17 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(m.unreadable >= 0 && m.unreadable <= m.eventCount, "the unreadable events are some of the events");
-    check(m.appointments.size() <= m.eventCount - m.unreadable, "an appointment is a readable event");
-    int lastPlace = 0;
+    check(m.appointments.isEmpty() || m.eventCount > m.unreadable, "appointments come of readable events");
     QDateTime lastStart;
     for (const PimCalendar::Appointment& a : m.appointments) {
         check(a.start.isValid() && a.end.isValid(), "an appointment's times are valid");
         check(a.start.date().month() == month && a.start.date().year() == year,
               "an appointment lies in the month");
-        check(a.place > lastPlace && a.place <= m.eventCount - m.unreadable,
-              "places rise among readable events");
+        check(a.place >= 1 && a.place <= m.eventCount - m.unreadable, "places lie among readable events");
         check(!lastStart.isValid() || lastStart <= a.start, "appointments come in start order");
-        lastPlace = a.place;
         lastStart = a.start;
     }
     if (!m.appointments.isEmpty()) readsBack(m.appointments.front());

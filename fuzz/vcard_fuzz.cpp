@@ -1,16 +1,23 @@
 // The vCard reader and the contact items made of one file's cards. Whatever the bytes, the reader keeps
 // within the input (lines, cards, properties), hands over what it keeps, and every card becomes one item.
 #include "fuzz/FuzzSupport.h"
+#include "platform/CodePage.h"
 #include "platform/PimContacts.h"
 #include "platform/VCardReader.h"
 
+#include <QStringDecoder>
 #include <cstdint>
 
 using fuzz::check;
 
 namespace {
 
-qsizetype lineCount(const QByteArray& bytes) {
+// The lines of the input, as text: a UTF-16 file's lines are those of its characters.
+qsizetype lineCount(QByteArray bytes) {
+    if (const std::optional<platform::Utf16Form> utf16 = platform::utf16Form(bytes)) {
+        QStringDecoder decoder(utf16->encoding, QStringDecoder::Flag::Stateless);
+        bytes = QString(decoder.decode(QByteArrayView(bytes).sliced(utf16->markSize))).toUtf8();
+    }
     qsizetype lines = 1;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n' || (bytes[i] == '\r' && !(i + 1 < bytes.size() && bytes[i + 1] == '\n')))
@@ -69,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::PimContacts::readBytes(bytes, QStringLiteral("fuzz.vcf"), items);
     check(items.items.size() == read.cards.size(),
           "every card becomes one item, whether handed over or kept");
-    check(items.problems.size() == read.unclosedCards.size(), "every card not closed is reported once");
+    check(items.problems.size() == read.unclosedCards.size() + (read.cards.isEmpty() ? 1 : 0),
+          "every card not closed is reported once, and a file without a card once");
     for (qsizetype i = 0; i < items.items.size(); ++i) {
         const platform::PimContact& item = items.items[i];
         check(item.line == read.cards[i].line, "items keep their cards' order");

@@ -21,17 +21,7 @@ void frmImport::cmdImportList_Click() {
                            &outContactAddresses[size_t(n)], &outContacts[size_t(n)]});
     }
     const PimContactStore::Result result = PimContactStore(globalZQ::data()).storeStaged(entries);
-
-    QString text = QStringLiteral("Selected contacts have been imported.");
-    if (!result.failure.isEmpty()) {
-        text = QStringLiteral("No contact was stored: %1.").arg(result.failure);
-    } else if (!result.failed.empty()) {
-        QStringList lines;
-        for (const PimContactStore::Failure& f : result.failed)
-            lines << f.name + QStringLiteral(": ") + f.reason;
-        text = PimContactStore::listed(
-            QStringLiteral("%1 of the selected contacts could not be imported:").arg(lines.size()), lines);
-    }
+    const QString text = PimContactStore::doneText(result, int(entries.size()));
     msgE(this, text, 0, QStringLiteral("Zarqen - Message"));
     close();
     if (m_host) m_host->returnToCompanyScreen();
@@ -47,22 +37,31 @@ bool frmImport::importOutlookDirect() {
     QStringList skipped = folder.problems;
     bool allStored = true;
     for (const PimContact& item : folder.items) {
+        const QString where = QStringLiteral("%1, line %2: ").arg(item.file).arg(item.line);
         if (item.isGroup) {
-            skipped << QStringLiteral("%1, line %2: %3 is a group of contacts")
-                           .arg(item.file)
-                           .arg(item.line)
-                           .arg(item.FullName);
+            skipped << where + item.FullName + QStringLiteral(" is a group of contacts");
             continue;
+        }
+        // As in the staged import: a contact only with both names, a company's card as its company alone,
+        // nothing of a card that names neither.
+        const bool person = PimContactStore::isWholeContact(item.FirstName, item.LastName);
+        if (!person) {
+            const bool hasCompany =
+                !PimContactStore::companyToStore(item.CompanyName, item.FirstName, item.LastName).isEmpty();
+            if (!hasCompany || !item.FirstName.isEmpty() || !item.LastName.isEmpty())
+                skipped << where + PimContactStore::notWholeContact(item);
+            if (!hasCompany) continue;
         }
         if (msg(QStringLiteral("Add ") + item.FullName + QStringLiteral(" from ") + item.CompanyName +
                     QStringLiteral(" ?"),
                 4) != 6)
             continue;
-        if (store.storeDirect(item)) {
-            msg(QStringLiteral("Stored: ") + item.CompanyName);
+        QString reason;
+        if (const std::optional<PimContactStore::Stored> stored = store.storeDirect(item, &reason)) {
+            msg(QStringLiteral("Stored: ") + stored->company);
         } else {
             allStored = false;
-            msg(item.FullName + QStringLiteral(" could not be stored."));
+            msg(item.FullName + QStringLiteral(" could not be stored: ") + reason + QLatin1Char('.'));
         }
     }
     if (!skipped.isEmpty())

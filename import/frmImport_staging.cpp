@@ -179,7 +179,19 @@ void frmImport::cmdLoadOut_Click() {
 }
 
 void frmImport::stageEntry(const PimContact& entry, int n, Seen& seen, QString* problem) {
-    bool companyAddressKnown = false, companyKnown = false, contactKnown = false;
+    // A contact is stored only with both a first and a last name. A card without them stages its company
+    // alone (a company's card), and nothing when it has no company either (a name or an e-mail address
+    // alone): a company is never made of such a card's remains.
+    const Names names = splitNames(entry.FirstName, entry.LastName);
+    const bool person = PimContactStore::isWholeContact(names.first, names.last);
+    if (!person && PimContactStore::companyToStore(entry.CompanyName, names.first, names.last).isEmpty()) {
+        *problem = PimContactStore::notWholeContact(entry);
+        return;
+    }
+    if (!person && !(names.first.isEmpty() && names.last.isEmpty()))
+        *problem = PimContactStore::notWholeContact(entry);
+
+    bool companyAddressKnown = false, companyKnown = false, contactKnown = !person;
     OutAddress& business = outCompanyAddresses[size_t(n)];
     OutCompany& company = outCompanies[size_t(n)];
     OutAddress& own = outContactAddresses[size_t(n)];
@@ -203,39 +215,39 @@ void frmImport::stageEntry(const PimContact& entry, int n, Seen& seen, QString* 
     business.setOUrl(entry.WebPage);
 
     // A contact without a company stands as its own company; it is checked under that name.
-    const Names names = splitNames(entry.FirstName, entry.LastName);
-    company.setOCompanyName(entry.CompanyName.isEmpty()
-                                ? PimContactStore::ownCompanyName(names.first, names.last)
-                                : entry.CompanyName);
+    company.setOCompanyName(PimContactStore::companyToStore(entry.CompanyName, names.first, names.last));
     if (company.oExists()) companyKnown = true;
     if (seen.streets.contains(business.oAddress())) companyAddressKnown = true;
     if (seen.companies.contains(company.oCompanyName())) companyKnown = true;
 
-    const bool home = !entry.HomeAddressStreet.isEmpty();
-    const auto [ownStreet, ownRest] =
-        splitStreet(home ? entry.HomeAddressStreet : entry.BusinessAddressStreet);
-    own.setOAddress(ownStreet);
-    own.setOAddress2(ownRest);
-    own.setOTel(orElse(entry.HomeTelephoneNumber, entry.BusinessTelephoneNumber));
-    own.setOTel2(orElse(entry.Home2TelephoneNumber, entry.Business2TelephoneNumber));
-    own.setOEmail1(entry.Email1Address);
-    own.setOEmail2(entry.Email2Address);
-    own.setOCity(orElse(entry.HomeAddressCity, entry.BusinessAddressCity));
-    own.setOState(orElse(entry.HomeAddressState, entry.BusinessAddressState));
-    own.setOZip(orElse(entry.HomeAddressPostalCode, entry.BusinessAddressPostalCode));
-    own.setOCountry(orElse(entry.HomeAddressCountry, entry.BusinessAddressCountry));
-    own.setOTel3(entry.MobileTelephoneNumber);
-
-    contact.setOFName(names.first);
-    contact.setOLName(names.last);
-    contact.setOMiddle(names.middle);
-    log(QStringLiteral("Add Contact - Contact Exists Check ") + names.first + QLatin1Char(' ') + names.last);
-    if (contact.oExists())
-        contactKnown = true;
-    else
-        contact.setOTitle(entry.Title);
     const QString contactKey = Seen::contactKey(names.first, names.last);
-    if (seen.contacts.contains(contactKey)) contactKnown = true;
+    if (person) {
+        const bool home = !entry.HomeAddressStreet.isEmpty();
+        const auto [ownStreet, ownRest] =
+            splitStreet(home ? entry.HomeAddressStreet : entry.BusinessAddressStreet);
+        own.setOAddress(ownStreet);
+        own.setOAddress2(ownRest);
+        own.setOTel(orElse(entry.HomeTelephoneNumber, entry.BusinessTelephoneNumber));
+        own.setOTel2(orElse(entry.Home2TelephoneNumber, entry.Business2TelephoneNumber));
+        own.setOEmail1(entry.Email1Address);
+        own.setOEmail2(entry.Email2Address);
+        own.setOCity(orElse(entry.HomeAddressCity, entry.BusinessAddressCity));
+        own.setOState(orElse(entry.HomeAddressState, entry.BusinessAddressState));
+        own.setOZip(orElse(entry.HomeAddressPostalCode, entry.BusinessAddressPostalCode));
+        own.setOCountry(orElse(entry.HomeAddressCountry, entry.BusinessAddressCountry));
+        own.setOTel3(entry.MobileTelephoneNumber);
+
+        contact.setOFName(names.first);
+        contact.setOLName(names.last);
+        contact.setOMiddle(names.middle);
+        log(QStringLiteral("Add Contact - Contact Exists Check ") + names.first + QLatin1Char(' ') +
+            names.last);
+        if (contact.oExists())
+            contactKnown = true;
+        else
+            contact.setOTitle(entry.Title);
+        if (seen.contacts.contains(contactKey)) contactKnown = true;
+    }
     log(QStringLiteral("Loading Import into Visual:  ") + QString::number(n));
 
     const QString index = QString::number(n);
@@ -269,7 +281,7 @@ void frmImport::stageEntry(const PimContact& entry, int n, Seen& seen, QString* 
     }
     seen.streets.insert(business.oAddress());
     seen.companies.insert(company.oCompanyName());
-    seen.contacts.insert(contactKey);
+    if (person) seen.contacts.insert(contactKey);
 }
 
 // ---- Marks -------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The message reader: one parsed message into a MailMessage. Texts the library decodes wrongly in 3.2.13
 // (runs of padded base64 encoded words, several-block base64 bodies) are taken raw and decoded by
-// MailText instead.
+// MailText instead; parts whose headers run into their content get the empty line the library needs; mbox
+// files are split into messages here, and each message is parsed on its own.
 #include <gmime/gmime.h>
 
 #include "platform/MailReader.h"
@@ -8,7 +9,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <fcntl.h>
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -236,6 +237,116 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     return m;
 }
 
+// A line that reads as a header: a name of printable characters without ":" (blanks may follow it), then
+// ":".
+bool isHeaderLine(QByteArrayView line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] > ' ' && line[i] < 127 && line[i] != ':')
+        ++i;
+    if (i == 0) return false;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    return i < line.size() && line[i] == ':';
+}
+
+// The line starting at pos, without its line end; *next is where the line after it starts.
+QByteArrayView lineAt(QByteArrayView bytes, qsizetype pos, qsizetype* next) {
+    const qsizetype lf = bytes.indexOf('\n', pos);
+    const qsizetype end = lf < 0 ? bytes.size() : lf;
+    if (next) *next = lf < 0 ? bytes.size() : lf + 1;
+    QByteArrayView line = bytes.sliced(pos, end - pos);
+    if (line.endsWith('\r')) line.chop(1);
+    return line;
+}
+
+// The boundary parameter of a Content-Type value, unquoted; empty when it names none.
+QByteArray boundaryOf(QByteArrayView value) {
+    const QByteArray lower = value.toByteArray().toLower();
+    qsizetype at = 0;
+    while ((at = lower.indexOf("boundary", at)) >= 0) {
+        const bool wordStart =
+            at == 0 || lower[at - 1] == ';' || lower[at - 1] == ' ' || lower[at - 1] == '\t';
+        qsizetype i = at + 8;
+        at = i;
+        while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+            ++i;
+        if (!wordStart || i >= value.size() || value[i] != '=') continue;
+        ++i;
+        while (i < value.size() && (value[i] == ' ' || value[i] == '\t'))
+            ++i;
+        if (i < value.size() && value[i] == '"') {
+            const qsizetype close = value.indexOf('"', i + 1);
+            return value.sliced(i + 1, (close < 0 ? value.size() : close) - i - 1).toByteArray();
+        }
+        qsizetype end = i;
+        while (end < value.size() && value[end] != ';' && value[end] != ' ' && value[end] != '\t')
+            ++end;
+        return value.sliced(i, end - i).toByteArray();
+    }
+    return {};
+}
+
+// Where MIME parts' headers run straight into their content (base64 data written without the empty line
+// before it): the library takes such a line for more header, and one over 4 KB ends its whole parse, so
+// that the rest of the message, later parts and text included, is lost. The places where an empty line
+// ends those headers; none for a message whose parts are all well formed.
+std::vector<qsizetype> partHeadersRunningOn(QByteArrayView bytes) {
+    std::vector<qsizetype> places;
+    std::vector<QByteArray> boundaries;
+    enum class State { MessageHeaders, PartHeaders, Content } state = State::MessageHeaders;
+    QByteArray contentType; // the Content-Type of the header block being read, unfolded
+    bool inContentType = false;
+    const auto endHeaders = [&] {
+        if (const QByteArray b = boundaryOf(contentType); !b.isEmpty()) boundaries.push_back(b);
+        contentType.clear();
+        inContentType = false;
+        state = State::Content;
+    };
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        qsizetype next = 0;
+        const QByteArrayView line = lineAt(bytes, pos, &next);
+        if (state == State::Content) {
+            if (line.startsWith("--") && !boundaries.empty()) {
+                QByteArrayView mark = line.sliced(2);
+                while (mark.endsWith(' ') || mark.endsWith('\t'))
+                    mark.chop(1);
+                if (std::find(boundaries.cbegin(), boundaries.cend(), mark) != boundaries.cend())
+                    state = State::PartHeaders;
+            }
+        } else if (line.isEmpty()) {
+            endHeaders();
+        } else if (line[0] == ' ' || line[0] == '\t') {
+            if (inContentType) contentType.append(line);
+        } else if (isHeaderLine(line)) {
+            inContentType = line.size() >= 13 &&
+                            QByteArrayView(line.first(13)).compare("content-type:", Qt::CaseInsensitive) == 0;
+            if (inContentType) contentType = line.sliced(13).toByteArray();
+        } else if (state == State::PartHeaders) {
+            places.push_back(pos);
+            endHeaders();
+        } else {
+            endHeaders(); // the library's own reading of a message's first non-header line stands
+        }
+        pos = next;
+    }
+    return places;
+}
+
+// The message with an empty line put in at each place.
+QByteArray withEmptyLines(QByteArrayView bytes, const std::vector<qsizetype>& places) {
+    const bool crlf = bytes.contains("\r\n");
+    QByteArray out;
+    out.reserve(bytes.size() + qsizetype(places.size()) * 2);
+    qsizetype from = 0;
+    for (const qsizetype at : places) {
+        out.append(bytes.sliced(from, at - from));
+        out.append(crlf ? "\r\n" : "\n");
+        from = at;
+    }
+    out.append(bytes.sliced(from));
+    return out;
+}
+
 // True when the header block (up to the first empty line) is longer than the bound. One pass that stops at
 // the empty line.
 bool headersTooLong(QByteArrayView bytes) {
@@ -259,6 +370,11 @@ MailReader::Result MailReader::read(QByteArrayView bytes, const QDateTime& recei
         result.status = Status::HeadersTooLong;
         return result;
     }
+    QByteArray mended;
+    if (const std::vector<qsizetype> places = partHeadersRunningOn(bytes); !places.empty()) {
+        mended = withEmptyLines(bytes, places);
+        bytes = mended;
+    }
     Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), size_t(bytes.size())));
     Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
     Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
@@ -276,46 +392,38 @@ MailReader::Result MailReader::readMboxEntry(QByteArrayView bytes, const QDateTi
     return read(bytes, fromLineTime);
 }
 
-namespace {
-
-QList<MailReader::MboxEntry> entries(GMimeStream* stream) {
-    QList<MailReader::MboxEntry> out;
-    Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream));
-    g_mime_parser_set_format(parser.p, GMIME_FORMAT_MBOX);
-    while (!g_mime_parser_eos(parser.p)) {
-        Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
-        if (!message.p) break;
-        MailReader::MboxEntry e;
-        e.begin = g_mime_parser_get_headers_begin(parser.p);
-        e.end = g_mime_parser_tell(parser.p);
-        char* marker = g_mime_parser_get_mbox_marker(parser.p);
-        e.fromLineTime = MailReader::fromLineTime(marker ? QByteArrayView(marker) : QByteArrayView());
-        g_free(marker);
-        if (e.begin < 0 || e.end < e.begin) continue;
-        out << e;
-    }
-    return out;
-}
-
-} // namespace
-
 QList<MailReader::MboxEntry> MailReader::mboxEntries(const QString& path, bool* ok) {
-    MailText::initLibrary();
-    GError* error = nullptr;
-    GMimeStream* stream = g_mime_stream_fs_open(QFile::encodeName(path).constData(), O_RDONLY, 0, &error);
-    if (ok) *ok = stream != nullptr;
-    if (!stream) {
-        g_clear_error(&error);
-        return {};
-    }
-    Ref<GMimeStream> owned(stream);
-    return entries(stream);
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (ok) *ok = opened;
+    if (!opened || file.size() == 0) return {};
+    // Mapped, not read: a large mbox file is only looked through here.
+    const uchar* mapped = file.map(0, file.size());
+    if (mapped) return mboxEntriesIn(QByteArrayView(reinterpret_cast<const char*>(mapped), file.size()));
+    const QByteArray bytes = file.readAll();
+    if (ok) *ok = file.error() == QFileDevice::NoError;
+    return mboxEntriesIn(bytes);
 }
 
 QList<MailReader::MboxEntry> MailReader::mboxEntriesIn(QByteArrayView bytes) {
-    MailText::initLibrary();
-    Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), size_t(bytes.size())));
-    return entries(stream.p);
+    // The file is split at its separator lines here rather than by the library, which ends a message at
+    // any "From " line and stops at the first place where it builds no message. A separator starts with
+    // "From " at the start of the file or after an empty line, and a header line follows it; any other
+    // "From " line (old programs left them unescaped in bodies) belongs to its message.
+    QList<MboxEntry> out;
+    bool afterEmpty = true;
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        qsizetype next = 0;
+        const QByteArrayView line = lineAt(bytes, pos, &next);
+        if (afterEmpty && line.startsWith("From ") && next < bytes.size() &&
+            isHeaderLine(lineAt(bytes, next, nullptr))) {
+            if (!out.isEmpty()) out.last().end = pos;
+            out.append({next, bytes.size(), fromLineTime(line)});
+        }
+        afterEmpty = line.isEmpty();
+        pos = next;
+    }
+    return out;
 }
 
 QDateTime MailReader::fromLineTime(QByteArrayView line) {

@@ -36,8 +36,9 @@ public:
         qint64 end = 0;
         QDateTime fromLineTime; // invalid when the line holds no date
     };
-    // The messages of an mbox file, in file order, found by the library's mbox mode. *ok is false when
-    // the file cannot be opened.
+    // The messages of an mbox file, in file order, split at its separator lines: "From " at the start of
+    // the file or after an empty line, followed by a header line. *ok is false when the file cannot be
+    // read.
     static QList<MboxEntry> mboxEntries(const QString& path, bool* ok = nullptr);
     static QList<MboxEntry> mboxEntriesIn(QByteArrayView bytes);
     // One entry's bytes read as a message; the empty line that parts it from the next "From " line

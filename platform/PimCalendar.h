@@ -30,8 +30,11 @@ public:
         QString summary;
         QString description;
         QDateTime start;
-        QDateTime end; // DTEND, else the start plus DURATION, else the start
-        int place = 0; // 1 for the earliest of the file's readable appointments, in start order
+        QDateTime end;       // DTEND, else the start plus DURATION, else the start
+        bool allDay = false; // its start is a date without a time
+        // Where it stands among the file's readable appointments in start order, from 1; an occurrence
+        // of a series takes the place of the last one that starts at or before it.
+        int place = 0;
     };
     struct Month {
         bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root, or NUL bytes)
@@ -39,8 +42,10 @@ public:
         int unreadable = 0;              // VEVENTs without a start that can be read
         QList<Appointment> appointments; // those starting in the month, in start order
     };
-    // The appointments of the file that start in the month (1-12) of the year. A recurring event is
-    // taken once, by its own start; an override of one occurrence (RECURRENCE-ID) is one of its own.
+    // The appointments of the file that start in the month (1-12) of the year. A repeating event gives
+    // each of its occurrences in the month (RRULE, RDATE, less EXDATE), each as long as its first; an
+    // override of one occurrence (RECURRENCE-ID) stands in its place as an appointment of its own, on
+    // its own start.
     static Month readMonth(const QByteArray& bytes, int month, int year);
 
     // ---- Writing ----------------------------------------------------------------------------------

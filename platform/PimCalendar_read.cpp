@@ -7,13 +7,16 @@
 #include "platform/PimCalendar.h"
 
 #include "platform/OfficeProbe.h"
+#include "platform/SimpleRecurrence.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <libical/ical.h>
 #include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -96,6 +99,12 @@ public:
         if (!exact.isValid()) return std::nullopt;
         return exact.toMSecsSinceEpoch();
     }
+    // The machine's date and time at a moment, with its offset from UTC.
+    QDateTime localAt(qint64 instant) {
+        if (const std::optional<int> offset = steadyAround(instant))
+            return QDateTime::fromMSecsSinceEpoch(instant, Qt::OffsetFromUTC, *offset);
+        return QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC).toLocalTime();
+    }
     // The machine's date at a moment.
     QDate dateAt(qint64 instant) {
         const QDateTime utc = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC);
@@ -144,22 +153,45 @@ public:
     };
     // None when it cannot be read.
     std::optional<Moment> moment(icalproperty* prop) {
+        const std::optional<icaltimetype> t = timeOf(prop);
+        if (!t) return std::nullopt;
+        return momentOf(*t);
+    }
+
+    // The date or date and time a property holds (DTSTART, RDATE, EXDATE, RECURRENCE-ID), as written,
+    // with the zone its TZID names; none when it holds no such value.
+    std::optional<icaltimetype> timeOf(icalproperty* prop) {
         icalvalue* value = icalproperty_get_value(prop);
         if (!value) return std::nullopt;
         icaltimetype t;
-        if (icalvalue_isa(value) == ICAL_DATE_VALUE)
+        switch (icalvalue_isa(value)) {
+        case ICAL_DATE_VALUE:
             t = icalvalue_get_date(value);
-        else if (icalvalue_isa(value) == ICAL_DATETIME_VALUE)
+            break;
+        case ICAL_DATETIME_VALUE:
             t = icalvalue_get_datetime(value);
-        else
-            return std::nullopt;
-        if (!icaltime_is_valid_time(t) || icaltime_is_null_time(t)) return std::nullopt;
-        if (!t.is_date && !icaltime_is_utc(t)) {
-            if (icaltimezone* zone = zoneOf(prop)) {
-                t.zone = zone;
-                t = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
-            }
+            break;
+        case ICAL_PERIOD_VALUE: // an RDATE of a period starts the occurrence
+            t = icalvalue_get_period(value).start;
+            break;
+        case ICAL_DATETIMEPERIOD_VALUE: {
+            const icaldatetimeperiodtype p = icalvalue_get_datetimeperiod(value);
+            t = icalperiodtype_is_null_period(p.period) ? p.time : p.period.start;
+            break;
         }
+        default:
+            return std::nullopt;
+        }
+        if (!icaltime_is_valid_time(t) || icaltime_is_null_time(t)) return std::nullopt;
+        if (!t.is_date && !icaltime_is_utc(t)) t.zone = zoneOf(prop);
+        return t;
+    }
+
+    // The moment of a time as written: its zone's time converted, a floating time or a date taken on the
+    // machine's clock. None when it cannot be read.
+    std::optional<Moment> momentOf(icaltimetype t) {
+        if (!t.is_date && !icaltime_is_utc(t) && t.zone)
+            t = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
         const std::optional<QDateTime> written = wallClock(t);
         if (!written) return std::nullopt;
         if (t.is_date || !icaltime_is_utc(t)) {
@@ -171,19 +203,30 @@ public:
         return Moment{instant, m_clock.dateAt(instant), std::nullopt};
     }
 
-    // The moment in local time.
-    static QDateTime localTime(const Moment& m) {
-        return m.wallTime ? QDateTime(m.localDate, *m.wallTime, Qt::LocalTime)
-                          : QDateTime::fromMSecsSinceEpoch(m.instant, Qt::UTC).toLocalTime();
+    // The moment as the machine's date and time. Its offset from UTC is the clock's, so that the system
+    // is asked only near a change of summer time: a month may hold thousands of occurrences.
+    QDateTime localTime(const Moment& m) {
+        if (!m.wallTime) return m_clock.localAt(m.instant);
+        const qint64 wall = QDateTime(m.localDate, *m.wallTime, Qt::UTC).toMSecsSinceEpoch();
+        return QDateTime(m.localDate, *m.wallTime, Qt::OffsetFromUTC, int((wall - m.instant) / 1000));
     }
     std::optional<QDateTime> localTime(icalproperty* prop) {
         const std::optional<Moment> m = moment(prop);
         if (!m) return std::nullopt;
         return localTime(*m);
     }
+    QDateTime localAt(qint64 instant) { return m_clock.localAt(instant); }
+    // A date and time on the machine's clock; one that does not exist there (the hour skipped for
+    // summer time) as the system reads it.
+    QDateTime localWall(const QDate& day, const QTime& time) {
+        if (const std::optional<qint64> instant = m_clock.instantOf(day, time))
+            return localTime(Moment{*instant, day, time});
+        return QDateTime(day, time, Qt::LocalTime);
+    }
 
     // DTEND, else the start plus DURATION, else the start.
-    QDateTime endOf(icalcomponent* event, const QDateTime& start) {
+    QDateTime endOf(icalcomponent* event, const Moment& startMoment) {
+        const QDateTime start = localTime(startMoment);
         if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
             if (const std::optional<QDateTime> end = localTime(p)) return *end;
             return start;
@@ -197,7 +240,10 @@ public:
         const qint64 days = static_cast<qint64>(d.weeks) * 7 + d.days;
         const qint64 secs =
             static_cast<qint64>(d.hours) * 3600 + static_cast<qint64>(d.minutes) * 60 + d.seconds;
-        const QDateTime end = start.addDays(sign * days).addSecs(sign * secs);
+        // The library reads no time past its last year: a duration past it gives no end.
+        if (days > qint64(kLastYear) * 366 || secs > qint64(kLastYear) * 366 * 86400) return start;
+        QDateTime end = days == 0 ? start : localWall(start.date().addDays(sign * days), start.time());
+        if (secs != 0 && end.isValid()) end = localAt(end.toMSecsSinceEpoch() + sign * secs * 1000);
         // The library reads no time past its last year; an end it could not read back is none.
         const int endYear = end.date().year();
         return end.isValid() && endYear >= 1 && endYear <= kLastYear ? end : start;
@@ -236,6 +282,192 @@ private:
     QHash<QByteArray, icaltimezone*> m_zones; // TZID → zone (null: taken as floating)
 };
 
+// Compares two times of one zone as written, field by field (the library's own comparison converts both
+// to UTC through their zone on every call).
+int wallCompare(const icaltimetype& a, const icaltimetype& b) {
+    const int left[] = {
+        a.year, a.month, a.day, a.is_date ? 0 : a.hour, a.is_date ? 0 : a.minute, a.is_date ? 0 : a.second};
+    const int right[] = {
+        b.year, b.month, b.day, b.is_date ? 0 : b.hour, b.is_date ? 0 : b.minute, b.is_date ? 0 : b.second};
+    for (int i = 0; i < 6; ++i)
+        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    return 0;
+}
+
+// Occurrences left out of a series: by moment, or by day for a date given to a series of times.
+struct Excluded {
+    QSet<qint64> instants;
+    QSet<QDate> days;
+
+    void add(Reader& reader, const icaltimetype& t) {
+        if (t.is_date) {
+            const QDate day(t.year, t.month, t.day);
+            if (day.isValid()) days.insert(day);
+        } else if (const std::optional<Reader::Moment> m = reader.momentOf(t)) {
+            instants.insert(m->instant);
+        }
+    }
+    bool contains(const icaltimetype& wall, const Reader::Moment& m) const {
+        return instants.contains(m.instant) ||
+               (!days.isEmpty() && days.contains(QDate(wall.year, wall.month, wall.day)));
+    }
+};
+
+// A repeating appointment and its occurrences in one month: the first (DTSTART), those of its rules
+// (RRULE) and dates (RDATE), less those its EXDATEs remove and those that another VEVENT of the same UID
+// stands for with a RECURRENCE-ID (an occurrence moved or changed, read as an appointment of its own).
+class Series {
+public:
+    // The occurrences that VEVENTs with a RECURRENCE-ID stand for, by UID.
+    class Overrides {
+    public:
+        void add(Reader& reader, icalcomponent* e) {
+            icalproperty* id = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY);
+            const char* uid = icalcomponent_get_uid(e);
+            if (!id || !uid) return;
+            if (const std::optional<icaltimetype> t = reader.timeOf(id))
+                m_byUid[QByteArray(uid)].add(reader, *t);
+        }
+        const Excluded* of(icalcomponent* e) const {
+            const char* uid = icalcomponent_get_uid(e);
+            if (!uid) return nullptr;
+            const auto it = m_byUid.constFind(QByteArray(uid));
+            return it == m_byUid.cend() ? nullptr : &*it;
+        }
+
+    private:
+        QHash<QByteArray, Excluded> m_byUid;
+    };
+
+    // Bounds that keep a hostile rule (every second for centuries, a count of a billion) from keeping the
+    // read busy: the steps of one rule, the steps of all rules of a file, the occurrences of one series in
+    // the month. Real series stay far below them.
+    static constexpr int kRuleSteps = 100000;
+    static constexpr int kMonthOccurrences = 1000;
+    struct Budget {
+        qint64 steps = 2000000;
+    };
+
+    // A VEVENT with a rule or dates of its own repeats; one that stands for an occurrence does not.
+    static bool repeats(icalcomponent* e) {
+        if (icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY)) return false;
+        return icalcomponent_get_first_property(e, ICAL_RRULE_PROPERTY) ||
+               icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
+    }
+
+    Series(Reader& reader, icalcomponent* e, const icaltimetype& first, const Overrides& overrides)
+        : m_reader(reader), m_event(e), m_first(first), m_overrides(overrides.of(e)) {
+        for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
+            if (const std::optional<icaltimetype> t = reader.timeOf(p)) m_excluded.add(reader, *t);
+    }
+
+    // The starts of the occurrences whose day on the machine lies in the month, once each.
+    QList<Reader::Moment> occurrences(int month, int year, Budget& budget) {
+        m_month = month;
+        m_year = year;
+        consider(m_first);
+        for (icalproperty* p = icalcomponent_get_first_property(m_event, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(m_event, ICAL_RDATE_PROPERTY))
+            if (const std::optional<icaltimetype> t = m_reader.timeOf(p)) consider(*t);
+        // The rules are walked over the month and two days either side, in the series' own zone: a
+        // zone's day may fall on another day here.
+        const QDate firstDay(year, month, 1);
+        const QDate from = firstDay.addDays(-2), to = firstDay.addMonths(1).addDays(1);
+        if (!from.isValid() || from.year() < 1 || !to.isValid() || to.year() > kLastYear) return m_found;
+        const icaltimetype windowStart = wallAt(from, false), windowEnd = wallAt(to, true);
+        for (icalproperty* p = icalcomponent_get_first_property(m_event, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(m_event, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq == ICAL_NO_RECURRENCE) continue;
+            const QDate seriesStart(m_first.year, m_first.month, m_first.day);
+            if (const std::optional<SimpleRecurrence> simple = SimpleRecurrence::of(rule, seriesStart)) {
+                for (const QDate& day : simple->days(from, to, kMonthOccurrences)) {
+                    const icaltimetype t = onDay(day);
+                    if (beyond(rule.until, t)) break;
+                    consider(t);
+                    if (m_found.size() >= kMonthOccurrences) break;
+                }
+                continue;
+            }
+            icalrecur_iterator* iterator = icalrecur_iterator_new(rule, m_first);
+            if (!iterator) continue;
+            const std::unique_ptr<icalrecur_iterator, IteratorFree> owned(iterator);
+            // A rule without a count may start at the window; one with a count is counted from its first.
+            if (rule.count == 0 && wallCompare(windowStart, m_first) > 0)
+                icalrecur_iterator_set_start(iterator, windowStart);
+            for (int step = 0; step < kRuleSteps && budget.steps > 0; ++step, --budget.steps) {
+                icaltimetype t = icalrecur_iterator_next(iterator);
+                if (icaltime_is_null_time(t) || wallCompare(t, windowEnd) > 0) break;
+                if (wallCompare(t, windowStart) < 0) continue;
+                t.zone = m_first.zone;
+                t.is_date = m_first.is_date;
+                consider(t);
+                if (m_found.size() >= kMonthOccurrences) break;
+            }
+        }
+        return m_found;
+    }
+
+private:
+    struct IteratorFree {
+        void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
+    };
+
+    // The first occurrence's time of day on another day.
+    icaltimetype onDay(const QDate& day) const {
+        icaltimetype t = m_first;
+        t.year = day.year();
+        t.month = day.month();
+        t.day = day.day();
+        return t;
+    }
+
+    // An occurrence after the rule's UNTIL (which is inclusive): by day for a date, by moment for UTC,
+    // else as written.
+    bool beyond(const icaltimetype& until, const icaltimetype& t) {
+        if (icaltime_is_null_time(until)) return false;
+        if (until.is_date || t.is_date)
+            return QDate(t.year, t.month, t.day) > QDate(until.year, until.month, until.day);
+        if (icaltime_is_utc(until)) {
+            const std::optional<Reader::Moment> end = m_reader.momentOf(until);
+            const std::optional<Reader::Moment> at = m_reader.momentOf(t);
+            return end && at && at->instant > end->instant;
+        }
+        return wallCompare(t, until) > 0;
+    }
+
+    // The first moment of a day (or its last second) in the series' zone.
+    icaltimetype wallAt(const QDate& day, bool last) const {
+        icaltimetype t = m_first;
+        t.year = day.year();
+        t.month = day.month();
+        t.day = day.day();
+        t.hour = last ? 23 : 0;
+        t.minute = t.second = last ? 59 : 0;
+        return t;
+    }
+
+    void consider(const icaltimetype& t) {
+        if (m_found.size() >= kMonthOccurrences) return;
+        const std::optional<Reader::Moment> m = m_reader.momentOf(t);
+        if (!m || m->localDate.month() != m_month || m->localDate.year() != m_year) return;
+        if (m_seen.contains(m->instant) || m_excluded.contains(t, *m)) return;
+        if (m_overrides && m_overrides->contains(t, *m)) return;
+        m_seen.insert(m->instant);
+        m_found.append(*m);
+    }
+
+    Reader& m_reader;
+    icalcomponent* m_event;
+    icaltimetype m_first;
+    const Excluded* m_overrides;
+    Excluded m_excluded;
+    int m_month = 0, m_year = 0;
+    QSet<qint64> m_seen;
+    QList<Reader::Moment> m_found;
+};
+
 } // namespace
 
 QString PimCalendar::fileName() {
@@ -270,6 +502,7 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         icalcomponent* event;
     };
     QList<Found> found;
+    Series::Overrides overrides;
     for (icalcomponent* e = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
         ++out.eventCount;
@@ -280,22 +513,71 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
             continue;
         }
         found.append({*start, e});
+        overrides.add(reader, e);
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.start.instant < b.start.instant; });
+    std::vector<qint64> starts;
+    starts.reserve(size_t(found.size()));
+    for (const Found& f : found)
+        starts.push_back(f.start.instant);
 
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const QDate day = found[i].start.localDate;
-        if (day.month() != month || day.year() != year) continue;
-        icalcomponent* e = found[i].event;
+    // Each appointment with its moment. A single event's place is its own in start order; an occurrence
+    // of a series takes the place of the last event that starts at or before it.
+    struct Taken {
+        qint64 instant;
+        Appointment appointment;
+    };
+    std::vector<Taken> taken;
+    const auto take = [&](qint64 instant, const QDateTime& start, const QDateTime& end, bool allDay,
+                          icalcomponent* e, int place) {
         Appointment a;
         a.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY));
         a.description = textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY));
-        a.start = Reader::localTime(found[i].start);
-        a.end = reader.endOf(e, a.start);
-        a.place = static_cast<int>(i) + 1;
-        out.appointments.append(a);
+        a.start = start;
+        a.end = end;
+        a.allDay = allDay;
+        a.place = place;
+        taken.push_back({instant, std::move(a)});
+    };
+    const auto inMonth = [month, year](const Reader::Moment& m) {
+        return m.localDate.month() == month && m.localDate.year() == year;
+    };
+
+    const auto placeOf = [&starts](qint64 instant) {
+        const auto atOrBefore = std::upper_bound(starts.cbegin(), starts.cend(), instant) - starts.cbegin();
+        return int(std::clamp<qsizetype>(atOrBefore, 1, qsizetype(starts.size())));
+    };
+    Series::Budget budget;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const Found& f = found[i];
+        icalcomponent* e = f.event;
+        const bool repeats = Series::repeats(e);
+        if (!repeats && !inMonth(f.start)) continue;
+        icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
+        const icaltimetype first = *reader.timeOf(dtstart);
+        const QDateTime start = reader.localTime(f.start);
+        const QDateTime end = reader.endOf(e, f.start);
+        if (!repeats) {
+            take(f.start.instant, start, end, first.is_date, e, int(i) + 1);
+            continue;
+        }
+        // A series: each occurrence in the month, as long as the first one.
+        const qint64 days = start.date().daysTo(end.date());
+        const qint64 msecs = start.msecsTo(end);
+        for (const Reader::Moment& m : Series(reader, e, first, overrides).occurrences(month, year, budget)) {
+            const QDateTime at = reader.localTime(m);
+            take(m.instant, at,
+                 first.is_date ? reader.localWall(at.date().addDays(days), at.time())
+                               : reader.localAt(m.instant + msecs),
+                 first.is_date, e, placeOf(m.instant));
+        }
     }
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const Taken& a, const Taken& b) { return a.instant < b.instant; });
+    out.appointments.reserve(qsizetype(taken.size()));
+    for (Taken& t : taken)
+        out.appointments.append(std::move(t.appointment));
     return out;
 }
 

@@ -16,34 +16,69 @@ bool isLineBreak(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-// Adds the lines of a text that are not blank.
-void addLines(QStringList& lines, const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) {
-        const QString line = text.trimmed();
-        if (!line.isEmpty()) lines.append(line);
-        return;
+// The lines of texts that are not blank, trimmed, kept as views of the texts: joined once at the end, and
+// a single line that is a whole text is that text, shared rather than copied.
+class TextLines {
+public:
+    // The text must outlive this object.
+    void add(const QString& text) {
+        if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) {
+            addLine(QStringView(text), &text);
+            return;
+        }
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && !isLineBreak(text.at(i))) continue;
+            addLine(QStringView(text).sliced(start, i - start), nullptr);
+            start = i + 1;
+        }
     }
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreak(text.at(i))) continue;
-        const QString line = text.sliced(start, i - start).trimmed();
-        if (!line.isEmpty()) lines.append(line);
-        start = i + 1;
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    QString joined(QStringView separator) const {
+        if (m_lines.size() == 1 && m_lines.front().whole) return *m_lines.front().whole;
+        qsizetype size = 0;
+        for (const Line& l : m_lines)
+            size += l.view.size() + separator.size();
+        QString out;
+        out.reserve(size);
+        for (const Line& l : m_lines) {
+            if (!out.isEmpty()) out += separator;
+            out += l.view;
+        }
+        return out;
     }
+
+private:
+    struct Line {
+        QStringView view;
+        const QString* whole; // the text the line is all of, else null
+    };
+    void addLine(QStringView line, const QString* text) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty()) return;
+        m_lines.append({trimmed, text && trimmed.size() == text->size() ? text : nullptr});
+    }
+    QVarLengthArray<Line, 8> m_lines;
+};
+
+// A text without blanks around it, shared when it has none.
+QString trimmedText(const QString& text) {
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) return text;
+    return text.trimmed();
 }
 
 // Members other than the addresses are one line: line breaks written into a value become blanks.
 QString oneLine(const QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) return text.trimmed();
-    QStringList lines;
-    addLines(lines, text);
-    return lines.join(QLatin1Char(' '));
+    if (std::none_of(text.cbegin(), text.cend(), isLineBreak)) return trimmedText(text);
+    TextLines lines;
+    lines.add(text);
+    return lines.joined(u" ");
 }
 
 bool isEmptyValue(const VCardProperty& p) {
-    if (p.components.isEmpty()) return p.value.trimmed().isEmpty();
+    if (p.components.isEmpty()) return QStringView(p.value).trimmed().isEmpty();
     return std::all_of(p.components.cbegin(), p.components.cend(),
-                       [](const QString& c) { return c.trimmed().isEmpty(); });
+                       [](const QString& c) { return QStringView(c).trimmed().isEmpty(); });
 }
 
 // The kinds a property's types give it.
@@ -52,17 +87,17 @@ enum Kind : unsigned { Work = 1, Home = 2, Cell = 4, Fax = 8, Pager = 16 };
 unsigned kindsOf(const VCardProperty& p) {
     unsigned kinds = 0;
     for (const VCardParameter& param : p.parameters) {
-        if (param.name != u"TYPE"_s) continue;
+        if (!isNamed(param.name, u"TYPE")) continue;
         for (const QString& v : param.values) {
-            if (v == u"WORK"_s)
+            if (isNamed(v, u"WORK"))
                 kinds |= Work;
-            else if (v == u"HOME"_s)
+            else if (isNamed(v, u"HOME"))
                 kinds |= Home;
-            else if (v == u"CELL"_s)
+            else if (isNamed(v, u"CELL"))
                 kinds |= Cell;
-            else if (v == u"FAX"_s)
+            else if (isNamed(v, u"FAX"))
                 kinds |= Fax;
-            else if (v == u"PAGER"_s)
+            else if (isNamed(v, u"PAGER"))
                 kinds |= Pager;
         }
     }
@@ -93,30 +128,35 @@ struct CardFields {
     const VCardProperty* org = nullptr;
     const VCardProperty* title = nullptr;
     bool group = false;
+    bool organisation = false; // a card of a company, not of a person
     Entries urls, emails, addresses, labels, telephones;
 
     explicit CardFields(const VCard& card) {
         for (const VCardProperty& p : card.properties) {
             Entries* list = nullptr;
-            if (p.name == u"FN"_s) {
+            if (isNamed(p.name, u"FN")) {
                 if (!fn) fn = &p;
-            } else if (p.name == u"N"_s) {
+            } else if (isNamed(p.name, u"N")) {
                 if (!n) n = &p;
-            } else if (p.name == u"ORG"_s) {
+            } else if (isNamed(p.name, u"ORG")) {
                 if (!org) org = &p;
-            } else if (p.name == u"TITLE"_s) {
+            } else if (isNamed(p.name, u"TITLE")) {
                 if (!title) title = &p;
-            } else if (p.name == u"KIND"_s || p.name == u"X-ADDRESSBOOKSERVER-KIND"_s) {
+            } else if (isNamed(p.name, u"KIND") || isNamed(p.name, u"X-ADDRESSBOOKSERVER-KIND")) {
                 group = group || p.value.trimmed().compare(u"group"_s, Qt::CaseInsensitive) == 0;
-            } else if (p.name == u"TEL"_s) {
+                organisation = organisation || p.value.trimmed().compare(u"org"_s, Qt::CaseInsensitive) == 0;
+            } else if (isNamed(p.name, u"X-ABSHOWAS")) {
+                organisation =
+                    organisation || p.value.trimmed().compare(u"company"_s, Qt::CaseInsensitive) == 0;
+            } else if (isNamed(p.name, u"TEL")) {
                 list = &telephones;
-            } else if (p.name == u"EMAIL"_s) {
+            } else if (isNamed(p.name, u"EMAIL")) {
                 list = &emails;
-            } else if (p.name == u"ADR"_s) {
+            } else if (isNamed(p.name, u"ADR")) {
                 list = &addresses;
-            } else if (p.name == u"LABEL"_s) {
+            } else if (isNamed(p.name, u"LABEL")) {
                 list = &labels;
-            } else if (p.name == u"URL"_s) {
+            } else if (isNamed(p.name, u"URL")) {
                 list = &urls;
             }
             if (list && !isEmptyValue(p)) list->append({&p, kindsOf(p), p.preference()});
@@ -171,11 +211,10 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
     Address a;
     QString labelText;
     if (adr) {
-        QStringList streetLines;
-        addLines(streetLines, adr->component(2));
-        addLines(streetLines, adr->component(1));
-        addLines(streetLines, adr->component(0));
-        a.street = streetLines.join(kCrLf);
+        TextLines street;
+        for (const int i : {2, 1, 0})
+            if (i < adr->components.size()) street.add(adr->components.at(i));
+        a.street = street.joined(kCrLf);
         a.city = oneLine(adr->component(3));
         a.state = oneLine(adr->component(4));
         a.postalCode = oneLine(adr->component(5));
@@ -183,11 +222,11 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
         const QStringList param = adr->parameter(u"LABEL"_s);
         if (!param.isEmpty()) labelText = unescapeText(param.first());
     }
-    if (labelText.trimmed().isEmpty() && label) labelText = label->value;
-    QStringList labelLines;
-    addLines(labelLines, labelText);
+    if (QStringView(labelText).trimmed().isEmpty() && label) labelText = label->value;
+    TextLines labelLines;
+    labelLines.add(labelText);
     if (!labelLines.isEmpty()) {
-        a.whole = labelLines.join(kCrLf);
+        a.whole = labelLines.joined(kCrLf);
         return a;
     }
     QString place = a.city;
@@ -195,11 +234,20 @@ Address addressOf(const VCardProperty* adr, const VCardProperty* label) {
     place += a.state;
     if (!a.state.isEmpty() && !a.postalCode.isEmpty()) place += QLatin1Char(' ');
     place += a.postalCode;
-    QStringList parts;
-    for (const QString& part : {a.street, place, a.country})
-        if (!part.isEmpty()) parts.append(part);
-    a.whole = parts.join(kCrLf);
+    for (const QString* part : {&a.street, &place, &a.country}) {
+        if (part->isEmpty()) continue;
+        if (!a.whole.isEmpty()) a.whole += kCrLf;
+        a.whole += *part;
+    }
     return a;
+}
+
+// A company's card names no person: it says so (KIND:org, X-ABShowAs:COMPANY), or its whole name is the
+// company's.
+bool isCompanyCard(const CardFields& fields, const QString& fullName) {
+    if (fields.organisation) return true;
+    return fields.org && !fullName.isEmpty() &&
+           fullName.compare(oneLine(fields.org->component(0)).simplified(), Qt::CaseInsensitive) == 0;
 }
 
 void fillNames(PimContact& item, const CardFields& fields) {
@@ -207,7 +255,7 @@ void fillNames(PimContact& item, const CardFields& fields) {
     if (fields.n) {
         item.FirstName = oneLine(fields.n->component(1));
         item.LastName = oneLine(fields.n->component(0));
-    } else if (!fullName.isEmpty()) {
+    } else if (!fullName.isEmpty() && !isCompanyCard(fields, fullName)) {
         const qsizetype blank = fullName.lastIndexOf(QLatin1Char(' '));
         item.LastName = fullName.sliced(blank + 1);
         item.FirstName = blank < 0 ? QString() : fullName.first(blank);

@@ -117,13 +117,20 @@ void PimContacts::readFile(const QFileInfo& entry, Result& into) {
 }
 
 void PimContacts::readBytes(const QByteArray& bytes, const QString& fileName, Result& into) {
+    qsizetype cards = 0;
     const VCardReadResult read = VCardReader::read(bytes, [&](const VCard& card) {
         into.items.append(PimContact::fromCard(card));
         into.items.last().file = fileName;
+        ++cards;
     });
-    if (read.tooLarge) into.problems.append(tooLargeText(fileName));
+    if (read.tooLarge) {
+        into.problems.append(tooLargeText(fileName));
+        return;
+    }
     for (const int line : read.unclosedCards)
         into.problems.append(QStringLiteral("%1, line %2: the card is not closed").arg(fileName).arg(line));
+    // A contacts file that gives nothing is named, whatever the reason: it is never passed over in silence.
+    if (cards == 0) into.problems.append(fileName + QStringLiteral(": no card could be read"));
 }
 
 void PimContacts::sortByLastName(QList<PimContact>& items) {

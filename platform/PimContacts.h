@@ -18,7 +18,7 @@ public:
     struct Result {
         QString error;           // the folder cannot be read: nothing was read
         QList<PimContact> items; // contacts, and groups marked as such
-        QStringList problems;    // files not read, cards not closed; the rest was read
+        QStringList problems;    // files not read or giving no card, cards not closed; the rest was read
     };
 
     static QString contactsFolder(const QString& pimFolder);

@@ -6,7 +6,7 @@ namespace platform {
 
 bool VCardProperty::hasType(QStringView type) const {
     for (const VCardParameter& p : parameters) {
-        if (p.name != u"TYPE"_s) continue;
+        if (!isNamed(p.name, u"TYPE")) continue;
         for (const QString& v : p.values)
             if (v == type) return true;
     }
@@ -24,13 +24,19 @@ QString VCardProperty::component(int index) const {
 }
 
 int VCardProperty::preference() const {
-    const QStringList pref = parameter(u"PREF"_s);
-    if (!pref.isEmpty()) {
+    // Without copying the parameters' values: this is asked of every address, number and e-mail.
+    for (const VCardParameter& p : parameters) {
+        if (!isNamed(p.name, u"PREF")) continue;
         bool ok = false;
-        const int n = pref.first().trimmed().toInt(&ok);
+        const int n = p.values.isEmpty() ? 0 : p.values.first().trimmed().toInt(&ok);
         if (ok && n >= 1 && n <= 100) return n;
+        break;
     }
-    return hasType(u"PREF"_s) ? 101 : 102;
+    for (const VCardParameter& p : parameters)
+        if (isNamed(p.name, u"TYPE"))
+            for (const QString& v : p.values)
+                if (isNamed(v, u"PREF")) return 101;
+    return 102;
 }
 
 const VCardProperty* VCard::first(QStringView name) const {

@@ -7,6 +7,16 @@
 // One address-book card as the vCard reader hands it on: its version and its properties in file order.
 namespace platform {
 
+// A name as the reader gives it (in capitals) against a word written in the code: inline, by length first,
+// since names are compared on every property of every card.
+template <qsizetype N> inline bool isNamed(const QString& name, const char16_t (&word)[N]) noexcept {
+    if (name.size() != N - 1) return false;
+    const QChar* text = name.constData();
+    for (qsizetype i = 0; i < N - 1; ++i)
+        if (text[i].unicode() != word[i]) return false;
+    return true;
+}
+
 struct VCardParameter {
     QString name;       // in capitals; bare 2.1 parameters arrive as TYPE (or ENCODING for encodings)
     QStringList values; // unquoted; TYPE values split at commas and in capitals

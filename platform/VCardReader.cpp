@@ -1,8 +1,11 @@
 #include "platform/VCardReader.h"
 
+#include "platform/CodePage.h"
 #include "platform/VCardText.h"
 
 #include <QHash>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,27 +18,6 @@ namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-// Characters of base64 data, and the blanks that indent it.
-struct Base64Table {
-    bool ok[256] = {};
-    constexpr Base64Table() {
-        for (int c = 'A'; c <= 'Z'; ++c)
-            ok[c] = true;
-        for (int c = 'a'; c <= 'z'; ++c)
-            ok[c] = true;
-        for (int c = '0'; c <= '9'; ++c)
-            ok[c] = true;
-        ok[int('+')] = ok[int('/')] = ok[int('=')] = ok[int(' ')] = ok[int('\t')] = true;
-    }
-};
-constexpr Base64Table kBase64;
-
-bool isBase64Data(QByteArrayView line) {
-    for (const char c : line)
-        if (!kBase64.ok[static_cast<unsigned char>(c)]) return false;
-    return true;
 }
 
 // The bytes equal the word in capitals, ignoring the case of ASCII letters.
@@ -175,6 +157,11 @@ struct Head {
 
 // The first ":" outside quoted parameter values; the first ":" at all when quotes are unbalanced.
 qsizetype findColon(QByteArrayView line) {
+    // Nearly always the first ":" of all, with no quote before it.
+    const void* colon = std::memchr(line.data(), ':', size_t(line.size()));
+    if (!colon) return -1;
+    const qsizetype first = static_cast<const char*>(colon) - line.data();
+    if (!std::memchr(line.data(), '"', size_t(first))) return first;
     bool inParams = false, inQuote = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -209,7 +196,7 @@ void addParameter(Head& head, QByteArrayView token) {
         raw = trimmed(token.sliced(eq + 1));
     }
     if (isPlainAscii(raw)) { // the usual case, read without decoding
-        if (p.name == u"TYPE"_s) {
+        if (isNamed(p.name, u"TYPE")) {
             qsizetype start = 0;
             while (start <= raw.size()) {
                 qsizetype comma = raw.indexOf(',', start);
@@ -222,7 +209,7 @@ void addParameter(Head& head, QByteArrayView token) {
         } else {
             p.values.append(commonWords().asWritten(raw));
         }
-    } else if (p.name == u"TYPE"_s) {
+    } else if (isNamed(p.name, u"TYPE")) {
         const QString text = decodeParameterValue(raw);
         for (const QString& v : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString t = v.trimmed().toUpper();
@@ -232,14 +219,14 @@ void addParameter(Head& head, QByteArrayView token) {
     } else {
         p.values.append(decodeParameterValue(raw));
     }
-    if (p.name == u"ENCODING"_s) {
+    if (isNamed(p.name, u"ENCODING")) {
         for (const QString& v : p.values) {
             if (v.compare(u"QUOTED-PRINTABLE"_s, Qt::CaseInsensitive) == 0) head.quotedPrintable = true;
             if (v.compare(u"BASE64"_s, Qt::CaseInsensitive) == 0 ||
                 v.compare(u"B"_s, Qt::CaseInsensitive) == 0)
                 head.base64 = true;
         }
-    } else if (p.name == u"CHARSET"_s) {
+    } else if (isNamed(p.name, u"CHARSET")) {
         head.charset = p.values.first().toLatin1();
     }
     head.parameters.append(std::move(p));
@@ -285,19 +272,31 @@ QString labelType(const QString& label) {
     return {};
 }
 
-// A group's X-ABLabel naming work or home types the group's properties that carry neither.
+// A group's X-ABLabel naming work or home types the group's properties that carry neither (the last
+// label of a group counts). Groups compare ignoring case; a card has few of them.
 void applyGroupLabels(VCard& card) {
-    QHash<QString, QString> typeOfGroup;
+    struct Label {
+        QString group, type;
+    };
+    QVarLengthArray<Label, 4> labels;
+    const auto labelOf = [&labels](const QString& group) -> Label* {
+        for (Label& l : labels)
+            if (l.group.compare(group, Qt::CaseInsensitive) == 0) return &l;
+        return nullptr;
+    };
     for (const VCardProperty& p : card.properties) {
-        if (p.group.isEmpty() || p.name != u"X-ABLABEL"_s) continue;
-        const QString type = labelType(p.value);
-        if (!type.isEmpty()) typeOfGroup.insert(p.group.toLower(), type);
+        if (p.group.isEmpty() || !isNamed(p.name, u"X-ABLABEL")) continue;
+        QString type = labelType(p.value);
+        if (type.isEmpty()) continue;
+        if (Label* known = labelOf(p.group))
+            known->type = std::move(type);
+        else
+            labels.append({p.group, std::move(type)});
     }
-    if (typeOfGroup.isEmpty()) return;
+    if (labels.isEmpty()) return;
     for (VCardProperty& p : card.properties) {
         if (p.group.isEmpty() || p.hasType(u"WORK"_s) || p.hasType(u"HOME"_s)) continue;
-        const auto it = typeOfGroup.constFind(p.group.toLower());
-        if (it != typeOfGroup.constEnd()) p.parameters.append({QStringLiteral("TYPE"), {*it}});
+        if (const Label* l = labelOf(p.group)) p.parameters.append({QStringLiteral("TYPE"), {l->type}});
     }
 }
 
@@ -330,10 +329,21 @@ private:
     std::unordered_map<std::string, Head, KeyHash, std::equal_to<>> m_heads;
 };
 
+// What the parser is reading for.
+enum class Pass {
+    Cards,    // the cards of a file of 8-bit text
+    Unicode,  // the cards of a file that was UTF-16: its plain values are Unicode, whatever CHARSET says
+    CodePage, // only the values that are in the file's code page (not UTF-8, no known CHARSET), as a sample
+};
+
 class Parser {
 public:
-    Parser(const QByteArray& bytes, VCardReadResult& result, const VCardReader::CardSink& sink)
-        : m_lines(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), m_result(result), m_sink(sink) {}
+    Parser(const QByteArray& bytes, VCardReadResult& result, const VCardReader::CardSink& sink,
+           Pass pass = Pass::Cards)
+        : m_bytes(bytes), m_lines(bytes, bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0), m_result(result),
+          m_sink(sink), m_pass(pass) {}
+
+    QByteArray takeSample() { return std::move(m_sample); }
 
     void run() {
         while (!m_lines.atEnd()) {
@@ -391,7 +401,8 @@ private:
     }
 
     // Base64 data of 2.1 may go on over lines that are not indented; it ends at an empty line or at the
-    // first line that is not base64 data.
+    // first line that holds a ":", which data never does and every property does. (A line of neither
+    // would mean nothing if it were read as a property.)
     void skipBase64Lines() {
         while (!m_lines.atEnd()) {
             const QByteArrayView next = m_lines.peek();
@@ -399,13 +410,13 @@ private:
                 m_lines.take();
                 return;
             }
-            if (!isBase64Data(next)) return;
+            if (std::memchr(next.data(), ':', size_t(next.size()))) return;
             m_lines.take();
         }
     }
 
     void handle(const Head& head, QByteArrayView value, int line) {
-        if (head.name == u"BEGIN"_s) {
+        if (isNamed(head.name, u"BEGIN")) {
             const bool vcard = equalsAscii(trimmed(value), "VCARD");
             if (m_agentDepth > 0) {
                 if (vcard) ++m_agentDepth;
@@ -429,54 +440,84 @@ private:
             }
             return;
         }
-        if (head.name == u"END"_s) {
+        if (isNamed(head.name, u"END")) {
             if (!equalsAscii(trimmed(value), "VCARD")) return;
             if (m_agentDepth > 0) {
                 --m_agentDepth;
             } else if (m_inCard) {
                 applyGroupLabels(m_card);
-                if (m_sink)
+                if (m_pass == Pass::CodePage) {
+                    // only the sample is wanted
+                } else if (m_sink) {
                     m_sink(m_card);
-                else
+                } else {
                     m_result.cards.append(m_card);
+                }
                 m_card = VCard();
                 m_inCard = false;
             }
             return;
         }
         if (!m_inCard || m_agentDepth > 0) return;
-        if (head.name == u"VERSION"_s) {
+        if (isNamed(head.name, u"VERSION")) {
             m_card.version = QString::fromLatin1(trimmed(value));
             m_afterAgent = false;
             return;
         }
         m_card.properties.append(property(head, value, line));
-        m_afterAgent = m_card.properties.last().name == u"AGENT"_s;
+        m_afterAgent = isNamed(m_card.properties.last().name, u"AGENT");
     }
 
-    static VCardProperty property(const Head& head, QByteArrayView value, int line) {
+    VCardProperty property(const Head& head, QByteArrayView value, int line) {
         VCardProperty p;
         p.group = head.group;
         p.name = head.name;
         p.parameters = head.parameters;
         p.line = line;
         if (head.base64) return p; // photos and keys are not read
-        QString text = head.quotedPrintable ? decodeValueBytes(decodeQuotedPrintable(value), head.charset)
-                                            : decodeValueBytes(value, head.charset);
-        if (p.name == u"TEL"_s && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
+        QByteArray decoded;
+        if (head.quotedPrintable) {
+            decoded = decodeQuotedPrintable(value);
+            value = decoded;
+        }
+        // Quoted-printable bytes are in the card's character set even in a file that was UTF-16.
+        const bool unicode = m_pass == Pass::Unicode && !head.quotedPrintable;
+        std::optional<QString> known = decodeKnownBytes(value, unicode ? QByteArray() : head.charset);
+        if (!known && m_pass == Pass::CodePage) {
+            m_sample.append(value).append('\n');
+            return p;
+        }
+        QString text = known ? *std::move(known) : decodeCodePage(value, codePage());
+        if (isNamed(p.name, u"TEL") && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
             const QStringList kind = p.parameter(u"VALUE"_s);
             if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
                 text.remove(0, 4);
         }
-        if (p.name == u"N"_s || p.name == u"ADR"_s || p.name == u"ORG"_s)
+        if (isNamed(p.name, u"N") || isNamed(p.name, u"ADR") || isNamed(p.name, u"ORG"))
             p.components = splitComponents(text);
         p.value = unescapeText(text);
         return p;
     }
 
+    // The code page of the file's values that are neither UTF-8 nor in a named character set: detected
+    // over all of them at the first one, by a pass over the file that gathers them.
+    const QByteArray& codePage() {
+        if (m_codePage.isEmpty()) {
+            VCardReadResult ignored;
+            Parser gather(m_bytes, ignored, m_sink, Pass::CodePage);
+            gather.run();
+            m_codePage = detectCodePage(gather.takeSample());
+        }
+        return m_codePage;
+    }
+
+    const QByteArray& m_bytes;
     Lines m_lines;
     VCardReadResult& m_result;
     const VCardReader::CardSink& m_sink;
+    const Pass m_pass;
+    QByteArray m_codePage;
+    QByteArray m_sample;
     QByteArray m_logical;
     HeadCache m_heads;
     VCard m_card;
@@ -495,6 +536,14 @@ VCardReadResult VCardReader::read(const QByteArray& bytes, const CardSink& eachC
     VCardReadResult result;
     if (bytes.size() > kMaxBytes) {
         result.tooLarge = true;
+        return result;
+    }
+    // A file saved as UTF-16 is read as the same text in UTF-8.
+    if (const std::optional<Utf16Form> utf16 = utf16Form(bytes)) {
+        QStringDecoder decoder(utf16->encoding, QStringDecoder::Flag::Stateless);
+        const QByteArray text =
+            QString(decoder.decode(QByteArrayView(bytes).sliced(utf16->markSize))).toUtf8();
+        Parser(text, result, eachCard, Pass::Unicode).run();
         return result;
     }
     Parser(bytes, result, eachCard).run();

@@ -3,6 +3,7 @@
 #include "platform/TextFile.h"
 
 #include <QStringDecoder>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -14,16 +15,18 @@ int hexValue(char c) {
     return -1;
 }
 
+// Eight bytes at a time: nearly every value is ASCII.
 bool isAscii(QByteArrayView bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
     return true;
-}
-
-QString decodeUtf8OrCp1252(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? decodeCp1252(bytes) : text;
 }
 
 bool nameIs(const QByteArray& name, std::initializer_list<const char*> names) {
@@ -69,15 +72,26 @@ QByteArray decodeQuotedPrintable(QByteArrayView bytes) {
     return out;
 }
 
+std::optional<QString> decodeKnownBytes(QByteArrayView bytes, const QByteArray& charset) {
+    const bool named = !charset.isEmpty() && !nameIs(charset, {"UTF-8", "UTF8", "US-ASCII", "ASCII"});
+    if (named) {
+        if (nameIs(charset, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1"}))
+            return QString::fromLatin1(bytes);
+        if (nameIs(charset, {"WINDOWS-1252", "CP1252", "CP-1252", "X-CP1252"})) return decodeCp1252(bytes);
+        QStringDecoder other(charset.constData());
+        if (other.isValid()) return other.decode(bytes);
+    }
+    // UTF-8, and what names a character set that is not known: read as UTF-8 when it is.
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
+}
+
 QString decodeValueBytes(QByteArrayView bytes, const QByteArray& charset) {
-    if (charset.isEmpty() || nameIs(charset, {"UTF-8", "UTF8", "US-ASCII", "ASCII"}))
-        return isAscii(bytes) ? QString::fromLatin1(bytes) : decodeUtf8OrCp1252(bytes);
-    if (nameIs(charset, {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "LATIN-1"}))
-        return QString::fromLatin1(bytes);
-    if (nameIs(charset, {"WINDOWS-1252", "CP1252", "CP-1252", "X-CP1252"})) return decodeCp1252(bytes);
-    QStringDecoder other(charset.constData());
-    if (!other.isValid()) return decodeUtf8OrCp1252(bytes);
-    return other.decode(bytes);
+    std::optional<QString> text = decodeKnownBytes(bytes, charset);
+    return text ? *std::move(text) : decodeCp1252(bytes);
 }
 
 QString decodeParameterValue(QByteArrayView bytes) {
@@ -112,6 +126,7 @@ QString unescapeText(const QString& text) {
 
 QStringList splitComponents(QStringView text) {
     QStringList parts;
+    parts.reserve(text.count(QLatin1Char(';')) + 1);
     qsizetype start = 0;
     bool escaped = false;
     const auto part = [&](qsizetype end) {

@@ -14,6 +14,7 @@ packages=(
   poppler-utils
   libical-dev tzdata
   libgmime-3.0-dev
+  libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -413,7 +413,7 @@ const QByteArray kMarch =
     // All day.
     "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Fair\r\nDTSTART;VALUE=DATE:20040305\r\nDTEND;VALUE=DATE:"
     "20040306\r\nEND:VEVENT\r\n"
-    // A weekly series, once; its moved occurrence on its own.
+    // A weekly series, each time it falls in March; its moved occurrence on its own, once.
     "BEGIN:VEVENT\r\nUID:e\r\nSUMMARY:Team\r\nDTSTART:20040301T090000\r\nDTEND:20040301T100000\r\n"
     "RRULE:FREQ=WEEKLY;COUNT=5\r\nEND:VEVENT\r\n"
     "BEGIN:VEVENT\r\nUID:e\r\nRECURRENCE-ID:20040315T090000\r\nSUMMARY:Team\r\nDTSTART:20040316T110000\r\n"
@@ -456,18 +456,71 @@ TEST_F(ExchangeTest, ImportTable) {
                   "Call Bob, Ann|3/2/2004|10:00|1|AM|0|0|First part of a long line, folded|0|0|0||Event|",
                   "Webinar|3/3/2004|12:00|0.75|PM|0|0||0|0|0||Event|",
                   "Breakfast|3/4/2004|8:30|0.75|AM|0|0||0|0|0||Event|",
-                  "Fair|3/5/2004|12:00|0|AM|0|0||0|0|0||Event|",
+                  "Fair|3/5/2004|12:00|23.9833333333333|AM|0|0||0|0|0||Event|",
                   "Night|3/8/2004|12:30|0.5|AM|0|0||0|0|0||Event|",
+                  "Team|3/8/2004|9:00|1|AM|0|0||0|0|0||Event|",
                   "Noon|3/8/2004|12:30|1|PM|0|0||0|0|0||Event|",
                   "Review|3/10/2004|4:00|0|PM|0|0|Weekly review|0|0|0||Event|",
                   "Tokyo call|3/11/2004|7:00|0|PM|0|0||0|0|0||Event|",
                   "Team|3/16/2004|11:00|1|AM|0|0||0|0|0||Event|",
+                  "Team|3/22/2004|9:00|1|AM|0|0||0|0|0||Event|",
+                  "Team|3/29/2004|9:00|1|AM|0|0||0|0|0||Event|",
               }));
     EXPECT_EQ(eventRows(db, "EventRecovery", "1"), eventRows(db, "Event", "EventKey > 1"));
     EXPECT_EQ(w->pbarCalImport->minimum(), 1);
     EXPECT_EQ(w->pbarCalImport->maximum(), 14); // 13 events in the file
     EXPECT_FALSE(w->pbarCalImport->isVisible());
-    EXPECT_EQ(w->monthEventCount, 11);
+    EXPECT_EQ(w->monthEventCount, 14);
+}
+
+// Series, all-day and long appointments, imported twice in March and in April: each occurrence of the
+// shown month once, each on one day with a length that fits it.
+TEST_F(ExchangeTest, SeriesAndLongAppointmentsComeOnceEachOnTheirFirstDay) {
+    writeBytes(calendarFile,
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Hand//Written//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Standup\r\nDTSTART:20040308T090000\r\n"
+               "DTEND:20040308T093000\r\nRRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:t\r\nSUMMARY:Team\r\nDTSTART:20040317T100000\r\nDTEND:20040317T110000\r\n"
+               "RRULE:FREQ=WEEKLY;COUNT=6\r\nEXDATE:20040324T100000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:t\r\nRECURRENCE-ID:20040331T100000\r\nSUMMARY:Team\r\n"
+               "DTSTART:20040401T140000\r\nDTEND:20040401T150000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:f\r\nSUMMARY:Fair\r\nDTSTART;VALUE=DATE:20040305\r\n"
+               "DTEND;VALUE=DATE:20040306\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:Conference\r\nDTSTART:20040315T090000\r\n"
+               "DTEND:20040317T170000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:l\r\nSUMMARY:Late call\r\nDTSTART:20040320T220000\r\n"
+               "DTEND:20040321T010000\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n");
+    auto w = open();
+    Messages m;
+    importMonth(*w);
+    importMonth(*w);
+    const QStringList march{
+        "Fair|3/5/2004|12:00|23.9833333333333|AM|0|0||0|0|0||Event|",
+        "Standup|3/8/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
+        "Standup|3/9/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
+        "Standup|3/10/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
+        "Standup|3/11/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
+        "Standup|3/12/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
+        "Conference|3/15/2004|9:00|14.9833333333333|AM|0|0||0|0|0||Event|",
+        "Team|3/17/2004|10:00|1|AM|0|0||0|0|0||Event|",
+        "Late call|3/20/2004|10:00|1.98333333333333|PM|0|0||0|0|0||Event|",
+    };
+    EXPECT_EQ(allEvents(db).split(QStringLiteral(" + ")), march);
+    EXPECT_EQ(w->monthEventCount, 9);
+
+    QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+    ASSERT_EQ(w->shownMonth, 4);
+    importMonth(*w);
+    importMonth(*w);
+    const QStringList april{
+        "Team|4/1/2004|2:00|1|PM|0|0||0|0|0||Event|",
+        "Team|4/7/2004|10:00|1|AM|0|0||0|0|0||Event|",
+        "Team|4/14/2004|10:00|1|AM|0|0||0|0|0||Event|",
+        "Team|4/21/2004|10:00|1|AM|0|0||0|0|0||Event|",
+    };
+    EXPECT_EQ(allEvents(db).split(QStringLiteral(" + ")), march + april);
+    EXPECT_EQ(m.shown, QStringList(4, notice("Import complete.")));
 }
 
 TEST_F(ExchangeTest, TheEditorsStateDoesNotLeakIntoImportedEvents) {

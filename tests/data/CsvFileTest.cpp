@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,18 @@ QStringList shown(const CsvFile::Records& records) {
     for (const CsvFile::Record& r : records)
         out << shown(r);
     return out;
+}
+
+// Text as another program saved it in a code page.
+QByteArray encoded(const char* codePage, const char16_t* text) {
+    QStringEncoder encoder(codePage);
+    return encoder.encode(QStringView(text));
+}
+
+// Text as UTF-16 big-endian without a byte-order mark, as some spreadsheets save it.
+QByteArray utf16be(const char16_t* text) {
+    QStringEncoder encoder(QStringEncoder::Utf16BE);
+    return encoder.encode(QStringView(text));
 }
 
 } // namespace
@@ -44,6 +57,24 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
                     "a\0,\0\xE9\0\n\0",
                     10),
          {"1:2:a|é"}},
+        {"UTF-16 big-endian without a mark",
+         utf16be(u"Name,City\r\nL\u00e9a,K\u00f6ln\r\n"),
+         {"1:2:Name|City", "2:2:L\u00e9a|K\u00f6ln"}},
+        {"Shift_JIS, its code page detected",
+         encoded("Shift_JIS",
+                 u"\"山田\",\"太郎\",\"株式会社サンプル\"\r\n\"佐藤\",\"花子\",\"東京都千代田区\"\r\n"),
+         {"1:3:山田|太郎|株式会社サンプル", "2:3:佐藤|花子|東京都千代田区"}},
+        {"Windows-1250, its code page detected",
+         encoded("windows-1250",
+                 u"Nazwisko,Imię,Ulica,Miasto\r\nKowalski,Paweł,ul. Świętokrzyska 14,Warszawa\r\n"
+                 u"Wiśniewska,Małgorzata,ul. Żółkiewskiego 3,Łódź\r\n"),
+         {"1:4:Nazwisko|Imię|Ulica|Miasto", "2:4:Kowalski|Paweł|ul. Świętokrzyska 14|Warszawa",
+          "3:4:Wiśniewska|Małgorzata|ul. Żółkiewskiego 3|Łódź"}},
+        {"a short Windows-1252 file stays Windows-1252",
+         "\x93"
+         "Caf\xE9\x94,\x80 5,Stra\xDF"
+         "e\n",
+         {"1:3:“Café”|€ 5|Straße"}},
         {"CR-only line ends", "a,b\rc\rd", {"1:2:a|b", "2:1:c", "3:1:d"}},
         {"an empty line is a record without fields", "a\n\nb\n", {"1:1:a", "2:0:", "3:1:b"}},
         {"a lone comma ends one empty field", ",\n", {"1:1:"}},

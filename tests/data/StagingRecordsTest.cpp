@@ -1,6 +1,7 @@
 #include "data/OutAddress.h"
 #include "data/OutCompany.h"
 #include "data/OutContact.h"
+#include "data/PimContactStore.h"
 #include "tests/data/QueryFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -124,4 +125,47 @@ TEST(StagingRecords, ADatabaseWithoutTheLookupIndexesGetsThemWhenOpened) {
     EXPECT_TRUE(f.column(sql).isEmpty());
     dataZQ reopened;
     EXPECT_EQ(f.column(sql), (QStringList{"AddressStreet", "ContactName"}));
+}
+
+// Staged entries that are not a whole contact store no contact and no company without a name; the
+// message then counts the contacts really stored.
+TEST(StagingRecords, StoredEntriesCountTheirContactsAndNameEveryCompany) {
+    QueryFixture f;
+    OutAddress business[3], own[3];
+    OutCompany company[3];
+    OutContact contact[3];
+    company[0].setOCompanyName(QStringLiteral("Acme"));
+    contact[0].setOFName(QStringLiteral("Ann"));
+    contact[0].setOLName(QStringLiteral("Lee"));
+    company[1].setOCompanyName(QStringLiteral("Solo Co"));
+    contact[1].setOFName(QStringLiteral("Fay"));
+    contact[2].setOLName(QStringLiteral("Madonna"));
+    std::vector<PimContactStore::Entry> entries;
+    for (int i = 0; i < 3; ++i)
+        entries.push_back({&business[i], &company[i], &own[i], &contact[i]});
+    const PimContactStore::Result result = PimContactStore(f.db).storeStaged(entries);
+    EXPECT_EQ(result.stored, 3);
+    EXPECT_EQ(result.contacts, 1);
+    EXPECT_EQ(f.column(QStringLiteral("SELECT Name FROM Company ORDER BY CompanyKey")),
+              (QStringList{"Acme", "Solo Co"}));
+    EXPECT_EQ(f.column(QStringLiteral("SELECT LastName FROM Contact")), QStringList{"Lee"});
+
+    const struct {
+        PimContactStore::Result result;
+        int selected;
+        QString text;
+    } messages[] = {
+        {result, 3, QStringLiteral("1 of the 3 selected contacts have been imported.")},
+        {{2, 2, {}, {}}, 2, QStringLiteral("Selected contacts have been imported.")},
+        {{}, 0, QStringLiteral("Selected contacts have been imported.")},
+        {{1, 1, {{QStringLiteral("Bob Fail"), QStringLiteral("the contact could not be stored")}}, {}},
+         2,
+         QStringLiteral("1 of the selected contacts could not be imported:\nBob Fail: the contact could not "
+                        "be stored")},
+        {{0, 0, {}, QStringLiteral("disk I/O error")},
+         2,
+         QStringLiteral("No contact was stored: disk I/O error.")},
+    };
+    for (const auto& m : messages)
+        EXPECT_EQ(PimContactStore::doneText(m.result, m.selected), m.text);
 }

@@ -174,30 +174,44 @@ TEST_F(MailCaptureTest, CapturesTheContactsMailOnceAndTheCloseWritesIt) {
     EXPECT_FALSE(again.historyChanged);
 }
 
+// An mbox file as older mail programs write it: "From " lines left in bodies, an attachment whose headers
+// run into its data, a message the reader skips. Every message after them is read, none is cut short.
 TEST_F(MailCaptureTest, MboxInboxMessagesReadWhole) {
     QDir().mkpath(mailRoot() + "/Sent/cur");
     QFile mbox(mailRoot() + "/Inbox");
     ASSERT_TRUE(mbox.open(QIODevice::WriteOnly));
     mbox.write("From lee@x.com Wed Mar 10 08:00:00 2004\nFrom: lee@x.com\nSubject: One\n" +
                dateHeader(at(0, 8)) +
-               "\nfirst line\n>From here on\nlast line\n\n"
+               "\nfirst line\n>From here on\nFrom here on, unescaped\n\nFrom then on\nlast line\n\n"
                "From lee@x.com Wed Mar 10 08:30:00 2004\nFrom: lee@x.com\nSubject: Two\n" +
                dateHeader(at(0, 8)) +
                "Content-Transfer-Encoding: base64\n\nZmlyc3Qg\nYmxvY2s=\nc2Vjb25k\nIGJsb2NrIQ==\n\n"
+               "From lee@x.com Wed Mar 10 08:40:00 2004\nFrom: lee@x.com\nSubject: Huge\nX-Trace: " +
+               QByteArray(1100 * 1024, 'h') + "\n" + dateHeader(at(0, 8)) +
+               "\nskipped\n\n"
+               "From lee@x.com Wed Mar 10 08:50:00 2004\nFrom: lee@x.com\nSubject: Files\n" +
+               dateHeader(at(0, 8)) +
+               "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n--b\n"
+               "Content-Type: application/pdf; name=cv.pdf\nContent-Transfer-Encoding: base64\n"
+               "Content-Disposition: attachment; filename=cv.pdf\n" +
+               QByteArray(6000, 'Q') +
+               "\n--b\nContent-Type: text/plain\n\nMy CV\n--b--\n\n"
                "From lee@x.com Wed Mar 10 09:00:00 2004\nFrom: lee@x.com\nSubject: Three\n" +
                dateHeader(at(0, 9)) + "\nthird\n");
     mbox.close();
 
     frmHistory& h = open(7);
     runCapture();
-    ASSERT_EQ(h.entryCount, 3);
+    ASSERT_EQ(h.entryCount, 4);
     const auto body = [&h](int i) {
         return h.historyEntries.at(i).Details.section("-----------\n", 1).toStdString();
     };
-    EXPECT_EQ(body(1), "first line\n>From here on\nlast line\n");
+    EXPECT_EQ(body(1), "first line\n>From here on\nFrom here on, unescaped\n\nFrom then on\nlast line\n");
     EXPECT_EQ(body(2), "first blocksecond block!");
-    EXPECT_EQ(body(3), "third\n");
-    EXPECT_EQ(h.txtOLC->toPlainText(), "Messages: 3");
+    EXPECT_EQ(body(3), "My CV");
+    EXPECT_EQ(h.historyEntries.at(3).DocXfer, "1");
+    EXPECT_EQ(body(4), "third\n");
+    EXPECT_EQ(h.txtOLC->toPlainText(), "Messages: 5\nMessages skipped: 1");
 }
 
 TEST_F(MailCaptureTest, IncomingSubfolderChosenBySetting) {
@@ -276,10 +290,10 @@ TEST_F(MailCaptureTest, OperationLogAndCloseRefusedWhileRunning) {
     QStringList lines;
     for (const QString& entry : env.readFile("OpLog.txt").split(kCrLf, Qt::SkipEmptyParts))
         lines << entry.section(QStringLiteral(" : "), 0, -2);
-    EXPECT_EQ(lines,
-              (QStringList{"Opening Outlook Mail Import", "GetOutlook Incoming  - Inbox", "Mailbox set - Inbox",
-                           " :" + second, "Item Within date range 2 days: [3/10/2004 9:00:00 AM] a  Fake",
-                           " :" + first, "Closing Mail"}));
+    EXPECT_EQ(lines, (QStringList{"Opening Outlook Mail Import", "GetOutlook Incoming  - Inbox",
+                                  "Mailbox set - Inbox", " :" + second,
+                                  "Item Within date range 2 days: [3/10/2004 9:00:00 AM] a  Fake",
+                                  " :" + first, "Closing Mail"}));
 
     // The run over, the close saves the entry.
     h.close();

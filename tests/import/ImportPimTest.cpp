@@ -201,8 +201,8 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
                          {"Ed", "Gray", "Twin Co", "9 Elm St"},
                          {"Fay", "", "Solo Co", "3 Solo Way"},
                          {"Mary Ann", "van Dyke", "Far Co", "", "4 Home Ln"}});
-    load();
-    ASSERT_EQ(w->lvwContacts->rowCount(), 7);
+    EXPECT_EQ(load(1).value(0), "1 entries were not staged:\na.vcf, line 36: Fay: no first and last name");
+    ASSERT_EQ(w->lvwContacts->rowCount(), 6);
     QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
     EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
     EXPECT_FALSE(w->isVisible());
@@ -237,24 +237,67 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
     EXPECT_EQ(column("SELECT Address1 FROM Address WHERE AddressKey=?", {companyAddress("Pine Co")}),
               QStringList{"7 Pine Rd"});
     EXPECT_EQ(companyAddress("Twin Co"), farAddress);
-    // Without a last name only the company and its address.
-    EXPECT_NE(companyAddress("Solo Co"), 0);
+    // Without a last name no contact: only its company is listed, and marks of companies store nothing.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Company WHERE Name='Solo Co'"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Contact WHERE FirstName='Fay'"), 0);
     EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 7);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 6);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 2 + 4 + 6);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 5);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 2 + 3 + 6);
 
     // Reopened, the lists are empty; a new load lists only what is still new, and storing it adds nothing.
     w->show();
     EXPECT_EQ(w->lvwContacts->rowCount(), 0);
     chooseSource(QStringLiteral("MS Outlook"));
-    load();
-    EXPECT_EQ(rowTexts(w->lvwContacts), QStringList{"Fay   <<>>  Solo Co"});
-    EXPECT_EQ(w->lvwCompanies->rowCount(), 0);
+    load(1);
+    EXPECT_EQ(w->lvwContacts->rowCount(), 0);
+    EXPECT_EQ(rowTexts(w->lvwCompanies), QStringList{"Solo Co"});
     QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
     EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 12);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 6);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 11);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 5);
+}
+
+// Cards that are not a person's whole name: a family name alone, an e-mail address alone, a company's
+// card, a given name with a company. No contact and no company of their remains; a company's own card
+// lists its company.
+TEST_F(PimImportTest, CardsWithoutAWholeNameStageNoContact) {
+    writeCards("a.vcf", {{"Ann", "Lee", "New Co", "1 Main St"}},
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Madonna;;;;\r\nFN:Madonna\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:only.mail@example.org\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Acme Widgets\r\nORG:Acme Widgets;\r\n"
+               "ADR;TYPE=WORK:;;5 Mill Rd;Salem;OR;97301;\r\nX-ABShowAs:COMPANY\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Fay;;;\r\nFN:Fay\r\nORG:Solo Co\r\nEND:VCARD\r\n");
+    EXPECT_EQ(load(1).value(0), "3 entries were not staged:\n"
+                                "a.vcf, line 13: only.mail@example.org: no first and last name\n"
+                                "a.vcf, line 25: Fay: no first and last name\n"
+                                "a.vcf, line 8: Madonna: no first and last name");
+    EXPECT_EQ(rowTexts(w->lvwContacts), QStringList{"Ann Lee  <<>>  New Co"});
+    EXPECT_EQ(rowTexts(w->lvwCompanies), (QStringList{"Acme Widgets", "Solo Co", "New Co"}));
+    QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
+    EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
+    EXPECT_EQ(column("SELECT Name FROM Company"), QStringList{"New Co"});
+    EXPECT_EQ(column("SELECT FirstName || ' ' || LastName FROM Contact"), QStringList{"Ann Lee"});
+
+    // The direct import: a company's card stores its company alone, and says which; the others nothing.
+    w->show();
+    chooseSource(QStringLiteral("MS Outlook"));
+    QStringList texts;
+    answerMessages(&texts, {6, 0, 6, 0, 6, 0, 0, 0});
+    QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
+    EXPECT_EQ(texts, (QStringList{"Add Acme Widgets from Acme Widgets ?", "Stored: Acme Widgets",
+                                  "Add Fay from Solo Co ?", "Stored: Solo Co", "Add Ann Lee from New Co ?",
+                                  "Stored: New Co",
+                                  "3 entries were not imported:\n"
+                                  "a.vcf, line 13: only.mail@example.org: no first and last name\n"
+                                  "a.vcf, line 25: Fay: no first and last name\n"
+                                  "a.vcf, line 8: Madonna: no first and last name",
+                                  "Your Outlook contact data has been loaded into Zarqen"}));
+    EXPECT_EQ(column("SELECT Name FROM Company ORDER BY CompanyKey"),
+              (QStringList{"New Co", "Acme Widgets", "Solo Co", "New Co"}));
+    EXPECT_EQ(column("SELECT a.Address1 FROM Company c JOIN Address a ON a.AddressKey=c.AddressKey WHERE "
+                     "c.Name='Acme Widgets'"),
+              QStringList{"5 Mill Rd\r\nSalem, OR 97301"});
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 2);
 }
 
 TEST_F(PimImportTest, AnEntryThatFailsLeavesNoneOfItsRows) {
@@ -301,7 +344,7 @@ TEST_F(PimImportTest, DirectImportAsksForEachContactAndComparesNothing) {
         texts.clear();
         answerMessages(&texts, {6, 0, 6, 0, 0, 0});
         QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
-        EXPECT_EQ(texts.value(1), "Stored: ");
+        EXPECT_EQ(texts.value(1), "Stored: Ann Lee");
         EXPECT_EQ(texts.value(3), "Stored: New Co");
         EXPECT_EQ(texts.value(5), "Your Outlook contact data has been loaded into Zarqen");
     }

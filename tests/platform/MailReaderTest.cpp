@@ -219,6 +219,63 @@ TEST(MailReaderTest, MboxMessageByMessage) {
     EXPECT_TRUE(MailReader::mboxEntriesIn(QByteArray("no mbox at all\n")).isEmpty());
 }
 
+// Mailboxes as older and other mail programs write them: each message as read, "status|subject|body|
+// attachments", in file order.
+TEST(MailReaderTest, MboxFilesAreReadToTheirEnd) {
+    const QByteArray base64Line(8000, 'Q');
+    const QByteArray bigHeader = "X-Trace: " + QByteArray(MailReader::kMaxHeaderBytes, 'h') + "\n";
+    const struct {
+        const char* what;
+        QByteArray mbox;
+        QStringList messages;
+    } cases[] = {
+        {"bare separators; \"From \" lines in a body, with and without an empty line before them",
+         "From alice@example.com Tue Mar  9 10:00:00 2004\n"
+         "From: Alice <alice@example.com>\nSubject: One\n\n"
+         "Line one\nFrom here on, things change.\nLast line of one\n\n"
+         "From here on too, after an empty line\nwithout a header after it.\n\n"
+         "From bob@example.com Tue Mar  9 11:00:00 2004\n"
+         "From: Bob <bob@example.com>\nSubject: Two\n\nBody two\n",
+         {"read|One|Line one\nFrom here on, things change.\nLast line of one\n\nFrom here on too, after an "
+          "empty line\nwithout a header after it.\n|0",
+          "read|Two|Body two\n|0"}},
+        {"an attachment's headers running into a long base64 line, the text after it",
+         "From alice@example.com Tue Mar  9 10:00:00 2004\r\n"
+         "From: Alice <alice@example.com>\r\nSubject: Files\r\nMIME-Version: 1.0\r\n"
+         "Content-Type: multipart/mixed;\r\n boundary=\"XX\"\r\n\r\n"
+         "--XX\r\nContent-Type: application/pdf; name=\"cv.pdf\"\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: attachment; filename=\"cv.pdf\"\r\n" +
+             base64Line +
+             "\r\n--XX\r\nContent-Type: text/plain\r\n\r\nThe CV is attached.\r\n--XX--\r\n\r\n"
+             "From bob@example.com Tue Mar  9 11:00:00 2004\r\nFrom: bob@example.com\r\nSubject: "
+             "After\r\n\r\n"
+             "Thanks\r\n",
+         {"read|Files|The CV is attached.|1", "read|After|Thanks\r\n|0"}},
+        {"a message the reader skips, and the one after it",
+         "From a@x.com Tue Mar  9 10:00:00 2004\nSubject: First\n\nfirst\n\n"
+         "From b@x.com Tue Mar  9 10:30:00 2004\nSubject: Huge\n" +
+             bigHeader +
+             "\nhuge\n\n"
+             "From c@x.com Tue Mar  9 11:00:00 2004\nSubject: Last\n\nlast\n",
+         {"read|First|first\n|0", "skipped|||0", "read|Last|last\n|0"}},
+        {"text before the first separator, and a \"From \" line at the very end",
+         "stray text\n\nFrom a@x.com Tue Mar  9 10:00:00 2004\nSubject: Only\n\nonly\n\nFrom the end\n",
+         {"read|Only|only\n\nFrom the end\n|0"}},
+    };
+    for (const auto& c : cases) {
+        QStringList messages;
+        for (const MailReader::MboxEntry& e : MailReader::mboxEntriesIn(c.mbox)) {
+            const MailReader::Result r =
+                MailReader::readMboxEntry(c.mbox.mid(e.begin, e.end - e.begin), e.fromLineTime);
+            messages << QStringLiteral("%1|%2|%3|%4")
+                            .arg(r.status == MailReader::Status::Read ? "read" : "skipped", r.message.Subject,
+                                 r.message.Body)
+                            .arg(r.message.attachmentCount);
+        }
+        EXPECT_EQ(messages, c.messages) << c.what;
+    }
+}
+
 TEST(MailReaderTest, MailText) {
     EXPECT_EQ(MailText::decodeBase64Blocks("YQ==\r\nYg==Yw=="), QByteArray("abc"));
     EXPECT_EQ(MailText::toUnicode("\xe9t\xe9", "windows-1252"), QStringLiteral("été"));

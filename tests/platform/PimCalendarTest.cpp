@@ -112,6 +112,131 @@ TEST(PimCalendarRead, TimesAroundTheChangesOfSummerTime) {
               QStringList{"march 31.3.2004-22:00 31.3.2004-22:00 #1"});
 }
 
+TEST(PimCalendarRead, RepeatingAppointmentsGiveEachOccurrenceOfTheMonth) {
+    const NewYorkTime zone;
+    const QByteArray file = calendar(
+        // Five days in a row inside March.
+        event("UID:daily\r\nSUMMARY:daily\r\nDTSTART:20040308T090000\r\nDTEND:20040308T093000\r\n"
+              "RRULE:FREQ=DAILY;COUNT=5\r\n") +
+        // Weekly from 17 March on, into April: 24 March left out, 31 March moved to 1 April.
+        event("UID:weekly\r\nSUMMARY:weekly\r\nDTSTART:20040317T100000\r\nDTEND:20040317T110000\r\n"
+              "RRULE:FREQ=WEEKLY\r\nEXDATE:20040324T100000\r\n") +
+        event("UID:weekly\r\nRECURRENCE-ID:20040331T100000\r\nSUMMARY:weekly, moved\r\n"
+              "DTSTART:20040401T140000\r\nDTEND:20040401T150000\r\n") +
+        // 9:00 in Paris, week by week over both changes of summer time.
+        event("UID:paris\r\nSUMMARY:paris\r\nDTSTART;TZID=Europe/Paris:20040322T090000\r\n"
+              "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n") +
+        // A yearly all-day appointment from long ago, and extra dates of their own.
+        event("UID:birthday\r\nSUMMARY:birthday\r\nDTSTART;VALUE=DATE:19800310\r\n"
+              "DTEND;VALUE=DATE:19800311\r\nRRULE:FREQ=YEARLY\r\n") +
+        event("UID:extra\r\nSUMMARY:extra\r\nDTSTART:20040301T080000\r\n"
+              "RDATE:20040320T080000,20040322T080000\r\n"));
+    const auto times = [](const PimCalendar::Month& m) {
+        QStringList out;
+        for (const PimCalendar::Appointment& a : m.appointments)
+            out << QStringLiteral("%1 %2 %3%4")
+                       .arg(a.summary, a.start.toString(QStringLiteral("d.M-HH:mm")),
+                            a.end.toString(QStringLiteral("d.M-HH:mm")),
+                            a.allDay ? QStringLiteral(" all day") : "");
+        return out;
+    };
+    const PimCalendar::Month march = PimCalendar::readMonth(file, 3, 2004);
+    EXPECT_EQ(march.eventCount, 6);
+    EXPECT_EQ(times(march), (QStringList{
+                                "extra 1.3-08:00 1.3-08:00",
+                                "daily 8.3-09:00 8.3-09:30",
+                                "daily 9.3-09:00 9.3-09:30",
+                                "birthday 10.3-00:00 11.3-00:00 all day",
+                                "daily 10.3-09:00 10.3-09:30",
+                                "daily 11.3-09:00 11.3-09:30",
+                                "daily 12.3-09:00 12.3-09:30",
+                                "weekly 17.3-10:00 17.3-11:00",
+                                "extra 20.3-08:00 20.3-08:00",
+                                "paris 22.3-03:00 22.3-04:00",
+                                "extra 22.3-08:00 22.3-08:00",
+                                "paris 29.3-02:00 29.3-03:00",
+                            }));
+    EXPECT_EQ(times(PimCalendar::readMonth(file, 4, 2004)), (QStringList{
+                                                                "weekly, moved 1.4-14:00 1.4-15:00",
+                                                                "paris 5.4-03:00 5.4-04:00",
+                                                                "weekly 7.4-10:00 7.4-11:00",
+                                                                "weekly 14.4-10:00 14.4-11:00",
+                                                                "weekly 21.4-10:00 21.4-11:00",
+                                                                "weekly 28.4-10:00 28.4-11:00",
+                                                            }));
+    // An occurrence takes the place of the last event that starts at or before it.
+    QList<int> places;
+    for (const PimCalendar::Appointment& a : march.appointments)
+        places << a.place;
+    EXPECT_EQ(places, (QList<int>{2, 3, 3, 3, 3, 3, 3, 4, 4, 5, 5, 5}));
+}
+
+// The usual rules are worked out by the reader itself, others by the library: both must give the same
+// occurrences. A BYMONTH of every month (or of the first one's month, for a yearly rule) changes no
+// rule's occurrences but leaves it to the library.
+TEST(PimCalendarRead, UsualRulesGiveWhatTheLibraryGives) {
+    const NewYorkTime zone;
+    const char* const starts[] = {"DTSTART:20040131T093000", "DTSTART;TZID=Europe/Paris:20040131T093000",
+                                  "DTSTART:20040131T143000Z", "DTSTART;VALUE=DATE:20040131"};
+    const struct {
+        const char* rule;
+        const char* sameByLibrary;
+    } rules[] = {
+        {"FREQ=DAILY;COUNT=10", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=DAILY;INTERVAL=3;UNTIL=20040420T000000Z", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=WEEKLY;INTERVAL=2;COUNT=8", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=WEEKLY;BYDAY=MO,WE,SA;COUNT=20", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SA;WKST=SU;UNTIL=20040601", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=MONTHLY;COUNT=5", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=MONTHLY;INTERVAL=2", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"FREQ=YEARLY;COUNT=3", ";BYMONTH=1"},
+    };
+    for (const char* start : starts) {
+        for (const auto& r : rules) {
+            const auto file = [&](const QByteArray& rule) {
+                return calendar(
+                    event("UID:s\r\nSUMMARY:s\r\n" + QByteArray(start) + "\r\nRRULE:" + rule + "\r\n"));
+            };
+            const QByteArray ours = file(r.rule), library = file(QByteArray(r.rule) + r.sameByLibrary);
+            QStringList found;
+            for (const auto& [month, year] : {std::pair{1, 2004},
+                                              {2, 2004},
+                                              {3, 2004},
+                                              {4, 2004},
+                                              {5, 2004},
+                                              {7, 2004},
+                                              {1, 2005},
+                                              {1, 2006},
+                                              {1, 2007}}) {
+                const QStringList a = appointments(PimCalendar::readMonth(ours, month, year));
+                EXPECT_EQ(a, appointments(PimCalendar::readMonth(library, month, year)))
+                    << start << " " << r.rule << " in " << month << "/" << year;
+                found += a;
+            }
+            EXPECT_FALSE(found.isEmpty()) << start << " " << r.rule;
+        }
+    }
+}
+
+TEST(PimCalendarRead, SeriesThatWouldNeverEndAreCutShort) {
+    const QByteArray file = calendar(
+        event("UID:a\r\nSUMMARY:every second\r\nDTSTART:19700101T000000\r\n"
+              "RRULE:FREQ=SECONDLY;COUNT=2000000000\r\n") +
+        event("UID:b\r\nSUMMARY:every minute\r\nDTSTART:20040301T000000\r\nRRULE:FREQ=MINUTELY\r\n") +
+        event("UID:c\r\nSUMMARY:no such day\r\nDTSTART:20040301T090000\r\n"
+              "RRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n") +
+        event("UID:d\r\nSUMMARY:plain\r\nDTSTART:20040315T090000\r\n"));
+    QElapsedTimer timer;
+    timer.start();
+    const PimCalendar::Month m = PimCalendar::readMonth(file, 3, 2004);
+    EXPECT_LT(timer.elapsed(), 5000);
+    QStringList summaries;
+    for (const PimCalendar::Appointment& a : m.appointments)
+        if (!summaries.contains(a.summary)) summaries << a.summary;
+    EXPECT_EQ(summaries, (QStringList{"every minute", "no such day", "plain"}));
+    EXPECT_LE(m.appointments.size(), 1002); // a series gives at most a thousand of a month
+}
+
 TEST(PimCalendarRead, TextsAreUnescapedAndDecoded) {
     const QByteArray file =
         calendar(event("SUMMARY:Caf\xc3\xa9\\, bar\\; \\\\ and\\nnext\r\nDTSTART:20040301T090000\r\n") +

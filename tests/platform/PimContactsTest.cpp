@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -143,6 +144,35 @@ const QByteArray kBrokenLines =
     "ADR;TYPE=WORK:;;Unit 3\\n\\n12 Quay Rd\\n;Cork\\n;Munster\\nCounty;;\\nIreland\n"
     "END:VCARD\n";
 
+// Cards of other shapes: saved as UTF-16, in a legacy code page, or not a person's whole name.
+QByteArray encoded(const char* codePage, const char16_t* text) {
+    QStringEncoder encoder(codePage);
+    return encoder.encode(QStringView(text));
+}
+const char16_t kNordic[] = u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Øster;Åse;;;\r\nFN:Åse Øster\r\n"
+                           u"ORG:Fjord AS\r\nEMAIL:ase@fjord.example\r\nEND:VCARD\r\n";
+// A desktop address book's default: UTF-16 little-endian with its mark, a quoted-printable value in
+// its own character set.
+const QByteArray kUtf16LeMark =
+    QByteArray("\xFF\xFE") + encoded("UTF-16LE",
+                                     u"BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                                     u"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen\r\n"
+                                     u"ORG;CHARSET=ISO-8859-1:Caf\u00e9 Nord\r\nEND:VCARD\r\n");
+const QByteArray kShiftJis = encoded("Shift_JIS", u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\n"
+                                                  u"FN:山田 太郎\r\nORG:株式会社サンプル\r\nEND:VCARD\r\n");
+const QByteArray kWindows1250 =
+    encoded("windows-1250",
+            u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Wiśniewska;Małgorzata\r\nFN:Małgorzata Wiśniewska\r\n"
+            u"ORG:Spółka Budowlana\r\nADR;WORK:;;ul. Żółkiewskiego 3;Łódź;;90-001;Polska\r\nEND:VCARD\r\n"
+            u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:Kowalski;Pawe=B3\r\n"
+            u"ADR;HOME:;;ul. Świętokrzyska 14;Warszawa;;00-001;Polska\r\nEND:VCARD\r\n");
+const QByteArray kNotWhole =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Madonna;;;;\r\nFN:Madonna\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:org\r\nFN:Acme Widgets\r\nORG:Acme Widgets\r\n"
+    "END:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Brightline Ltd\r\nORG:Brightline Ltd;Sales\r\n"
+    "END:VCARD\r\n";
+
 struct Case {
     const char* what;
     QByteArray bytes;
@@ -275,6 +305,49 @@ const Case kCases[] = {
        {"BusinessAddressStreet", "2 Rue Haute"},
        {"BusinessAddressCity", "Arles"},
        {"BusinessAddressPostalCode", "13200"}}}},
+    {"UTF-16 big-endian without a mark",
+     encoded("UTF-16BE", kNordic),
+     {{{"FullName", "Åse Øster"},
+       {"FirstName", "Åse"},
+       {"LastName", "Øster"},
+       {"CompanyName", "Fjord AS"},
+       {"Email1Address", "ase@fjord.example"}}}},
+    {"UTF-16 little-endian with its mark",
+     kUtf16LeMark,
+     {{{"FullName", "Jürgen Müller"},
+       {"FirstName", "Jürgen"},
+       {"LastName", "Müller"},
+       {"CompanyName", "Café Nord"}}}},
+    {"Shift_JIS without a character set",
+     kShiftJis,
+     {{{"FullName", "山田 太郎"},
+       {"FirstName", "太郎"},
+       {"LastName", "山田"},
+       {"CompanyName", "株式会社サンプル"}}}},
+    {"Windows-1250 without a character set, plain and quoted-printable",
+     kWindows1250,
+     {{{"FullName", "Małgorzata Wiśniewska"},
+       {"FirstName", "Małgorzata"},
+       {"LastName", "Wiśniewska"},
+       {"CompanyName", "Spółka Budowlana"},
+       {"BusinessAddress", "ul. Żółkiewskiego 3\r\nŁódź, 90-001\r\nPolska"},
+       {"BusinessAddressStreet", "ul. Żółkiewskiego 3"},
+       {"BusinessAddressCity", "Łódź"},
+       {"BusinessAddressPostalCode", "90-001"},
+       {"BusinessAddressCountry", "Polska"}},
+      {{"FullName", "Paweł Kowalski"},
+       {"FirstName", "Paweł"},
+       {"LastName", "Kowalski"},
+       {"HomeAddress", "ul. Świętokrzyska 14\r\nWarszawa, 00-001\r\nPolska"},
+       {"HomeAddressStreet", "ul. Świętokrzyska 14"},
+       {"HomeAddressCity", "Warszawa"},
+       {"HomeAddressPostalCode", "00-001"},
+       {"HomeAddressCountry", "Polska"}}}},
+    {"a family name alone; companies' cards name no person",
+     kNotWhole,
+     {{{"FullName", "Madonna"}, {"LastName", "Madonna"}},
+      {{"FullName", "Acme Widgets"}, {"CompanyName", "Acme Widgets"}},
+      {{"FullName", "Brightline Ltd"}, {"CompanyName", "Brightline Ltd"}}}},
     {"line breaks inside names and an address",
      kBrokenLines,
      {{{"FullName", "Niamh Mary Walsh"},
@@ -366,6 +439,10 @@ TEST(PimContacts, UnreadableFilesAndUnclosedCardsAreReportedAndTheRestRead) {
                                                  "BEGIN:VCARD\nN:Lost;L\n"
                                                  "BEGIN:VCARD\nN:Cole;C\nEND:VCARD\n"
                                                  "BEGIN:VCARD\nN:Cut;X\n");
+    // Files from which not one card comes are named too.
+    writeFile(folder + QStringLiteral("/c.vcf"), "BEGIN:VCARD\nN:Open;O\n");
+    writeFile(folder + QStringLiteral("/empty.vcf"), "");
+    writeFile(folder + QStringLiteral("/notes.vcf"), "Call Ann about the fair\n");
     const auto result = PimContacts::read(pim);
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_EQ(result.problems,
@@ -373,6 +450,10 @@ TEST(PimContacts, UnreadableFilesAndUnclosedCardsAreReportedAndTheRestRead) {
                   QStringLiteral("The contacts file could not be read: ") + folder + "/a.vcf",
                   QStringLiteral("b.vcf, line 4: the card is not closed"),
                   QStringLiteral("b.vcf, line 9: the card is not closed"),
+                  QStringLiteral("c.vcf, line 1: the card is not closed"),
+                  QStringLiteral("c.vcf: no card could be read"),
+                  QStringLiteral("empty.vcf: no card could be read"),
+                  QStringLiteral("notes.vcf: no card could be read"),
                   QStringLiteral("The contacts file could not be read: ") + folder + "/pipe.vcf",
               }));
     EXPECT_EQ(lastNames(result.items), (QStringList{"Ames@b.vcf", "Cole@b.vcf"}));
