@@ -9,7 +9,9 @@
 #include "shell/FormBuilder.h"
 #include "shell/KeyedTree.h"
 
+#include <QByteArrayView>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 
 using namespace FormBuilder;
@@ -53,10 +55,20 @@ void frmEvCal::loadEvents() {
     const int cMedium = r.fieldIndex(QStringLiteral("Medium"));
     const int cType = r.fieldIndex(QStringLiteral("EventType"));
     const int cComplete = r.fieldIndex(QStringLiteral("Complete"));
-    // One column of the row by its index; Null reads as empty text.
-    const auto textAt = [&r](int row, int column) {
-        return column < 0 ? QString() : r.nzTextAt(row, column);
+    // One column of the row by its index; Null reads as empty text. Most columns hold a few texts over
+    // and over (the type, AM or PM, the medium, the reminders, the day): each distinct text is made once
+    // and shared by the events that hold it.
+    QHash<QByteArrayView, QString> texts;
+    const auto textAt = [&](int row, int column) {
+        if (column < 0) return QString();
+        const StoredValue v = r.storedAt(row, column);
+        if (v.type != StoredValue::Text) return v.text();
+        const QByteArrayView bytes(v.bytes, v.size);
+        auto known = texts.constFind(bytes);
+        if (known == texts.constEnd()) known = texts.insert(bytes, v.text());
+        return *known;
     };
+    QHash<QString, QDate> dates;
     const int count = r.recordCount();
     if (calEvents.size() <= count) calEvents.resize(count + 1);
     for (int row = 0; row < count; ++row) {
@@ -66,11 +78,17 @@ void frmEvCal::loadEvents() {
         e.eventType = textAt(row, cType);
         e.eventKey = cKey < 0 ? 0 : r.at(row, cKey).toInt();
         // A Null, empty or unreadable date is the zero date.
-        const QDate date = DateText::parseDate(textAt(row, cDate));
-        e.eventDate = date.isValid() ? date : DateText::kZeroDate;
+        const QString dateText = textAt(row, cDate);
+        auto date = dates.constFind(dateText);
+        if (date == dates.constEnd()) {
+            const QDate d = DateText::parseDate(dateText);
+            date = dates.insert(dateText, d.isValid() ? d : DateText::kZeroDate);
+        }
+        e.eventDate = *date;
         e.eventTime = textAt(row, cTime);
         e.eventDuration = textAt(row, cDuration);
-        e.eventDescription = textAt(row, cDescription);
+        // Descriptions are seldom alike.
+        e.eventDescription = cDescription < 0 ? QString() : r.nzTextAt(row, cDescription);
         e.eventName = textAt(row, cName);
         e.reminder1 = textAt(row, cReminder1);
         e.reminder2 = textAt(row, cReminder2);

@@ -91,6 +91,8 @@ public:
 
     // A value of any row (0-based), whatever the current row; row and column must exist.
     QVariant at(int row, int column) const;
+    // The value as stored, its text or blob bytes where the recordset keeps them (valid while it lives).
+    StoredValue storedAt(int row, int column) const { return stored(cell(row, column)); }
     // The conversions above on a value of any row, for readers that walk many rows: isNull, text (a Null
     // throws), nzText and nzInt as by name.
     bool isNullAt(int row, int column) const { return cell(row, column).type == Cell::Null; }

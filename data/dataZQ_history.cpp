@@ -3,6 +3,8 @@
 #include "data/GatewayReads.h"
 #include "data/dataZQ.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <algorithm>
 #include <vector>
 
@@ -83,14 +85,25 @@ RecordsetPtr dataZQ::getEventAll(const QString& eventType) {
     const int column = r ? r->fieldIndex(QStringLiteral("EventDate")) : -1;
     if (column < 0 || r->recordCount() < 2) return r;
     const int rows = r->recordCount();
+    const auto dateKey = [](const QString& text) {
+        const QDate d = DateText::parseDate(text);
+        return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : -1;
+    };
     std::vector<std::pair<int, int>> keyed; // (the date as yyyymmdd, -1 for none; row)
     keyed.reserve(static_cast<size_t>(rows));
+    // Many events share a day: each date text is read once.
+    QHash<QByteArrayView, int> keyOf;
     bool sorted = true;
     for (int row = 0; row < rows; ++row) {
+        const StoredValue date = r->storedAt(row, column);
         int key = -1;
-        if (!r->isNullAt(row, column)) {
-            const QDate d = DateText::parseDate(r->nzTextAt(row, column));
-            if (d.isValid()) key = d.year() * 10000 + d.month() * 100 + d.day();
+        if (date.type == StoredValue::Text) {
+            const QByteArrayView bytes(date.bytes, date.size);
+            auto known = keyOf.constFind(bytes);
+            if (known == keyOf.constEnd()) known = keyOf.insert(bytes, dateKey(date.text()));
+            key = *known;
+        } else if (date.type != StoredValue::Null) {
+            key = dateKey(date.text());
         }
         sorted = sorted && (keyed.empty() || keyed.back().first <= key);
         keyed.emplace_back(key, row);
