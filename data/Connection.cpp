@@ -208,10 +208,33 @@ void Connection::close() {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_lost.reset();
 }
 
 void Connection::fail(int rc) const {
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, kSqliteSource);
+    DbError error(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, kSqliteSource);
+    // A failure of the disk met inside a step of SQLite's own (a full-text index opening its tables) comes
+    // with the step's message; the disk's reason is added, so the user learns what went wrong.
+    if (const QString reason = QString::fromUtf8(sqlite3_errstr(rc));
+        isDiskFailure(error) && !error.description.contains(reason))
+        error.description += QStringLiteral(" (") + reason + QLatin1Char(')');
+    throw error;
+}
+
+bool isDiskFailure(const DbError& error) {
+    if (error.source != kSqliteSource) return false;
+    switch (error.number & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 RecordsetPtr Connection::execute(const QString& sql, const QVariantList& params) {
@@ -278,11 +301,45 @@ QStringList Connection::stream(const QString& sql, const QVariantList& params,
     return step(sql, params, false, false, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); });
 }
 
+void Connection::leaveGuard() {
+    if (m_guards > 0) --m_guards;
+    if (m_guards == 0) m_lost.reset();
+}
+
+DbError Connection::lostTransaction() const {
+    if (m_lost) return *m_lost;
+    return DbError(QStringLiteral("The transaction was ended before its work was complete; nothing of it "
+                                  "was kept."),
+                   SQLITE_ABORT, kSqliteSource);
+}
+
+void Connection::refuseWhenLost() const {
+    if (!transactionLost()) return;
+    DbError refusal = lostTransaction();
+    refusal.refused = true;
+    throw refusal;
+}
+
+void Connection::noteFailure(const DbError& error) {
+    if (!m_lost && transactionLost()) m_lost = error;
+}
+
 QStringList Connection::step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
                              const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
+    refuseWhenLost();
+    try {
+        return runStatement(sql, params, readOnly, keep, onRow);
+    } catch (const DbError& e) {
+        noteFailure(e);
+        throw;
+    }
+}
+
+QStringList Connection::runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                                     const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
     bool kept = false;
     sqlite3_stmt* stmt = prepare(sql, readOnly, keep, &kept);
     // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
@@ -359,12 +416,15 @@ void Connection::executeScript(const QString& sql) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
+    refuseWhenLost();
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(err);
-        throw DbError(msg, rc, kSqliteSource);
+        const DbError error(msg, rc, kSqliteSource);
+        noteFailure(error);
+        throw error;
     }
 }
 
@@ -373,6 +433,9 @@ qint64 Connection::lastInsertRowId() const {
 }
 int Connection::changes() const {
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+int Connection::extendedErrorCode() const {
+    return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_MISUSE;
 }
 bool Connection::inTransaction() const {
     return m_db && sqlite3_get_autocommit(m_db) == 0;

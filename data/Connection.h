@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,7 +66,20 @@ public:
     qint64 lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;
+    // SQLite's extended result code of the last failure on this connection (SQLITE_IOERR_UNLOCK, ...).
+    int extendedErrorCode() const;
     sqlite3* handle() const { return m_db; }
+
+    // The transaction guards of the gateway open on this connection. SQLite ends a whole transaction by
+    // itself after some failures (a full disk, an I/O error); a statement run after that would run on its
+    // own and be committed at once. So while a guard is open and the connection is no longer in a
+    // transaction, every statement is refused: it throws the failure that ended the transaction, marked
+    // refused (or, when the transaction ended some other way, an error that says so).
+    void enterGuard() { ++m_guards; }
+    void leaveGuard();
+    bool transactionLost() const { return m_guards > 0 && !inTransaction(); }
+    // The failure that ended the guarded transaction, as it was thrown (not marked refused).
+    DbError lostTransaction() const;
 
 private:
     static constexpr int kKeptStatements = 100;
@@ -73,14 +87,27 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool keep, bool* kept);
     void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
-    // Runs a statement (a kept one with keep), handing each row to onRow; gives its column names.
+    // Runs a statement (a kept one with keep), handing each row to onRow; gives its column names. Refused
+    // while a guarded transaction is lost.
     QStringList step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
                      const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
+    QStringList runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                             const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
     [[noreturn]] void fail(int rc) const;
+    // Throws the refusal of a statement while a guarded transaction is lost.
+    void refuseWhenLost() const;
+    // Keeps the failure that has just ended a guarded transaction.
+    void noteFailure(const DbError& error);
     sqlite3* m_db = nullptr;
+    int m_guards = 0;
+    std::optional<DbError> m_lost;
     QString m_path;
     QHash<QByteArray, sqlite3_stmt*> m_statements; // prepared statements kept by their text
 };
+
+// Whether a failure is the disk's or the machine's (an I/O error, a full disk, a file that cannot be opened
+// or is damaged, no memory) rather than the statement's or its values'.
+bool isDiskFailure(const DbError& error);
 
 // The text of a statement with its parameters written in (each quoted up to 200 characters, then "…"),
 // for the error log only (never run).

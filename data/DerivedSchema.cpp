@@ -246,11 +246,15 @@ void ensure(Connection& db) {
         }
         db.execute(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zq_derived"));
     } catch (const DbError&) {
-        if (outer) {
-            if (db.inTransaction()) db.execute(QStringLiteral("ROLLBACK"));
-        } else {
-            db.execute(QStringLiteral("ROLLBACK TO zq_derived"));
-            db.execute(QStringLiteral("RELEASE zq_derived"));
+        // After a full disk or an I/O error the database has rolled everything back itself; the failure
+        // goes to the caller as it was met.
+        if (db.inTransaction()) {
+            if (outer) {
+                db.execute(QStringLiteral("ROLLBACK"));
+            } else {
+                db.execute(QStringLiteral("ROLLBACK TO zq_derived"));
+                db.execute(QStringLiteral("RELEASE zq_derived"));
+            }
         }
         throw;
     }

@@ -1,6 +1,7 @@
 #include "data/MappedImport.h"
 
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 
 namespace {
@@ -114,11 +115,22 @@ MappedImport::Result MappedImport::run(const CsvFile::Records& records, int firs
         m_db.deferTextIndexes({kCompany, kContact});
         for (int i = first; i <= last; ++i) {
             if (progress) progress(i);
-            if (store(records.at(static_cast<std::size_t>(i - 1)), i, result) == Outcome::Refused &&
-                !m_db.inTransaction())
+            const FailureWatch watch(m_db);
+            if (store(records.at(static_cast<std::size_t>(i - 1)), i, result) == Outcome::Stored) continue;
+            // A record refused for a failing disk is no fault of the record: nothing of the import is kept,
+            // as when the database has ended the transaction itself. The database's own reason is given,
+            // which the record's refusal only sums up.
+            const std::optional<DbError>& failure = watch.failed() ? m_db.lastTrappedError() : std::nullopt;
+            const QString reason = failure ? failure->description : result.refused.back().reason;
+            if (!m_db.inTransaction())
                 throw DbError(
-                    QStringLiteral("the database ended the import's transaction after record %1").arg(i), 0,
-                    QStringLiteral("Import"));
+                    QStringLiteral("the database ended the import's transaction after record %1 (%2)")
+                        .arg(i)
+                        .arg(reason),
+                    0, QStringLiteral("Import"));
+            if (failure && isDiskFailure(*failure))
+                throw DbError(QStringLiteral("record %1 could not be stored (%2)").arg(i).arg(reason), 0,
+                              QStringLiteral("Import"));
         }
         m_db.catchUpTextIndexes();
         m_db.settleAddressChecks();

@@ -2,6 +2,7 @@
 
 #include "data/DateText.h"
 #include "data/ErrorText.h"
+#include "data/FailureWatch.h"
 #include "data/OpLog.h"
 #include "data/OutAddress.h"
 #include "data/OutCompany.h"
@@ -69,6 +70,7 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
         // savepoint.
         m_db.deferTextIndexes({kCompany, kContact});
         for (const Entry& entry : entries) {
+            const FailureWatch watch(m_db);
             QString reason;
             bool stored = false;
             try {
@@ -86,9 +88,17 @@ PimContactStore::Result PimContactStore::storeStaged(const std::vector<Entry>& e
             const QString name = fullName(*entry.contact);
             result.failed.push_back({name, reason});
             logQuietly(QStringLiteral("Import-StagedContacts - %1 was not stored: %2").arg(name, reason));
+            // An entry refused for a failing disk is no fault of the entry: nothing of the press is kept,
+            // as when the database has ended the transaction itself.
+            const std::optional<DbError>& failure = watch.failed() ? m_db.lastTrappedError() : std::nullopt;
+            const QString why = failure ? failure->description : reason;
             if (!m_db.inTransaction())
-                throw DbError(QStringLiteral("the database ended the import's transaction at %1").arg(name),
-                              0, QStringLiteral("Import"));
+                throw DbError(
+                    QStringLiteral("the database ended the import's transaction at %1 (%2)").arg(name, why),
+                    0, QStringLiteral("Import"));
+            if (failure && isDiskFailure(*failure))
+                throw DbError(QStringLiteral("%1 could not be stored (%2)").arg(name, why), 0,
+                              QStringLiteral("Import"));
         }
         m_db.catchUpTextIndexes();
         m_db.settleAddressChecks();
@@ -207,11 +217,21 @@ int PimContactStore::companyAddressKey(OutAddress& address) {
 
 // ---- One item, directly ----------------------------------------------------------------------------------
 
-std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platform::PimContact& item) {
+std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platform::PimContact& item,
+                                                                    QString* reason) {
     Stored stored;
     stored.company = companyToStore(item.CompanyName, item.FirstName, item.LastName);
     stored.contact = isWholeContact(item.FirstName, item.LastName);
-    if (stored.company.trimmed().isEmpty()) return std::nullopt;
+    const FailureWatch watch(m_db);
+    // Nothing stored: the database's reason, which the gateway has written to the log.
+    const auto notStored = [&](const QString& otherwise) -> std::optional<Stored> {
+        if (reason)
+            *reason = watch.failed() && m_db.lastTrappedError()
+                          ? ErrorText::clipped(m_db.lastTrappedError()->description)
+                          : otherwise;
+        return std::nullopt;
+    };
+    if (stored.company.trimmed().isEmpty()) return notStored(QStringLiteral("it names no company"));
     try {
         dataZQ::Transaction tx(m_db);
         const int companyAddress =
@@ -226,12 +246,12 @@ std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platfo
                             {QStringLiteral("Fax"), item.BusinessFaxNumber},
                             {QStringLiteral("URL1"), item.WebPage}},
                            QString(), 1);
-        if (companyAddress == 0) return std::nullopt;
+        if (companyAddress == 0) return notStored(QStringLiteral("a row was not written"));
         const int companyKey = m_db.insertRow(
             kCompany,
             {{QStringLiteral("Name"), stored.company}, {QStringLiteral("AddressKey"), companyAddress}},
             QString(), 1);
-        if (companyKey == 0) return std::nullopt;
+        if (companyKey == 0) return notStored(QStringLiteral("a row was not written"));
         if (stored.contact) {
             const int contactAddress =
                 m_db.insertRow(kAddress,
@@ -246,7 +266,7 @@ std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platfo
                                 {QStringLiteral("Email1"), item.Email1Address},
                                 {QStringLiteral("Email2"), item.Email2Address}},
                                QString(), 1);
-            if (contactAddress == 0) return std::nullopt;
+            if (contactAddress == 0) return notStored(QStringLiteral("a row was not written"));
             if (m_db.insertRow(kContact,
                                {{QStringLiteral("FirstName"), item.FirstName},
                                 {QStringLiteral("LastName"), item.LastName},
@@ -254,7 +274,7 @@ std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platfo
                                 {QStringLiteral("AddressKey"), contactAddress},
                                 {QStringLiteral("CompanyKey"), companyKey}},
                                QString(), 1) == 0)
-                return std::nullopt;
+                return notStored(QStringLiteral("a row was not written"));
         }
         m_db.settleAddressChecks();
         tx.commit();
@@ -262,6 +282,7 @@ std::optional<PimContactStore::Stored> PimContactStore::storeDirect(const platfo
     } catch (const DbError& e) {
         logQuietly(QStringLiteral("Import-Direct - %1 was not stored: %2")
                        .arg(item.FullName, ErrorText::clipped(e.description)));
+        if (reason) *reason = ErrorText::clipped(e.description);
         return std::nullopt;
     }
 }

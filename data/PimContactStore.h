@@ -61,8 +61,8 @@ public:
     // One item of the folder in a transaction of its own, compared with nothing: company address,
     // company, and for a whole contact (isWholeContact) the contact's address and the contact. The
     // company is the one companyToStore names; the caller offers no item that has none. None (nothing
-    // stored, written to the error log) when a statement fails.
-    std::optional<Stored> storeDirect(const platform::PimContact& item);
+    // stored, written to the error log, *reason set to the database's reason) when a statement fails.
+    std::optional<Stored> storeDirect(const platform::PimContact& item, QString* reason = nullptr);
 
     // A contact is stored only with both a first and a last name.
     static bool isWholeContact(const QString& firstName, const QString& lastName);

@@ -19,6 +19,9 @@ public:
     QString description;
     int number;
     QString source;
+    // A statement that was not run because the database had already ended the transaction it belonged to;
+    // the error is the failure that ended it, which has been met (and reported) before.
+    bool refused = false;
 };
 
 // The result of one statement, read completely when the statement ran. A recordset handed to a caller

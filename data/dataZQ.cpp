@@ -190,11 +190,7 @@ RecordsetPtr dataZQ::runRs(const QString& sql, const QVariantList& params) {
 
 void dataZQ::report(const DbError& error, const QString& label, const QString& sql,
                     const QVariantList& params, int level) {
-    ++m_trappedErrors;
-    m_lastTrapped = error;
-    m_error = error;
-    logError(label + kCrLf + QStringLiteral("Query: ") + statementText(sql, params), level);
-    m_error.reset();
+    reportAs(error, label, QStringLiteral("Query: "), sql, params, level);
 }
 
 void dataZQ::note(const QString& text, int level) {
@@ -303,6 +299,7 @@ void dataZQ::catchUpTextIndexes() {
 // ---- Transactions ------------------------------------------------------------------------------------
 
 dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {
+    // Inside a guard whose transaction the database has ended, this is refused like any statement.
     if (m_db.m_conn.inTransaction()) {
         m_savepoint = QStringLiteral("zq_save_%1").arg(m_db.m_txDepth + 1);
         m_db.run(QStringLiteral("SAVEPOINT ") + m_savepoint);
@@ -311,6 +308,7 @@ dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {
     }
     m_open = true;
     ++m_db.m_txDepth;
+    m_db.m_conn.enterGuard();
 }
 
 dataZQ::Transaction::~Transaction() {
@@ -319,18 +317,33 @@ dataZQ::Transaction::~Transaction() {
 
 void dataZQ::Transaction::commit() {
     if (!m_open) return;
-    if (m_savepoint.isEmpty())
-        m_db.run(QStringLiteral("COMMIT"));
-    else
+    // The database has rolled the work back already: the guard's end gives the failure that did it, as
+    // it was met, instead of committing what ran after it.
+    if (m_db.m_conn.transactionLost()) throw m_db.m_conn.lostTransaction();
+    if (m_savepoint.isEmpty()) {
+        try {
+            m_db.run(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            // The work is committed once the journal is gone; the lock that could not be released after
+            // that, as the last step, takes nothing back (the next statement takes the lock afresh).
+            if (m_db.m_conn.inTransaction() || m_db.m_conn.extendedErrorCode() != SQLITE_IOERR_UNLOCK) throw;
+        }
+    } else {
         m_db.run(QStringLiteral("RELEASE ") + m_savepoint);
+    }
     m_open = false;
     --m_db.m_txDepth;
+    m_db.m_conn.leaveGuard();
 }
 
 void dataZQ::Transaction::rollback() {
     if (!m_open) return;
     m_open = false;
     --m_db.m_txDepth;
+    struct Leave {
+        Connection& conn;
+        ~Leave() { conn.leaveGuard(); }
+    } leave{m_db.m_conn};
     // SQLite ends the whole transaction by itself after some errors; then there is nothing to undo.
     if (!m_db.m_conn.inTransaction()) return;
     try {

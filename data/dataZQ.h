@@ -155,7 +155,8 @@ public:
     // table; the number of rows rewritten, 0 after a trapped error.
     int updateContactList(int newKey, int oldKey, const QString& table, int level);
     // Deletes the Address rows that no contact and no company refers to, in key order, each through
-    // delRecord (with its audit entry). Failures are reported (and counted in trappedErrorCount).
+    // delRecord (with its audit entry). A failure is reported (and counted in trappedErrorCount) and ends
+    // the purge.
     void purgeOrphanAddresses();
     int updateDocList(int newKey, int oldKey, const QString& table, int level);
 
@@ -252,6 +253,12 @@ public:
     // A scoped transaction: the outermost guard opens a transaction, a guard inside an open one opens a
     // savepoint. Without commit() the guard rolls its work back when it goes out of scope, so an
     // operation that guards itself can be called from a larger save and stays part of it.
+    // When the database ends the transaction by itself (a full disk, an I/O error), nothing that follows
+    // runs on its own: while any guard is still open every statement, and every guard opened inside, is
+    // refused with the failure that ended it (marked refused, and only written to the error log when a
+    // gateway call traps it, the failure having been reported once), and commit() throws that failure
+    // instead of committing. A commit that fails only to release its lock after the work is committed
+    // counts as committed.
     class Transaction {
     public:
         explicit Transaction(dataZQ& db); // throws DbError when it cannot begin
@@ -275,8 +282,7 @@ public:
     // words; none before the first.
     const std::optional<DbError>& lastTrappedError() const { return m_lastTrapped; }
     // Whether a transaction is open on this instance's connection. The database can end one by itself
-    // after some failures (a full disk, a trigger's ROLLBACK); a caller that goes on after a failure
-    // inside its transaction checks that it still has one.
+    // after some failures (a full disk, a trigger's ROLLBACK); the guards then refuse what follows.
     bool inTransaction() const { return m_conn.inTransaction(); }
     // Rows changed by the last INSERT, UPDATE or DELETE this instance ran.
     int changes() const { return m_conn.changes(); }

@@ -28,8 +28,11 @@ RecordsetPtr dataZQ::runReadOnlyRs(const QString& sql, const QVariantList& param
 void dataZQ::reportAs(const DbError& error, const QString& label, const QString& queryLabel,
                       const QString& sql, const QVariantList& params, int level) {
     ++m_trappedErrors;
+    m_lastTrapped = error;
     m_error = error;
-    logError(label + kCrLf + queryLabel + statementText(sql, params), level);
+    // A statement refused after its transaction was lost repeats a failure that was met and reported
+    // before: it is written, not shown a second time.
+    logError(label + kCrLf + queryLabel + statementText(sql, params), error.refused ? 1 : level);
     m_error.reset();
 }
 

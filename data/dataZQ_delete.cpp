@@ -147,8 +147,9 @@ void dataZQ::purgeOrphanAddresses() {
         "WHERE NOT EXISTS (SELECT 1 FROM Contact WHERE AddressKey=c.AddressKey) AND NOT EXISTS (SELECT 1 "
         "FROM Company WHERE AddressKey=c.AddressKey) ORDER BY c.AddressKey"));
     if (!unused) return;
+    // A failure stops the purge: the list stays for the next one.
     for (int row = 0; row < unused->recordCount(); ++row)
-        delRecord(unused->at(row, 0).toInt(), QStringLiteral("Address"));
+        if (delRecord(unused->at(row, 0).toInt(), QStringLiteral("Address"))) return;
     // Every address on the list has been looked at: the unused ones are gone, the others are in use.
     execQuery(QStringLiteral("DELETE FROM AddressToCheck"));
 }

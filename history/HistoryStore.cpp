@@ -107,15 +107,18 @@ bool HistoryStore::updatePipeline(int contactKey) {
         const double docs = rows->nzText(QStringLiteral("DocumentXfer")).trimmed().toDouble(&number);
         if (number && docs == 1) sentResume = contactDate;
     }
+    // Each statement's failure ends the save at once: nothing runs after a failure.
     for (const int key : counting) {
-        if (infoFollow)
-            m_db.execQuery(
+        if (infoFollow &&
+            !m_db.execQuery(
                 QStringLiteral("Update position set InfoFollow=?, InfoFollowMedium=? where PositionKey=?"),
-                {*infoFollow, kMediumOther, key});
-        if (sentResume)
-            m_db.execQuery(
+                {*infoFollow, kMediumOther, key}))
+            return false;
+        if (sentResume &&
+            !m_db.execQuery(
                 QStringLiteral("Update position set SentResume=?, SentResumeMedium=? where PositionKey=?"),
-                {*sentResume, kMediumOther, key});
+                {*sentResume, kMediumOther, key}))
+            return false;
     }
     return true;
 }

@@ -56,11 +56,12 @@ bool frmImport::importOutlookDirect() {
                     QStringLiteral(" ?"),
                 4) != 6)
             continue;
-        if (const std::optional<PimContactStore::Stored> stored = store.storeDirect(item)) {
+        QString reason;
+        if (const std::optional<PimContactStore::Stored> stored = store.storeDirect(item, &reason)) {
             msg(QStringLiteral("Stored: ") + stored->company);
         } else {
             allStored = false;
-            msg(item.FullName + QStringLiteral(" could not be stored."));
+            msg(item.FullName + QStringLiteral(" could not be stored: ") + reason + QLatin1Char('.'));
         }
     }
     if (!skipped.isEmpty())

@@ -95,6 +95,6 @@ QString PlanFile::withObjPrefix(const QString& path) {
     return path.left(nameAt) + QStringLiteral("obj") + info.fileName();
 }
 
-bool PlanFile::save(const QString& path) const {
-    return platform::DurableFile::replace(path, text().toUtf8());
+bool PlanFile::save(const QString& path, QString* error) const {
+    return platform::DurableFile::replace(path, text().toUtf8(), error);
 }

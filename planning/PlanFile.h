@@ -33,8 +33,9 @@ public:
     static std::optional<PlanFile> parse(const QString& text);
     QString text() const;
     // Writes the plan to a temporary file beside path and renames it into place, so a failed save leaves
-    // any earlier file of that name as it was. False when the file could not be written.
-    bool save(const QString& path) const;
+    // any earlier file of that name as it was. False when the file could not be written, with *error set
+    // to the system's reason ("No space left on device").
+    bool save(const QString& path, QString* error = nullptr) const;
 
     // The name the plan is saved under: a path without "obj" (exact case) gets "obj" before its file name.
     static QString withObjPrefix(const QString& path);

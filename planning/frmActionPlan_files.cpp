@@ -137,8 +137,11 @@ void frmActionPlan::savePlanFile() {
         }
         plan.phases.append(phase);
     }
-    if (!plan.save(path)) {
-        msgE(this, QStringLiteral("The plan could not be saved to ") + path + QStringLiteral("."));
+    QString reason;
+    if (!plan.save(path, &reason)) {
+        // As the goals window says it: the file and the system's reason.
+        msgE(this, QStringLiteral("The plan could not be saved: ") + path + QStringLiteral(" (") + reason +
+                       QStringLiteral(")"));
         return;
     }
     msgE(this, QStringLiteral("Saved file ") + path);

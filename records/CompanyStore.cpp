@@ -139,6 +139,7 @@ bool CompanyStore::erase(int companyKey) {
     for (const QVariantList& row : contacts->rows()) {
         const int contact = row.at(0).toInt();
         m_db.updateContactList(0, contact, QStringLiteral("Position"), 0);
+        if (watch.failed()) return false;
         m_db.updateContactList(0, contact, QStringLiteral("Contact"), 0);
         if (watch.failed()) return false;
     }

@@ -2,11 +2,13 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "platform/Registry.h"
+#include "tests/support/FaultVfs.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace reg = platform::reg;
@@ -225,6 +227,88 @@ TEST(GatewayCore, TransactionsNestAsSavepointsAndRollBackWhenNotCommitted) {
         // the outer guard is not committed: everything inside goes
     }
     EXPECT_EQ(names(), (QStringList{"kept", "inner, kept"}));
+}
+
+// SQLite ends the whole transaction by itself on an I/O error (or a trigger's ROLLBACK); nothing that a
+// caller runs after that may run on its own and be committed.
+TEST(GatewayCore, AfterTheDatabaseEndsATransactionEveryStatementAndGuardIsRefusedWithItsFailure) {
+    const struct {
+        const char* how;
+        const char* trigger; // none: the first file-system call of the statement fails
+        const char* reason;
+    } ways[] = {
+        {"an I/O error", nullptr, "disk I/O error"},
+        {"a trigger's ROLLBACK",
+         "CREATE TRIGGER t BEFORE INSERT ON Company WHEN NEW.Name='lost' BEGIN "
+         "SELECT RAISE(ROLLBACK, 'gone'); END",
+         "gone"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        FaultVfs vfs;
+        TestEnvironment env;
+        dataZQ& db = env.openDatabase();
+        MessageRecorder rec;
+        if (way.trigger) ASSERT_TRUE(db.execQuery(way.trigger));
+        // The names of the companies and documents, in the order they were written.
+        const auto names = [&] {
+            QStringList n;
+            for (const char* sql : {"SELECT Name FROM Company ORDER BY CompanyKey",
+                                    "SELECT Document FROM Document ORDER BY ResumeKey"})
+                for (const auto& row : db.getExecQueryRecords(sql)->rows())
+                    n << row[0].toString();
+            return n;
+        };
+        const auto insert = [&](const char* name) {
+            return db.execQuery("INSERT INTO Company (Name) VALUES (?)", {QString::fromLatin1(name)});
+        };
+        const auto thrown = [](const std::function<void()>& call) {
+            try {
+                call();
+            } catch (const DbError& e) {
+                return QString(e.refused ? "refused: " : "") + e.description;
+            }
+            return QString("nothing thrown");
+        };
+        {
+            dataZQ::Transaction outer(db);
+            ASSERT_TRUE(db.execQuery("INSERT INTO Document (Document) VALUES ('before')"));
+            {
+                dataZQ::Transaction inner(db);
+                // The insert's first file-system call writes the first page of Company it changes to the
+                // journal.
+                if (!way.trigger) vfs.arm(FaultVfs::Fault::IoError, 1);
+                EXPECT_FALSE(insert("lost"));
+                vfs.disarm();
+                ASSERT_FALSE(db.inTransaction());
+                ASSERT_EQ(rec.shown.size(), 1);
+                EXPECT_TRUE(rec.shown[0].text.contains(way.reason)) << rec.shown[0].text.toStdString();
+
+                // Statements, reads included, and guards opened inside are refused with the failure; the
+                // refusals are written to the error log, not shown again.
+                const int trapped = db.trappedErrorCount();
+                EXPECT_FALSE(insert("after"));
+                EXPECT_TRUE(db.getExecQueryRecords("SELECT count(*) FROM Company") == nullptr);
+                EXPECT_EQ(db.trappedErrorCount(), trapped + 2);
+                EXPECT_EQ(rec.shown.size(), 1);
+                EXPECT_TRUE(entries(env).last().startsWith("\r\nSuppressed " + QString(way.reason)))
+                    << entries(env).last().toStdString();
+                EXPECT_EQ(thrown([&] { dataZQ::Transaction nested(db); }), "refused: " + QString(way.reason));
+                // The guard's end gives the failure instead of committing, at every level.
+                EXPECT_EQ(thrown([&] { inner.commit(); }), way.reason);
+            }
+            EXPECT_EQ(thrown([&] { outer.commit(); }), way.reason);
+        }
+        // Nothing of the transaction stays, and the next one works as ever.
+        EXPECT_EQ(names(), QStringList());
+        {
+            dataZQ::Transaction next(db);
+            ASSERT_TRUE(insert("next"));
+            next.commit();
+        }
+        EXPECT_EQ(names(), QStringList{"next"});
+        EXPECT_EQ(rec.shown.size(), 1);
+    }
 }
 
 TEST(GatewayCore, TrappedErrorsAreCountedAndChangesReadBack) {

@@ -75,7 +75,7 @@ TEST(MappedImport, ATransactionTheDatabaseEndsOrACommitThatFailsStoresNothing) {
         EXPECT_EQ(r.stored, 0);
         EXPECT_EQ(MappedImport::summary(r),
                   QStringLiteral("No record was stored: the database ended the import's transaction after "
-                                 "record 2."));
+                                 "record 2 (the whole import undone)."));
         EXPECT_EQ(f.count("Company") + f.count("Contact") + f.count("Address"), 0);
     }
     {

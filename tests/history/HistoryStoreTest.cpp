@@ -152,6 +152,9 @@ TEST(HistoryStore, AFailedStatementUndoesTheWholeSave) {
         "'no'); END",
         "CREATE TRIGGER t BEFORE UPDATE OF LastContact ON Contact BEGIN SELECT RAISE(ABORT, 'no'); END",
         "CREATE TRIGGER t BEFORE UPDATE OF SentResume ON Position BEGIN SELECT RAISE(ABORT, 'no'); END",
+        // Ends the whole transaction, as a full disk or an I/O error does: the step after it must not be
+        // written on its own.
+        "CREATE TRIGGER t BEFORE UPDATE OF InfoFollow ON Position BEGIN SELECT RAISE(ROLLBACK, 'no'); END",
     };
     for (const char* trigger : triggers) {
         SCOPED_TRACE(trigger);

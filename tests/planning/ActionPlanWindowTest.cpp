@@ -5,6 +5,7 @@
 #include "planning/frmActionPlan.h"
 #include "shell/ImageButton.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
@@ -637,14 +638,33 @@ TEST(ActionPlan, CancelledDialogsAndFailedSavesChangeNothing) {
     EXPECT_EQ(QDir(f.env.programFolder()).entryList({"*.zqg"}), QStringList());
     EXPECT_FALSE(globalZQ::modalBusy);
 
-    // A folder that cannot take the file: the save says so.
-    const QString path = f.env.file("plans/objx.zqg");
+    // A folder that cannot take the file, and a disk that fills up: the save says so with the system's
+    // reason, and an earlier file stays as it was.
+    const QString missing = f.env.file("plans/objx.zqg");
     QString message;
-    answerFileDialog(path);
+    answerFileDialog(missing);
     answerNextMessage(&message);
     QTest::mouseClick(w->cmdSavePlan1, Qt::LeftButton);
-    EXPECT_EQ(message, "The plan could not be saved to " + path + ".");
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(message, "The plan could not be saved: " + missing + " (No such file or directory)");
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString kept = f.env.file("objkept.zqg");
+    {
+        QFile earlier(kept);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    {
+        FailingFileSystem disk;
+        disk.fullAtWrite = 1;
+        answerFileDialog(kept);
+        answerNextMessage(&message);
+        QTest::mouseClick(w->cmdSavePlan1, Qt::LeftButton);
+    }
+    EXPECT_EQ(message, "The plan could not be saved: " + kept + " (No space left on device)");
+    QFile earlier(kept);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "earlier");
 }
 
 TEST(ActionPlan, AMissingLibraryOpensEmptyAndSaysSo) {

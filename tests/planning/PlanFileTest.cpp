@@ -118,7 +118,9 @@ TEST(PlanFile, SavesWholeFilesAndSaysWhenItCannot) {
         FailingFileSystem disk;
         disk.fullAtWrite = 1;
         plan.phases[0].blocks[0].threshold = 5;
-        EXPECT_FALSE(plan.save(path));
+        QString error;
+        EXPECT_FALSE(plan.save(path, &error));
+        EXPECT_EQ(error, "No space left on device");
     }
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));

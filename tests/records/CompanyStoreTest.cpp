@@ -180,8 +180,11 @@ TEST(CompanyStore, RemovalTakesTheCompanysRowsAndListedKeysAndLeavesTheNamesakeA
 }
 
 TEST(CompanyStore, ARemovalThatFailsPartWayRemovesNothing) {
+    // The last one ends the whole transaction, as a full disk or an I/O error does: the other contacts'
+    // key lists must not lose the removed contacts on their own.
     for (const char* trigger : {"BEFORE DELETE ON Position BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                "BEFORE DELETE ON Company BEGIN SELECT RAISE(ABORT, 'refused'); END"}) {
+                                "BEFORE DELETE ON Company BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                                "BEFORE UPDATE ON Position BEGIN SELECT RAISE(ROLLBACK, 'refused'); END"}) {
         SCOPED_TRACE(trigger);
         Store s;
         ASSERT_TRUE(s.db.execQuery(QStringLiteral("CREATE TRIGGER refuse ") + trigger));

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -85,7 +86,15 @@ TEST(Startup, FirstStartAcceptedRegistersInOrderAndWritesTheUsageRowsAtClose) {
     const QRegularExpression longTime(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2} (AM|PM)$"));
     EXPECT_TRUE(longTime.match(times[0]).hasMatch()) << times[0].toStdString();
     EXPECT_TRUE(longTime.match(times[1]).hasMatch()) << times[1].toStdString();
-    EXPECT_EQ(usageRows(QStringLiteral("MinLog")), QStringList{QStringLiteral("0")});
+    // The minutes count minute boundaries passed between the two times, so a run that crosses one
+    // counts 1; the expected figure comes from the two times the run wrote.
+    const QTime start = QTime::fromString(times[0], QStringLiteral("h:mm:ss AP"));
+    const QTime end = QTime::fromString(times[1], QStringLiteral("h:mm:ss AP"));
+    ASSERT_TRUE(start.isValid() && end.isValid());
+    const int minutes =
+        (end.hour() * 60 + end.minute() - start.hour() * 60 - start.minute() + 24 * 60) % (24 * 60);
+    EXPECT_LE(minutes, 1);
+    EXPECT_EQ(usageRows(QStringLiteral("MinLog")), QStringList{QString::number(minutes)});
 }
 
 TEST(Startup, DeclinedAgreementWritesNothingAndIsAskedAgainAtTheNextStart) {
