@@ -370,8 +370,10 @@ private:
     // A new item in the emptied editor, at the fixed place of tasks and history events, caption
     // "No Date", without links or medium; a task or an event.
     void startUndatedItem(bool task);
-    // Start and end half-days and the end time of a stored item, and its reminder.
+    // Start and end half-days and the end time of a stored item.
     void showTimes(const ZQevent& e);
+    // The reminder switch, its period and its controls as the stored item has them.
+    void showReminder(const ZQevent& e);
     void openPicker(int row);
     void connectEditing();
     void chooseDuration(QCheckBox* clicked, const QString& hours);

@@ -66,6 +66,7 @@ void frmEvCal::openEvent(int top, int cellIndex, int eventIndex) {
     txtEvDescription->setText(e.eventDescription);
     txtEvTimeS->setText(e.eventTime);
     showTimes(e);
+    showReminder(e);
 
     eventMedium = e.medium;
     imgEventType->setPictureKey(getIcn(e.eventName));
@@ -94,6 +95,9 @@ void frmEvCal::showTimes(const ZQevent& e) {
         else
             optEnPM->setChecked(true);
     }
+}
+
+void frmEvCal::showReminder(const ZQevent& e) {
     const int hours = qRound(SettingValues::leadingNumber(e.reminder1));
     txtRemind->setText(formatRemind(hours));
     if (hours > 0) {

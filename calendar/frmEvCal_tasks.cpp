@@ -186,6 +186,8 @@ void frmEvCal::openTask(int index, int /*key*/) {
     txtEvDescription->setText(t.eventDescription);
     txtEvTimeS->setText(t.eventTime);
     if (!t.eventTime.isEmpty()) showTimes(t);
+    // The reminder is the task's own, with or without a time: the save stores what the switch shows.
+    showReminder(t);
     eventMedium = t.medium;
     imgEventType->setPictureKey(getIcn(t.eventName));
     imgFormat->setPictureKey(getIcn(t.medium));

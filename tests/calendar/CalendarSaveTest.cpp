@@ -249,6 +249,60 @@ TEST_F(CalendarTest, AReminderLeadIsPickedOnlyWhileTheReminderIsOn) {
     EXPECT_EQ(reminderOf(w->openItemKey), 1);
 }
 
+// A task is stored with its reminder whether or not it has a start time; opened again from the task
+// list it shows that reminder, and saving it unchanged stores the same row.
+TEST_F(CalendarTest, ATaskOpenedAndSavedAgainKeepsItsReminder) {
+    struct Case {
+        const char* what;
+        QDate due; // none: "No Date"
+        const char* start;
+        const char* lead; // none: the reminder stays off
+        const char* shown;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"undated, no time", {}, "", "2 dys", "2 dys", "Send thanks|12/31/1999||0|PM|48|0||0|0|0||Task|"},
+        {"dated, no time", QDate(2004, 7, 22), "", "5 hrs", "5 hrs",
+         "Send thanks|7/22/2004||0|PM|5|0||0|0|0||Task|"},
+        {"dated, with a time", QDate(2004, 7, 22), "9:00", "2 wks", "2 wks",
+         "Send thanks|7/22/2004|9:00|0|AM|336|0||0|0|0||Task|"},
+        {"no reminder", {}, "", nullptr, "", "Send thanks|12/31/1999||0|PM|0|0||0|0|0||Task|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open();
+        QTest::mouseClick(w->cmdNewTask, Qt::LeftButton);
+        type(w->txtEvName, "Send thanks");
+        if (c.due.isValid()) {
+            w->frmeEventData_DblClick();
+            w->dtEvTsk->setDate(c.due);
+        }
+        if (*c.start) {
+            type(w->txtEvTimeS, c.start);
+            QTest::mouseClick(w->optStAM, Qt::LeftButton);
+        }
+        if (c.lead) remindBefore(*w, c.lead);
+        save(*w);
+        const int first = w->openItemKey;
+        ASSERT_EQ(eventRows(db, "Event", "EventKey=?", {first}), QLatin1String(c.row));
+
+        QTreeWidgetItem* row = w->lvwAct->node(QStringLiteral("A%1").arg(first));
+        ASSERT_TRUE(row);
+        QTest::mouseClick(w->lvwAct->viewport(), Qt::LeftButton, {}, w->lvwAct->visualItemRect(row).center());
+        ASSERT_TRUE(w->frmeEventData->isVisible());
+        EXPECT_EQ(w->imgReminder->hasPicture(), c.lead != nullptr);
+        EXPECT_EQ(w->txtRemind->text(), QLatin1String(c.shown));
+        EXPECT_EQ(w->txtRemind->isEnabled(), c.lead != nullptr);
+        EXPECT_EQ(w->cmdRemindList->isEnabled(), c.lead != nullptr);
+
+        save(*w);
+        EXPECT_NE(w->openItemKey, first);
+        EXPECT_EQ(eventRows(db, "Event", "EventKey=?", {w->openItemKey}), QLatin1String(c.row));
+        EXPECT_EQ(scalar(db, "SELECT count(*) FROM Event"), 1);
+        ASSERT_TRUE(db.execQuery("DELETE FROM Event"));
+    }
+}
+
 TEST_F(CalendarTest, EditingReplacesTheOpenItemOnlyAndDeleteRemovesIt) {
     auto w = open();
     newEvent(*w, 20, "Interview", "10:00", "11:00");

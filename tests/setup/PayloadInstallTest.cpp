@@ -31,6 +31,20 @@ QString fileName(const QString& line) {
     return name.remove('"');
 }
 
+// The names of an ELF file's sections that hold debugging information.
+QStringList debugSections(const QString& path) {
+    QProcess readelf;
+    readelf.start("readelf", {"-S", "-W", path});
+    EXPECT_TRUE(readelf.waitForFinished(30000) && readelf.exitCode() == 0) << path.toStdString();
+    const QString out = QString::fromUtf8(readelf.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(".text")) << "no section table read from " << path.toStdString();
+    QStringList names;
+    static const QRegularExpression debug(R"(\s(\.z?debug_\S*))");
+    for (auto it = debug.globalMatch(out); it.hasNext();)
+        names << it.next().captured(1);
+    return names;
+}
+
 } // namespace
 
 TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
@@ -88,10 +102,18 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
              << "Install Complete.";
     EXPECT_EQ(p.report(), expected);
 
-    // The program files as the build made them; the programs runnable.
+    // The program files as the build made them; the programs without the debugging information that the
+    // build's own copies keep, and runnable.
+    const QStringList programs{"zarqen", "ZQUninstall"};
     for (const QString& name : upgrade)
-        EXPECT_EQ(readBytes(folder + "/" + name), readBytes(PayloadFixture::programFolder() + "/" + name))
-            << name.toStdString();
+        if (!programs.contains(name))
+            EXPECT_EQ(readBytes(folder + "/" + name), readBytes(PayloadFixture::programFolder() + "/" + name))
+                << name.toStdString();
+    for (const QString& program : programs) {
+        EXPECT_EQ(debugSections(folder + "/" + program), QStringList()) << program.toStdString();
+        EXPECT_TRUE(debugSections(PayloadFixture::programFolder() + "/" + program).contains(".debug_info"))
+            << program.toStdString();
+    }
     EXPECT_EQ(mode(folder + "/zarqen"), 0755u);
     EXPECT_EQ(mode(folder + "/ZQUninstall"), 0755u);
     EXPECT_EQ(mode(folder + "/eula.dat"), 0644u);
