@@ -44,7 +44,7 @@ void StagingList::setSubItem(QTreeWidgetItem* row, int index, const QString& key
     if (index >= columnCount()) return;
     row->setText(index, text);
     row->setIcon(index, m_images.value(reportIcon));
-    row->setTextAlignment(index, headerItem()->textAlignment(index));
+    row->setTextAlignment(index, Qt::Alignment(headerItem()->textAlignment(index)));
 }
 
 QString StagingList::key(const QTreeWidgetItem* row) {

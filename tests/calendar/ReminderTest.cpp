@@ -202,7 +202,9 @@ TEST(Reminder, HoursLeftCountTheLocalClocksHourBoundaries) {
     for (const char* zone : {static_cast<const char*>(nullptr), "Asia/Kolkata"}) {
         SCOPED_TRACE(zone ? zone : "the machine's zone");
         LocalZone local(zone);
-        if (zone) ASSERT_EQ(QDateTime(QDate(2004, 7, 14), QTime(10, 50)).offsetFromUtc(), 19800);
+        if (zone) {
+            ASSERT_EQ(QDateTime(QDate(2004, 7, 14), QTime(10, 50)).offsetFromUtc(), 19800);
+        }
         TestEnvironment env;
         FakePlatform fake;
         fake.clock.set(QDateTime(QDate(2004, 7, 14), QTime(10, 50)));

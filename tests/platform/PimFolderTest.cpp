@@ -87,10 +87,11 @@ TEST(PimFolder, AnUnsetFolderGetsTheEmptyLayoutAndAValueSetIsNeverChanged) {
             EXPECT_EQ(folderValue(), expected);
             EXPECT_EQ(got.folder, *expected);
         }
-        if (QFileInfo(pim).isDir())
+        if (QFileInfo(pim).isDir()) {
             EXPECT_EQ(treeOf(pim), c.tree);
-        else if (c.outcome != PimFolderSetup::Outcome::Failed)
+        } else if (c.outcome != PimFolderSetup::Outcome::Failed) {
             EXPECT_FALSE(QFileInfo::exists(pim));
+        }
         EXPECT_FALSE(QFileInfo::exists(env.root() + "/mine/missing.ics"));
         EXPECT_EQ(readBytes(pim + "/mail/Inbox"), inboxBefore);
     }

@@ -183,7 +183,9 @@ TEST(UProfileEvaluation, PositionsAboveTheThresholdInKeyOrder) {
         w->txtExample->clear();
         EXPECT_EQ(run(), QStringList()) << c.threshold.toStdString();
         EXPECT_EQ(Evaluation::items(w->lvwPositions), c.listed) << c.threshold.toStdString();
-        if (c.listed.size() == 2) EXPECT_EQ(w->txtExample->toPlainText(), shown(both));
+        if (c.listed.size() == 2) {
+            EXPECT_EQ(w->txtExample->toPlainText(), shown(both));
+        }
     }
     EXPECT_EQ(w->lvwPositions->toolTip(), "Positions in Database that meet threshold");
     EXPECT_EQ(w->lvwPositions->headerItem()->text(0), "Position");

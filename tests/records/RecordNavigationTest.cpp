@@ -103,7 +103,9 @@ TEST(RecordNavigation, DoubleClicksOpenTheLinkedContactOrPosition) {
         const QPoint at = documents->lstContactsSent->visualItemRect(item).center();
         QTest::mouseClick(documents->lstContactsSent->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(documents->lstContactsSent->viewport(), Qt::LeftButton, {}, at);
-        if (text.startsWith("Without")) EXPECT_TRUE(documents->isVisible());
+        if (text.startsWith("Without")) {
+            EXPECT_TRUE(documents->isVisible());
+        }
     }
     expectContact(s, 3, "Maria Gomez", "Northfield Analytics");
     EXPECT_TRUE(s.errors.shown.isEmpty());

@@ -89,6 +89,8 @@ TEST(MadeFolders, AFolderGoesOnlyWhenNothingOfAnyonesIsLeftInIt) {
         const QStringList before = treeOf(env.root() + "/share");
         EXPECT_EQ(MadeFolders::removeIfLeftEmpty(folder), c.removed);
         EXPECT_EQ(QFileInfo::exists(folder), !c.removed);
-        if (!c.removed) EXPECT_EQ(treeOf(env.root() + "/share"), before);
+        if (!c.removed) {
+            EXPECT_EQ(treeOf(env.root() + "/share"), before);
+        }
     }
 }

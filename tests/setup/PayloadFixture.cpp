@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 
 PayloadFixture::PayloadFixture() {
-    for (const QString& name : {"Zarqen.CAB", "ZQNHelp.CAB", "ZQNLibrary.CAB", "Eula.txt"}) {
+    for (const QString name : {"Zarqen.CAB", "ZQNHelp.CAB", "ZQNLibrary.CAB", "Eula.txt"}) {
         QFile::remove(s.toolFolder() + "/" + name);
         EXPECT_TRUE(QFile::copy(payloadFolder() + "/" + name, s.toolFolder() + "/" + name))
             << name.toStdString();

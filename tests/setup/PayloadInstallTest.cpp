@@ -105,10 +105,12 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
     // The program files as the build made them; the programs without the debugging information that the
     // build's own copies keep, and runnable.
     const QStringList programs{"zarqen", "ZQUninstall"};
-    for (const QString& name : upgrade)
-        if (!programs.contains(name))
+    for (const QString& name : upgrade) {
+        if (!programs.contains(name)) {
             EXPECT_EQ(readBytes(folder + "/" + name), readBytes(PayloadFixture::programFolder() + "/" + name))
                 << name.toStdString();
+        }
+    }
     for (const QString& program : programs) {
         EXPECT_EQ(debugSections(folder + "/" + program), QStringList()) << program.toStdString();
         EXPECT_TRUE(debugSections(PayloadFixture::programFolder() + "/" + program).contains(".debug_info"))
@@ -117,7 +119,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
     EXPECT_EQ(mode(folder + "/zarqen"), 0755u);
     EXPECT_EQ(mode(folder + "/ZQUninstall"), 0755u);
     EXPECT_EQ(mode(folder + "/eula.dat"), 0644u);
-    for (const QString& name : {"zarq2.ico", "books05.ico", "goaltarget.ico", "target.bmp", "EULA.txt"})
+    for (const QString name : {"zarq2.ico", "books05.ico", "goaltarget.ico", "target.bmp", "EULA.txt"})
         EXPECT_TRUE(upgrade.contains(name)) << name.toStdString();
 
     // The help set.
@@ -167,7 +169,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
 
     // The three menu entries, accepted by the desktop's validator.
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-    for (const QString& title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"}) {
+    for (const QString title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"}) {
         const QString entry = zqsetup::DesktopMenu::itemFile(title);
         ASSERT_TRUE(QFileInfo::exists(entry)) << title.toStdString();
         if (validator.isEmpty()) continue;
@@ -186,7 +188,7 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     env.insert("XDG_DATA_HOME", home.path() + "/share");
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    for (const QString& program : {"zarqen", "ZQUninstall"}) {
+    for (const QString program : {"zarqen", "ZQUninstall"}) {
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(folder + "/" + program, {});

@@ -70,7 +70,7 @@ TEST(Uninstall, YesRemovesWhatTheSetupInstalledAndKeepsTheUsersData) {
     EXPECT_EQ(treeOf(folder),
               QStringList({"ErrorLog.txt", "Plenwick.db", "PlenwickBKUP.db", "backup.xml", "notes.txt"}));
     EXPECT_EQ(readBytes(p.s.env.root() + "/share/outside.txt"), "not ours");
-    for (const QString& title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"})
+    for (const QString title : {"Zarqen v.1.9.5", "EULA", "ZQUninstall"})
         EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::itemFile(title))) << title.toStdString();
     EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::directoryFile("Zarqen")));
     EXPECT_FALSE(QFileInfo::exists(zqsetup::DesktopMenu::menuFile("Zarqen")));
@@ -141,7 +141,7 @@ TEST(Uninstall, AfterAnInstallIntoANewHomeOnlyTheUsersDataAndWhatTheUserHadAreLe
         answer("Yes", shown);
         EXPECT_EQ(zqsetup::UninstallDialogs::run(p.folder(), p.folder() + "/ZQUninstall"), 0);
         QStringList left;
-        for (const QString& top : {"config", "share"})
+        for (const QString top : {"config", "share"})
             for (const QString& entry : treeOf(root + "/" + top))
                 left << top + "/" + entry;
         QStringList expected{"share/Zarqen", "share/Zarqen/Plenwick.db"};

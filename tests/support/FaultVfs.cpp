@@ -121,6 +121,12 @@ const sqlite3_io_methods kFileMethods = {
     fileControl,
     fileSectorSize,
     fileDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
