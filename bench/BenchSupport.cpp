@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,6 +72,32 @@ Timing bestOfThree(const std::function<void()>& call) {
         b.cpu = std::min(b.cpu, cpuSeconds() - cpu);
     }
     return b;
+}
+
+Compared inTurns(const std::function<void()>& program, const std::function<void()>& floor, int repeats,
+                 int rounds) {
+    if (repeats <= 0) {
+        QElapsedTimer t;
+        t.start();
+        program();
+        repeats = std::clamp(int(0.02 / std::max(seconds(t), 1e-6)), 1, 1000);
+    }
+    const auto round = [repeats](const std::function<void()>& call, Timing& best) {
+        const double cpu = cpuSeconds();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < repeats; ++i)
+            call();
+        best.wall = std::min(best.wall, seconds(t) / repeats);
+        best.cpu = std::min(best.cpu, (cpuSeconds() - cpu) / repeats);
+    };
+    Compared c;
+    floor(); // the floor's statements prepared
+    for (int i = 0; i < rounds; ++i) {
+        round(program, c.program);
+        round(floor, c.floor);
+    }
+    return c;
 }
 
 void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit) {
@@ -230,6 +257,117 @@ double gatewaySeconds(const std::function<void(int)>& call, int repeats) {
 void row(const char* what, double gateway, double floor, const char* unit) {
     std::printf("  %-44s %12.3f %12.3f %8.2fx  %s\n", what, gateway, floor, floor > 0 ? gateway / floor : 0.0,
                 unit);
+}
+
+namespace {
+
+struct Catcher {
+    bool on = false;
+    QByteArray file;
+    sqlite3* floor = nullptr; // the floor's own connection, never caught
+    QList<Statement> caught;
+};
+Catcher& catcher() {
+    static Catcher c;
+    return c;
+}
+
+int traced(unsigned type, void*, void* p, void* text) {
+    Catcher& c = catcher();
+    if (type != SQLITE_TRACE_STMT || !c.on) return 0;
+    auto* statement = static_cast<sqlite3_stmt*>(p);
+    sqlite3* db = sqlite3_db_handle(statement);
+    if (db == c.floor || qstrncmp(static_cast<const char*>(text), "--", 2) == 0) return 0;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || c.file != QFileInfo(QString::fromUtf8(file)).canonicalFilePath().toUtf8()) return 0;
+    if (char* sql = sqlite3_expanded_sql(statement)) {
+        if (!QByteArray(sql).contains("'main'.")) c.caught.append({QString::fromUtf8(sql), {}});
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+int traceConnection(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traced, nullptr);
+    return SQLITE_OK;
+}
+
+void bind(sqlite3_stmt* s, int i, const QVariant& v) {
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_bind_null(s, i);
+    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+               v.typeId() == QMetaType::Bool) {
+        sqlite3_bind_int64(s, i, v.toLongLong());
+    } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(s, i, v.toDouble());
+    } else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(s, i, t.constData(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+} // namespace
+
+void catchStatements() {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+}
+
+QList<Statement> statementsOf(const QString& dbPath, const std::function<void()>& call) {
+    Catcher& c = catcher();
+    c.file = QFileInfo(dbPath).canonicalFilePath().toUtf8();
+    c.caught.clear();
+    c.on = true;
+    call();
+    c.on = false;
+    return std::exchange(c.caught, {});
+}
+
+Floor::Floor(const QString& dbPath) : m_conn(std::make_unique<Connection>()) {
+    m_conn->open(dbPath);
+    catcher().floor = m_conn->handle();
+}
+
+Floor::~Floor() {
+    for (sqlite3_stmt* s : std::as_const(m_kept))
+        sqlite3_finalize(s);
+    if (catcher().floor == m_conn->handle()) catcher().floor = nullptr;
+}
+
+qint64 Floor::run(const QList<Statement>& statements) {
+    qint64 rowCount = 0;
+    sqlite3* db = m_conn->handle();
+    for (const Statement& st : statements) {
+        sqlite3_stmt*& s = m_kept[st.sql];
+        if (!s) {
+            const QByteArray text = st.sql.toUtf8();
+            if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &s, nullptr) !=
+                SQLITE_OK)
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + st.sql, 1,
+                              QStringLiteral("floor"));
+        }
+        for (int i = 0; i < st.params.size(); ++i)
+            bind(s, i + 1, st.params[i]);
+        try {
+            rowCount += fetchAll(s);
+        } catch (...) {
+            sqlite3_reset(s);
+            throw;
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    return rowCount;
+}
+
+Timing Floor::time(const QList<Statement>& statements, int repeats) {
+    run(statements);
+    Timing t = bestOfThree([&] {
+        for (int i = 0; i < repeats; ++i)
+            run(statements);
+    });
+    t.wall /= repeats;
+    t.cpu /= repeats;
+    return t;
 }
 
 } // namespace bench

@@ -3,9 +3,12 @@
 #include "data/MessagePresenter.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <memory>
 
 class Connection;
 class QTemporaryDir;
@@ -41,6 +44,14 @@ struct Timing {
     double cpu = 1e9;
 };
 Timing bestOfThree(const std::function<void()>& call);
+// The program's call and its floor timed in turns, so that both meet the same load on a shared machine:
+// the best of `rounds` rounds of each, every round `repeats` calls (as many as take about 20 ms, at least
+// one, when repeats is 0); wall and processor seconds per call.
+struct Compared {
+    Timing program, floor;
+};
+Compared inTurns(const std::function<void()>& program, const std::function<void()>& floor, int repeats = 0,
+                 int rounds = 5);
 // Prints a figure of the program beside its floor: wall and processor time of each and their ratios.
 void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit);
 
@@ -76,5 +87,40 @@ double shellReloadSeconds(const QString& db, const QString& fresh, int rounds);
 double gatewaySeconds(const std::function<void(int)>& call, int repeats);
 // One line of figures: the program's, the floor's and their ratio.
 void row(const char* what, double gateway, double floor, const char* unit);
+
+// One statement as it reaches SQLite: its text and the values bound to it.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// Catching the statements the program runs. catchStatements() must run before the program's
+// connections open (it hooks every connection opened afterwards); statementsOf then gives the
+// statements that connections on the file at dbPath ran during the call, each as SQLite expanded it
+// (its values written in). Left out: statements on other files (the logs), those that triggers run,
+// those the full-text index runs on its own tables (the floor runs them again by itself), and the
+// floor's own.
+void catchStatements();
+QList<Statement> statementsOf(const QString& dbPath, const std::function<void()>& call);
+
+// The floor of a reader: the very statements the program runs, through SQLite's C API on a connection
+// of its own to the same file in this process (with the program's SQL functions), each prepared once and
+// kept as the gateway keeps its own, every value of every row fetched (fetchAll).
+class Floor {
+public:
+    explicit Floor(const QString& dbPath);
+    ~Floor();
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // Runs the statements once; the number of rows they gave. Throws DbError when one fails.
+    qint64 run(const QList<Statement>& statements);
+    // Best of three rounds of `repeats` runs, after one run that prepares them; seconds per run.
+    Timing time(const QList<Statement>& statements, int repeats = 1);
+
+private:
+    std::unique_ptr<Connection> m_conn;
+    QHash<QString, sqlite3_stmt*> m_kept;
+};
 
 } // namespace bench

@@ -1,89 +1,74 @@
-// Times the calendar window's refresh on a generated Event table next to the sqlite3 shell reading
-// every Event row of the same file (the floor). Per size it prints the first activation's refresh
-// (loadEvents, fillEvents, fillTasks), one month turn, and the floor with the refresh's ratio to it.
-// Goal: refresh within 3x the floor and a month turn under 20 ms at 10,000 rows.
+// Times the calendar window's refresh on a generated campaign (two events per company) next to its floor:
+// the very statements the refresh ran, caught as SQLite ran them, run through the C API on a connection of
+// the bench's own with every value of every row fetched, the two timed in turns (best of five rounds). Per
+// size it prints the refresh (loadEvents, fillEvents, fillTasks; wall and processor time) beside the floor,
+// and one month turn.
+// Goal: the refresh within 2x its floor.
 //
-// Usage: calendar_bench [rows...]   (default 1000 10000 50000)
+// Usage: calendar_bench [companies...]   (default 1000 10000; ZQ_BENCH_SIZES as well)
 #include "bench/BenchSupport.h"
+#include "bench/DatabaseGenerator.h"
 #include "calendar/frmEvCal.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
-#include "platform/Environment.h"
+#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <random>
 
 namespace {
 
-// The shell reading every Event row, less the shell opening the file with nothing to do.
-double floorSeconds(const QString& db) {
-    return bench::shellFloor(db, QStringLiteral("Select * from Event;\n"), 1);
-}
-
-// Events and tasks over the five years around today: one row in five a task (a tenth of those without a
-// date, a third completed), events with times, reminders, media and done marks.
-void generate(dataZQ& db, int rows) {
-    static const char* const titles[] = {"Interview",  "Interview Follow-Up", "Status Inquiry",
-                                         "Referral",   "Contact Inquiry",     "Networking Event",
-                                         "Other Event"};
-    static const char* const media[] = {"Phone", "Internet", "Conference Call", "Post", "Meeting", "Other"};
-    std::mt19937 rng(7);
-    const QDate first = platform::today().addYears(-4).addMonths(-6);
-    dataZQ::Transaction tx(db);
-    for (int i = 0; i < rows; ++i) {
-        const bool task = i % 5 == 0;
-        const QDate day = first.addDays(static_cast<qint64>(rng() % 1826));
-        const QString date =
-            task && rng() % 10 == 0 ? QStringLiteral("12/31/1999") : DateText::shortDate(day);
-        const int hour = static_cast<int>(rng() % 12) + 1;
-        db.execQuery(
-            QStringLiteral("INSERT INTO Event (Event, EventDate, EventTime, EventDuration, AMPM, Reminder1, "
-                           "Reminder2, Description, PositionKey, ContactKey, CompanyKey, Medium, EventType, "
-                           "Complete) VALUES (?,?,?,?,?,?,'0',?,0,0,0,?,?,?)"),
-            {task ? QStringLiteral("Task %1").arg(i) : QString::fromLatin1(titles[rng() % 7]), date,
-             task ? QString() : QStringLiteral("%1:%2").arg(hour).arg(rng() % 2 ? "00" : "30"),
-             QStringLiteral("1.5"), rng() % 2 ? QStringLiteral("AM") : QStringLiteral("PM"),
-             QString::number(rng() % 3 == 0 ? 48 : 0), QStringLiteral("Generated for the benchmark"),
-             task ? QString() : QString::fromLatin1(media[rng() % 6]),
-             task ? QStringLiteral("Task") : QStringLiteral("Event"),
-             task ? (rng() % 3 == 0 ? QStringLiteral("Complete") : QString())
-                  : (rng() % 4 == 0 ? QStringLiteral("OkEvent") : QString())});
-    }
-    tx.commit();
-}
-
-int runSize(int rows) {
+int runSize(int companies) {
     QTemporaryDir dir;
     const QString dbPath = bench::makeProgramFolder(dir);
-    if (dbPath.isEmpty()) return 1;
+    if (dbPath.isEmpty() || !bench::fillCampaign(dbPath, companies, 42, bench::Proportions{5, 10})) return 1;
     globalZQ::sharedData.reset();
-    generate(globalZQ::data(), rows);
+    dataZQ& db = globalZQ::data();
     globalZQ::showComplete = true;
+    const int events = db.getCount(QStringLiteral("Event"), true, QString(), 0, QString());
 
     frmEvCal window;
-    // Best of three rounds, each on a grid emptied and drawn again as the activation does first.
-    double refresh = 1e9, load = 1e9, fill = 1e9, tasks = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    const auto refresh = [&] {
+        window.loadEvents();
+        window.fillEvents();
+        window.fillTasks();
+    };
+    const QList<bench::Statement> statements = bench::statementsOf(dbPath, [&] {
         window.clearCal();
         window.drawMonth();
+        refresh();
+    });
+    bench::Floor floor(dbPath);
+    floor.run(statements);
+    // Five rounds, the refresh and its floor in turns; each refresh on a grid emptied and drawn again, as
+    // the activation does first (not timed).
+    bench::Timing best, base;
+    double load = 0;
+    for (int round = 0; round < 5; ++round) {
+        window.clearCal();
+        window.drawMonth();
+        double cpu = bench::cpuSeconds();
         QElapsedTimer t;
         t.start();
         window.loadEvents();
         const double afterLoad = bench::seconds(t);
         window.fillEvents();
-        const double afterFill = bench::seconds(t);
         window.fillTasks();
-        const double all = bench::seconds(t);
-        if (all < refresh) {
-            refresh = all;
-            load = afterLoad;
-            fill = afterFill - afterLoad;
-            tasks = all - afterFill;
-        }
+        const double wall = bench::seconds(t);
+        if (wall < best.wall) load = afterLoad;
+        best.wall = std::min(best.wall, wall);
+        best.cpu = std::min(best.cpu, bench::cpuSeconds() - cpu);
+        cpu = bench::cpuSeconds();
+        t.start();
+        floor.run(statements);
+        base.wall = std::min(base.wall, bench::seconds(t));
+        base.cpu = std::min(base.cpu, bench::cpuSeconds() - cpu);
     }
+    window.clearCal();
+    window.drawMonth();
+
     // A month turn: emptying and drawing the grid, placing the month's events, listing its tasks.
     const int turns = 24;
     QElapsedTimer t;
@@ -91,13 +76,13 @@ int runSize(int rows) {
     for (int i = 0; i < turns; ++i)
         i % 2 ? window.cmdLast_Click() : window.cmdNext_Click();
     const double turn = bench::seconds(t) / turns;
-    const double floor = floorSeconds(dbPath);
 
-    std::printf(
-        "%8d rows: refresh %8.2f ms (load %.2f, events %.2f, tasks %.2f)   floor (sqlite3) %8.2f ms   "
-        "ratio %5.2fx   month turn %6.2f ms\n",
-        rows, 1e3 * refresh, 1e3 * load, 1e3 * fill, 1e3 * tasks, 1e3 * floor,
-        floor > 0 ? refresh / floor : 0.0, 1e3 * turn);
+    std::printf("\n%d companies, %d events; the refresh ran %d statements\n", companies, events,
+                int(statements.size()));
+    std::printf("  (ms: program / floor = ratio)\n");
+    bench::timingRow("calendar refresh", best, base, 1e3, "ms");
+    std::printf("  (of the refresh's wall time, loadEvents %.2f ms; a month turn %.2f ms)\n", load * 1e3,
+                turn * 1e3);
     globalZQ::sharedData.reset();
     return 0;
 }
@@ -105,14 +90,17 @@ int runSize(int rows) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::keepFreedMemory(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::catchStatements();
     QApplication app(argc, argv);
     bench::CountingPresenter presenter;
     setMessagePresenter(&presenter);
-    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000, 50000});
-    std::printf(
-        "Calendar refresh (loadEvents + fillEvents + fillTasks, best of 3) and month turn (mean of 24)\n");
-    for (int rows : sizes)
-        if (int rc = runSize(rows)) return rc;
-    return 0;
+    const QList<int> sizes = bench::sizesFrom(argc, argv, {1000, 10000});
+    bench::printLoad();
+    std::printf("Calendar refresh (loadEvents + fillEvents + fillTasks, best of 3) against its floor\n");
+    for (int n : sizes)
+        if (int rc = runSize(n)) return rc;
+    std::printf("goal: the refresh within 2x its floor\n");
+    return bench::finish(presenter);
 }

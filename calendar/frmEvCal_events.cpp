@@ -9,7 +9,9 @@
 #include "shell/FormBuilder.h"
 #include "shell/KeyedTree.h"
 
+#include <QByteArrayView>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 
 using namespace FormBuilder;
@@ -18,10 +20,6 @@ namespace {
 const QColor kDoneText(128, 128, 128);
 constexpr int kGhostedRole = Qt::UserRole + 4;
 
-// One column of a stored row by its index; Null reads as empty text.
-QString textAt(const QVariantList& row, int column) {
-    return column < 0 ? QString() : variantText(row.at(column));
-}
 } // namespace
 
 void frmEvCal::buildStats() {
@@ -57,19 +55,40 @@ void frmEvCal::loadEvents() {
     const int cMedium = r.fieldIndex(QStringLiteral("Medium"));
     const int cType = r.fieldIndex(QStringLiteral("EventType"));
     const int cComplete = r.fieldIndex(QStringLiteral("Complete"));
-    for (const QVariantList& row : r.rows()) {
+    // One column of the row by its index; Null reads as empty text. Most columns hold a few texts over
+    // and over (the type, AM or PM, the medium, the reminders, the day): each distinct text is made once
+    // and shared by the events that hold it.
+    QHash<QByteArrayView, QString> texts;
+    const auto textAt = [&](int row, int column) {
+        if (column < 0) return QString();
+        const StoredValue v = r.storedAt(row, column);
+        if (v.type != StoredValue::Text) return v.text();
+        const QByteArrayView bytes(v.bytes, v.size);
+        auto known = texts.constFind(bytes);
+        if (known == texts.constEnd()) known = texts.insert(bytes, v.text());
+        return *known;
+    };
+    QHash<QString, QDate> dates;
+    const int count = r.recordCount();
+    if (calEvents.size() <= count) calEvents.resize(count + 1);
+    for (int row = 0; row < count; ++row) {
         ++eventCount;
-        if (eventCount >= calEvents.size()) calEvents.append(ZQevent());
         ZQevent& e = calEvents[eventCount];
         e.complete = textAt(row, cComplete);
         e.eventType = textAt(row, cType);
-        e.eventKey = cKey < 0 ? 0 : row.at(cKey).toInt();
+        e.eventKey = cKey < 0 ? 0 : r.at(row, cKey).toInt();
         // A Null, empty or unreadable date is the zero date.
-        const QDate date = DateText::parseDate(textAt(row, cDate));
-        e.eventDate = date.isValid() ? date : DateText::kZeroDate;
+        const QString dateText = textAt(row, cDate);
+        auto date = dates.constFind(dateText);
+        if (date == dates.constEnd()) {
+            const QDate d = DateText::parseDate(dateText);
+            date = dates.insert(dateText, d.isValid() ? d : DateText::kZeroDate);
+        }
+        e.eventDate = *date;
         e.eventTime = textAt(row, cTime);
         e.eventDuration = textAt(row, cDuration);
-        e.eventDescription = textAt(row, cDescription);
+        // Descriptions are seldom alike.
+        e.eventDescription = cDescription < 0 ? QString() : r.nzTextAt(row, cDescription);
         e.eventName = textAt(row, cName);
         e.reminder1 = textAt(row, cReminder1);
         e.reminder2 = textAt(row, cReminder2);

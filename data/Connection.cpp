@@ -150,6 +150,32 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
     }
 }
 
+// A statement while it runs. A kept statement is reset and its values cleared after each run, so it holds
+// no lock in between; any other is finalized.
+struct InUse {
+    sqlite3_stmt* s;
+    bool kept;
+    ~InUse() {
+        if (kept) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        } else {
+            sqlite3_finalize(s);
+        }
+    }
+};
+
+// Binds every value of a statement; their number must be the statement's.
+void bindAll(sqlite3_stmt* stmt, const QVariantList& params) {
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size())
+        throw DbError(
+            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
+            SQLITE_RANGE, kSqliteSource);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+}
+
 // Appends the statement's current row to a recordset.
 void addRow(sqlite3_stmt* stmt, int columns, Recordset& out) {
     for (int i = 0; i < columns; ++i) {
@@ -247,6 +273,10 @@ void Connection::open(const QString& path, bool create) {
     m_path = path;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, 2000);
+    // One plan per statement whatever its values: else SQLite prepares a kept statement again each time a
+    // new value is bound where it would look at it for a plan (a LIKE pattern, which the keyword search
+    // binds for every field it searches).
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
     sqlite3_create_function_v2(m_db, "zqdate", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, zqdateFunc,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "zqdatetime", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -340,16 +370,27 @@ void Connection::clearStatements() {
 
 RecordsetPtr Connection::run(const QString& sql, const QVariantList& params, bool readOnly) {
     auto result = std::make_shared<Recordset>();
-    result->setFieldNames(step(sql, params, readOnly, true, [&result](sqlite3_stmt* stmt, int columns) {
-        addRow(stmt, columns, *result);
-    }));
+    QStringList names;
+    step(
+        sql, params, readOnly, true,
+        [&result](sqlite3_stmt* stmt, int columns) { addRow(stmt, columns, *result); }, &names);
+    result->setFieldNames(std::move(names));
     return result;
 }
 
 QStringList Connection::stream(const QString& sql, const QVariantList& params,
                                const std::function<void(const StatementRow& row)>& onRow) {
     // A statement whose rows are handed out one at a time is its own: the receiver may run statements.
-    return step(sql, params, false, false, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); });
+    QStringList names;
+    step(
+        sql, params, false, false, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); }, &names);
+    return names;
+}
+
+qint64 Connection::forEachRow(const QString& sql, const QVariantList& params,
+                              const std::function<void(const StatementRow& row)>& onRow) {
+    return step(
+        sql, params, false, true, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); }, nullptr);
 }
 
 void Connection::leaveGuard() {
@@ -375,57 +416,43 @@ void Connection::noteFailure(const DbError& error) {
     if (!m_lost && transactionLost()) m_lost = error;
 }
 
-QStringList Connection::step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
-                             const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
+qint64 Connection::step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                        const std::function<void(sqlite3_stmt* statement, int columns)>& onRow,
+                        QStringList* names) {
     if (!m_db)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), SQLITE_MISUSE,
                       kSqliteSource);
     refuseWhenLost();
     try {
-        return runStatement(sql, params, readOnly, keep, onRow);
+        return runStatement(sql, params, readOnly, keep, onRow, names);
     } catch (const DbError& e) {
         noteFailure(e);
         throw;
     }
 }
 
-QStringList Connection::runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
-                                     const std::function<void(sqlite3_stmt* statement, int columns)>& onRow) {
+qint64 Connection::runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                                const std::function<void(sqlite3_stmt* statement, int columns)>& onRow,
+                                QStringList* names) {
     bool kept = false;
     sqlite3_stmt* stmt = prepare(sql, readOnly, keep, &kept);
-    // A kept statement is reset and its values cleared after each run, so it holds no lock in between.
-    struct Release {
-        sqlite3_stmt* s;
-        bool kept;
-        ~Release() {
-            if (kept) {
-                sqlite3_reset(s);
-                sqlite3_clear_bindings(s);
-            } else {
-                sqlite3_finalize(s);
-            }
-        }
-    } release{stmt, kept};
-    const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != params.size())
-        throw DbError(
-            QStringLiteral("Statement expects %1 parameters, %2 given.").arg(expected).arg(params.size()),
-            SQLITE_RANGE, kSqliteSource);
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
+    const InUse inUse{stmt, kept};
+    bindAll(stmt, params);
 
     const int cols = sqlite3_column_count(stmt);
-    QStringList names;
-    names.reserve(cols);
-    for (int i = 0; i < cols; ++i)
-        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    if (names) {
+        names->reserve(cols);
+        for (int i = 0; i < cols; ++i)
+            *names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    }
+    qint64 rows = 0;
     for (;;) {
         const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_DONE) break;
+        if (rc == SQLITE_DONE) return rows;
         if (rc != SQLITE_ROW) fail(rc);
+        ++rows;
         onRow(stmt, cols);
     }
-    return names;
 }
 
 int StatementRow::columnCount() const {
@@ -461,6 +488,41 @@ QByteArrayView StatementRow::bytes(int column) const {
         return {};
     }
     return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column));
+}
+
+StoredValue StatementRow::value(int column) const {
+    StoredValue v;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        v.type = StoredValue::Integer;
+        v.integer = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        v.type = StoredValue::Real;
+        v.real = sqlite3_column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT:
+        v.type = StoredValue::Text;
+        v.bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        v.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        v.type = StoredValue::Blob;
+        v.bytes = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        v.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+int StatementRow::columnIndex(const QString& name) const {
+    const int columns = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < columns; ++i)
+        if (name.compare(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), Qt::CaseInsensitive) == 0)
+            return i;
+    throwItemNotFound();
 }
 
 void Connection::executeScript(const QString& sql) {

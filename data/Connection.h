@@ -28,7 +28,7 @@ bool isPlainUtf8(const char* bytes, qsizetype size);
 QVariantList ownedValues(const QVariantList& values);
 
 // The current row of a running statement, read where SQLite keeps it: valid only during the call it is
-// handed to, and nothing is copied unless the reader copies it.
+// handed to, and nothing is copied unless the reader copies it. Columns by 0-based index.
 class StatementRow {
 public:
     enum Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 }; // SQLite's own codes
@@ -39,6 +39,11 @@ public:
     double real(int column) const;
     // The bytes of a text (UTF-8, as stored) or a blob; empty for the other types.
     QByteArrayView bytes(int column) const;
+    // The value with the readings of a recordset.
+    StoredValue value(int column) const;
+    bool isNull(int column) const { return type(column) == Null; }
+    // The column of that name, ignoring case; one that is not there throws as a recordset's lookup does.
+    int columnIndex(const QString& name) const;
 
 private:
     friend class Connection;
@@ -74,6 +79,10 @@ public:
     // of any size is never held. An exception from onRow ends the run. Gives the statement's column names.
     QStringList stream(const QString& sql, const QVariantList& params,
                        const std::function<void(const StatementRow& row)>& onRow);
+    // The same with the statement kept like those of execute, for the quickest read of many rows again and
+    // again: onRow must not run statements on this connection. Gives the number of rows.
+    qint64 forEachRow(const QString& sql, const QVariantList& params,
+                      const std::function<void(const StatementRow& row)>& onRow);
     // Runs a script of several statements without parameters (schema creation).
     void executeScript(const QString& sql);
 
@@ -101,12 +110,13 @@ private:
     sqlite3_stmt* prepare(const QString& sql, bool readOnly, bool keep, bool* kept);
     void clearStatements();
     RecordsetPtr run(const QString& sql, const QVariantList& params, bool readOnly);
-    // Runs a statement (a kept one with keep), handing each row to onRow; gives its column names. Refused
-    // while a guarded transaction is lost.
-    QStringList step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
-                     const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
-    QStringList runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
-                             const std::function<void(sqlite3_stmt* statement, int columns)>& onRow);
+    // Runs a statement (a kept one with keep), handing each row to onRow; puts its column names into
+    // *names unless that is null. Gives the number of rows. Refused while a guarded transaction is lost.
+    qint64 step(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                const std::function<void(sqlite3_stmt* statement, int columns)>& onRow, QStringList* names);
+    qint64 runStatement(const QString& sql, const QVariantList& params, bool readOnly, bool keep,
+                        const std::function<void(sqlite3_stmt* statement, int columns)>& onRow,
+                        QStringList* names);
     [[noreturn]] void fail(int rc) const;
     // Throws the refusal of a statement while a guarded transaction is lost.
     void refuseWhenLost() const;

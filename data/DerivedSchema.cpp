@@ -175,6 +175,11 @@ std::vector<Group> groups() {
               "CREATE INDEX PositionByTitle ON Position(CompanyKey,Title) WHERE Title IS NOT NULL"},
              {"DocumentByName",
               "CREATE INDEX DocumentByName ON Document(Document) WHERE Document IS NOT NULL"},
+             // The pipeline's pages in title order (the key, the rowid, breaks ties) and the hire tree's
+             // positions company by company in title order: read through these, never sorted whole.
+             {"PositionTitleOrder", "CREATE INDEX PositionTitleOrder ON Position(Title)"},
+             {"PositionCompanyTitleOrder",
+              "CREATE INDEX PositionCompanyTitleOrder ON Position(CompanyKey,Title)"},
          })
         all.push_back({{{QString::fromLatin1(name), QString::fromLatin1(sql)}}, {}});
     all.push_back(addressGroup());

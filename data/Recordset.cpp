@@ -1,5 +1,7 @@
 #include "data/Recordset.h"
 
+#include <limits>
+
 namespace {
 constexpr int kNoCurrentRecord = 3021;
 constexpr int kItemNotFound = 3265;
@@ -14,9 +16,7 @@ const QString kRecordsetSource = QStringLiteral("Recordset");
 }
 
 [[noreturn]] void itemNotFound() {
-    throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                 "name or ordinal."),
-                  kItemNotFound, kRecordsetSource);
+    throwItemNotFound();
 }
 
 [[noreturn]] void invalidUseOfNull() {
@@ -37,7 +37,14 @@ std::optional<int> wholeNumber(const QVariant& v) {
 }
 } // namespace
 
-Recordset::Recordset(QStringList fieldNames, const std::vector<QVariantList>& rows) : m_names(std::move(fieldNames)) {
+void throwItemNotFound() {
+    throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                 "name or ordinal."),
+                  kItemNotFound, kRecordsetSource);
+}
+
+Recordset::Recordset(QStringList fieldNames, const std::vector<QVariantList>& rows)
+    : m_names(std::move(fieldNames)) {
     for (const QVariantList& row : rows) {
         for (const QVariant& v : row) {
             if (v.isNull() || !v.isValid()) {
@@ -133,57 +140,113 @@ const Recordset::Cell& Recordset::currentCell(int index) const {
     return cell(m_pos, index);
 }
 
-QVariant Recordset::variant(const Cell& c) const {
+StoredValue Recordset::stored(const Cell& c) const {
+    StoredValue v;
+    v.type = static_cast<StoredValue::Type>(c.type);
     switch (c.type) {
     case Cell::Integer:
-        return QVariant(static_cast<qlonglong>(c.integer));
+        v.integer = c.integer;
+        break;
     case Cell::Real:
-        return QVariant(c.real);
+        v.real = c.real;
+        break;
     case Cell::Text:
-        return QVariant(QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size)));
     case Cell::Blob:
-        return QVariant(QByteArray(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size)));
+        v.bytes = m_bytes.constData() + c.at;
+        v.size = static_cast<qsizetype>(c.size);
+        break;
     case Cell::Null:
+        break;
+    }
+    return v;
+}
+
+QVariant StoredValue::variant() const {
+    switch (type) {
+    case Integer:
+        return QVariant(static_cast<qlonglong>(integer));
+    case Real:
+        return QVariant(real);
+    case Text:
+        return QVariant(QString::fromUtf8(bytes, size));
+    case Blob:
+        return QVariant(QByteArray(bytes, size));
+    case Null:
         break;
     }
     return QVariant();
 }
 
+QString StoredValue::text() const {
+    if (type == Text) return QString::fromUtf8(bytes, size);
+    return variantText(variant());
+}
+
+QString StoredValue::strictText() const {
+    if (type == Null) invalidUseOfNull();
+    return text();
+}
+
+std::optional<int> StoredValue::whole() const {
+    switch (type) {
+    case Null:
+        return std::nullopt;
+    case Integer:
+        // As the conversion through a double reads it: a number that fits 32 bits is itself.
+        if (integer >= std::numeric_limits<int>::min() && integer <= std::numeric_limits<int>::max())
+            return static_cast<int>(integer);
+        return std::nullopt;
+    case Real:
+        return wholeNumber(real, true);
+    default:
+        return wholeNumber(variant());
+    }
+}
+
+int StoredValue::strictWhole() const {
+    if (type == Null) invalidUseOfNull();
+    const std::optional<int> n = whole();
+    if (!n) throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kRecordsetSource);
+    return *n;
+}
+
+QByteArray StoredValue::utf8Text() const {
+    switch (type) {
+    case Null:
+        return {};
+    case Integer:
+        return QByteArray::number(integer);
+    case Text:
+    case Blob: {
+        // Plain ASCII is its own UTF-8; other bytes go through QString as the text of a QVariant does, so
+        // bytes that are no valid UTF-8 come out as they always did.
+        bool ascii = true;
+        for (qsizetype i = 0; i < size && ascii; ++i)
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii) return QByteArray(bytes, size);
+        return QString::fromUtf8(bytes, size).toUtf8();
+    }
+    case Real:
+        break;
+    }
+    return variantText(variant()).toUtf8();
+}
+
 QVariant Recordset::value(int index) const {
     fieldName(index); // range check
-    return variant(currentCell(index));
+    return stored(currentCell(index)).variant();
 }
 
 QVariant Recordset::value(const QString& name) const {
-    return variant(currentCell(indexOf(name)));
+    return stored(currentCell(indexOf(name))).variant();
 }
 
 QVariant Recordset::at(int row, int column) const {
-    return variant(cell(row, column));
+    return stored(cell(row, column)).variant();
 }
 
 QByteArray Recordset::utf8Text(int row, int column) const {
-    const Cell& c = cell(row, column);
-    switch (c.type) {
-    case Cell::Null:
-        return {};
-    case Cell::Integer:
-        return QByteArray::number(c.integer);
-    case Cell::Text:
-    case Cell::Blob: {
-        // Plain ASCII is its own UTF-8; other bytes go through QString as the text of a QVariant does, so
-        // bytes that are no valid UTF-8 come out as they always did.
-        const char* bytes = m_bytes.constData() + c.at;
-        bool ascii = true;
-        for (quint32 i = 0; i < c.size && ascii; ++i)
-            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-        if (ascii) return QByteArray(bytes, static_cast<qsizetype>(c.size));
-        return QString::fromUtf8(bytes, static_cast<qsizetype>(c.size)).toUtf8();
-    }
-    case Cell::Real:
-        break;
-    }
-    return variantText(variant(c)).toUtf8();
+    return stored(cell(row, column)).utf8Text();
 }
 
 void Recordset::clearRows() {
@@ -194,48 +257,52 @@ void Recordset::clearRows() {
     m_rows.reset();
 }
 
+void Recordset::reorder(const std::vector<int>& order) {
+    const size_t columns = static_cast<size_t>(m_names.size());
+    std::vector<Cell> cells;
+    cells.reserve(m_cells.size());
+    for (const int row : order)
+        cells.insert(cells.end(), m_cells.begin() + static_cast<qsizetype>(row * columns),
+                     m_cells.begin() + static_cast<qsizetype>((row + 1) * columns));
+    m_cells = std::move(cells);
+    m_rows.reset();
+    m_pos = 0;
+}
+
 bool Recordset::isNull(const QString& name) const {
     return currentCell(indexOf(name)).type == Cell::Null;
 }
 
 QString Recordset::text(const QString& name) const {
-    const Cell& c = currentCell(indexOf(name));
-    if (c.type == Cell::Null) invalidUseOfNull();
-    if (c.type == Cell::Text) return QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size));
-    return variantText(variant(c));
+    return stored(currentCell(indexOf(name))).strictText();
 }
 
 QString Recordset::nzText(const QString& name) const {
-    const Cell& c = currentCell(indexOf(name));
-    if (c.type == Cell::Text) return QString::fromUtf8(m_bytes.constData() + c.at, static_cast<qsizetype>(c.size));
-    return variantText(variant(c));
+    return stored(currentCell(indexOf(name))).text();
 }
 
-// The cell's whole-number value, or nothing when it holds none (Null included); the callers differ only
-// in what Null and a non-number mean for them.
-std::optional<int> Recordset::wholeValue(const Cell& c) const {
-    switch (c.type) {
-    case Cell::Null:
-        return std::nullopt;
-    case Cell::Integer:
-        return wholeNumber(static_cast<double>(c.integer), true);
-    case Cell::Real:
-        return wholeNumber(c.real, true);
-    default:
-        return wholeNumber(variant(c));
-    }
+QString Recordset::textAt(int row, int column) const {
+    return stored(cell(row, column)).strictText();
+}
+
+QString Recordset::nzTextAt(int row, int column) const {
+    return stored(cell(row, column)).text();
 }
 
 int Recordset::integer(const QString& name) const {
-    const Cell& c = currentCell(indexOf(name));
-    if (c.type == Cell::Null) invalidUseOfNull();
-    const std::optional<int> n = wholeValue(c);
-    if (!n) throw DbError(QStringLiteral("Type mismatch"), kTypeMismatch, kRecordsetSource);
-    return *n;
+    return stored(currentCell(indexOf(name))).strictWhole();
+}
+
+int Recordset::integerAt(int row, int column) const {
+    return stored(cell(row, column)).strictWhole();
 }
 
 int Recordset::nzInt(const QString& name) const {
-    return wholeValue(currentCell(indexOf(name))).value_or(0);
+    return stored(currentCell(indexOf(name))).whole().value_or(0);
+}
+
+int Recordset::nzIntAt(int row, int column) const {
+    return stored(cell(row, column)).whole().value_or(0);
 }
 
 const std::vector<QVariantList>& Recordset::rows() const {

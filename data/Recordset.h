@@ -24,6 +24,30 @@ public:
     bool refused = false;
 };
 
+// The error of a field looked up by a name that is not there.
+[[noreturn]] void throwItemNotFound();
+
+// A value as SQLite holds it (bytes of text and blobs where SQLite or a recordset keeps them), and the
+// program's readings of it, the same wherever it is read: as a QVariant (Null a null QVariant), as text
+// (Null is empty text, whole numbers without decimals), as a whole number (nothing for Null or text that
+// is no number), and as UTF-8 text.
+struct StoredValue {
+    enum Type : quint8 { Null, Integer, Real, Text, Blob };
+    Type type = Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+    qsizetype size = 0;
+
+    QVariant variant() const;
+    QString text() const;
+    std::optional<int> whole() const;
+    QByteArray utf8Text() const;
+    // The strict readings: Null throws "Invalid use of Null", a whole number that is none "Type mismatch".
+    QString strictText() const;
+    int strictWhole() const;
+};
+
 // The result of one statement, read completely when the statement ran. A recordset handed to a caller
 // stays readable whatever the gateway runs afterwards. Field names compare ignoring case; a Null value
 // is a null QVariant, distinct from empty text.
@@ -67,6 +91,17 @@ public:
 
     // A value of any row (0-based), whatever the current row; row and column must exist.
     QVariant at(int row, int column) const;
+    // The value as stored, its text or blob bytes where the recordset keeps them (valid while it lives).
+    StoredValue storedAt(int row, int column) const { return stored(cell(row, column)); }
+    // The conversions above on a value of any row, for readers that walk many rows: isNull, text (a Null
+    // throws), nzText and nzInt as by name.
+    bool isNullAt(int row, int column) const { return cell(row, column).type == Cell::Null; }
+    // Whether the value is stored as a whole number (not as text or a fraction that reads as one).
+    bool isIntegerAt(int row, int column) const { return cell(row, column).type == Cell::Integer; }
+    QString textAt(int row, int column) const;
+    int integerAt(int row, int column) const;
+    QString nzTextAt(int row, int column) const;
+    int nzIntAt(int row, int column) const;
     // The same value's text as variantText gives it, in UTF-8.
     QByteArray utf8Text(int row, int column) const;
 
@@ -84,6 +119,8 @@ public:
     void endRow() { ++m_rowCount; }
     // Drops the rows (the columns stay), keeping the memory for the next ones.
     void clearRows();
+    // Puts the rows into a new order: order[i] is the row that becomes row i; each row once.
+    void reorder(const std::vector<int>& order);
 
 private:
     struct Cell {
@@ -99,10 +136,10 @@ private:
     void addBytes(Cell::Type type, const char* data, int size);
     const Cell& currentCell(int index) const;
     const Cell& cell(int row, int column) const {
-        return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_names.size()) + static_cast<size_t>(column)];
+        return m_cells[static_cast<size_t>(row) * static_cast<size_t>(m_names.size()) +
+                       static_cast<size_t>(column)];
     }
-    QVariant variant(const Cell& c) const;
-    std::optional<int> wholeValue(const Cell& c) const;
+    StoredValue stored(const Cell& c) const;
     int indexOf(const QString& name) const; // throws for an unknown field
 
     QStringList m_names;

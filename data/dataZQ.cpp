@@ -236,6 +236,17 @@ RecordsetPtr dataZQ::getExecQueryRecords(const QString& sql, const QVariantList&
     }
 }
 
+bool dataZQ::readRows(const QString& sql, const QVariantList& params,
+                      const std::function<void(const StatementRow& row)>& onRow) {
+    try {
+        m_conn.forEachRow(sql, params, onRow);
+        return true;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetExecQueryRecords"), sql, params, 0);
+        return false;
+    }
+}
+
 void dataZQ::logError(const QString& text, int level) {
     const QString message =
         ErrorText::message(m_error ? m_error->description : QString(), m_error ? m_error->number : 0,
@@ -355,5 +366,18 @@ void dataZQ::Transaction::rollback() {
         }
     } catch (const DbError&) {
         // Nothing more can be done here; the outer level still rolls back.
+    }
+}
+
+std::optional<dataZQ::ContentMark> dataZQ::contentMark() {
+    if (!m_conn.isOpen()) return std::nullopt;
+    try {
+        // data_version moves with every commit of another connection; this connection's own changes
+        // leave it alone, so its count of changed rows goes with it.
+        const RecordsetPtr r = m_conn.execute(QStringLiteral("PRAGMA data_version"));
+        if (r->isEmpty()) return std::nullopt;
+        return ContentMark{m_debugId, r->at(0, 0).toLongLong(), sqlite3_total_changes64(m_conn.handle())};
+    } catch (const DbError&) {
+        return std::nullopt;
     }
 }

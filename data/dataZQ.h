@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,11 @@ public:
     bool execQuery(const QString& sql, const QVariantList& params = {});
     // Runs a SELECT and returns the new rs; null after a reported error.
     RecordsetPtr getExecQueryRecords(const QString& sql, const QVariantList& params = {});
+    // Runs a SELECT and hands its rows to onRow as they are read, none of them kept (rs stays as it was):
+    // for readers of many rows that keep only a part of each. onRow must not run statements. False after
+    // a failure, reported as getExecQueryRecords reports it; rows handed out before it do not count.
+    bool readRows(const QString& sql, const QVariantList& params,
+                  const std::function<void(const StatementRow& row)>& onRow);
 
     // ---- Row writer -------------------------------------------------------------------------------
     // Column values by column name; names compare ignoring case.
@@ -211,6 +217,16 @@ public:
     // literally. History rows give their contact's key, once per matching row.
     std::optional<QList<int>> getKSearch(const QString& table, const QString& column,
                                          const QString& searchText);
+    // getKSearch with what names each hit, read in the same statement and handed to onHit with each hit in
+    // order: the key, and the row the name readers would read for it, the first row of nameTable whose key
+    // column (nameTable + "Key") holds the key, with nameColumns as its columns 0, 1, ... That row is null
+    // where the statement cannot tell it for certain (no such row, a key not stored as a whole number, a
+    // history key whose contact differs from its row's ContactKey): the caller asks the reader then, after
+    // the search (onHit must not run statements). False after a reported failure; hits handed out before
+    // it do not count.
+    bool getKSearchNamed(const QString& table, const QString& column, const QString& searchText,
+                         const QString& nameTable, const QStringList& nameColumns,
+                         const std::function<void(int key, const StatementRow* names)>& onHit);
 
     // ---- Documents --------------------------------------------------------------------------------
     std::optional<QList<std::shared_ptr<Dox>>> loadDox(); // every row; no list when there is none
@@ -287,6 +303,18 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE this instance ran.
     int changes() const { return m_conn.changes(); }
 
+    // A mark of what the database holds, which differs after any change committed since it was taken,
+    // through this instance's connection (its count of changed rows) or through another connection
+    // (SQLite's data_version); none when it cannot be read. A window may keep what it read under a mark
+    // and read again only when the mark has changed.
+    struct ContentMark {
+        std::int32_t gateway = 0; // the instance's ClassDebugID
+        qint64 dataVersion = 0;
+        qint64 ownChanges = 0;
+        bool operator==(const ContentMark&) const = default;
+    };
+    std::optional<ContentMark> contentMark();
+
     // The database file this instance has open, and whether it is open.
     bool isOpen() const { return m_conn.isOpen(); }
     QString databasePath() const { return m_conn.path(); }
@@ -334,6 +362,9 @@ private:
     static QString sqlColumn(const QString& table, const QString& column);
     // " order by " with orderBy (a column, optionally ASC or DESC), else with orderField; empty for neither.
     static QString orderByClause(const QString& table, const QString& orderBy, const QString& orderField);
+    // The company list's statement, its rows handed to onRow as they are read; false after its failure or
+    // its empty result, both reported as getCompanyNames reports them.
+    bool readCompanyNames(const std::function<void(const StatementRow& row)>& onRow);
     // The key-list rewrite behind updateContactList and updateDocList.
     int rewriteKeyLists(int newKey, int oldKey, const QString& table, int level, const QString& listColumn,
                         const QString& rowKeyColumn, const QString& label);

@@ -196,31 +196,36 @@ QStringList dataZQ::namesOf(const QList<NamedKey>& entries) {
 }
 
 std::optional<QStringList> dataZQ::getCompanyNames() {
-    const auto entries = getCompanyEntries();
-    if (!entries) return std::nullopt;
-    return namesOf(*entries);
+    QStringList names;
+    if (!readCompanyNames([&names](const StatementRow& row) { names << row.value(1).strictText(); }))
+        return std::nullopt;
+    return names;
 }
 
 std::optional<QList<dataZQ::NamedKey>> dataZQ::getCompanyEntries() {
-    // The two columns it returns: the list is read twice at every start, and a company's other columns
-    // (its notes) would be most of what is read.
+    QList<NamedKey> entries;
+    if (!readCompanyNames([&entries](const StatementRow& row) {
+            entries.append({row.value(1).strictText(), row.value(0).strictWhole()});
+        }))
+        return std::nullopt;
+    return entries;
+}
+
+bool dataZQ::readCompanyNames(const std::function<void(const StatementRow& row)>& onRow) {
+    // The two columns the list needs, read as SQLite steps through them: the list is read at every start
+    // and a company's other columns (its notes) would be most of what is read.
     const QString sql = QStringLiteral("Select CompanyKey, Name from company order by name");
     try {
-        RecordsetPtr r = runRs(sql);
-        if (r->isEmpty()) {
+        if (m_conn.forEachRow(sql, {}, onRow) == 0) {
             note(QStringLiteral("DataZQ-GetCompanyNames") + kCrLf +
                      QStringLiteral(" No Company Names found."),
                  1);
-            return std::nullopt;
+            return false;
         }
-        QList<NamedKey> names;
-        names.reserve(r->recordCount());
-        for (r->moveFirst(); !r->eof(); r->moveNext())
-            names.append({r->text(QStringLiteral("Name")), r->integer(QStringLiteral("CompanyKey"))});
-        return names;
+        return true;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetCompanyNames"), sql, {}, 0);
-        return std::nullopt;
+        return false;
     }
 }
 

@@ -32,17 +32,23 @@ std::optional<QStringList> dataZQ::getContactAll() {
 }
 
 std::optional<QList<dataZQ::NamedKey>> dataZQ::getContactAllEntries() {
-    RecordsetPtr r = runRs(QStringLiteral("Select * from contact order by lastName"));
-    if (r->isEmpty()) {
+    // Every contact, read as SQLite steps through them: only the names and the key of each are kept.
+    QList<NamedKey> names;
+    int first = -1, last = -1, key = -1;
+    m_conn.forEachRow(QStringLiteral("Select * from contact order by lastName"), {},
+                      [&](const StatementRow& row) {
+                          if (key < 0) {
+                              first = row.columnIndex(QStringLiteral("firstName"));
+                              last = row.columnIndex(QStringLiteral("lastName"));
+                              key = row.columnIndex(QStringLiteral("ContactKey"));
+                          }
+                          names.append({row.value(first).text() + QLatin1Char(' ') + row.value(last).text(),
+                                        row.value(key).strictWhole()});
+                      });
+    if (names.isEmpty()) {
         note(QStringLiteral("DataZQ-GetContactAll - No Contact Records Available"), 1);
         return std::nullopt;
     }
-    QList<NamedKey> names;
-    names.reserve(r->recordCount());
-    for (r->moveFirst(); !r->eof(); r->moveNext())
-        names.append({r->nzText(QStringLiteral("firstName")) + QLatin1Char(' ') +
-                          r->nzText(QStringLiteral("lastName")),
-                      r->integer(QStringLiteral("ContactKey"))});
     return names;
 }
 

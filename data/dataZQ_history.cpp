@@ -1,6 +1,12 @@
 // Readers of History, Event and UProfile. Text dates are ordered as dates.
+#include "data/DateText.h"
 #include "data/GatewayReads.h"
 #include "data/dataZQ.h"
+
+#include <QByteArrayView>
+#include <QHash>
+#include <algorithm>
+#include <vector>
 
 using namespace GatewayReads;
 
@@ -69,11 +75,49 @@ RecordsetPtr dataZQ::getEventByPositionKey(int positionKey) {
 }
 
 RecordsetPtr dataZQ::getEventAll(const QString& eventType) {
-    if (eventType.isEmpty())
-        return readAsIs(QStringLiteral("Select * from Event Order by zqdate(EventDate)"), {},
-                        QStringLiteral("DataZQ-GetEventAll"));
-    return readAsIs(QStringLiteral("Select * from Event where eventType=? Order by zqdate(EventDate)"),
-                    {eventType}, QStringLiteral("DataZQ-GetEventAll"));
+    // The rows are put in date order here, not by the statement: SQLite would call zqdate for every row and
+    // sort them all with their every column. The order is the one "Order by zqdate(EventDate)" gives: rows
+    // without a date first, then by date, rows of the same date in table order (SQLite's sort keeps them so).
+    RecordsetPtr r = eventType.isEmpty() ? readAsIs(QStringLiteral("Select * from Event"), {},
+                                                    QStringLiteral("DataZQ-GetEventAll"))
+                                         : readAsIs(QStringLiteral("Select * from Event where eventType=?"),
+                                                    {eventType}, QStringLiteral("DataZQ-GetEventAll"));
+    const int column = r ? r->fieldIndex(QStringLiteral("EventDate")) : -1;
+    if (column < 0 || r->recordCount() < 2) return r;
+    const int rows = r->recordCount();
+    const auto dateKey = [](const QString& text) {
+        const QDate d = DateText::parseDate(text);
+        return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : -1;
+    };
+    std::vector<std::pair<int, int>> keyed; // (the date as yyyymmdd, -1 for none; row)
+    keyed.reserve(static_cast<size_t>(rows));
+    // Many events share a day: each date text is read once.
+    QHash<QByteArrayView, int> keyOf;
+    bool sorted = true;
+    for (int row = 0; row < rows; ++row) {
+        const StoredValue date = r->storedAt(row, column);
+        int key = -1;
+        if (date.type == StoredValue::Text) {
+            const QByteArrayView bytes(date.bytes, date.size);
+            auto known = keyOf.constFind(bytes);
+            if (known == keyOf.constEnd()) known = keyOf.insert(bytes, dateKey(date.text()));
+            key = *known;
+        } else if (date.type != StoredValue::Null) {
+            key = dateKey(date.text());
+        }
+        sorted = sorted && (keyed.empty() || keyed.back().first <= key);
+        keyed.emplace_back(key, row);
+    }
+    if (sorted) return r;
+    std::stable_sort(
+        keyed.begin(), keyed.end(),
+        [](const std::pair<int, int>& a, const std::pair<int, int>& b) { return a.first < b.first; });
+    std::vector<int> order;
+    order.reserve(keyed.size());
+    for (const auto& k : keyed)
+        order.push_back(k.second);
+    r->reorder(order);
+    return r;
 }
 
 int dataZQ::getLastEventAddedKey() {

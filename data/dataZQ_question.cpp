@@ -3,7 +3,10 @@
 #include "data/DerivedSchema.h"
 #include "data/GatewayReads.h"
 #include "data/KeywordTerm.h"
+#include "data/Schema.h"
 #include "data/dataZQ.h"
+
+#include <algorithm>
 
 using namespace GatewayReads;
 
@@ -157,6 +160,34 @@ int dataZQ::getQKey(const QString&, const QVariant&) {
 
 std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString& column,
                                              const QString& searchText) {
+    QList<int> keys;
+    if (!getKSearchNamed(table, column, searchText, QString(), {},
+                         [&keys](int key, const StatementRow*) { keys << key; }))
+        return std::nullopt;
+    return keys;
+}
+
+namespace {
+// The contact key of a history key: the part before its first "-" as a number. Digits alone, the usual
+// form, are read straight from the stored bytes; anything else as the text conversion reads it.
+int historyContactKey(const StoredValue& v) {
+    if (v.type == StoredValue::Text) {
+        const qsizetype end = std::find(v.bytes, v.bytes + v.size, '-') - v.bytes;
+        if (end > 0 && end <= 9 &&
+            std::all_of(v.bytes, v.bytes + end, [](char c) { return c >= '0' && c <= '9'; })) {
+            int key = 0;
+            for (qsizetype i = 0; i < end; ++i)
+                key = key * 10 + (v.bytes[i] - '0');
+            return key;
+        }
+    }
+    return textToInt(v.strictText().section(QLatin1Char('-'), 0, 0));
+}
+} // namespace
+
+bool dataZQ::getKSearchNamed(const QString& table, const QString& column, const QString& searchText,
+                             const QString& nameTable, const QStringList& nameColumns,
+                             const std::function<void(int key, const StatementRow* names)>& onHit) {
     QString sql;
     QVariantList params;
     try {
@@ -172,35 +203,68 @@ std::optional<QList<int>> dataZQ::getKSearch(const QString& table, const QString
             ascii = ascii && ch.unicode() < 128;
         // SQLite's LIKE ignores the case of ASCII letters only; for other text the rows are compared here,
         // both sides in lower case.
-        const QString where = ascii ? c + QStringLiteral(" LIKE ? ESCAPE '\\'") : c + QStringLiteral(" is not null");
+        const QString where = ascii ? QStringLiteral("t.") + c + QStringLiteral(" LIKE ? ESCAPE '\\'")
+                                    : QStringLiteral("t.") + c + QStringLiteral(" is not null");
         if (ascii) params = {containsPattern(needle)};
         // A text of three characters or more is looked up in the column's full-text index first; only the
         // rows it finds are compared, by the same test.
         const DerivedSchema::TextIndex index = DerivedSchema::keywordIndex(t, c);
         const std::optional<QString> term =
             index.index.isEmpty() ? std::nullopt : KeywordTerm::indexed(needle, m_conn.handle());
-        sql = QStringLiteral("Select ") + keyColumn + QStringLiteral(", ") + c + QStringLiteral(" FROM ") + t +
-              QStringLiteral(" where ");
+
+        // The row that names a hit is the one the name readers read: the first row of the naming table
+        // whose key column holds the hit's key (a history row's contact through its ContactKey, checked
+        // against the key of its HistoryKey below). A table's own rows name themselves.
+        QString names, join;
+        const int nameCount = int(nameColumns.size());
+        if (!nameColumns.isEmpty()) {
+            const QString n = sqlTable(nameTable);
+            const QString nameKey = sqlColumn(nameTable, n + QStringLiteral("Key"));
+            const bool rowKey = Schema::autoKeyColumn(n).compare(nameKey, Qt::CaseInsensitive) == 0;
+            const bool self = n == t && rowKey;
+            const QString alias = self ? QStringLiteral("t.") : QStringLiteral("n.");
+            for (const QString& nc : nameColumns)
+                names += alias + sqlColumn(nameTable, nc) + QStringLiteral(", ");
+            names += alias + nameKey + QStringLiteral(", ");
+            const QString joined =
+                QStringLiteral("t.") + (history ? QStringLiteral("ContactKey") : sqlName(keyColumn));
+            if (!self)
+                join = rowKey
+                           ? QStringLiteral(" LEFT JOIN %1 n ON n.%2 = %3").arg(n, nameKey, joined)
+                           : QStringLiteral(" LEFT JOIN %1 n ON n.rowid = (SELECT rowid FROM %1 WHERE %2 = "
+                                            "%3 LIMIT 1)")
+                                 .arg(n, nameKey, joined);
+        }
+        sql = QStringLiteral("Select ") + names + QStringLiteral("t.") + sqlName(keyColumn) +
+              (ascii ? QString() : QStringLiteral(", t.") + c) + QStringLiteral(" FROM ") + t +
+              QStringLiteral(" t") + join + QStringLiteral(" where ");
         if (term) {
-            sql += QStringLiteral("rowid in (select rowid from ") + index.index + QStringLiteral(" where ") +
-                   index.index + QStringLiteral(" match ?) and ");
+            sql += QStringLiteral("t.rowid in (select rowid from ") + index.index +
+                   QStringLiteral(" where ") + index.index + QStringLiteral(" match ?) and ");
             params.prepend(DerivedSchema::phraseQuery(index.column, *term));
         }
-        sql += where + QStringLiteral(" order by rowid");
-        RecordsetPtr r = runRs(sql, params);
-        QList<int> keys;
-        for (; !r->isEmpty() && !r->eof(); r->moveNext()) {
-            if (!ascii && !variantText(r->value(column)).toLower().contains(needle)) continue;
-            keys << (history ? textToInt(r->text(keyColumn).section(QLatin1Char('-'), 0, 0))
-                             : r->integer(keyColumn));
-        }
-        if (r->isEmpty() && run(QStringLiteral("Select 1 from ") + t + QStringLiteral(" limit 1"))->isEmpty())
+        sql += where + QStringLiteral(" order by t.rowid");
+        // The rows are read as SQLite steps through them: a frequent text finds a large part of a table.
+        const int cNameKey = nameCount, cKey = nameColumns.isEmpty() ? 0 : nameCount + 1, cText = cKey + 1;
+        const qint64 rows = m_conn.forEachRow(sql, params, [&](const StatementRow& row) {
+            if (!ascii && !row.value(cText).text().toLower().contains(needle)) return;
+            const StoredValue keyValue = row.value(cKey);
+            const int key = history ? historyContactKey(keyValue) : keyValue.strictWhole();
+            if (nameColumns.isEmpty()) return onHit(key, nullptr);
+            // Named only when the row read is certainly the one the reader would read: the hit's key
+            // stored as a whole number (the reader looks it up as one) and the named row holding it.
+            const StoredValue nameKey = row.value(cNameKey);
+            const bool named = nameKey.type != StoredValue::Null && nameKey.whole() == key &&
+                               (history || keyValue.type == StoredValue::Integer);
+            onHit(key, named ? &row : nullptr);
+        });
+        if (rows == 0 && run(QStringLiteral("Select 1 from ") + t + QStringLiteral(" limit 1"))->isEmpty())
             note(QStringLiteral("DataZQ-getKsearch - ") + table + QStringLiteral("::") + column +
                      QLatin1Char('=') + searchText + QStringLiteral(": No entries found."),
                  1);
-        return keys;
+        return true;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-GetKSearch"), sql, params, 0);
-        return std::nullopt;
+        return false;
     }
 }

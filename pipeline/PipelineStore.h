@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class dataZQ;
 
@@ -35,5 +36,9 @@ public:
     QList<HireCompany> hireTree();
 
 private:
+    // hireTree over position rows whose company keys are not all whole numbers: titles gathered by key in
+    // overall title order. The companies' names in name order, each with the key its positions go by.
+    QList<HireCompany> hireTreeByTitle(const QStringList& names, const std::vector<int>& keys);
+
     dataZQ& m_db;
 };

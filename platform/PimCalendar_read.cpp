@@ -567,10 +567,11 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         const qint64 msecs = start.msecsTo(end);
         for (const Reader::Moment& m : Series(reader, e, first, overrides).occurrences(month, year, budget)) {
             const QDateTime at = reader.localTime(m);
-            take(m.instant, at,
-                 first.is_date ? reader.localWall(at.date().addDays(days), at.time())
-                               : reader.localAt(m.instant + msecs),
-                 first.is_date, e, placeOf(m.instant));
+            QDateTime until = first.is_date ? reader.localWall(at.date().addDays(days), at.time())
+                                            : reader.localAt(m.instant + msecs);
+            // As for a single event, an end past the library's last year is none.
+            if (!until.isValid() || until.date().year() > kLastYear) until = at;
+            take(m.instant, at, until, first.is_date, e, placeOf(m.instant));
         }
     }
     std::stable_sort(taken.begin(), taken.end(),

@@ -16,8 +16,8 @@ struct KeySearchHit {
 };
 
 // The database side of one keyword search, without the window: the hits of each field of an area,
-// named, and the "Searched Fields" figure. A record's name is read once per search, however often it is
-// hit, so one object serves one search.
+// named, and the "Searched Fields" figure. The names come in the search's own statement, one per field,
+// and a record's name is made once per search, however often it is hit, so one object serves one search.
 class KeySearch {
 public:
     explicit KeySearch(dataZQ& db);
@@ -31,6 +31,8 @@ public:
     qint64 searchedFields(const KeySearchArea& area);
 
 private:
+    // The name as the area's reader reads it by key: for a hit whose row the search could not name
+    // for certain, or whose reader fails on it (it then reports the failure).
     KeySearchHit named(const KeySearchArea& area, int key);
     qint64 rows(const QString& table);
 

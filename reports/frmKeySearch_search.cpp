@@ -51,15 +51,20 @@ void frmKeySearch::runKeySearch() {
                     QString(), fieldKey,
                     area->fieldLabel + field + QStringLiteral(" : ") + QString::number(hits.size()));
                 fieldNode->setExpanded(true);
+                // The hit nodes are made apart and added at once: a frequent text has many thousands.
+                const QString keyEnd = QLatin1Char('#') + QString::number(i);
+                QList<QTreeWidgetItem*> hitNodes;
+                hitNodes.reserve(hits.size());
                 for (int j = 0; j < hits.size(); ++j) {
                     const KeySearchHit& hit = hits[j];
-                    QTreeWidgetItem* hitNode = tvwFound->addNode(
-                        fieldNode,
-                        area->hitStem + QString::number(j + 1) + QLatin1Char('#') + QString::number(i),
-                        hit.name + QLatin1Char('#') + QString::number(hit.key));
+                    QTreeWidgetItem* hitNode =
+                        KeyedTree::newNode(area->hitStem + QString::number(j + 1) + keyEnd,
+                                           hit.name + QLatin1Char('#') + QString::number(hit.key));
                     // The route opens the record by this key, whatever the name holds.
                     KeyedTree::setRecordKey(hitNode, hit.key);
+                    hitNodes << hitNode;
                 }
+                fieldNode->addChildren(hitNodes);
             }
             total += hits.size();
         }

@@ -25,7 +25,16 @@ QTreeWidgetItem* KeyedTree::addNode(const QString& parentKey, const QString& key
 
 QTreeWidgetItem* KeyedTree::addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
                                     const QString& imageKey) {
-    QTreeWidgetItem* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    QTreeWidgetItem* item = newNode(key, text, imageKey);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* KeyedTree::newNode(const QString& key, const QString& text, const QString& imageKey) {
+    auto* item = new QTreeWidgetItem;
     item->setText(0, text);
     item->setData(0, KeyRole, key);
     item->setData(0, ImageKeyRole, imageKey);

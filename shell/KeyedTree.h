@@ -21,6 +21,10 @@ public:
     // Adds a node under the given parent node (a root node for null).
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const QString& key, const QString& text,
                              const QString& imageKey = QString());
+    // A node as addNode makes it, not yet in any tree: many nodes are made apart and handed to their
+    // parent at once (addChildren), which is far quicker than adding them one by one to a shown tree.
+    static QTreeWidgetItem* newNode(const QString& key, const QString& text,
+                                    const QString& imageKey = QString());
     QTreeWidgetItem* node(const QString& key) const;
     // All nodes, parents before their children, in the order they were added to each parent.
     QList<QTreeWidgetItem*> nodesInIndexOrder() const;

@@ -6,8 +6,11 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QDate;
 class dataZQ;
@@ -269,4 +272,13 @@ private:
     bool m_startupFailed = false;
     bool m_restoring = false; // a restore is reading its file; the window takes no command
     std::unique_ptr<QPrinter> m_printer;
+    // The company names the selector was last filled with, and the mark of the database they were read
+    // under: an activation that finds the database unchanged fills the selector without reading them.
+    struct CompanyNames {
+        std::int32_t gateway = 0;
+        qint64 dataVersion = 0;
+        qint64 ownChanges = 0;
+        QStringList names;
+    };
+    std::optional<CompanyNames> m_companyNames;
 };

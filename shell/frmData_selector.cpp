@@ -27,7 +27,25 @@ void frmData::showSelectedCompany(const QString& name) {
 
 void frmData::loadCompanyNames() {
     using namespace globalZQ;
-    FormBuilder::fillSelector(cmbSelection, globalZQ::data().getCompanyNames().value_or(QStringList()));
+    // The names are read again only when the database may have changed since they were last read (the
+    // activation right after the start-up finds it as the start-up left it). The mark is taken before the
+    // read, so a change made while they are read is found at the next fill.
+    dataZQ& db = globalZQ::data();
+    const std::optional<dataZQ::ContentMark> mark = db.contentMark();
+    const bool unchanged = mark && m_companyNames && m_companyNames->gateway == mark->gateway &&
+                           m_companyNames->dataVersion == mark->dataVersion &&
+                           m_companyNames->ownChanges == mark->ownChanges;
+    if (!unchanged) {
+        m_companyNames.reset();
+        const std::optional<QStringList> names = db.getCompanyNames();
+        // No names (none there, or a failure) are never kept: the gateway reports that at every fill.
+        if (!names || !mark) {
+            FormBuilder::fillSelector(cmbSelection, names.value_or(QStringList()));
+        } else {
+            m_companyNames = CompanyNames{mark->gateway, mark->dataVersion, mark->ownChanges, *names};
+        }
+    }
+    if (m_companyNames) FormBuilder::fillSelector(cmbSelection, m_companyNames->names);
     if (cmbSelection->currentText() != kNew && !currentCompany.isEmpty()) {
         const int i = cmbSelection->findText(currentCompany, Qt::MatchFixedString);
         if (i >= 0)

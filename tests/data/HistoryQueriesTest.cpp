@@ -70,10 +70,8 @@ TEST(HistoryQueries, EmptyResultsTheirValuesAndTheirEntries) {
     f.db.execQuery("DROP TABLE Event");
     f.clearLog();
     EXPECT_EQ(f.db.getEventAll("Task"), nullptr);
-    EXPECT_EQ(
-        f.logDiff({shown("DataZQ-GetEventAll\r\nQuery: Select * from Event where eventType='Task' Order by "
-                         "zqdate(EventDate)")}),
-        QString());
+    EXPECT_EQ(f.logDiff({shown("DataZQ-GetEventAll\r\nQuery: Select * from Event where eventType='Task'")}),
+              QString());
 }
 
 TEST(HistoryQueries, HistoryAndEventsComeInDateOrder) {
@@ -124,4 +122,47 @@ TEST(HistoryQueries, SelfProfileReaders) {
     EXPECT_EQ(f.db.getUProfile("BA", "History", ba2)->text("Category"), "Skills");
     EXPECT_EQ(f.db.getUProfileByKey(it)->text("Subtitle"), "IT");
     EXPECT_EQ(f.logDiff({}), QString());
+}
+
+TEST(HistoryQueries, EventsComeInTheOrderOfTheirDatesAsSQLiteSortsThem) {
+    QueryFixture f;
+    // Many rows on few dates, so most sort among equals; every form a stored date may take, and texts
+    // that are no date (Null and empty among them), which come first. Tasks and events mixed.
+    const QVariantList dates{QVariant(),   "",          "12/31/1999",       "3/4/2025",
+                             "03/04/2025", "3/4/25",    "3/4/2025 9:30 AM", " 3/4/2025",
+                             "2025-03-04", "2/29/2024", "2/30/2024",        "1/1/30",
+                             "12/31/29",   "no date",   "7/1/2024",         "7/01/2024",
+                             20240701,     "1/1/0001",  "6/15/2024\tx",     "6/15/2024 later",
+                             "5/5/5"};
+    Connection direct;
+    direct.open(f.env.databasePath());
+    direct.execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 3000; ++i)
+        direct.execute(QStringLiteral("INSERT INTO Event (Event, EventDate, EventType, Description) VALUES "
+                                      "(?,?,?,?)"),
+                       {QStringLiteral("E%1").arg(i), dates[(i * 7 + i / 5) % dates.size()],
+                        i % 3 ? QStringLiteral("Event") : QStringLiteral("Task"),
+                        QString(200, QLatin1Char('x'))});
+    direct.execute(QStringLiteral("COMMIT"));
+    // SQLite's own sort of these rows; with the smallest cache it sorts them in parts and merges them.
+    direct.execute(QStringLiteral("PRAGMA cache_size=1"));
+    for (const QString& type : {QString(), QStringLiteral("Event")}) {
+        SCOPED_TRACE(type.toStdString());
+        QStringList sorted;
+        const RecordsetPtr r = direct.execute(
+            type.isEmpty()
+                ? QStringLiteral("Select * from Event Order by zqdate(EventDate)")
+                : QStringLiteral("Select * from Event where eventType=? Order by zqdate(EventDate)"),
+            type.isEmpty() ? QVariantList() : QVariantList{type});
+        for (int row = 0; row < r->recordCount(); ++row)
+            sorted << r->at(row, 0).toString();
+        const QStringList read = columnOf(f.db.getEventAll(type), "EventKey");
+        EXPECT_EQ(read.size(), type.isEmpty() ? 3000 : 2000);
+        EXPECT_EQ(read, sorted);
+    }
+    // Every column of a row stays with its row.
+    const RecordsetPtr all = f.db.getEventAll(QString());
+    for (int row = 0; row < all->recordCount(); row += 97)
+        EXPECT_EQ(all->at(row, all->fieldIndex("Event")).toString(),
+                  QStringLiteral("E%1").arg(all->at(row, 0).toInt() - 1));
 }

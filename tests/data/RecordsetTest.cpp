@@ -19,8 +19,10 @@ struct Db {
 
 TEST(Recordset, StaysReadableAfterLaterStatementsAndReadsFieldsIgnoringCase) {
     Db db;
-    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"), {QStringLiteral("Acme"), QVariant()});
-    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"), {QStringLiteral("Brightsoft"), QString("")});
+    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"),
+                    {QStringLiteral("Acme"), QVariant()});
+    db.conn.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"),
+                    {QStringLiteral("Brightsoft"), QString("")});
     RecordsetPtr first = db.conn.execute(QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey"));
     db.conn.execute(QStringLiteral("DELETE FROM Company"));
     RecordsetPtr second = db.conn.execute(QStringLiteral("SELECT * FROM Company"));
@@ -53,6 +55,54 @@ TEST(Recordset, EmptyResultStillNamesEveryColumnInStoredOrder) {
     EXPECT_EQ(r->fieldNames(), Schema::columns(QStringLiteral("Address")));
     EXPECT_EQ(r->fieldCount(), 16);
     EXPECT_THROW(r->moveFirst(), DbError);
+}
+
+TEST(Connection, RowsReadAsTheyStepReadEveryValueAsARecordsetDoes) {
+    Db db;
+    const QVariantList values{QVariant(),
+                              QString(),
+                              QStringLiteral("Zoë O'Hara"),
+                              QStringLiteral("  42 "),
+                              qlonglong(7),
+                              qlonglong(3000000000),
+                              2.5,
+                              -1.0,
+                              QByteArray("\xff\x00z", 3),
+                              QByteArray("12", 2)};
+    for (const QVariant& v : values)
+        db.conn.execute(QStringLiteral("INSERT INTO Status (StatusValue) VALUES (?)"), {v});
+    const QString sql =
+        QStringLiteral("SELECT StatusValue, typeof(StatusValue) FROM Status ORDER BY StatusKey");
+    const RecordsetPtr all = db.conn.execute(sql);
+    int row = 0;
+    const qint64 rows = db.conn.forEachRow(sql, {}, [&](const StatementRow& r) {
+        SCOPED_TRACE(all->nzTextAt(row, 0).toStdString() + " " + all->nzTextAt(row, 1).toStdString());
+        const StoredValue v = r.value(0);
+        EXPECT_EQ(r.isNull(0), all->isNullAt(row, 0));
+        EXPECT_EQ(v.variant(), all->at(row, 0));
+        EXPECT_EQ(v.text(), all->nzTextAt(row, 0));
+        EXPECT_EQ(v.whole().value_or(0), all->nzIntAt(row, 0));
+        EXPECT_EQ(v.utf8Text(), all->utf8Text(row, 0));
+        const auto failure = [](const auto& read) -> QString {
+            try {
+                read();
+                return {};
+            } catch (const DbError& e) {
+                return e.description;
+            }
+        };
+        EXPECT_EQ(failure([&] { v.strictText(); }), failure([&] { all->textAt(row, 0); }));
+        EXPECT_EQ(failure([&] { v.strictWhole(); }), failure([&] { all->integerAt(row, 0); }));
+        EXPECT_EQ(r.columnIndex(QStringLiteral("statusvalue")), 0);
+        ++row;
+    });
+    EXPECT_EQ(rows, values.size());
+    EXPECT_EQ(row, values.size());
+    // An unknown column fails as a recordset's lookup does; the statement is free again afterwards.
+    EXPECT_THROW(
+        db.conn.forEachRow(sql, {}, [](const StatementRow& r) { r.columnIndex(QStringLiteral("Name")); }),
+        DbError);
+    EXPECT_EQ(db.conn.forEachRow(sql, {}, [](const StatementRow&) {}), values.size());
 }
 
 TEST(Connection, BindsValuesSoApostrophesAndSqlTextAreStoredAsTyped) {
@@ -98,7 +148,8 @@ TEST(Connection, StatementsRunAgainAfterFailuresAndSchemaChangesAndHoldNoLockBet
     EXPECT_NO_THROW(other.execute(QStringLiteral("DROP TABLE t")));
     EXPECT_NO_THROW(other.execute(QStringLiteral("CREATE TABLE t (b TEXT, a INTEGER)")));
     db.conn.execute(insert, {3});
-    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT b, a FROM t"))->rows(), (std::vector<QVariantList>{{QVariant(), 3}}));
+    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT b, a FROM t"))->rows(),
+              (std::vector<QVariantList>{{QVariant(), 3}}));
     // Many different statements: every one gives its own result.
     for (int i = 0; i < 250; ++i)
         ASSERT_EQ(db.conn.execute(QStringLiteral("SELECT %1 + ?").arg(i), {1})->rows()[0][0].toInt(), i + 1);
@@ -107,7 +158,8 @@ TEST(Connection, StatementsRunAgainAfterFailuresAndSchemaChangesAndHoldNoLockBet
 
 TEST(Connection, ReadOnlyStatementsCannotWrite) {
     Db db;
-    EXPECT_NO_THROW(db.conn.executeReadOnly(QStringLiteral("SELECT COUNT(*) FROM Company WHERE Name LIKE ?"), {QStringLiteral("%a%")}));
+    EXPECT_NO_THROW(db.conn.executeReadOnly(QStringLiteral("SELECT COUNT(*) FROM Company WHERE Name LIKE ?"),
+                                            {QStringLiteral("%a%")}));
     for (const char* sql : {"DELETE FROM Company", "UPDATE Status SET StatusValue='x'", "DROP TABLE Company",
                             "INSERT INTO Company (Name) VALUES ('x')", "ATTACH DATABASE '/tmp/x.db' AS x",
                             "PRAGMA writable_schema=1"}) {
@@ -121,14 +173,15 @@ TEST(Connection, TextDatesOrderAndCompareAsDates) {
     for (const char* d : {"1/5/2000", "12/31/1999", "2/1/1999", "12/31/99", "", "not a date"})
         db.conn.execute(QStringLiteral("INSERT INTO Company (Name, EntryDate) VALUES (?, ?)"),
                         {QString::fromUtf8(d), QString::fromUtf8(d)});
-    RecordsetPtr r = db.conn.execute(
-        QStringLiteral("SELECT EntryDate FROM Company WHERE zqdate(EntryDate) IS NOT NULL ORDER BY zqdate(EntryDate), CompanyKey"));
+    RecordsetPtr r = db.conn.execute(QStringLiteral("SELECT EntryDate FROM Company WHERE zqdate(EntryDate) "
+                                                    "IS NOT NULL ORDER BY zqdate(EntryDate), CompanyKey"));
     QStringList order;
     for (const auto& row : r->rows())
         order << row[0].toString();
     EXPECT_EQ(order, (QStringList{"2/1/1999", "12/31/1999", "12/31/99", "1/5/2000"}));
-    RecordsetPtr before = db.conn.execute(
-        QStringLiteral("SELECT COUNT(*) FROM Company WHERE zqdate(EntryDate) < zqdate(?)"), {QStringLiteral("1/1/2000")});
+    RecordsetPtr before =
+        db.conn.execute(QStringLiteral("SELECT COUNT(*) FROM Company WHERE zqdate(EntryDate) < zqdate(?)"),
+                        {QStringLiteral("1/1/2000")});
     EXPECT_EQ(before->rows()[0][0].toInt(), 3);
     // The plain form and the others give the same texts.
     const QVariantList forms =
@@ -144,8 +197,13 @@ TEST(Connection, TextDatesOrderAndCompareAsDates) {
 
 TEST(Connection, TextComparesIgnoringCase) {
     Db db;
-    db.conn.execute(QStringLiteral("INSERT INTO Status (StatusDescription, StatusValue) VALUES ('TimeDelta', '10')"));
-    EXPECT_EQ(db.conn.execute(QStringLiteral("SELECT * FROM Status WHERE StatusDescription=?"), {QStringLiteral("timedelta")})->recordCount(), 1);
+    db.conn.execute(
+        QStringLiteral("INSERT INTO Status (StatusDescription, StatusValue) VALUES ('TimeDelta', '10')"));
+    EXPECT_EQ(db.conn
+                  .execute(QStringLiteral("SELECT * FROM Status WHERE StatusDescription=?"),
+                           {QStringLiteral("timedelta")})
+                  ->recordCount(),
+              1);
 }
 
 TEST(Connection, TheDateFunctionReadsEveryTextAsTheDateReaderDoes) {

@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 QStringList labels(const frmePipeline* p) {
@@ -64,6 +67,53 @@ TEST(PipelineVisual, PagesOfTenRunThroughThePositionsAndStartAgain) {
     EXPECT_EQ(s.p->frmeVisualStat->title(), "Visual - 10 - 20");
     nextPage(s);
     EXPECT_EQ(s.p->frmeVisualStat->title(), "Visual - 20 - 30");
+}
+
+TEST(PipelineVisual, PagesOverEqualTitlesShowEveryPositionOnceInTitleOrder) {
+    // Each position under a company of its own, so a click on its bar tells which it is. Equal titles
+    // (equal ignoring the case of ASCII letters) run across the page boundaries; titles that are missing
+    // come first; other letters compare as they are.
+    const QList<QVariant> titles{"Analyst", "analyst", "Zed",     "ANALYST", "Builder", QVariant(),
+                                 "Émile",   "émile",   "Analyst", "zed",     "Builder", "Analyst"};
+    struct Stored {
+        QByteArray order; // the title as the NOCASE collation compares it; empty for none
+        bool titled;
+        int key;
+        QString company;
+    };
+    std::vector<Stored> stored;
+    PipelineScreen s([&](dataZQ& db) {
+        for (int i = 0; i < 23; ++i) {
+            const QString company = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QVariant title = titles[(i * 5) % titles.size()];
+            const int key = addPosition(db, addCompany(db, company), title.toString());
+            if (title.isNull()) db.execQuery("UPDATE Position SET Title=NULL WHERE PositionKey=?", {key});
+            QByteArray order = title.toString().toUtf8();
+            for (char& c : order)
+                if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+            stored.push_back({order, !title.isNull(), key, company});
+        }
+    });
+    std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
+        return std::tie(a.titled, a.order, a.key) < std::tie(b.titled, b.order, b.key);
+    });
+    QStringList expected;
+    for (const Stored& p : stored)
+        expected << p.company;
+
+    s.clickTab("Pipeline");
+    QStringList shown;
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(s.p->frmeVisualStat->title(),
+                  QStringLiteral("Visual - %1 - %2").arg(page * 10).arg(page * 10 + 10));
+        for (int bar = 0; bar < frmePipeline::kBars && s.p->shpLbl[bar]->text() != "-"; ++bar) {
+            QTest::mouseClick(s.p->shpLbl[bar], Qt::LeftButton);
+            shown << s.p->txtCCompany->text();
+        }
+        nextPage(s);
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(s.p->frmeVisualStat->title(), "Visual - 0 - 10");
 }
 
 TEST(PipelineVisual, ExactlyTenPositionsAlwaysShowTheFirstPage) {

@@ -1,6 +1,9 @@
 // The keyword search window: its searches, messages and refresh, and the opening of what it found.
+#include "reports/KeySearch.h"
 #include "calendar/frmEvCal.h"
+#include "data/GatewayReads.h"
 #include "data/OpLog.h"
+#include "data/Target.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "pipeline/frmeDocument.h"
@@ -11,6 +14,7 @@
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
+#include "reports/KeySearchArea.h"
 #include "reports/frmKeySearch.h"
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
@@ -248,6 +252,144 @@ TEST(KeySearch, SearchesListTheirHitsUnderTheirFields) {
     EXPECT_EQ(s.w->lblSearchFld->text(),
               "Search Fields:\nName\nBusiness\nIndustry\nSector\nType\nExecCEO\nExec1\n"
               "Exec2\nExec3\nExec4\nBusinessUnits");
+}
+
+namespace {
+// A row's key as a search reads it; nothing where the reading fails.
+std::optional<int> keyOf(const Recordset& r, int row, const KeySearchArea& area) {
+    try {
+        if (area.table == QLatin1String("History"))
+            return GatewayReads::textToInt(
+                r.textAt(row, r.fieldIndex(QStringLiteral("HistoryKey"))).section(QLatin1Char('-'), 0, 0));
+        return r.integerAt(row, r.fieldIndex(area.table + QStringLiteral("Key")));
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
+
+// A hit's name as its area's reader gives it by key.
+KeySearchHit readerName(dataZQ& db, KeySearchArea::Naming naming, int key) {
+    using N = KeySearchArea::Naming;
+    KeySearchHit hit{key, QString()};
+    if (naming == N::Contact) hit.name = db.getContactByKey(key, 0);
+    if (naming == N::Company) hit.name = db.getCompanyNameByKey(key, 0);
+    if (naming == N::Position) hit.name = db.getPositionNameByKey(key, 0);
+    if (naming == N::Event)
+        if (RecordsetPtr row = db.getEventByKey(key); row && !row->isEmpty()) {
+            row->moveFirst();
+            hit.name = row->nzText(QStringLiteral("Event"));
+        }
+    if (naming == N::Profile)
+        if (RecordsetPtr row = db.getUProfileByKey(key))
+            hit.name = row->nzText("Title") + '-' + row->nzText("SubTitle");
+    if (naming == N::Target)
+        if (const std::shared_ptr<Target> t = db.getTargetByKey(key)) hit = {t->TargetKey, t->TargetName};
+    return hit;
+}
+
+// The search's tree as the search works by its definition: every row of the table read in table order,
+// its field lower-cased and tested for the lower-cased text, and each key named once by its reader.
+QStringList treeByDefinition(dataZQ& db, const KeySearchArea& area, const QString& text) {
+    QStringList tree;
+    QHash<int, KeySearchHit> names;
+    const RecordsetPtr rows = db.getExecQueryRecords(QStringLiteral("Select * from ") + area.table);
+    for (int i = 0; i < area.fields.size(); ++i) {
+        QList<int> keys;
+        for (int row = 0; row < rows->recordCount(); ++row) {
+            const QVariant value = rows->at(row, rows->fieldIndex(area.fields[i]));
+            if (value.isNull() || !variantText(value).toLower().contains(text.toLower())) continue;
+            if (const std::optional<int> key = keyOf(*rows, row, area)) keys << *key;
+        }
+        if (keys.isEmpty()) continue;
+        tree << area.fieldStem + QString::number(i) + '|' + area.fieldLabel + area.fields[i] + " : " +
+                    QString::number(keys.size());
+        for (int j = 0; j < keys.size(); ++j) {
+            if (!names.contains(keys[j])) names.insert(keys[j], readerName(db, area.naming, keys[j]));
+            const KeySearchHit& named = names[keys[j]];
+            tree << hit(area.hitStem + QString::number(j + 1) + '#' + QString::number(i), named.name,
+                        named.key);
+        }
+    }
+    return tree;
+}
+
+QStringList texts(const QList<MessageRecorder::Shown>& shown) {
+    QStringList out;
+    for (const MessageRecorder::Shown& m : shown)
+        out << m.text;
+    return out;
+}
+} // namespace
+
+TEST(KeySearch, HitsAreNamedAsTheirReadersNameThemWithTheReadersOwnFailures) {
+    KeySearchWindow s;
+    ASSERT_TRUE(s.started && s.w);
+    MessageRecorder shown;
+    const auto add = [&](const char* sql, const QVariantList& values = {}) {
+        return insertRow(s.db, QString::fromUtf8(sql), values);
+    };
+    const int zeta = s.company(QStringLiteral("Zeta One"));
+    add("INSERT INTO Company (Notes) VALUES ('zeta, but no name')");
+    s.company(QStringLiteral("ZÉTA Works"));
+    const int ann = s.contact(zeta, QStringLiteral("Ann"), QStringLiteral("Zeta"));
+    add("INSERT INTO Contact (LastName, CompanyKey) VALUES ('Zetaman', ?)", {zeta});
+    const int bob = s.contact(zeta, QStringLiteral("Bob"), QStringLiteral("Smith"), QString(),
+                              QStringLiteral("zeta and zéta"));
+    const QString bobKey = QString::number(bob), annKey = QString::number(ann);
+    for (const auto& [key, contact, topic] :
+         std::initializer_list<std::tuple<QString, QVariant, const char*>>{
+             {annKey + "-1", ann, "zeta"},
+             {"999-1", 999, "zeta, of a contact that is gone"},
+             {bobKey + "-5", ann, "zeta, keyed to Bob but filed under Ann"},
+             {" " + annKey + "-7", ann, "ZETA with a blank before its key"},
+             {"999-2", 999, "zeta again"},
+             {annKey + "-8", ann, "Zéta"}})
+        add("INSERT INTO History (HistoryKey, ContactKey, Topic) VALUES (?,?,?)", {key, contact, topic});
+    add("INSERT INTO History (HistoryKey, ContactKey, Location) VALUES ('no key', 1, 'broken')");
+    add("INSERT INTO Position (Title, CompanyKey) VALUES ('Zeta Lead', ?)", {zeta});
+    add("INSERT INTO Position (Notes, CompanyKey) VALUES ('zeta', ?)", {zeta});
+    add("INSERT INTO Event (Event, Description) VALUES ('Zeta call', 'x')");
+    add("INSERT INTO Event (Description) VALUES ('zeta')");
+    add("INSERT INTO UProfile (Title) VALUES ('Zeta')");
+    add("INSERT INTO UProfile (Subtitle) VALUES ('zeta sub')");
+    // Two targets share a key: the reader names both by the first.
+    for (const auto& [key, name, industry] :
+         std::initializer_list<std::tuple<QVariant, const char*, const char*>>{
+             {1, "Zeta A", "x"}, {1, "Other", "zeta"}, {2, "Zeta B", "x"}, {QVariant(), "broken t", "x"}})
+        add("INSERT INTO Target (TargetKey, Name, Industry) VALUES (?,?,?)", {key, name, industry});
+
+    // Texts of three characters and more are looked up through the full-text index, shorter ones scanned,
+    // others than ASCII compared by the program.
+    for (const KeySearchArea& area : KeySearchArea::all()) {
+        for (const QString& text : {QStringLiteral("zeta"), QStringLiteral("ze"), QStringLiteral("zéta")}) {
+            SCOPED_TRACE((area.name + " / " + text).toStdString());
+            shown.shown.clear();
+            const QStringList expected = treeByDefinition(s.db, area, text);
+            const QStringList failures = texts(shown.shown);
+            shown.shown.clear();
+            s.search(area.name, text);
+            EXPECT_EQ(s.nodes(), expected);
+            EXPECT_EQ(texts(shown.shown), failures);
+        }
+    }
+    // The cases above did reach the readers' failures and the odd keys.
+    shown.shown.clear();
+    s.search(QStringLiteral("Contact History"), QStringLiteral("zeta"));
+    EXPECT_EQ(s.nodes(), QStringList({"ContactRoot2|Contact by Topic : 5", hit("Contact1#2", "Ann Zeta", ann),
+                                      hit("Contact2#2", "", 999), hit("Contact3#2", "Bob Smith", bob),
+                                      hit("Contact4#2", "Ann Zeta", ann), hit("Contact5#2", "", 999)}));
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_TRUE(shown.shown[0].text.contains("DataZQ-GetContactByKey"));
+    s.search(QStringLiteral("Target"), QStringLiteral("zeta"));
+    EXPECT_EQ(s.nodes(), QStringList({"TargetRoot0|Target by Name : 2", hit("Target1#0", "Zeta A", 1),
+                                      hit("Target2#0", "Zeta B", 2), "TargetRoot2|Target by Industry : 1",
+                                      hit("Target1#2", "Zeta A", 1)}));
+    // A key that cannot be read fails that field's search, which shows its failure and lists nothing.
+    shown.shown.clear();
+    s.search(QStringLiteral("Contact History"), QStringLiteral("broken"));
+    EXPECT_EQ(s.nodes(), QStringList());
+    ASSERT_EQ(shown.shown.size(), 1);
+    EXPECT_TRUE(shown.shown[0].text.contains("DataZQ-GetKSearch"));
 }
 
 TEST(KeySearch, MessagesStopTheSearchAndDoNotStartItAgain) {

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QTime>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 QStringList usageRows(const QString& name) {
@@ -388,4 +390,77 @@ TEST(Startup, AnOwnedWindowThatRefusesToCloseKeepsTheProgramOpen) {
     EXPECT_TRUE(!s.targets || !s.targets->isVisible());
     EXPECT_TRUE(s.storedTargets().isEmpty());
     EXPECT_EQ(usageRows(QStringLiteral("TimeLog")).size(), 2);
+}
+
+namespace {
+// Counts the statements that read the company list, on every connection opened while it lives.
+int companyListReads = 0;
+int countCompanyList(unsigned, void*, void* statement, void*) {
+    if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+            .contains("Name from company order by name"))
+        ++companyListReads;
+    return 0;
+}
+int traceCompanyList(sqlite3* db, const char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, countCompanyList, nullptr);
+    return SQLITE_OK;
+}
+struct CompanyListReads {
+    CompanyListReads() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceCompanyList)); }
+    ~CompanyListReads() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceCompanyList)); }
+};
+
+QStringList selectorItems(frmData& window) {
+    QStringList items;
+    for (int i = 0; i < window.cmbSelection->count(); ++i)
+        items << window.cmbSelection->itemText(i);
+    return items;
+}
+
+bool activateAgain(frmData& window) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    if (!QTest::qWaitForWindowActive(&other)) return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+} // namespace
+
+TEST(Startup, TheCompanyListIsReadAgainOnlyAfterAChangeAndShowsEveryChange) {
+    CompanyListReads counting;
+    TestEnvironment env;
+    FakePlatform fake;
+    dataZQ& db = env.openDatabase();
+    db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES ('Beta')"));
+    frmData window;
+    companyListReads = 0;
+    ASSERT_TRUE(startMainWindow(window));
+    EXPECT_EQ(companyListReads, 1);
+    EXPECT_EQ(selectorItems(window), QStringList({"<New>", "Beta"}));
+
+    // Another connection adds a company between the start-up and the activation: the activation lists it.
+    {
+        Connection other;
+        other.open(env.databasePath());
+        other.execute(QStringLiteral("INSERT INTO Company (Name) VALUES ('Alpha')"));
+    }
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(selectorItems(window), QStringList({"<New>", "Alpha", "Beta"}));
+    EXPECT_EQ(companyListReads, 2);
+
+    // Nothing changed: the list is filled again as it was, without reading it.
+    ASSERT_TRUE(activateAgain(window));
+    EXPECT_EQ(companyListReads, 2);
+    EXPECT_EQ(selectorItems(window), QStringList({"<New>", "Alpha", "Beta"}));
+    EXPECT_EQ(window.cmbSelection->currentText(), "");
+
+    // A change through the program's own connection is found as well, a rename included.
+    db.execQuery(QStringLiteral("UPDATE Company SET Name='Aardvark' WHERE Name='Beta'"));
+    ASSERT_TRUE(activateAgain(window));
+    EXPECT_EQ(selectorItems(window), QStringList({"<New>", "Aardvark", "Alpha"}));
+    EXPECT_EQ(companyListReads, 3);
+    window.close();
 }
