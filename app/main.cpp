@@ -3,14 +3,12 @@
 #include "data/MessagePresenter.h"
 #include "data/globalZQ.h"
 #include "platform/Environment.h"
-#include "platform/ProcessMemory.h"
 #include "shell/MessageBoxPresenter.h"
 #include "shell/frmData.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarqen"));
     QApplication::setStyle(QStringLiteral("Fusion"));

@@ -11,7 +11,6 @@
 #include "calendar/frmEvCal.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
-#include "platform/ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,7 +89,6 @@ int runSize(int companies) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::catchStatements();
     QApplication app(argc, argv);

@@ -12,7 +12,6 @@
 #include "bench/DatabaseGenerator.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
-#include "platform/ProcessMemory.h"
 #include "reports/KeySearch.h"
 #include "reports/KeySearchArea.h"
 #include "reports/frmKeySearch.h"
@@ -150,7 +149,6 @@ int runSize(int companies) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::catchStatements();
     QApplication app(argc, argv);

@@ -8,7 +8,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/dataZQ.h"
-#include "platform/ProcessMemory.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -53,7 +52,6 @@ int runSize(int companies) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory(); // as the program does
     catchStatements();
     QCoreApplication app(argc, argv);
     printLoad();

@@ -15,7 +15,6 @@
 #include "data/globalZQ.h"
 #include "pipeline/PipelineStore.h"
 #include "pipeline/frmePipeline.h"
-#include "platform/ProcessMemory.h"
 #include "shell/KeyedTree.h"
 #include "shell/frmData.h"
 
@@ -100,7 +99,6 @@ int runSize(int companies) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     catchStatements();
     QApplication app(argc, argv);

@@ -8,7 +8,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/DatabaseGenerator.h"
 #include "data/globalZQ.h"
-#include "platform/ProcessMemory.h"
 #include "shell/frmData.h"
 
 #include <QApplication>
@@ -115,7 +114,6 @@ bench::Timing bestStart(const QString& mode, const QString& dbPath) {
 } // namespace
 
 int main(int argc, char** argv) {
-    platform::keepFreedMemory(); // as the program does
     QElapsedTimer t;
     t.start();
     if (argc == 3 && (qstrcmp(argv[1], "--window") == 0 || qstrcmp(argv[1], "--floor") == 0)) {

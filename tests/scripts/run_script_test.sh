@@ -38,8 +38,12 @@ grep -q -- 'cmake --install build --prefix "$folder" --strip' "$src/scripts/run.
 prefix="$tmp/installed"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null || fail "cmake --install --strip failed"
 for f in zarqen ZQUninstall; do
-  readelf -S --wide "$prefix/$f" | grep -q '\.debug_info' && fail "the installed $f keeps its debugging information"
-  readelf -S --wide "$build/bin/$f" | grep -q '\.debug_info' || fail "the built $f has no debugging information to leave behind"
+  # The section lists are read whole first: grep -q stops at its first match, and under pipefail the
+  # broken pipe readelf then meets would count as no match.
+  installed_sections=$(readelf -S --wide "$prefix/$f")
+  built_sections=$(readelf -S --wide "$build/bin/$f")
+  grep -q '\.debug_info' <<<"$installed_sections" && fail "the installed $f keeps its debugging information"
+  grep -q '\.debug_info' <<<"$built_sections" || fail "the built $f has no debugging information to leave behind"
 done
 for f in zarqen ZQUninstall eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.db ZQHelp/Content.zqh \
          ZQHelp/Zarqen-Dox.pdf launchGuide.zqh upgrade.txt; do
