@@ -3,16 +3,21 @@
 #include "calendar/frmEvCal.h"
 
 #include "calendar/EventImageList.h"
+#include "data/Connection.h"
+#include "data/DateText.h"
 #include "data/Recordset.h"
 #include "data/SettingValues.h"
 #include "data/dataZQ.h"
 #include "shell/FormBuilder.h"
 #include "shell/KeyedTree.h"
 
-#include <QByteArrayView>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 using namespace FormBuilder;
 
@@ -40,61 +45,87 @@ void frmEvCal::buildStats() {
 void frmEvCal::loadEvents() {
     eventCount = 0;
     if (calEvents.isEmpty()) calEvents.append(ZQevent()); // slot 0 is never an entry
-    RecordsetPtr rows = globalZQ::data().getEventAll(QString());
-    if (!rows) return;
-    const Recordset& r = *rows;
-    const int cKey = r.fieldIndex(QStringLiteral("EventKey"));
-    const int cDate = r.fieldIndex(QStringLiteral("EventDate"));
-    const int cTime = r.fieldIndex(QStringLiteral("EventTime"));
-    const int cDuration = r.fieldIndex(QStringLiteral("EventDuration"));
-    const int cDescription = r.fieldIndex(QStringLiteral("Description"));
-    const int cName = r.fieldIndex(QStringLiteral("Event"));
-    const int cReminder1 = r.fieldIndex(QStringLiteral("Reminder1"));
-    const int cReminder2 = r.fieldIndex(QStringLiteral("Reminder2"));
-    const int cAmPm = r.fieldIndex(QStringLiteral("AMPM"));
-    const int cMedium = r.fieldIndex(QStringLiteral("Medium"));
-    const int cType = r.fieldIndex(QStringLiteral("EventType"));
-    const int cComplete = r.fieldIndex(QStringLiteral("Complete"));
-    // One column of the row by its index; Null reads as empty text. Most columns hold a few texts over
-    // and over (the type, AM or PM, the medium, the reminders, the day): each distinct text is made once
-    // and shared by the events that hold it.
-    QHash<QByteArrayView, QString> texts;
-    const auto textAt = [&](int row, int column) {
+    // The rows are read as SQLite steps through them, straight into the events, and put in date order
+    // here: the order "Order by zqdate(EventDate)" gives, rows without a date first, rows of one date in
+    // table order. Sorting in the statement would call zqdate for every row and sort every column.
+    struct Columns {
+        int key, date, time, duration, description, name, reminder1, reminder2, ampm, medium, type, complete;
+    };
+    std::optional<Columns> c;
+    const auto columnOf = [](const StatementRow& row, const char* name) {
+        for (int i = 0; i < row.columnCount(); ++i)
+            if (row.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    // Most columns hold a few texts over and over (the type, AM or PM, the medium, the reminders, the
+    // day): each distinct text is made once and shared by the events that hold it. Null reads as empty.
+    QHash<QByteArray, QString> texts;
+    const auto textAt = [&](const StatementRow& row, int column) {
         if (column < 0) return QString();
-        const StoredValue v = r.storedAt(row, column);
+        const StoredValue v = row.value(column);
         if (v.type != StoredValue::Text) return v.text();
-        const QByteArrayView bytes(v.bytes, v.size);
-        auto known = texts.constFind(bytes);
-        if (known == texts.constEnd()) known = texts.insert(bytes, v.text());
+        auto known = texts.constFind(QByteArray::fromRawData(v.bytes, v.size));
+        if (known == texts.constEnd()) known = texts.insert(QByteArray(v.bytes, v.size), v.text());
         return *known;
     };
-    QHash<QString, QDate> dates;
-    const int count = r.recordCount();
-    if (calEvents.size() <= count) calEvents.resize(count + 1);
-    for (int row = 0; row < count; ++row) {
-        ++eventCount;
-        ZQevent& e = calEvents[eventCount];
-        e.complete = textAt(row, cComplete);
-        e.eventType = textAt(row, cType);
-        e.eventKey = cKey < 0 ? 0 : r.at(row, cKey).toInt();
-        // A Null, empty or unreadable date is the zero date.
-        const QString dateText = textAt(row, cDate);
-        auto date = dates.constFind(dateText);
-        if (date == dates.constEnd()) {
-            const QDate d = DateText::parseDate(dateText);
-            date = dates.insert(dateText, d.isValid() ? d : DateText::kZeroDate);
+    // Each date text read once: its date (the zero date for a Null, empty or unreadable one) and its
+    // place in the order (-1 for those, before every date).
+    struct Day {
+        QDate date;
+        int order;
+    };
+    QHash<QString, Day> days;
+    std::vector<int> order(1, -1); // by slot, slot 0 unused
+    bool sorted = true;
+    const bool read = globalZQ::data().readEventAll([&](const StatementRow& row) {
+        if (!c) {
+            c = Columns{
+                columnOf(row, "EventKey"),      columnOf(row, "EventDate"),   columnOf(row, "EventTime"),
+                columnOf(row, "EventDuration"), columnOf(row, "Description"), columnOf(row, "Event"),
+                columnOf(row, "Reminder1"),     columnOf(row, "Reminder2"),   columnOf(row, "AMPM"),
+                columnOf(row, "Medium"),        columnOf(row, "EventType"),   columnOf(row, "Complete")};
         }
-        e.eventDate = *date;
-        e.eventTime = textAt(row, cTime);
-        e.eventDuration = textAt(row, cDuration);
+        ++eventCount;
+        if (calEvents.size() <= eventCount)
+            calEvents.resize(std::max<qsizetype>(eventCount + 1, calEvents.size() * 2));
+        ZQevent& e = calEvents[eventCount];
+        e.complete = textAt(row, c->complete);
+        e.eventType = textAt(row, c->type);
+        e.eventKey = c->key < 0 ? 0 : row.value(c->key).variant().toInt();
+        const QString dateText = textAt(row, c->date);
+        auto day = days.constFind(dateText);
+        if (day == days.constEnd()) {
+            const QDate d = DateText::parseDate(dateText);
+            day = days.insert(dateText, d.isValid() ? Day{d, d.year() * 10000 + d.month() * 100 + d.day()}
+                                                    : Day{DateText::kZeroDate, -1});
+        }
+        e.eventDate = day->date;
+        sorted = sorted && order.back() <= day->order;
+        order.push_back(day->order);
+        e.eventTime = textAt(row, c->time);
+        e.eventDuration = textAt(row, c->duration);
         // Descriptions are seldom alike.
-        e.eventDescription = cDescription < 0 ? QString() : r.nzTextAt(row, cDescription);
-        e.eventName = textAt(row, cName);
-        e.reminder1 = textAt(row, cReminder1);
-        e.reminder2 = textAt(row, cReminder2);
-        e.ampm = textAt(row, cAmPm);
-        e.medium = textAt(row, cMedium);
+        e.eventDescription = c->description < 0 ? QString() : row.value(c->description).text();
+        e.eventName = textAt(row, c->name);
+        e.reminder1 = textAt(row, c->reminder1);
+        e.reminder2 = textAt(row, c->reminder2);
+        e.ampm = textAt(row, c->ampm);
+        e.medium = textAt(row, c->medium);
+    });
+    if (!read) {
+        eventCount = 0;
+        return;
     }
+    if (sorted) return;
+    std::vector<int> places(static_cast<size_t>(eventCount));
+    std::iota(places.begin(), places.end(), 1);
+    std::stable_sort(places.begin(), places.end(), [&](int a, int b) { return order[a] < order[b]; });
+    QList<ZQevent> inOrder;
+    inOrder.reserve(eventCount + 1);
+    inOrder.append(ZQevent());
+    for (int place : places)
+        inOrder.append(std::move(calEvents[place]));
+    calEvents = std::move(inOrder);
 }
 
 void frmEvCal::fillEvents() {

@@ -194,6 +194,10 @@ public:
     RecordsetPtr getEventByPositionKey(int positionKey);    // empty or not
     int getLastEventAddedKey();
     RecordsetPtr getEventAll(const QString& eventType); // empty type: events and tasks
+    // Every Event row, events and tasks, handed to onRow as SQLite reads it, in table order (the caller
+    // puts them in date order); onRow must not run statements. False after a failure, reported as
+    // getEventAll reports its own; rows handed out before it do not count.
+    bool readEventAll(const std::function<void(const StatementRow& row)>& onRow);
     // Without a key the key is looked up by title and subtitle.
     RecordsetPtr getUProfile(const QString& title, const QString& subtitle,
                              std::optional<int> key = std::nullopt);

@@ -120,6 +120,17 @@ RecordsetPtr dataZQ::getEventAll(const QString& eventType) {
     return r;
 }
 
+bool dataZQ::readEventAll(const std::function<void(const StatementRow& row)>& onRow) {
+    const QString sql = QStringLiteral("Select * from Event");
+    try {
+        m_conn.forEachRow(sql, {}, onRow);
+        return true;
+    } catch (const DbError& e) {
+        report(e, QStringLiteral("DataZQ-GetEventAll"), sql, {}, 0);
+        return false;
+    }
+}
+
 int dataZQ::getLastEventAddedKey() {
     const QString sql = QStringLiteral("Select * from Event Order by EventKey DESC");
     try {

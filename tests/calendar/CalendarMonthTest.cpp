@@ -395,3 +395,37 @@ TEST_F(CalendarTest, ClicksAndDoubleClicksOnDayCells) {
     EXPECT_EQ(w->txtEvName->text(), QLatin1String("Status Inquiry"));
     EXPECT_EQ(w->frmeEventData->title(), QLatin1String("7/12/2004"));
 }
+
+TEST_F(CalendarTest, EventsAreHeldInTheOrderOfTheirDatesAsSQLiteSortsThem) {
+    // Many rows on few dates, every form a stored date may take, texts that are no date (Null and empty
+    // among them, which come first), tasks and events mixed.
+    const QVariantList dates{QVariant(),   "",          "12/31/1999", "3/4/2025", "03/04/2025", "3/4/25",
+                             "2025-03-04", "2/29/2024", "2/30/2024",  "no date",  "7/1/2024",   20240701,
+                             "1/1/0001",   "5/5/5",     "7/01/2024",  " 3/4/2025"};
+    db.execQuery(QStringLiteral("BEGIN"));
+    for (int i = 0; i < 400; ++i)
+        db.execQuery(
+            QStringLiteral("INSERT INTO Event (Event, EventDate, EventType, Medium) VALUES (?,?,?,?)"),
+            {QStringLiteral("E%1").arg(i), dates[(i * 7 + i / 5) % dates.size()],
+             i % 3 ? QStringLiteral("Event") : QStringLiteral("Task"), QStringLiteral("Phone")});
+    db.execQuery(QStringLiteral("COMMIT"));
+    const RecordsetPtr sorted = db.getExecQueryRecords(
+        QStringLiteral("Select EventKey, Event from Event Order by zqdate(EventDate)"));
+    ASSERT_TRUE(sorted);
+    auto w = open();
+    for (int pass = 0; pass < 2; ++pass) { // a refresh reads them again into the same list
+        SCOPED_TRACE(pass);
+        if (pass) w->loadEvents();
+        ASSERT_EQ(w->eventCount, 400);
+        QStringList held, expected;
+        for (int i = 1; i <= w->eventCount; ++i)
+            held << QStringLiteral("%1 %2 %3")
+                        .arg(w->calEvents[i].eventKey)
+                        .arg(w->calEvents[i].eventName, w->calEvents[i].medium);
+        for (int row = 0; row < sorted->recordCount(); ++row)
+            expected << QStringLiteral("%1 %2 Phone")
+                            .arg(sorted->at(row, 0).toInt())
+                            .arg(sorted->at(row, 1).toString());
+        EXPECT_EQ(held, expected);
+    }
+}
