@@ -1,4 +1,7 @@
-// main() of the window tests: a QApplication on the offscreen platform around GoogleTest.
+// main() of the window tests: a QApplication on the offscreen platform around GoogleTest, with the
+// program's font stand-ins.
+#include "shell/FontStandIns.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -6,6 +9,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows are tested with the fonts the program draws them in.
+    FontStandIns::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
