@@ -16,6 +16,13 @@ constexpr int kBodyTop = 480;
 constexpr int kBodyWidth = 12000;
 constexpr int kFootTop = 15120;
 constexpr int kBodyBottom = kFootTop - 120;
+// The body's lines stand at the pitch of Courier New at 8.25 pt, whatever monospace font draws them: a
+// font with taller lines would otherwise push each page of a report over onto a second sheet. Courier
+// New's line is its ascent and descent, 1705 and 615 of its 2048 units to the em, with no gap; every
+// line's baseline stands where Courier New's would.
+constexpr double kBodyPoints = 8.25;
+constexpr double kAscent = 1705, kDescent = 615, kEm = 2048;
+constexpr double kLinePitch = kBodyPoints * 20 * (kAscent + kDescent) / kEm; // in twips
 
 QFont arial(double points, bool italic) {
     QFont f(QStringLiteral("Arial"));
@@ -37,7 +44,7 @@ frmPrintout::frmPrintout(QPaintDevice* device, const QString& title, const QStri
     QFont courier(QStringLiteral("Courier New"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
-    courier.setPointSizeF(8.25);
+    courier.setPointSizeF(kBodyPoints);
     m_body->documentLayout()->setPaintDevice(device);
     m_body->setDefaultFont(courier);
     m_body->setDocumentMargin(0);
@@ -48,16 +55,17 @@ frmPrintout::frmPrintout(QPaintDevice* device, const QString& title, const QStri
     m_body->setTextWidth(px(kBodyWidth));
     m_body->documentLayout()->documentSize(); // lays out the whole text
 
-    // Lines go on the sheet while they fit below its top; a line that would cross the bottom begins the
-    // next sheet, so no line is split between two sheets.
+    // The document breaks the text into lines; they are placed one pitch apart. Lines go on the sheet
+    // while they fit below its top; a line that would cross the bottom begins the next sheet, so no line
+    // is split between two sheets.
+    const double pitch = px(kLinePitch);
     const double height = px(kBodyBottom - kBodyTop);
+    double top = 0;
     m_sheetTops.push_back(0);
     for (QTextBlock block = m_body->begin(); block.isValid(); block = block.next()) {
         const QTextLayout* layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const double top = layout->position().y() + line.y();
-            if (top + line.height() - m_sheetTops.back() > height && top > m_sheetTops.back())
+        for (int i = 0; i < layout->lineCount(); ++i, top += pitch) {
+            if (top + pitch - m_sheetTops.back() > height && top > m_sheetTops.back())
                 m_sheetTops.push_back(top);
             m_lines.push_back({layout, i, top, static_cast<int>(m_sheetTops.size()) - 1});
         }
@@ -89,12 +97,15 @@ void frmPrintout::drawSheet(QPainter& painter, int sheet) const {
 
     painter.save();
     painter.setPen(Qt::black);
-    const double top = m_sheetTops[static_cast<std::size_t>(sheet)];
+    const double sheetTop = m_sheetTops[static_cast<std::size_t>(sheet)];
+    const double baseline = px(kLinePitch) * kAscent / (kAscent + kDescent);
     for (const Line& l : m_lines) {
         if (l.sheet != sheet) continue;
-        const QPointF block = l.layout->position();
-        l.layout->lineAt(l.index).draw(&painter,
-                                       QPointF(px(kBodyLeft) + block.x(), px(kBodyTop) + block.y() - top));
+        // QTextLine draws at its own place in its block: that place is taken off again.
+        const QTextLine line = l.layout->lineAt(l.index);
+        const QPointF at(px(kBodyLeft) + l.layout->position().x(),
+                         px(kBodyTop) + l.top - sheetTop + baseline - line.ascent() - line.y());
+        line.draw(&painter, at);
     }
     painter.restore();
 

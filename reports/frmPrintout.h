@@ -12,10 +12,11 @@ class QTextDocument;
 class QTextLayout;
 
 // One printed page of a report, laid out as a Letter sheet (12240 x 15840 twips): the header line at the
-// top (lblTitle), the page's text below it (rtfprint, long lines wrapped at its width), and at the foot
-// of the sheet the page number (lblPage, empty unless asked for) and the program's version text
-// (Label1). A text longer than the sheet goes on over further sheets, each with the same header and
-// number, so nothing of it is cut off.
+// top (lblTitle), the page's text below it (rtfprint, long lines wrapped at its width, every line at the
+// pitch of Courier New 8.25 pt whatever monospace font draws it), and at the foot of the sheet the page
+// number (lblPage, empty unless asked for) and the program's version text (Label1). A text longer than
+// the sheet goes on over further sheets, each with the same header and number, so nothing of it is cut
+// off, and no line is split between two sheets.
 class frmPrintout {
 public:
     // Lays the page out in the pixels of the device it will be drawn on.
@@ -44,7 +45,7 @@ private:
     struct Line {
         const QTextLayout* layout;
         int index;  // the line within its block
-        double top; // in the text, from its first line
+        double top; // in the text, from its first line, at the body's line pitch
         int sheet;
     };
 

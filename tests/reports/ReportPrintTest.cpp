@@ -3,6 +3,7 @@
 #include "reports/frmReport.h"
 #include "shell/ImageButton.h"
 #include "shell/frmData.h"
+#include "tests/reports/FontSet.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 
@@ -46,6 +47,28 @@ QList<QStringList> pageLines(const QString& pdf) {
     return pages;
 }
 
+// The fonts the PDF carries, as pdffonts names them (without the subset tag).
+QStringList fontsOf(const QString& pdf) {
+    QStringList names;
+    const QStringList lines = run("pdffonts", {pdf}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        if (!name.isEmpty()) names << name.section(QLatin1Char('+'), -1);
+    }
+    return names;
+}
+
+// Under a font set, the report's body must be drawn in the set's monospace font: a set whose fonts are
+// missing would test nothing.
+void expectBodyFont(const QString& pdf) {
+    const FontSet* set = currentFontSet();
+    if (!set) return;
+    const QStringList fonts = fontsOf(pdf);
+    EXPECT_FALSE(fonts.filter(QRegularExpression("^" + set->bodyFont + "(-Regular)?$")).isEmpty())
+        << "the body is not drawn in " << set->bodyFont.toStdString() << " but in one of "
+        << fonts.join(", ").toStdString() << "; are its fonts installed (scripts/install-deps.sh)?";
+}
+
 // The foot line of a page: the version text and, when asked for, the page number; empty when missing.
 QString footOf(const QStringList& page) {
     return page.isEmpty() ? QString() : page.last().simplified();
@@ -76,6 +99,7 @@ TEST(ReportPrint, EveryPageCarriesItsNumberTheVersionAndTheEditedHeader) {
     w.chkPage->setChecked(true);
     ReportWindow::press(w.cmdPrint1);
 
+    expectBodyFont(pdf);
     EXPECT_EQ(pageCount(pdf), 25);
     const QList<QStringList> pages = pageLines(pdf);
     ASSERT_EQ(pages.size(), 25);
@@ -145,6 +169,31 @@ TEST(ReportPrint, ALongTextGoesOnOverFurtherSheetsInsteadOfBeingCut) {
     // Every line of the notes printed once, in order; the first stands behind "Notes:".
     EXPECT_EQ(body.filter("Notes:note line 1").size(), 1);
     EXPECT_EQ(body.filter(QRegularExpression("^note line \\d+$")), notes.mid(1));
+}
+
+// The body's lines stand at the pitch of Courier New 8.25 pt whatever monospace font draws them: a Letter
+// sheet holds 77 of them, the three blank lines above a page's text among them, and the next line begins
+// a second sheet.
+TEST(ReportPrint, ASheetHoldsAsManyLinesAsInCourierNewWhateverFontDrawsThem) {
+    for (const int count : {74, 75}) {
+        SCOPED_TRACE(count);
+        ReportWindow r;
+        QStringList text;
+        for (int i = 1; i <= count; ++i)
+            text << QString("line %1").arg(i);
+        r.window->rtfReport->setPlainText(text.join("\r\n"));
+        ReportWindow::press(r.window->cmdPrint1);
+        expectBodyFont(r.printer.outputFileName());
+        const QList<QStringList> pages = pageLines(r.printer.outputFileName());
+        ASSERT_EQ(pages.size(), count == 74 ? 1 : 2);
+        QStringList body;
+        for (const QStringList& page : pages) {
+            EXPECT_EQ(footOf(page), "ZARQEN v1.9.5");
+            body << page.mid(0, page.size() - 1);
+        }
+        EXPECT_EQ(body, text);
+        EXPECT_EQ(pages.last().first(), count == 74 ? "line 1" : "line 75");
+    }
 }
 
 TEST(ReportPrint, ANonLetterPageHoldsTheWholeSheet) {
