@@ -1,12 +1,15 @@
 // Build tool: packs one of the setup's cabinets with its install list.
 //
 //   zq_mkcab <cabinet> <list name> [--root <folder>] [--unlisted] <entry>... [--needed-by <program>]...
+//            [--font <file>=<package>]...
 //
 // An entry is "<name>=<file>", or a path relative to the --root folder that serves as both. Every entry is
 // named in the list file (one line each, CR LF ended) unless --unlisted stands before it. --needed-by adds
 // a line per shared library the program needs (its needed entries), with the Debian package that holds it:
-// "libQt6Widgets.so.6 libqt6widgets6". The list file comes first in the cabinet, then the entries from the
-// smallest to the largest, so that taking one small file out reads little of the cabinet.
+// "libQt6Widgets.so.6 libqt6widgets6". --font adds a line for a font file the programs draw with and the
+// Debian package that holds it: "LiberationMono-Regular.ttf fonts-liberation2". The list file comes first in
+// the cabinet, then the entries from the smallest to the largest, so that taking one small file out reads
+// little of the cabinet.
 #include "setup/CabinetWriter.h"
 #include "setup/InstallList.h"
 
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     bool unlisted = false;
     QList<Entry> entries;
     QStringList libraries;
+    QStringList fonts;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--root") && i + 1 < args.size()) {
@@ -119,6 +123,11 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--needed-by") && i + 1 < args.size()) {
             for (const QString& lib : neededLibraries(args[++i]))
                 if (!libraries.contains(lib)) libraries << lib;
+        } else if (a == QLatin1String("--font") && i + 1 < args.size()) {
+            const QStringList font = args[++i].split(QLatin1Char('='));
+            if (font.size() != 2 || font[0].isEmpty() || font[1].isEmpty())
+                die(QStringLiteral("--font wants <file>=<package>, not %1").arg(args[i]));
+            fonts << font.join(QLatin1Char(' '));
         } else {
             const qsizetype eq = a.indexOf(QLatin1Char('='));
             Entry e = eq > 0 ? Entry{a.left(eq), a.mid(eq + 1)} : Entry{a, root + QLatin1Char('/') + a};
@@ -141,6 +150,7 @@ int main(int argc, char** argv) {
             lines << lib + QLatin1Char(' ') + package;
         }
     }
+    lines << fonts;
 
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return QFileInfo(a.file).size() < QFileInfo(b.file).size();

@@ -10,6 +10,10 @@ packages=(
   libsqlite3-dev sqlite3 libpugixml-dev libgcab-dev
   libgtest-dev libgmock-dev
   fonts-dejavu-core xdg-utils shared-mime-info desktop-file-utils
+  # The free stand-ins for the Windows fonts the windows and the printout name (the metrics of Arial,
+  # Arial Narrow, Courier New and Times New Roman), and the other fonts the font tests draw with.
+  fonts-liberation2 fonts-liberation
+  fonts-noto-mono fonts-urw-base35
   clang libclang-rt-14-dev
   poppler-utils
   libical-dev tzdata

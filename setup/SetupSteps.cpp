@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zqsetup {
 
@@ -20,6 +21,13 @@ QStringList SetupSteps::libraryFolders() {
     for (const QString& root : {QStringLiteral("/lib"), QStringLiteral("/usr/lib")})
         for (const QString& sub : QDir(root).entryList({QStringLiteral("*-linux-*")}, QDir::Dirs))
             folders << root + QLatin1Char('/') + sub;
+    return folders;
+}
+
+QStringList SetupSteps::fontFolders() {
+    QStringList folders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("fonts"), QStandardPaths::LocateDirectory);
+    folders << QDir::homePath() + QStringLiteral("/.fonts");
     return folders;
 }
 

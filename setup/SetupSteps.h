@@ -24,6 +24,9 @@ public:
 
     // Where the library step looks for a library besides the dynamic loader's cache.
     static QStringList libraryFolders();
+    // Where the library step looks for a font file of the list, with their subfolders: the fonts folders
+    // of the XDG data folders (the user's first) and ~/.fonts.
+    static QStringList fontFolders();
     // The dynamic loader's cache tool, by its full path; empty when there is none.
     static QString loaderCacheTool();
 

@@ -1,5 +1,5 @@
-// The library step: the work folder with the three cabinets, and the check of the shared libraries the
-// program needs. Nothing is written into a system folder: the libraries come from the system's packages.
+// The library step: the work folder with the three cabinets, and the check of the shared libraries and the
+// fonts the program needs. Nothing is written into a system folder: they come from the system's packages.
 #include "setup/SetupSteps.h"
 
 #include "setup/Cabinet.h"
@@ -9,6 +9,7 @@
 #include "setup/InstallNames.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -48,6 +49,25 @@ QSet<QString> cachedLibraries(InstallContext& ctx) {
         if (blank > 0 && line.contains("=>")) names.insert(QString::fromUtf8(line.left(blank)));
     }
     return names;
+}
+
+// A font file of the list ("LiberationMono-Regular.ttf fonts-liberation2") rather than a library.
+bool isFontFile(const QString& name) {
+    static const QStringList kinds{QStringLiteral(".ttf"), QStringLiteral(".otf"), QStringLiteral(".ttc")};
+    for (const QString& kind : kinds)
+        if (name.endsWith(kind, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+bool fontInstalled(const QString& name) {
+    // The folders are gone through whatever their names; only files must bear the font's name.
+    const QDir::Filters what = QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot;
+    for (const QString& folder : SetupSteps::fontFolders()) {
+        QDirIterator it(folder, {name}, what, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            if (QFileInfo(it.next()).isFile()) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -103,8 +123,9 @@ void SetupSteps::libraryCheck(InstallContext& ctx) {
                 continue;
             }
             if (line.asRead.contains(QLatin1String(".exe"))) ctx.waitTenths(30);
-            bool found = cached.contains(name);
-            for (qsizetype i = 0; !found && i < folders.size(); ++i)
+            const bool font = isFontFile(name);
+            bool found = font ? fontInstalled(name) : cached.contains(name);
+            for (qsizetype i = 0; !found && !font && i < folders.size(); ++i)
                 found = QFileInfo::exists(folders[i] + QLatin1Char('/') + name);
             if (found)
                 ctx.rept(name + QStringLiteral(" exists."));

@@ -132,7 +132,11 @@ TEST(SetupSteps, TheLibraryStepChecksTheLibrariesAndWritesNothingOfTheSystem) {
     PayloadFixture p;
     p.useSmallPayload();
     p.writeCabinet("ZQNLibrary.CAB", "library.txt",
-                   {"libc.so.6 libc6", "libzqmadeup.so.9 libzqmadeup9", "\"../libc.so.6\" libc6"}, {});
+                   {"libc.so.6 libc6", "libzqmadeup.so.9 libzqmadeup9", "\"../libc.so.6\" libc6",
+                    "ZqMadeUp-Regular.ttf fonts-zq-madeup", "ZqMissing-Regular.ttf fonts-zq-missing"},
+                   {});
+    // A font in a subfolder of the user's fonts folder counts as installed.
+    writeBytes(p.s.env.root() + "/share/fonts/truetype/zq/ZqMadeUp-Regular.ttf", "font");
     // A work folder an earlier run left, with a link to a file of the user's in it.
     writeBytes(p.s.env.root() + "/mine.txt", "mine");
     writeBytes(p.work() + "/old/list.txt", "old");
@@ -145,6 +149,9 @@ TEST(SetupSteps, TheLibraryStepChecksTheLibrariesAndWritesNothingOfTheSystem) {
                            "Temporary directory created.", "Copied Extraction files.", "libc.so.6 exists.",
                            "FAILED: libzqmadeup.so.9 is missing.  Install the Debian package libzqmadeup9.",
                            "FAILED: refused ../libc.so.6: it would leave " + p.work() + ".",
+                           "ZqMadeUp-Regular.ttf exists.",
+                           "FAILED: ZqMissing-Regular.ttf is missing.  Install the Debian package "
+                           "fonts-zq-missing.",
                            "Library Files Installed."}));
     EXPECT_EQ(p.s.window->tempPath(), p.work());
     EXPECT_EQ(treeOf(p.work()), QStringList({"ZQNHelp.CAB", "ZQNLibrary.CAB", "Zarqen.CAB", "library.txt"}));
