@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -258,4 +259,18 @@ TEST_F(GoalsWindow, TheChartButtonOpensStatisticsOverACopyOfTheChart) {
     refresh();
     EXPECT_DOUBLE_EQ(stats->goalsChartData[0].percent, 100); // the open window keeps its copy
     EXPECT_DOUBLE_EQ(w->goalChart()[0].percent, 10);
+}
+
+// A picture of the goals window with a range and two goals refreshed, saved under the build folder
+// (screenshots/), so the window can be looked at without a display.
+TEST_F(GoalsFixture, Screenshot) {
+    setRow(0, "New Companies", "All", "5", "Weekly");
+    setRow(1, "Hours Working", "All", "10", "Monthly");
+    setRange(QDate(2024, 12, 14), QDate(2024, 12, 28));
+    w->optWeekly->setChecked(true);
+    refresh();
+    w->show();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(ZQ_SCREENSHOT_DIR));
+    EXPECT_TRUE(w->grab().save(QStringLiteral(ZQ_SCREENSHOT_DIR "/14-goals.png")));
 }
