@@ -126,7 +126,7 @@ void frmEvCal::cmdReturn_Click() {
 bool frmEvCal::eventFilter(QObject* watched, QEvent* event) {
     if (linkEvent(watched, event) || pagingEvent(watched, event)) return true;
     if (watched == lvwAct->viewport() && event->type() == QEvent::MouseButtonRelease)
-        lvwAct_MouseUp(static_cast<QMouseEvent*>(event)->button());
+        taskListReleased(static_cast<QMouseEvent*>(event));
     // A double-click on the editor's frame itself, not on a control on it.
     if (watched == frmeEventData && event->type() == QEvent::MouseButtonDblClick &&
         !frmeEventData->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {

@@ -22,6 +22,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMimeData;
+class QMouseEvent;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -380,6 +381,9 @@ private:
     // Places a drop-down list under a box of the editor, or above it near the lowest edge.
     void dropList(QListWidget* list, const QWidget* box);
 
+    // A release on the task list: lvwAct_MouseUp, and the second click of a double-click kept from the
+    // editor that the first click left open over the list.
+    void taskListReleased(const QMouseEvent* release);
     void connectLinks();
     void connectDragging();
     bool linkEvent(QObject* watched, QEvent* event);
@@ -390,7 +394,9 @@ private:
     // The release of the company or contact link: the pressed look ends; false, after the networking
     // message, when the item is a networking event, which takes no links.
     bool releaseLink(QFrame* link);
-    // Shows "Must select company first." and runs the company link when lblCompany is empty.
+    // The company of the links: the caption of lblCompany, empty for none ("Networking Event" too).
+    QString linkedCompany() const;
+    // Shows "Must select company first." and runs the company link when the links have no company.
     void requireCompany();
     // The EventKey the drag data carries; 0 for data of another type.
     static int draggedEventKey(const QMimeData* data);

@@ -86,8 +86,15 @@ void frmEvCal::chooseCompany() {
     companyLinkKey = key;
 }
 
+QString frmEvCal::linkedCompany() const {
+    // An item stored without a company shows "Networking Event" in the company slot; as for the save,
+    // that names no company.
+    const QString company = lblCompany->text();
+    return company == QLatin1String("Networking Event") ? QString() : company;
+}
+
 void frmEvCal::requireCompany() {
-    if (!lblCompany->text().isEmpty()) return;
+    if (!linkedCompany().isEmpty()) return;
     msgE(this, QStringLiteral("Must select company first."), 0, QStringLiteral("Select Company First"));
     chooseCompany();
 }
@@ -110,7 +117,7 @@ void frmEvCal::lblContact_MouseUp() {
     if (!releaseLink(lblContact)) return;
     requireCompany();
     int key = 0;
-    const QString name = frmCPCSelect::choose(QStringLiteral("Contact"), lblCompany->text(), &key);
+    const QString name = frmCPCSelect::choose(QStringLiteral("Contact"), linkedCompany(), &key);
     if (name.isEmpty()) return;
     lblContact->setText(name);
     contactLinkKey = key;
@@ -120,7 +127,7 @@ void frmEvCal::lblPosition_Click() {
     requireCompany();
     int key = 0;
     // The dialog's "None" hands back no name: the link stays as it was.
-    const QString name = frmCPCSelect::choose(QStringLiteral("Position"), lblCompany->text(), &key);
+    const QString name = frmCPCSelect::choose(QStringLiteral("Position"), linkedCompany(), &key);
     if (name.isEmpty()) return;
     lblPosition->setText(name);
     positionLinkKey = key;

@@ -12,13 +12,17 @@
 #include "shell/KeyedTree.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyleHints>
 
 using namespace FormBuilder;
 
@@ -43,6 +47,55 @@ QLabel* legend(QWidget* parent, const char* name, const QString& text, const QSt
     picture->setPictureKey(pictureKey);
     return l;
 }
+
+// The first click of a double-click on a task opens the editor over the task list, so the second click
+// lands on whatever part of the editor lies under the pointer. That click is the task list's: the guard
+// keeps it (its double-click event and the release that ends it) from the editor. Any other click ends
+// the guard, and so does a double-click elsewhere or one that began after the task was opened.
+class SecondClickGuard : public QObject {
+public:
+    SecondClickGuard(QWidget* editor, quint64 firstClickTime)
+        : QObject(editor), m_editor(editor), m_firstClick(firstClickTime) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        // A mouse event reaches the window first and then the widget under the pointer: the widget's
+        // counts.
+        if (!watched->isWidgetType() ||
+            (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+             type != QEvent::MouseButtonRelease))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonRelease) {
+            if (!m_taken) return false; // the release of the click that opened the task
+            end();
+            return true;
+        }
+        const quint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (type == QEvent::MouseButtonDblClick && !m_taken &&
+            mouse->timestamp() - m_firstClick <= interval &&
+            (widget == m_editor || m_editor->isAncestorOf(widget))) {
+            m_taken = true;
+            return true;
+        }
+        end();
+        return false;
+    }
+
+private:
+    void end() {
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_editor;
+    quint64 m_firstClick;
+    bool m_taken = false;
+};
 
 // Counters of one scope of the totals.
 struct Totals {
@@ -210,6 +263,12 @@ void frmEvCal::createTask() {
 void frmEvCal::cmdNewTask_Click() {
     createTask();
     chkTask->setChecked(true);
+}
+
+void frmEvCal::taskListReleased(const QMouseEvent* release) {
+    lvwAct_MouseUp(release->button());
+    if (release->button() == Qt::LeftButton && frmeEventData->isVisible())
+        new SecondClickGuard(frmeEventData, release->timestamp());
 }
 
 void frmEvCal::lvwAct_MouseUp(Qt::MouseButton button) {

@@ -1,6 +1,7 @@
 // The main window's menu and toolbar commands that open other windows, and the toolbar's own commands.
 #include "calendar/frmEvCal.h"
 #include "calendar/frmReminder.h"
+#include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/globalZQ.h"
 #include "import/frmImport.h"
@@ -21,6 +22,7 @@
 #include "shell/frmData.h"
 #include "shell/frmHelpBox.h"
 #include "shell/frmLaunchGuide.h"
+#include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "shell/frmPreferences.h"
 
@@ -297,14 +299,16 @@ void frmData::openHelp(int helpCode) {
     // comes from, instead of a missing-file error over an empty help window. The log keeps the path.
     const QString index = HelpIndex::indexFile();
     if (!QFileInfo(index).isFile()) {
-        ErrLogger().AddLog(QStringLiteral("File Not Found:  ") + index, 1);
-        QString text =
-            QStringLiteral("The help files are not installed.  ZQSetup installs them: run it again "
-                           "and tick \"Install Help Files\" among its options.");
+        ErrLogger().AddLog(
+            ErrorText::message(QString(), 0, QString(), QStringLiteral("File Not Found:  ") + index), 1);
+        QString text = QStringLiteral(
+            "The help files are not installed: run ZQSetup again and tick \"Install Help Files\".");
+        // The manual's path may be longer than a line of the card: it is shortened to what fits, always
+        // with the file's name.
         const QString manual = manualFile();
         if (QFileInfo(manual).isFile())
-            text +=
-                QStringLiteral("  The manual is installed: ") + manual + QStringLiteral(" (Help menu, Dox).");
+            text = frmMsg::withPathFitted(text + QStringLiteral("  The manual is installed: "), manual,
+                                          QStringLiteral(" (Help menu, Dox)."));
         msgE(text, 0);
         return;
     }

@@ -1,6 +1,7 @@
 // The main window's start-up, activation and shutdown.
 #include "calendar/frmReminder.h"
 #include "data/DateText.h"
+#include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/SettingNames.h"
 #include "data/SettingValues.h"
@@ -56,7 +57,10 @@ bool frmData::Form_Load() {
     opLogging = false;
     const platform::PimFolderSetup pim = platform::preparePimFolder(platform::programFolder());
     if (pim.outcome == platform::PimFolderSetup::Outcome::Failed)
-        ErrLogger().AddLog(QStringLiteral("The PIM folder could not be laid out: ") + pim.error, 1);
+        ErrLogger().AddLog(
+            ErrorText::message(QString(), 0, QString(),
+                               QStringLiteral("The PIM folder could not be laid out: ") + pim.error),
+            1);
     {
         frmSplash splash(this);
         splash.exec();

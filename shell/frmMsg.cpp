@@ -5,6 +5,7 @@
 #include "shell/Twips.h"
 #include "shell/msgE.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -40,7 +41,32 @@ QFont boldFont(const char* family, qreal points) {
     f.setPointSizeF(points);
     return f;
 }
+
+QFont messageFont() {
+    return boldFont("Verdana", 14.25);
+}
+
+QRect messageRect() {
+    return Twips::rect(120, 600, 5655, 2055);
+}
 } // namespace
+
+QString frmMsg::withPathFitted(const QString& before, const QString& path, const QString& after) {
+    // Measured as the label lays its text out: its font over the application's, word-wrapped and
+    // centred in its rectangle, which does not grow.
+    const QFontMetrics metrics(messageFont().resolve(QApplication::font()));
+    const QRect area(QPoint(), messageRect().size());
+    const auto fits = [&](const QString& text) {
+        const QRect used = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text);
+        return used.width() <= area.width() && used.height() <= area.height();
+    };
+    QString text = before + path + after;
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (qsizetype kept = parts.size() - 2; kept >= 1 && !fits(text); --kept)
+        text = before + QChar(0x2026) + QLatin1Char('/') +
+               parts.mid(parts.size() - kept).join(QLatin1Char('/')) + after;
+    return text;
+}
 
 QSize frmMsg::designedSize() {
     return QSize(Twips::px(kWidthTw), Twips::px(kHeightTw));
@@ -64,8 +90,8 @@ frmMsg::frmMsg(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     msgHdr->setFont(boldFont("Arial", 9.75));
     msgHdr->setStyleSheet(white);
 
-    msg = makeLabel(this, "msg", Twips::rect(120, 600, 5655, 2055));
-    msg->setFont(boldFont("Verdana", 14.25));
+    msg = makeLabel(this, "msg", messageRect());
+    msg->setFont(messageFont());
     msg->setWordWrap(true);
     msg->setStyleSheet(white);
 

@@ -30,6 +30,11 @@ public:
     // The designed size and place, in pixels.
     static QSize designedSize();
     static QPoint designedPlace();
+    // The message before + path + after as the message label shows it whole: when it does not fit, the
+    // path's folders are left out from the front ("…/ZQHelp/Zarqen-Dox.pdf") until it does, down to
+    // the file's name alone.
+    static QString withPathFitted(const QString& before, const QString& path, const QString& after);
+
     // True once the five growth steps have run.
     bool grown() const { return m_grown; }
 

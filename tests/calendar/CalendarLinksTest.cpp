@@ -7,6 +7,7 @@
 #include "history/frmHistory.h"
 #include "records/frmeContact.h"
 #include "shell/ImageButton.h"
+#include "shell/KeyedTree.h"
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
 #include "shell/frmMsg.h"
@@ -16,13 +17,17 @@
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -126,6 +131,38 @@ const QString kNetworking = QStringLiteral("Networking Event: This is a networki
                                            "Event' type if you want to assign a company or contact.");
 const QString kCompanyFirst = QStringLiteral("Select Company First: Must select company first.");
 
+// Notes and closes every message box and selection dialog shown while it lives.
+class DialogCloser {
+public:
+    DialogCloser() {
+        m_timer.callOnTimeout([this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || (modal->objectName() != QLatin1String("frmMsg") &&
+                           modal->objectName() != QLatin1String("frmCPCSelect")))
+                return;
+            seen << modal->objectName();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        m_timer.start(10);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+// A click on the task list's row of the task, as the user opens it.
+void clickTask(frmEvCal& w, int key) {
+    QTreeWidgetItem* row = w.lvwAct->node(QStringLiteral("A%1").arg(key));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(w.lvwAct->viewport(), Qt::LeftButton, {}, w.lvwAct->visualItemRect(row).center());
+}
+
+// A widget's place in its window.
+QRect inWindow(const QWidget* widget, const QRect& rect) {
+    return QRect(widget->mapTo(widget->window(), rect.topLeft()), rect.size());
+}
+
 } // namespace
 
 TEST_F(CalendarTest, LinksAreChosenWithTheSelectionDialog) {
@@ -225,6 +262,112 @@ TEST_F(CalendarTest, LinksAreChosenWithTheSelectionDialog) {
         EXPECT_TRUE(w->frmeEventData->isVisible());
         EXPECT_TRUE(globalZQ::modalBusy); // the calendar's hold, given back by neither dialog
     }
+}
+
+// An item stored without a company shows "Networking Event" in its company slot. Its contact and
+// position links read that as no company, as the save does: the company is asked for first, and no
+// company of that name is looked up.
+TEST_F(CalendarTest, AnItemWithoutCompanyAsksForTheCompanyFirst) {
+    const Network n = fillNetwork(db);
+    const int task = storeEvent(db, {.name = "Call back", .date = "7/20/2004", .time = "", .type = "Task"});
+    const QString none = QStringLiteral("Networking Event=0|=0|=0");
+    struct Case {
+        const char* what;
+        bool contactSlot;
+        QStringList picks;
+        QStringList seen;
+        QString after;
+    };
+    const QList<Case> cases = {
+        {"contact, a company chosen",
+         true,
+         {"Beta", "Ann Lee"},
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Contact: Ann Lee,Cy Doe"},
+         QStringLiteral("Beta=%1|Ann Lee=%2|=0").arg(n.beta).arg(n.annBeta)},
+        {"contact, the company dialog closed",
+         true,
+         {"", ""},
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Contact: "},
+         none},
+        {"position, a company chosen",
+         false,
+         {"Acme", "Clerk"},
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Position: Analyst,Clerk,None"},
+         QStringLiteral("Acme=%1|=0|Clerk=%2").arg(n.acme).arg(n.clerk)},
+        {"position, the company dialog closed",
+         false,
+         {"", ""},
+         {kCompanyFirst, "Select Company: Acme,Beta", "Select Position: "},
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open();
+        clickTask(*w, task);
+        ASSERT_TRUE(w->frmeEventData->isVisible());
+        ASSERT_EQ(w->txtEvName->text(), QLatin1String("Call back"));
+        ASSERT_EQ(links(*w), none);
+        MessageRecorder errors;
+        Seen seen = std::make_shared<QStringList>();
+        answerMessage(seen);
+        answerSelections(c.picks, seen);
+        clickLink(c.contactSlot ? static_cast<QWidget*>(w->lblContact) : w->lblPosition);
+        EXPECT_EQ(*seen, c.seen);
+        EXPECT_EQ(links(*w), c.after);
+        // No raw gateway box about a company named "Networking Event".
+        EXPECT_TRUE(errors.shown.isEmpty()) << errors.shown.value(0).text.toStdString();
+    }
+}
+
+// A single click on a task opens the editor over the task list, so the second click of a double-click
+// on the task lands on the editor. That click belongs to the task list's double-click: the editor under
+// it does nothing, and its own clicks afterwards work as ever.
+TEST_F(CalendarTest, TheSecondClickOfADoubleClickOnATaskLeavesTheEditorAlone) {
+    fillNetwork(db);
+    QList<int> tasks;
+    for (int day = 15; day <= 24; ++day)
+        tasks << storeEvent(db, {.name = QStringLiteral("Task %1").arg(day),
+                                 .date = QStringLiteral("7/%1/2004").arg(day),
+                                 .time = "",
+                                 .type = "Task"});
+    auto w = open();
+    // Where the contact slot lies once a task is open, and a task row under it while the editor is shut.
+    clickTask(*w, tasks.first());
+    ASSERT_TRUE(w->frmeEventData->isVisible());
+    const QRect contactSlot = inWindow(w->lblContact, w->lblContact->rect());
+    w->cmdReturn_Click();
+    ASSERT_FALSE(w->frmeEventData->isVisible());
+    QPoint at;
+    QString name;
+    for (int i = 0; i < w->lvwAct->topLevelItemCount() && at.isNull(); ++i) {
+        QTreeWidgetItem* row = w->lvwAct->topLevelItem(i);
+        const QRect shared = inWindow(w->lvwAct->viewport(), w->lvwAct->visualItemRect(row)) & contactSlot;
+        if (shared.isEmpty() || w->childAt(shared.center()) != w->lvwAct->viewport()) continue;
+        at = shared.center();
+        name = row->text(1);
+    }
+    ASSERT_FALSE(at.isNull()) << "no task row lies under the contact slot";
+
+    {
+        MessageRecorder errors;
+        DialogCloser dialogs;
+        QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(dialogs.seen, QStringList());
+        EXPECT_TRUE(errors.shown.isEmpty());
+    }
+    EXPECT_TRUE(w->frmeEventData->isVisible());
+    EXPECT_EQ(w->txtEvName->text(), name);
+    EXPECT_EQ(w->childAt(at), w->lblContact);
+    EXPECT_EQ(links(*w), QLatin1String("Networking Event=0|=0|=0"));
+    EXPECT_FALSE(frmEvCal::showsPressedLook(w->lblContact));
+    EXPECT_FALSE(w->dtEvTsk->isVisible());
+
+    // The next click on the contact slot is the editor's.
+    Seen seen = std::make_shared<QStringList>();
+    answerMessage(seen);
+    answerSelections({"", ""}, seen);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(*seen, (QStringList{kCompanyFirst, "Select Company: Acme,Beta", "Select Contact: "}));
 }
 
 TEST_F(CalendarTest, SavingStoresTheKeysTheDialogsHandedBack) {

@@ -53,6 +53,22 @@ QMap<QString, QStringList> snapshot(dataZQ& db) {
     return out;
 }
 
+QStringList schema(dataZQ& db) {
+    QStringList out;
+    for (const char* schemaName : {"main", "temp"}) {
+        const RecordsetPtr objects = db.getExecQueryRecords(
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master WHERE type IN "
+                           "('index','trigger')")
+                .arg(QLatin1String(schemaName)));
+        for (const auto& row : objects->rows())
+            out << QStringLiteral("%1 %2 %3 on %4: %5")
+                       .arg(QLatin1String(schemaName), variantText(row[0]), variantText(row[1]),
+                            variantText(row[2]), shown(row[3]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 QMap<QString, QStringList> withoutKeys(dataZQ& db) {
     Labels companies, contacts, positions, documents, addresses;
     RecordsetPtr rows = all(db, QStringLiteral("Company"));

@@ -13,6 +13,10 @@ namespace DatabaseContent {
 // Null marked apart from empty text: equal snapshots mean the database was not changed.
 QMap<QString, QStringList> snapshot(dataZQ& db);
 
+// Every index and trigger of the database, and those the connection keeps in its temporary schema, each
+// "<schema> <type> <name> on <table>: <SQL>", sorted: equal lists mean none was dropped, added or changed.
+QStringList schema(dataZQ& db);
+
 // The rows of the twelve backup tables with their keys replaced by what identifies the records
 // (company name; contact names and company; position title and company; document name; the owner of an
 // address), sorted: two databases that hold the same records under other keys give equal results.

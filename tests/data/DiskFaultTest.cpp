@@ -1,8 +1,9 @@
 // Every whole-record save and import on a failing disk. For each save, the file-system call number n of
 // the save fails in turn (one I/O error at n; and a disk that fills up at n), and afterwards the database
 // must pass SQLite's integrity check and hold exactly what it held before the save or what the same save
-// writes on a sound disk: a save that reports success holds the whole save, one that reports failure holds
-// nothing of it and has told the user why. A second connection opened afterwards must see the same.
+// writes on a sound disk, its indexes and triggers included: a save that reports success holds the whole
+// save, one that reports failure holds nothing of it and has told the user why. A second connection opened
+// afterwards must see the same.
 #include "calendar/EventStore.h"
 #include "data/CsvFile.h"
 #include "data/DateText.h"
@@ -36,6 +37,14 @@
 namespace {
 
 using Snapshot = QMap<QString, QStringList>;
+
+// Every row of every table, and the schema: the restore and the imports drop or pause indexes and
+// triggers inside their transaction, and a failed run must leave every one of them as it was.
+Snapshot contentAndSchema(dataZQ& db) {
+    Snapshot s = DatabaseContent::snapshot(db);
+    s.insert(QStringLiteral("schema"), DatabaseContent::schema(db));
+    return s;
+}
 
 // What a save tells: whether it reports success, and what the user is told besides the gateway's own
 // messages (an import's summary).
@@ -344,7 +353,7 @@ TEST_P(DiskFault, EveryFailedCallLeavesTheDatabaseBeforeOrAfterTheSave) {
     if (testing::Test::HasFatalFailure()) return;
     const QString original = f.env.file("original.db");
     copyDatabase(f.env.databasePath(), original);
-    const Snapshot before = DatabaseContent::snapshot(f.db);
+    const Snapshot before = contentAndSchema(f.db);
 
     // Each attempt starts from the same file, which the program's connection reads afresh.
     const auto attempt = [&](FaultVfs::Fault fault, int at) {
@@ -360,7 +369,7 @@ TEST_P(DiskFault, EveryFailedCallLeavesTheDatabaseBeforeOrAfterTheSave) {
     const Told sound = attempt(FaultVfs::Fault::None, 0);
     const int calls = vfs.calls();
     ASSERT_TRUE(sound.ok) << sound.message.toStdString() << shownText(f.rec).toStdString();
-    const Snapshot after = DatabaseContent::snapshot(f.db);
+    const Snapshot after = contentAndSchema(f.db);
     ASSERT_NE(DatabaseContent::difference(before, after), "");
     // The count is exact: a fault one call further is never met.
     ASSERT_TRUE(attempt(FaultVfs::Fault::IoError, calls + 1).ok);
@@ -377,10 +386,10 @@ TEST_P(DiskFault, EveryFailedCallLeavesTheDatabaseBeforeOrAfterTheSave) {
             ++tried;
 
             EXPECT_EQ(f.scalar("PRAGMA integrity_check").toString(), "ok");
-            const Snapshot now = DatabaseContent::snapshot(f.db);
+            const Snapshot now = contentAndSchema(f.db);
             {
                 dataZQ second;
-                EXPECT_EQ(DatabaseContent::difference(now, DatabaseContent::snapshot(second)), "");
+                EXPECT_EQ(DatabaseContent::difference(now, contentAndSchema(second)), "");
             }
             if (told.ok) {
                 EXPECT_EQ(DatabaseContent::difference(after, now), "") << "reported as saved";

@@ -27,7 +27,7 @@ targets=($(bash "$src/scripts/run.sh" --print-targets)) || fail "--print-targets
 # Every command a first build of those targets runs: it links the program, ZQUninstall and ZQSetup, and
 # compiles or links no test and no fuzz target.
 commands="$(ninja -C "$build" -t commands "${targets[@]}")" || fail "ninja cannot list the commands of ${targets[*]}"
-for t in bin/zarqen bin/ZQUninstall setup/ZQSetup; do
+for t in bin/zarqen bin/ZQUninstall app/ZQSetup; do
   grep -q -- "-o $t " <<<"$commands" || fail "building ${targets[*]} does not link $t"
 done
 built_tests="$(grep -E -o -- "-o (tests|fuzz)/[^ ]*" <<<"$commands" | head -3)"
@@ -50,6 +50,7 @@ for f in zarqen ZQUninstall eula.dat Plenwick.dsn objectives.zqd blank/Plenwick.
   [ -e "$prefix/$f" ] || fail "the installed folder lacks $f"
 done
 [ -x "$prefix/zarqen" ] || fail "zarqen is not executable once installed"
+[ ! -e "$prefix/ZQSetup" ] || fail "the installed folder holds the installer ZQSetup"
 for f in Plenwick.db OpLog.txt ErrorLog.txt; do
   [ ! -e "$prefix/$f" ] || fail "the installed folder holds a run's $f"
 done

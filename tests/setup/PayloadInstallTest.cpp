@@ -200,6 +200,16 @@ TEST(PayloadInstall, AFirstInstallPutsEveryFileInPlaceAndReportsEachStep) {
     }
 }
 
+// The package carries every program without its debugging information, ZQSetup too; the one the build
+// links keeps it.
+TEST(PayloadInstall, ZQSetupIsPackedWithoutItsDebuggingInformation) {
+    const QString packed = PayloadFixture::payloadFolder() + "/ZQSetup";
+    ASSERT_TRUE(QFileInfo(packed).isExecutable());
+    EXPECT_EQ(debugSections(packed), QStringList());
+    EXPECT_NE(QFileInfo(packed).canonicalFilePath(), QFileInfo(ZQ_SETUP_LINKED).canonicalFilePath());
+    EXPECT_TRUE(debugSections(ZQ_SETUP_LINKED).contains(".debug_info"));
+}
+
 TEST(PayloadInstall, AnUpgradeKeepsTheUsersDatabaseAndEveryEarlierBackup) {
     PayloadFixture p;
     const QByteArray before = p.installWithCompany();

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -372,18 +373,59 @@ TEST(Commands, F1OpensTheHelpAtTheFocusedControlsTopic) {
     options[0]->close();
 }
 
+namespace {
+
+// The card of a notice as the user read it: its text, and whether the text fits its message label whole
+// (word-wrapped, as the label lays it out).
+struct Card {
+    QString text;
+    bool fits = false;
+};
+
+Card readNotice(const std::function<void()>& command) {
+    Card card;
+    ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [&card](QWidget* w) {
+        auto* box = static_cast<frmMsg*>(w);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->grown(); }));
+        card.text = box->msg->text();
+        const QRect area = box->msg->contentsRect();
+        const QRect used =
+            box->msg->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, card.text);
+        card.fits = used.width() <= area.width() && used.height() <= area.height();
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    });
+    command();
+    return card;
+}
+
+QString fileText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
 TEST(Commands, WithoutTheHelpSetHelpSaysInPlainWordsHowToGetIt) {
-    const QString notInstalled = "The help files are not installed.  ZQSetup installs them: run it again and "
-                                 "tick \"Install Help Files\" among its options.";
-    for (const bool manualThere : {false, true}) {
-        SCOPED_TRACE(manualThere);
+    const QString notInstalled =
+        "The help files are not installed: run ZQSetup again and tick \"Install Help Files\".";
+    enum class Manual { None, InTheProgramFolder, InA70CharacterFolder };
+    for (const Manual where : {Manual::None, Manual::InTheProgramFolder, Manual::InA70CharacterFolder}) {
+        SCOPED_TRACE(static_cast<int>(where));
         Commands c(false);
         ASSERT_TRUE(c.started);
-        const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
-        if (manualThere) writeTextFile(manual, QStringLiteral("%PDF-1.4"));
-        const QString expected =
-            manualThere ? notInstalled + "  The manual is installed: " + manual + " (Help menu, Dox)."
-                        : notInstalled;
+        QString folder = c.env.programFolder();
+        if (where == Manual::InA70CharacterFolder) {
+            folder = c.env.root() + "/";
+            folder += QString(70 - folder.size(), QLatin1Char('z'));
+            ASSERT_EQ(folder.size(), 70);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            qputenv("ZARQEN_HOME", folder.toUtf8()); // the environment puts it back afterwards
+        }
+        const QString manual = folder + "/ZQHelp/Zarqen-Dox.pdf";
+        if (where != Manual::None) {
+            ASSERT_TRUE(QDir().mkpath(folder + "/ZQHelp"));
+            writeTextFile(manual, QStringLiteral("%PDF-1.4"));
+        }
         QLineEdit* field = c.window.companyScreen()->txtShort;
         const std::function<void()> openers[] = {
             [&] {
@@ -394,13 +436,36 @@ TEST(Commands, WithoutTheHelpSetHelpSaysInPlainWordsHowToGetIt) {
             [&] { c.button("help"); },
         };
         for (const auto& open : openers) {
-            EXPECT_EQ(c.notice(open), expected);
+            const Card card = readNotice(open);
+            EXPECT_TRUE(card.fits) << card.text.toStdString();
+            if (where == Manual::None) {
+                EXPECT_EQ(card.text, notInstalled);
+            } else {
+                // The manual is named whole, or with the front of its folder left out; its file name is
+                // always there.
+                const QString before = notInstalled + "  The manual is installed: ";
+                const QString after = " (Help menu, Dox).";
+                EXPECT_TRUE(card.text.startsWith(before) && card.text.endsWith(after))
+                    << card.text.toStdString();
+                const QString named =
+                    card.text.mid(before.size(), card.text.size() - before.size() - after.size());
+                EXPECT_TRUE(named == manual ||
+                            (named.startsWith(QStringLiteral("\u2026/")) && manual.endsWith(named.mid(1))))
+                    << named.toStdString();
+                EXPECT_TRUE(named.endsWith("/ZQHelp/Zarqen-Dox.pdf")) << named.toStdString();
+            }
             EXPECT_TRUE(c.windows<QWidget>(QStringLiteral("frmHelpBox")).isEmpty());
         }
-        // No raw error box; the log keeps what was missing.
+        // No raw error box. The log keeps what was missing, one entry for each try, in the form of every
+        // other entry: the path on a line of its own, then the closing line and the time.
         EXPECT_TRUE(c.messages.shown.isEmpty());
-        EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt"))
-                        .contains("File Not Found:  " + c.env.file(QStringLiteral("ZQHelp/Content.zqh"))));
+        const QString log = fileText(folder + "/ErrorLog.txt");
+        const QString entry =
+            QStringLiteral("\r\n>>> ERROR:\r\nSuppressed \r\n0\r\n\r\nFile Not Found:  ") +
+            QRegularExpression::escape(folder + "/ZQHelp/Content.zqh") +
+            QStringLiteral("\r\n-------\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M\r\n");
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A(%1){3}\\z").arg(entry)).match(log).hasMatch())
+            << log.toStdString();
     }
 }
 
