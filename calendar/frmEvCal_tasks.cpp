@@ -45,6 +45,11 @@ QLabel* legend(QWidget* parent, const char* name, const QString& text, const QSt
     auto* picture = new PictureBox(l);
     picture->setGeometry(0, 1, 16, 16);
     picture->setPictureKey(pictureKey);
+    // The blanks make room for the picture only in as wide a font as they were counted for: the words
+    // never start under it.
+    const QString blanks = text.left(text.size() - QStringView(text).trimmed().size());
+    const int room = picture->width() + 2 - l->fontMetrics().horizontalAdvance(blanks);
+    if (room > 0) l->setContentsMargins(room, 0, 0, 0);
     return l;
 }
 
@@ -155,6 +160,10 @@ void frmEvCal::buildTasks() {
     frmeTaskStat = frame(this, "frmeTaskStat", QStringLiteral("Activity Stats"), QRect(746, 600, 272, 136));
     Label10 = caption(frmeTaskStat, "Label10", QStringLiteral("Total"), QRect(6, 16, 84, 16));
     Label11 = caption(frmeTaskStat, "Label11", QStringLiteral("Month of "), QRect(94, 16, 90, 16));
+    // "Month of September" is wider than its box in the windows' font: one point smaller fits.
+    QFont monthFont = Label11->font();
+    monthFont.setPointSizeF(monthFont.pointSizeF() - 1);
+    Label11->setFont(monthFont);
     Label12 = caption(frmeTaskStat, "Label12", QStringLiteral("No date"), QRect(188, 16, 80, 16));
     txtTotals = totalsBox(frmeTaskStat, "txtTotals", QRect(6, 34, 84, 96), narrowFont(8));
     txtMonthly = totalsBox(frmeTaskStat, "txtMonthly", QRect(94, 34, 90, 96), narrowFont(8));

@@ -1,6 +1,7 @@
 #include "shell/FontStandIns.h"
 
 #include <QFont>
+#include <QGuiApplication>
 
 namespace FontStandIns {
 
@@ -18,10 +19,21 @@ const std::vector<std::pair<QString, QStringList>>& table() {
          {QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow")}},
         {QStringLiteral("Times New Roman"),
          {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman")}},
+        // The windows' own font, which every caption and box of fixed size was laid out for: its widths
+        // are those of Arial at the same size.
+        {QStringLiteral("MS Sans Serif"),
+         {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans")}},
         {QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans")}},
         {QStringLiteral("Arial Black"), {QStringLiteral("DejaVu Sans")}},
     };
     return families;
+}
+
+QFont windowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
 }
 
 void install() {
@@ -29,6 +41,9 @@ void install() {
         QFont::removeSubstitutions(family);
         QFont::insertSubstitutions(family, standIns);
     }
+    // The desktop's own font, often larger or wider, would cut the captions of windows whose every
+    // control has a fixed size.
+    QGuiApplication::setFont(windowFont());
 }
 
 } // namespace FontStandIns

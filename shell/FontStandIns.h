@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -15,8 +16,12 @@ namespace FontStandIns {
 // The Windows families and the families drawn in their place, in the order they are tried.
 const std::vector<std::pair<QString, QStringList>>& table();
 
-// Maps every family of the table to its stand-ins for the rest of the run (QFont substitutions). Call it
-// once the application object exists, before the first window is made; calling it again changes nothing.
+// The font of every window and control that names none: MS Sans Serif 8.25 pt, drawn in its stand-in.
+QFont windowFont();
+
+// Maps every family of the table to its stand-ins for the rest of the run (QFont substitutions) and makes
+// windowFont() the application's font. Call it once the application object exists, before the first
+// window is made; calling it again changes nothing.
 void install();
 
 } // namespace FontStandIns

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(FontStandIns, EachWindowsFamilyIsDrawnInItsStandIn) {
@@ -16,4 +17,11 @@ TEST(FontStandIns, EachWindowsFamilyIsDrawnInItsStandIn) {
             << family.toStdString() << " in the font set " << set->name.toStdString()
             << "; are its fonts installed (scripts/install-deps.sh)?";
     }
+}
+
+TEST(FontStandIns, WindowsWithoutAFontOfTheirOwnDrawInTheWindowFont) {
+    // Not the desktop's font: captions and boxes of a fixed size were laid out for MS Sans Serif 8.25 pt.
+    QWidget window;
+    EXPECT_EQ(window.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 8.25);
 }
