@@ -7,9 +7,9 @@
 #include <optional>
 
 // Text that other programs wrote (address books, spreadsheets): UTF-16, recognised by its byte-order
-// mark or by the zero bytes of its ASCII characters; UTF-8; or else a legacy code page, the one ICU's
-// charset detector names. Shift_JIS, Windows-1250 and their kin are read as what they are instead of as
-// Windows-1252.
+// mark or by the zero bytes of its ASCII characters; UTF-8; or else a legacy code page, the one in which
+// the text reads as words. Windows-1251, Windows-1253, Shift_JIS and their kin are read as what they are
+// instead of as Windows-1252.
 namespace platform {
 
 struct Utf16Form {
@@ -20,9 +20,24 @@ struct Utf16Form {
 // byte on the same side of nearly every character. None for anything else.
 std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 
+// The legacy code page of the user's language, by the name of the locale (LC_ALL, else LC_CTYPE, else
+// LANG; the locale need not exist on the machine): the system code page the files of a mail program
+// on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
+// Americas, and for any locale it does not know.
+QByteArray localeCodePage();
 // The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8):
-// what ICU's detector names with a confidence of at least 50, when Qt can decode it; else
-// "windows-1252". ISO-8859-1 is read as Windows-1252, which holds it.
+//  - what ICU's detector names with a confidence of at least 50;
+//  - else the locale's code page, when its reading shows no signature of a wrong code page (a word of
+//    three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as Windows-1252
+//    gives; a symbol between two letters, as Polish gives; a word of two scripts; bytes the code page
+//    does not hold) - only the language tells Czech "Dvořák" from "Dvoøák";
+//  - else Windows-1252 when its reading shows none: a Latin-script guess of the detector never
+//    overrules it, as short French or Spanish text draws such guesses;
+//  - else the first of the detector's ranked answers whose reading shows none;
+//  - else the locale's code page.
+// The detector's ISO-8859-1, -2, -7, -8 and -9 are read as the Windows code pages of the same
+// languages, which mail programs on Windows write (ICU names the Windows page itself only when the text
+// holds a byte from 0x80 to 0x9F).
 QByteArray detectCodePage(QByteArrayView sample);
 // Bytes in a code page by name; Windows-1252 through the program's own table.
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name);

@@ -1,6 +1,7 @@
 // A comma-separated file loaded, browsed, mapped and stored through the window, as a user does it.
 #include "data/dataZQ.h"
 #include "tests/import/ImportFixture.h"
+#include "tests/support/LegacyAddressBooks.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,4 +155,34 @@ TEST_F(ImportTest, RefusedRecordsLeaveNoRowsAndAreNamedWithTheirLines) {
     // The malformed record is shown with what was read.
     w->HScroll1->setValue(5);
     EXPECT_EQ(entries(w->lstImport), QStringList{"1  -Delta,Di,Kim\n"});
+}
+
+// Exports of mail programs on Russian, Greek and Polish Windows, in their code pages, under an English
+// locale: every name, company and city is stored with its own letters.
+TEST_F(ImportTest, AddressBooksInLegacyCodePagesAreStoredWithTheirOwnLetters) {
+    const legacy::LocaleScope locale("en_US.UTF-8");
+    for (const legacy::AddressBook& book : {legacy::russian(10), legacy::greek30(), legacy::polish30()}) {
+        const int before = number("SELECT COUNT(*) FROM Contact");
+        ASSERT_EQ(load(writeFile("export.csv", legacy::csv(book))), "Data Loaded.") << book.what;
+        if (before == 0) { // the mapping stays for the files after
+            map("Contact.FirstName", 1);
+            map("Contact.LastName", 2);
+            map("Company.Name", 3);
+            map("Address.City", 4);
+        }
+        w->txtRecordSet->setText(QStringLiteral("2-%1").arg(book.rows.size() + 1));
+        EXPECT_TRUE(clickAndAnswer(w->cmdMap).startsWith(
+            QStringLiteral("Stored %1 of %1 records").arg(book.rows.size())))
+            << book.what;
+        QStringList written;
+        for (const legacy::Row& r : book.rows)
+            written << QStringList{r.first, r.last, r.company, r.city}.join('|');
+        EXPECT_EQ(
+            column("SELECT c.FirstName || '|' || c.LastName || '|' || k.Name || '|' || a.City "
+                   "FROM Contact c JOIN Company k ON k.CompanyKey = c.CompanyKey "
+                   "JOIN Address a ON a.AddressKey = c.AddressKey ORDER BY c.ContactKey LIMIT -1 OFFSET ?",
+                   {before}),
+            written)
+            << book.what;
+    }
 }

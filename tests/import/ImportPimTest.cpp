@@ -13,6 +13,7 @@
 #include "shell/frmMsg.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/LegacyAddressBooks.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QComboBox>
@@ -408,4 +409,30 @@ TEST_F(PimImportTest, BothImportsKeepTheCardsCountry) {
     EXPECT_EQ(texts.value(4), "Your Outlook contact data has been loaded into Zarqen");
     EXPECT_EQ(column(companies),
               (QStringList{"Maple Co|Canada", "Pine Co|USA", "Maple Co|Canada", "Pine Co|USA"}));
+}
+
+// Cards that mail programs on Russian and Greek Windows wrote in their code pages, without CHARSET, under
+// an English locale: stored with their own letters.
+TEST_F(PimImportTest, CardsInLegacyCodePagesAreStoredWithTheirOwnLetters) {
+    const legacy::LocaleScope locale("en_US.UTF-8");
+    legacy::AddressBook greek = legacy::greek30();
+    greek.rows.resize(10); // the names come round again after ten rows; the staging lists new ones only
+    QStringList written;
+    for (const legacy::AddressBook& book : {legacy::russian(10), greek}) {
+        QFile f(pimFolder() + QStringLiteral("/contacts/") + QString::fromLatin1(book.codePage) + ".vcf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(legacy::vcards(book));
+        for (const legacy::Row& r : book.rows)
+            written << QStringList{r.first, r.last, r.company, r.city}.join('|');
+    }
+    load();
+    ASSERT_EQ(w->lvwContacts->rowCount(), 20);
+    QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
+    EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
+    QStringList stored = column("SELECT c.FirstName || '|' || c.LastName || '|' || k.Name || '|' || a.City "
+                                "FROM Contact c JOIN Company k ON k.CompanyKey = c.CompanyKey "
+                                "JOIN Address a ON a.AddressKey = c.AddressKey");
+    stored.sort();
+    written.sort();
+    EXPECT_EQ(stored, written);
 }

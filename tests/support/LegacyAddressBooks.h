@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Address books as mail programs on Windows export them: in the system's legacy code page, as a
+// comma-separated file and as vCards without a CHARSET. Built here from text, so every test knows the
+// letters the file should give back.
+namespace legacy {
+
+struct Row {
+    QString first, last, company, city, note;
+};
+
+struct AddressBook {
+    const char* what;
+    const char* codePage; // the name QStringEncoder knows it by
+    QString header;       // the column names of the comma-separated form; none for a one-row file
+    QList<Row> rows;
+};
+
+// Windows-1251: Russian names, companies and cities, rows of them in turn.
+AddressBook russian(int rows);
+// Windows-1253, 30 rows.
+AddressBook greek30();
+// Windows-1250, 30 rows.
+AddressBook polish30();
+// Windows-1252: German, French, Spanish and Nordic names, 30 rows.
+AddressBook western30();
+// One row each, in the code page named.
+AddressBook oneRow(const char* what, const char* codePage, Row row);
+// The one-row Western files that draw Latin guesses of other code pages from a detector.
+QList<AddressBook> westernOneRows();
+
+// The fields of a row in the comma-separated form: given name, family name, company, then the city and
+// the note when there is one of them; no empty fields at the end.
+QStringList fields(const Row& row);
+// The comma-separated form: the header line, when there is one, then one line per row, fields quoted
+// when there are several rows (as a mail program writes them), plain in a one-row file.
+QByteArray csv(const AddressBook& book);
+// vCard 2.1 cards, one per row, without CHARSET. The note goes in as the title: the contact items keep
+// no notes.
+QByteArray vcards(const AddressBook& book);
+
+// LC_ALL, LC_CTYPE and LANG set as given (an empty text unsets), restored when it goes.
+class LocaleScope {
+public:
+    LocaleScope(const QByteArray& lang, const QByteArray& lcCtype = {}, const QByteArray& lcAll = {});
+    ~LocaleScope();
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
+
+} // namespace legacy
