@@ -220,10 +220,17 @@ QByteArray detectCodePage(QByteArrayView sample) {
 }
 
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name) {
-    if (name.isEmpty() || name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return decodeCp1252(bytes);
+    return CodePageDecoder(name).decode(bytes);
+}
+
+CodePageDecoder::CodePageDecoder(const QByteArray& name) {
+    if (name.isEmpty() || name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return;
     QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid()) return decodeCp1252(bytes);
-    return decoder.decode(bytes);
+    if (decoder.isValid()) m_decoder.emplace(std::move(decoder));
+}
+
+QString CodePageDecoder::decode(QByteArrayView bytes) {
+    return m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes);
 }
 
 QString decodeForeignText(const QByteArray& bytes) {

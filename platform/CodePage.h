@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringConverter>
+#include <QStringDecoder>
 #include <optional>
 
 // Text that other programs wrote (address books, spreadsheets): UTF-16, recognised by its byte-order
@@ -41,6 +42,17 @@ QByteArray localeCodePage();
 QByteArray detectCodePage(QByteArrayView sample);
 // Bytes in a code page by name; Windows-1252 through the program's own table.
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name);
+
+// A decoder of one code page, made once for the many values of a file: opening a converter costs more
+// than decoding a name with it. An unknown name decodes as Windows-1252, as decodeCodePage does.
+class CodePageDecoder {
+public:
+    explicit CodePageDecoder(const QByteArray& name);
+    QString decode(QByteArrayView bytes);
+
+private:
+    std::optional<QStringDecoder> m_decoder; // none: Windows-1252 through the program's own table
+};
 
 // A whole file of another program as text: UTF-16 or UTF-8 (a byte-order mark dropped), else the code
 // page detected over its lines that are not UTF-8.

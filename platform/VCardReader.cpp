@@ -487,7 +487,7 @@ private:
             m_sample.append(value).append('\n');
             return p;
         }
-        QString text = known ? *std::move(known) : decodeCodePage(value, codePage());
+        QString text = known ? *std::move(known) : codePage().decode(value);
         if (isNamed(p.name, u"TEL") && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
             const QStringList kind = p.parameter(u"VALUE"_s);
             if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
@@ -501,14 +501,14 @@ private:
 
     // The code page of the file's values that are neither UTF-8 nor in a named character set: detected
     // over all of them at the first one, by a pass over the file that gathers them.
-    const QByteArray& codePage() {
-        if (m_codePage.isEmpty()) {
+    CodePageDecoder& codePage() {
+        if (!m_codePage) {
             VCardReadResult ignored;
             Parser gather(m_bytes, ignored, m_sink, Pass::CodePage);
             gather.run();
-            m_codePage = detectCodePage(gather.takeSample());
+            m_codePage.emplace(detectCodePage(gather.takeSample()));
         }
-        return m_codePage;
+        return *m_codePage;
     }
 
     const QByteArray& m_bytes;
@@ -516,7 +516,7 @@ private:
     VCardReadResult& m_result;
     const VCardReader::CardSink& m_sink;
     const Pass m_pass;
-    QByteArray m_codePage;
+    std::optional<CodePageDecoder> m_codePage;
     QByteArray m_sample;
     QByteArray m_logical;
     HeadCache m_heads;
