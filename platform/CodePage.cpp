@@ -135,8 +135,9 @@ bool fitsLetter(char32_t mark, QChar::Script script) {
 // wrong code page:
 //  - a word of three or more letters that are all Latin letters from outside ASCII (Cyrillic or Greek
 //    read as Windows-1252: "Ïåòðîâ");
-//  - a symbol between two letters (Central European read as Windows-1252: "Œl¹ski");
-//  - a word of letters of two scripts (Western text read as Windows-1251: "Mьller");
+//  - a symbol, or a run of them, between two letters (Central European read as Windows-1252: "Œl¹ski");
+//  - a word of letters of two scripts (Western text read as Windows-1251: "Mьller"), or a combining
+//    mark that stands on no letter, or on a letter of another script (Thai tone marks on "Caf้");
 //  - a word of a cased script that begins with a small letter and goes on mostly in capitals, two or
 //    more (KOI8-R read as Windows-1251: "оБФБМШС"), when it holds a letter from outside ASCII;
 //  - a character that stands for a byte the code page does not hold.
@@ -169,7 +170,8 @@ bool readsAsWords(QStringView text) {
             if (symbolAfterLetter && letter) return false;
             symbolAfterLetter = false;
             if (!letter) {
-                if (letters > 0 && !fitsLetter(c, script)) return false;
+                // A mark stands on the letter before it; at the start of a word it is a byte misread.
+                if (letters == 0 || !fitsLetter(c, script)) return false;
                 continue;
             }
             if (letters == 0)
@@ -190,7 +192,7 @@ bool readsAsWords(QStringView text) {
                 return false;
             continue;
         }
-        symbolAfterLetter = afterLetter && isSymbol(c);
+        symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
         afterLetter = false;
         if (wordEnds()) return false;
     }
@@ -372,6 +374,17 @@ QByteArray detectCodePage(QByteArrayView sample) {
                      [&score](const Candidate& a, const Candidate& b) { return score(a) > score(b); });
     for (const Candidate& c : candidates)
         if (readsAsWordsIn(sample, c.name)) return c.name;
+    // None reads as words; the detector may have missed the page (a line of Ukrainian, which its Russian
+    // model does not take): the first of the other languages' pages that does.
+    QList<QByteArray> tried;
+    for (const Candidate& c : candidates)
+        tried << c.name;
+    for (const LocalePage& page : kLocalePages) {
+        const QByteArray name(page.codePage);
+        if (tried.contains(name)) continue;
+        if (readsAsWordsIn(sample, name)) return name;
+        tried << name;
+    }
     return candidates.first().name;
 }
 
