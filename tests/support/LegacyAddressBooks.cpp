@@ -76,6 +76,7 @@ namespace {
 struct Kind {
     Language language;
     const char* name;
+    const char* locale; // of its users
     const char* codePage;
     const char* header;
     Names names;
@@ -85,6 +86,7 @@ const QList<Kind>& kinds() {
     static const QList<Kind> all{
         {Language::Western,
          "Western",
+         "en_US.UTF-8",
          "windows-1252",
          "First Name,Last Name,Company,Business City",
          {{"Jürgen", "François", "José", "Agnès", "Björn", "Zoë", "Hélène", "Søren", "Inés", "Günter"},
@@ -96,6 +98,7 @@ const QList<Kind>& kinds() {
            "København"}}},
         {Language::French,
          "French",
+         "fr_FR.UTF-8",
          "windows-1252",
          "Prénom,Nom,Société,Ville",
          {{"François", "Hélène", "Jérôme", "Françoise", "Benoît", "Amélie", "Grégoire", "Célestine", "Anaïs",
@@ -109,6 +112,7 @@ const QList<Kind>& kinds() {
            "Mâcon", "Compiègne", "Fréjus"}}},
         {Language::Polish,
          "Polish",
+         "pl_PL.UTF-8",
          "windows-1250",
          "Imię,Nazwisko,Firma,Miasto",
          {{"Małgorzata", "Paweł", "Agnieszka", "Krzysztof", "Katarzyna", "Tomasz", "Barbara", "Łukasz",
@@ -122,6 +126,7 @@ const QList<Kind>& kinds() {
            "Białystok"}}},
         {Language::Czech,
          "Czech",
+         "cs_CZ.UTF-8",
          "windows-1250",
          "Jméno,Příjmení,Firma,Město",
          {{"Antonín", "Jiří", "Petr", "Jana", "Tomáš", "Eva", "Lukáš", "Věra", "Zdeněk", "Marie"},
@@ -133,6 +138,7 @@ const QList<Kind>& kinds() {
            "Ústí nad Labem", "Pardubice"}}},
         {Language::Hungarian,
          "Hungarian",
+         "hu_HU.UTF-8",
          "windows-1250",
          "Utónév,Vezetéknév,Cég,Város",
          {{"László", "István", "Zsófia", "Gábor", "Erzsébet", "Péter", "Katalin", "Sándor", "Ildikó",
@@ -144,6 +150,7 @@ const QList<Kind>& kinds() {
            "Székesfehérvár", "Szombathely"}}},
         {Language::Turkish,
          "Turkish",
+         "tr_TR.UTF-8",
          "windows-1254",
          "Ad,Soyad,Şirket,Şehir",
          {{"Ayşe", "Mehmet", "Mustafa", "Fatma", "Ahmet", "Emine", "Ali", "Hatice", "Hüseyin", "Zeynep"},
@@ -154,6 +161,7 @@ const QList<Kind>& kinds() {
            "Şanlıurfa"}}},
         {Language::Russian,
          "Russian",
+         "ru_RU.UTF-8",
          "windows-1251",
          "Имя,Фамилия,Организация,Город",
          {{"Наталья", "Иван", "Сергей", "Ольга", "Алексей", "Екатерина", "Дмитрий", "Татьяна", "Михаил",
@@ -166,6 +174,7 @@ const QList<Kind>& kinds() {
            "Омск", "Ростов-на-Дону", "Уфа"}}},
         {Language::Ukrainian,
          "Ukrainian",
+         "uk_UA.UTF-8",
          "windows-1251",
          "Ім'я,Прізвище,Організація,Місто",
          {{"Олександр", "Олена", "Андрій", "Наталія", "Сергій", "Юлія", "Дмитро", "Ірина", "Тарас", "Оксана"},
@@ -177,6 +186,7 @@ const QList<Kind>& kinds() {
            "Житомир"}}},
         {Language::Bulgarian,
          "Bulgarian",
+         "bg_BG.UTF-8",
          "windows-1251",
          "Име,Фамилия,Фирма,Град",
          {{"Георги", "Мария", "Иван", "Елена", "Димитър", "Цветелина", "Николай", "Йорданка", "Стоян",
@@ -189,6 +199,7 @@ const QList<Kind>& kinds() {
            "Шумен"}}},
         {Language::Greek,
          "Greek",
+         "el_GR.UTF-8",
          "windows-1253",
          "Όνομα,Επώνυμο,Εταιρεία,Πόλη",
          {{"Γιώργος", "Μαρία", "Νίκος", "Ελένη", "Κώστας", "Άννα", "Δημήτρης", "Σοφία", "Γιάννης",
@@ -201,6 +212,7 @@ const QList<Kind>& kinds() {
            "Καλαμάτα"}}},
         {Language::Hebrew,
          "Hebrew",
+         "he_IL.UTF-8",
          "windows-1255",
          "שם פרטי,שם משפחה,חברה,עיר",
          {{"דוד", "שרה", "משה", "רחל", "יוסף", "מרים", "אברהם", "לאה", "יעקב", "אסתר"},
@@ -210,6 +222,7 @@ const QList<Kind>& kinds() {
            "אילת"}}},
         {Language::Lithuanian,
          "Lithuanian",
+         "lt_LT.UTF-8",
          "windows-1257",
          "Vardas,Pavardė,Įmonė,Miestas",
          {{"Rūta", "Jonas", "Ona", "Petras", "Marytė", "Antanas", "Janina", "Juozas", "Aldona", "Vytautas"},
@@ -221,6 +234,7 @@ const QList<Kind>& kinds() {
            "Jonava", "Utena"}}},
         {Language::Latvian,
          "Latvian",
+         "lv_LV.UTF-8",
          "windows-1257",
          "Vārds,Uzvārds,Uzņēmums,Pilsēta",
          {{"Jānis", "Anna", "Andris", "Līga", "Pēteris", "Inese", "Mārtiņš", "Ilze", "Kārlis", "Dace"},
@@ -232,6 +246,7 @@ const QList<Kind>& kinds() {
            "Jēkabpils", "Ogre"}}},
         {Language::Vietnamese,
          "Vietnamese",
+         "vi_VN.UTF-8",
          "windows-1258",
          "Tên,Họ,Công ty,Thành phố",
          {{"Dũng", "Anh", "Bình", "Cường", "Hương", "Lan", "Minh", "Phương", "Thảo", "Tuấn"},
@@ -243,6 +258,7 @@ const QList<Kind>& kinds() {
            "Vũng Tàu", "Biên Hòa", "Quy Nhơn"}}},
         {Language::ChineseSimplified,
          "Chinese (simplified)",
+         "zh_CN.UTF-8",
          "GBK",
          "名,姓,公司,城市",
          {{"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋"},
@@ -252,6 +268,7 @@ const QList<Kind>& kinds() {
           {"北京", "上海", "广州", "深圳", "天津", "重庆", "成都", "武汉", "南京", "杭州"}}},
         {Language::ChineseTraditional,
          "Chinese (traditional)",
+         "zh_TW.UTF-8",
          "Big5",
          "名字,姓氏,公司,城市",
          {{"志明", "淑芬", "建宏", "美玲", "俊傑", "雅婷", "家豪", "怡君", "宗翰", "佩珊"},
@@ -261,6 +278,7 @@ const QList<Kind>& kinds() {
           {"臺北", "新北", "桃園", "臺中", "臺南", "高雄", "基隆", "新竹", "嘉義", "花蓮"}}},
         {Language::Korean,
          "Korean",
+         "ko_KR.UTF-8",
          "EUC-KR",
          "이름,성,회사,도시",
          {{"민준", "서연", "지훈", "지우", "현우", "서현", "도윤", "하은", "건우", "수빈"},
@@ -270,6 +288,7 @@ const QList<Kind>& kinds() {
           {"서울", "부산", "인천", "대구", "대전", "광주", "울산", "수원", "창원", "제주"}}},
         {Language::Japanese,
          "Japanese",
+         "ja_JP.UTF-8",
          "Shift_JIS",
          "名,姓,会社,市区町村",
          {{"太郎", "花子", "翔太", "陽子", "健一", "美咲", "大輔", "由美", "拓也", "恵子"},
@@ -290,27 +309,41 @@ const char* described(const QString& text) {
     return kept.back().constData();
 }
 
+const Kind& kindOf(Language language) {
+    const Language own = language == Language::RussianKoi8 ? Language::Russian : language;
+    const auto kind =
+        std::find_if(kinds().begin(), kinds().end(), [own](const Kind& k) { return k.language == own; });
+    if (kind == kinds().end()) qFatal("legacy: a language without names");
+    return *kind;
+}
+
 } // namespace
 
 const char* languageName(Language language) {
-    if (language == Language::RussianKoi8) return "Russian (KOI8-R)";
-    for (const Kind& k : kinds())
-        if (k.language == language) return k.name;
-    return "?";
+    return language == Language::RussianKoi8 ? "Russian (KOI8-R)" : kindOf(language).name;
+}
+
+QByteArray ownLocale(Language language) {
+    return kindOf(language).locale;
+}
+
+QList<Language> allLanguages() {
+    QList<Language> out;
+    for (const Kind& k : kinds()) {
+        out << k.language;
+        if (k.language == Language::Russian) out << Language::RussianKoi8;
+    }
+    return out;
 }
 
 AddressBook book(Language language, int rows) {
-    const bool koi8 = language == Language::RussianKoi8;
-    const Language own = koi8 ? Language::Russian : language;
-    const auto kind =
-        std::find_if(kinds().begin(), kinds().end(), [own](const Kind& k) { return k.language == own; });
-    Q_ASSERT(kind != kinds().end());
+    const Kind& kind = kindOf(language);
     const QString what = QStringLiteral("%1, %2 %3")
                              .arg(QString::fromUtf8(languageName(language)))
                              .arg(rows)
                              .arg(rows == 1 ? "row" : "rows");
-    return {described(what), koi8 ? "KOI8-R" : kind->codePage,
-            rows == 1 ? QString() : QString::fromUtf8(kind->header), rowsOf(kind->names, rows)};
+    return {described(what), language == Language::RussianKoi8 ? "KOI8-R" : kind.codePage,
+            rows == 1 ? QString() : QString::fromUtf8(kind.header), rowsOf(kind.names, rows)};
 }
 
 AddressBook russian(int rows) {

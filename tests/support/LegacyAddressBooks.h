@@ -56,6 +56,9 @@ enum class Language {
     Japanese,           // Shift_JIS
 };
 const char* languageName(Language language);
+// The locale of its users ("cs_CZ.UTF-8").
+QByteArray ownLocale(Language language);
+QList<Language> allLanguages();
 // A book of the language: one row without a header line, or several with one.
 AddressBook book(Language language, int rows);
 // The one-row Western files that draw Latin guesses of other code pages from a detector.
