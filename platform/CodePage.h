@@ -18,7 +18,8 @@ struct Utf16Form {
     qsizetype markSize = 0;              // 2 with a byte-order mark, else 0
 };
 // UTF-16 by its mark, or without one by its first characters: ASCII text written as UTF-16 has a zero
-// byte on the same side of nearly every character. None for anything else.
+// byte on the same side of nearly every character, text of one alphabet that script's high byte (0x04
+// for Cyrillic) or zero. None for anything else.
 std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 
 // The legacy code page of the user's language, by the name of the locale (LC_ALL, else LC_CTYPE, else
@@ -26,21 +27,22 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
-// The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8):
-//  - what ICU's detector names with a confidence of at least 50;
-//  - else the locale's code page, when its reading shows no signature of a wrong code page (a word of
-//    three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as Windows-1252
-//    gives; a symbol between two letters, as Polish gives; a word of two scripts; bytes the code page
-//    does not hold) - only the language tells Czech "Dvořák" from "Dvoøák";
-//  - else Windows-1252 when its reading shows none: a Latin-script guess of the detector never
-//    overrules it, as short French or Spanish text draws such guesses;
-//  - else the first of the detector's ranked answers whose reading shows none;
-//  - else the locale's code page.
+// The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8),
+// weighed among the candidates: the answers of ICU's detector, the locale's code page and Windows-1252.
+//  - A candidate whose reading shows a signature of a wrong code page is out, however sure the detector
+//    is: a word of three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as
+//    Windows-1252 gives; a symbol between two letters, as Polish gives; a word of two scripts, or a mark
+//    of one script on a letter of another; a word that begins small and goes on in capitals, as KOI8-R
+//    read as Windows-1251 gives ("оБФБМШС"); a character a decoder puts for a byte it cannot map, or a
+//    byte it drops.
+//  - Of the rest, the detector's confidence decides, with a weight for the locale's code page that is
+//    large for a line or two (only the language tells Czech "Dvořák" from "Dvoøák") and small for a
+//    whole address book, and a smaller one for Windows-1252, the page of most Latin text.
 // The detector's ISO-8859-1, -2, -7, -8 and -9 are read as the Windows code pages of the same
 // languages, which mail programs on Windows write (ICU names the Windows page itself only when the text
 // holds a byte from 0x80 to 0x9F).
 QByteArray detectCodePage(QByteArrayView sample);
-// Bytes in a code page by name; Windows-1252 through the program's own table.
+// Bytes in a code page by name, composed (NFC); Windows-1252 through the program's own table.
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name);
 
 // A decoder of one code page, made once for the many values of a file: opening a converter costs more
@@ -54,8 +56,11 @@ private:
     std::optional<QStringDecoder> m_decoder; // none: Windows-1252 through the program's own table
 };
 
-// A whole file of another program as text: UTF-16 or UTF-8 (a byte-order mark dropped), else the code
-// page detected over its lines that are not UTF-8.
+// The encoding of a whole file of another program: "UTF-16LE" or "UTF-16BE", "UTF-8", else the legacy
+// code page detected over its lines that are not UTF-8.
+QByteArray foreignTextCodePage(QByteArrayView bytes);
+// A whole file of another program as text, composed (NFC): UTF-16 or UTF-8 (a byte-order mark dropped),
+// else the code page detected over its lines that are not UTF-8.
 QString decodeForeignText(const QByteArray& bytes);
 
 } // namespace platform

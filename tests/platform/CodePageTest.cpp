@@ -2,105 +2,29 @@
 // each is read in the code page it was written in, whatever the machine's locale, or by the user's
 // language where the text alone cannot tell.
 #include "platform/CodePage.h"
-#include "data/CsvFile.h"
-#include "platform/PimContacts.h"
-#include "tests/support/LegacyAddressBooks.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/support/CodePageTable.h"
 
 #include <gtest/gtest.h>
 
 using legacy::AddressBook;
+using legacy::Language;
 using legacy::LocaleScope;
 
-namespace {
-
-QStringList csvExpected(const AddressBook& book) {
-    QStringList out;
-    if (!book.header.isEmpty()) out << book.header.split(QLatin1Char(',')).join(QLatin1Char('|'));
-    for (const legacy::Row& r : book.rows)
-        out << legacy::fields(r).join(QLatin1Char('|'));
-    return out;
-}
-
-QStringList csvRead(const AddressBook& book) {
-    QStringList out;
-    for (const CsvFile::Record& r : CsvFile::read(legacy::csv(book)))
-        out << r.fields.join(QLatin1Char('|'));
-    return out;
-}
-
-QStringList cardsExpected(const AddressBook& book) {
-    QStringList out;
-    for (const legacy::Row& r : book.rows)
-        out << QStringList{r.first, r.last, r.company, r.city, r.note}.join(QLatin1Char('|'));
-    return out;
-}
-
-QStringList cardsRead(const AddressBook& book) {
-    platform::PimContacts::Result result;
-    platform::PimContacts::readBytes(legacy::vcards(book), QStringLiteral("book.vcf"), result);
-    QStringList out;
-    for (const platform::PimContact& c : result.items)
-        out << QStringList{c.FirstName, c.LastName, c.CompanyName, c.BusinessAddressCity, c.Title}.join(
-            QLatin1Char('|'));
-    return out;
-}
-
-// The first row read otherwise than written, as "row N: read | written"; empty when all are alike.
-std::string firstDifference(const QStringList& read, const QStringList& written) {
-    for (qsizetype i = 0; i < std::max(read.size(), written.size()); ++i) {
-        if (read.value(i) != written.value(i))
-            return QStringLiteral("row %1: %2 | %3")
-                .arg(i + 1)
-                .arg(read.value(i), written.value(i))
-                .toStdString();
-    }
-    return {};
-}
-
-struct Case {
-    Case(AddressBook book, QByteArray lang, QByteArray lcCtype = {}, QByteArray lcAll = {})
-        : book(std::move(book)), lang(std::move(lang)), lcCtype(std::move(lcCtype)), lcAll(std::move(lcAll)) {
-    }
-    AddressBook book;
-    QByteArray lang, lcCtype, lcAll;
-};
-
-} // namespace
-
 TEST(LegacyCodePages, AddressBooksAreStoredWithTheirOwnLetters) {
-    const QByteArray english = "en_US.UTF-8", russianLocale = "ru_RU.UTF-8";
-    QList<Case> cases = {
-        {legacy::russian(10), english},
-        {legacy::russian(100), english},
-        {legacy::greek30(), english},
-        {legacy::polish30(), english},
-        {legacy::oneRow("Polish, one row", "windows-1250",
-                        {"Małgorzata", "Wiśniewska", "Spółka Budowlana", "Łódź", {}}),
-         english},
-        {legacy::western30(), english},
-        {legacy::russian(10), russianLocale},
-        {legacy::oneRow("Russian, one row", "windows-1251", {"Иван", "Петров", "ООО Ромашка", "Москва", {}}),
-         russianLocale},
-        // Read as Windows-1252 this is "Dvoøák", letters all the same: only the language can tell.
-        {legacy::oneRow("Czech, one row", "windows-1250", {"Antonín", "Dvořák", "Praha", {}, {}}), english,
-         "cs_CZ.UTF-8"},
-        {legacy::oneRow("Czech, one row", "windows-1250", {"Antonín", "Dvořák", "Praha", {}, {}}),
-         english,
-         {},
-         "cs_CZ"},
-    };
-    for (const AddressBook& book : legacy::westernOneRows()) {
-        cases.append({book, english});
-        cases.append({book, russianLocale});
+    QStringList wrong;
+    const QList<legacy::Case> cases = legacy::codePageCases();
+    for (const legacy::Case& c : cases) {
+        const legacy::Reading reading = legacy::read(c);
+        if (reading.right()) continue;
+        wrong << QStringLiteral("%1 in %2 under %3: read as %4; %5")
+                     .arg(QString::fromUtf8(c.book.what), QString::fromLatin1(c.book.codePage),
+                          QString::fromUtf8(c.lcAll + "|" + c.lcCtype + "|" + c.lang),
+                          QString::fromLatin1(reading.page),
+                          reading.csvDifference.isEmpty() ? "vCard " + reading.cardDifference
+                                                          : "comma-separated " + reading.csvDifference);
     }
-    for (const Case& c : cases) {
-        const LocaleScope locale(c.lang, c.lcCtype, c.lcAll);
-        const std::string what = std::string(c.book.what) + " in " + c.book.codePage + " under " +
-                                 (c.lcAll + "|" + c.lcCtype + "|" + c.lang).toStdString();
-        EXPECT_EQ(firstDifference(csvRead(c.book), csvExpected(c.book)), "") << "comma-separated: " << what;
-        EXPECT_EQ(firstDifference(cardsRead(c.book), cardsExpected(c.book)), "") << "vCard: " << what;
-    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << cases.size() << " read wrong:\n"
+                                 << wrong.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(LegacyCodePages, TheLocalesLanguageNamesItsCodePage) {
@@ -137,5 +61,28 @@ TEST(LegacyCodePages, TheLocalesLanguageNamesItsCodePage) {
         const LocaleScope locale(c.lang, c.lcCtype, c.lcAll);
         EXPECT_EQ(platform::localeCodePage(), c.codePage)
             << c.lcAll.data() << "|" << c.lcCtype.data() << "|" << c.lang.data();
+    }
+}
+
+// UTF-16 without a byte-order mark, as some programs save a table: text of one alphabet has no zero
+// bytes, only that alphabet's high byte beside the letters, and would pass as UTF-8 full of controls.
+TEST(LegacyCodePages, Utf16WithoutAMarkIsKnownByItsHighByte) {
+    for (const Language language :
+         {Language::Russian, Language::Greek, Language::Hebrew, Language::Western}) {
+        for (const char* form : {"UTF-16LE", "UTF-16BE"}) {
+            AddressBook book = legacy::book(language, 10);
+            book.codePage = form;
+            const legacy::Reading reading = legacy::read({book, legacy::localeOf("en")});
+            EXPECT_EQ(reading.page, form) << book.what;
+            EXPECT_EQ(reading.csvDifference, "") << book.what << " in " << form;
+            EXPECT_EQ(reading.cardDifference, "") << book.what << " in " << form;
+        }
+    }
+    // Text in a legacy code page or in UTF-8 is not taken for UTF-16.
+    for (const Language language : {Language::Russian, Language::Greek, Language::Japanese}) {
+        AddressBook book = legacy::book(language, 10);
+        EXPECT_FALSE(platform::utf16Form(legacy::csv(book))) << book.what;
+        book.codePage = "UTF-8";
+        EXPECT_FALSE(platform::utf16Form(legacy::csv(book))) << book.what;
     }
 }

@@ -1,7 +1,10 @@
 #include "tests/support/LegacyAddressBooks.h"
 
+#include <QMutex>
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
+#include <deque>
 
 namespace legacy {
 namespace {
@@ -22,9 +25,43 @@ QList<Row> rowsOf(const Names& n, int count) {
     return rows;
 }
 
+bool encodable(const char* codePage, const QString& text) {
+    QStringEncoder encoder(codePage);
+    const QByteArray bytes = encoder.encode(text); // it encodes only when its result is taken
+    return !bytes.isEmpty() && !encoder.hasError();
+}
+
+// Vietnamese as Windows writes it in Windows-1258: the letters that code page holds (â, ê, ô, ă, ơ, ư,
+// đ), their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
+QString windows1258Form(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (encodable("windows-1258", QString(c))) {
+            out += c;
+            continue;
+        }
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        QString marks = parts.mid(1), base = parts.left(1);
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
+            if (letter.size() == 1 && encodable("windows-1258", letter)) {
+                base = letter;
+                marks.remove(i, 1);
+                break;
+            }
+        }
+        out += base + marks;
+    }
+    return out;
+}
+
 QByteArray encoded(const char* codePage, const QString& text) {
     QStringEncoder encoder(codePage);
-    return encoder.encode(text);
+    const QByteArray bytes =
+        encoder.encode(qstrcmp(codePage, "windows-1258") == 0 ? windows1258Form(text) : text);
+    if (encoder.hasError())
+        qFatal("legacy::encoded: a letter that %s does not hold in %s", codePage, qPrintable(text));
+    return bytes;
 }
 
 QString quoted(const QString& field) {
@@ -34,62 +71,295 @@ QString quoted(const QString& field) {
 
 } // namespace
 
-AddressBook russian(int rows) {
-    static const Names names{
-        {"Наталья", "Иван", "Сергей", "Ольга", "Алексей", "Екатерина", "Дмитрий", "Татьяна", "Михаил",
-         "Анна"},
-        {"Попова", "Иванов", "Смирнов", "Кузнецова", "Соколов", "Лебедева", "Козлов", "Новикова", "Морозов",
-         "Волкова"},
-        {"ИП Иванов", "ООО Ромашка", "Газпромбанк", "Северсталь", "ЗАО Вектор", "Торговый дом Восток",
-         "Сбербанк", "Ростелеком", "Аэрофлот", "Уралхим"},
-        {"Москва", "Санкт-Петербург", "Новосибирск", "Екатеринбург", "Казань", "Нижний Новгород", "Самара",
-         "Омск", "Ростов-на-Дону", "Уфа"},
+namespace {
+
+struct Kind {
+    Language language;
+    const char* name;
+    const char* locale; // of its users
+    const char* codePage;
+    const char* header;
+    Names names;
+};
+
+const QList<Kind>& kinds() {
+    static const QList<Kind> all{
+        {Language::Western,
+         "Western",
+         "en_US.UTF-8",
+         "windows-1252",
+         "First Name,Last Name,Company,Business City",
+         {{"Jürgen", "François", "José", "Agnès", "Björn", "Zoë", "Hélène", "Søren", "Inés", "Günter"},
+          {"Müller", "Lefèvre", "Núñez", "Peña", "Ångström", "Brown", "Dubois", "Jørgensen", "García",
+           "Schäfer"},
+          {"Café Central", "Crème brûlée & Señor", "Señor Foods", "Bäckerei Weiß", "Société Générale",
+           "Øresund AB", "Müller & Söhne", "Compañía Nacional", "Château Margaux", "Zürich Versicherung"},
+          {"München", "Köln", "Düsseldorf", "Besançon", "Orléans", "Málaga", "Córdoba", "Zürich", "Malmö",
+           "København"}}},
+        {Language::French,
+         "French",
+         "fr_FR.UTF-8",
+         "windows-1252",
+         "Prénom,Nom,Société,Ville",
+         {{"François", "Hélène", "Jérôme", "Françoise", "Benoît", "Amélie", "Grégoire", "Célestine", "Anaïs",
+           "Noël"},
+          {"Lefèvre", "Bézier", "Lemaître", "Chrétien", "Mercier", "Dupré", "Gérard", "Rivière", "Bénard",
+           "Fournier"},
+          {"Société Générale", "Crédit Agricole", "Électricité de France", "Bouygues Télécom",
+           "Galeries Lafayette", "Pâtisserie Ladurée", "Crème de la Crème", "Ciments Français",
+           "Fromagerie Besançon", "Hôtel du Château"},
+          {"Besançon", "Orléans", "Nîmes", "Béziers", "Saint-Étienne", "Angoulême", "Châlons-en-Champagne",
+           "Mâcon", "Compiègne", "Fréjus"}}},
+        {Language::Polish,
+         "Polish",
+         "pl_PL.UTF-8",
+         "windows-1250",
+         "Imię,Nazwisko,Firma,Miasto",
+         {{"Małgorzata", "Paweł", "Agnieszka", "Krzysztof", "Katarzyna", "Tomasz", "Barbara", "Łukasz",
+           "Joanna", "Grzegorz"},
+          {"Wiśniewska", "Kowalski", "Wójcik", "Kamiński", "Lewandowska", "Zieliński", "Szymańska", "Woźniak",
+           "Dąbrowska", "Kozłowski"},
+          {"Spółka Budowlana", "Bank Śląski", "Orlen", "Żabka", "Poczta Polska",
+           "Łódzkie Zakłady Włókiennicze", "PKO Bank Polski", "Mleczarnia Mlekpol", "Fabryka Mebli",
+           "Wydawnictwo Znak"},
+          {"Łódź", "Kraków", "Warszawa", "Wrocław", "Poznań", "Gdańsk", "Szczecin", "Bydgoszcz", "Lublin",
+           "Białystok"}}},
+        {Language::Czech,
+         "Czech",
+         "cs_CZ.UTF-8",
+         "windows-1250",
+         "Jméno,Příjmení,Firma,Město",
+         {{"Antonín", "Jiří", "Petr", "Jana", "Tomáš", "Eva", "Lukáš", "Věra", "Zdeněk", "Marie"},
+          {"Dvořák", "Novák", "Svoboda", "Černá", "Procházka", "Kučerová", "Veselý", "Horáková", "Němec",
+           "Růžička"},
+          {"Škoda Auto", "Česká spořitelna", "Plzeňský Prazdroj", "Třinecké železárny", "Kofola",
+           "Budějovický Budvar", "Moravia Steel", "Čedok", "Tatra", "Sklárny Moser"},
+          {"Praha", "Brno", "Ostrava", "Plzeň", "Liberec", "Olomouc", "České Budějovice", "Hradec Králové",
+           "Ústí nad Labem", "Pardubice"}}},
+        {Language::Hungarian,
+         "Hungarian",
+         "hu_HU.UTF-8",
+         "windows-1250",
+         "Utónév,Vezetéknév,Cég,Város",
+         {{"László", "István", "Zsófia", "Gábor", "Erzsébet", "Péter", "Katalin", "Sándor", "Ildikó",
+           "Ferenc"},
+          {"Kovács", "Nagy", "Tóth", "Szabó", "Horváth", "Varga", "Kiss", "Molnár", "Németh", "Szőke"},
+          {"Rába Járműipari", "Mol Nyrt", "Richter Gedeon", "Magyar Telekom", "Zwack Unicum",
+           "Herendi Porcelánmanufaktúra", "Győri Keksz", "Pick Szeged", "Tokaji Borászat", "Szerencsejáték"},
+          {"Győr", "Budapest", "Debrecen", "Szeged", "Miskolc", "Pécs", "Nyíregyháza", "Kecskemét",
+           "Székesfehérvár", "Szombathely"}}},
+        {Language::Turkish,
+         "Turkish",
+         "tr_TR.UTF-8",
+         "windows-1254",
+         "Ad,Soyad,Şirket,Şehir",
+         {{"Ayşe", "Mehmet", "Mustafa", "Fatma", "Ahmet", "Emine", "Ali", "Hatice", "Hüseyin", "Zeynep"},
+          {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın", "Özdemir"},
+          {"Türk Telekom", "Koç Holding", "Arçelik", "Şişecam", "Türk Hava Yolları", "Ülker", "Doğan Holding",
+           "Eczacıbaşı", "Sabancı Holding", "Garanti Bankası"},
+          {"İstanbul", "Ankara", "İzmir", "Bursa", "Antalya", "Eskişehir", "Gaziantep", "Konya", "Diyarbakır",
+           "Şanlıurfa"}}},
+        {Language::Russian,
+         "Russian",
+         "ru_RU.UTF-8",
+         "windows-1251",
+         "Имя,Фамилия,Организация,Город",
+         {{"Наталья", "Иван", "Сергей", "Ольга", "Алексей", "Екатерина", "Дмитрий", "Татьяна", "Михаил",
+           "Анна"},
+          {"Попова", "Иванов", "Смирнов", "Кузнецова", "Соколов", "Лебедева", "Козлов", "Новикова", "Морозов",
+           "Волкова"},
+          {"ИП Иванов", "ООО Ромашка", "Газпромбанк", "Северсталь", "ЗАО Вектор", "Торговый дом Восток",
+           "Сбербанк", "Ростелеком", "Аэрофлот", "Уралхим"},
+          {"Москва", "Санкт-Петербург", "Новосибирск", "Екатеринбург", "Казань", "Нижний Новгород", "Самара",
+           "Омск", "Ростов-на-Дону", "Уфа"}}},
+        {Language::Ukrainian,
+         "Ukrainian",
+         "uk_UA.UTF-8",
+         "windows-1251",
+         "Ім'я,Прізвище,Організація,Місто",
+         {{"Олександр", "Олена", "Андрій", "Наталія", "Сергій", "Юлія", "Дмитро", "Ірина", "Тарас", "Оксана"},
+          {"Шевченко", "Коваленко", "Бондаренко", "Ткаченко", "Кравченко", "Олійник", "Мельник", "Шевчук",
+           "Поліщук", "Бойко"},
+          {"Укрзалізниця", "Нафтогаз України", "Київстар", "Рошен", "ПриватБанк", "Оболонь", "Укрпошта",
+           "Антонов", "Епіцентр", "Ґалицька Броварня"},
+          {"Київ", "Харків", "Одеса", "Дніпро", "Львів", "Запоріжжя", "Вінниця", "Полтава", "Чернігів",
+           "Житомир"}}},
+        {Language::Bulgarian,
+         "Bulgarian",
+         "bg_BG.UTF-8",
+         "windows-1251",
+         "Име,Фамилия,Фирма,Град",
+         {{"Георги", "Мария", "Иван", "Елена", "Димитър", "Цветелина", "Николай", "Йорданка", "Стоян",
+           "Радка"},
+          {"Петров", "Иванова", "Георгиев", "Димитрова", "Николов", "Стоянова", "Христов", "Тодорова",
+           "Ангелов", "Костадинова"},
+          {"Булгартабак", "Софарма", "Химко", "Нефтохим Бургас", "Първа инвестиционна банка",
+           "Българска телекомуникационна компания", "Арсенал", "Загорка", "Девин", "Пирин Текс"},
+          {"София", "Пловдив", "Варна", "Бургас", "Русе", "Стара Загора", "Плевен", "Сливен", "Добрич",
+           "Шумен"}}},
+        {Language::Greek,
+         "Greek",
+         "el_GR.UTF-8",
+         "windows-1253",
+         "Όνομα,Επώνυμο,Εταιρεία,Πόλη",
+         {{"Γιώργος", "Μαρία", "Νίκος", "Ελένη", "Κώστας", "Άννα", "Δημήτρης", "Σοφία", "Γιάννης",
+           "Κατερίνα"},
+          {"Παπαδόπουλος", "Παπαδοπούλου", "Οικονόμου", "Γεωργίου", "Νικολάου", "Αθανασίου", "Βασιλείου",
+           "Δημητρίου", "Ιωάννου", "Καραγιάννη"},
+          {"Τράπεζα Πειραιώς", "Δέλτα Τρόφιμα", "Αλουμίνιο Ελλάδος", "Ελληνικά Πετρέλαια", "Μυτιληναίος",
+           "Άβαξ", "Κωτσόβολος", "Πλαίσιο", "Ελληνικά Ταχυδρομεία", "Αθηναϊκή Ζυθοποιία"},
+          {"Αθήνα", "Θεσσαλονίκη", "Πάτρα", "Ηράκλειο", "Λάρισα", "Βόλος", "Ιωάννινα", "Χανιά", "Ρόδος",
+           "Καλαμάτα"}}},
+        {Language::Hebrew,
+         "Hebrew",
+         "he_IL.UTF-8",
+         "windows-1255",
+         "שם פרטי,שם משפחה,חברה,עיר",
+         {{"דוד", "שרה", "משה", "רחל", "יוסף", "מרים", "אברהם", "לאה", "יעקב", "אסתר"},
+          {"כהן", "לוי", "מזרחי", "פרץ", "ביטון", "דהן", "אגמון", "פרידמן", "אזולאי", "מלכה"},
+          {"בנק לאומי", "טבע", "אלביט מערכות", "שטראוס", "אל על", "בזק", "תנובה", "כיל", "אוסם", "עלית"},
+          {"ירושלים", "תל אביב", "חיפה", "באר שבע", "אשדוד", "נתניה", "ראשון לציון", "פתח תקווה", "חולון",
+           "אילת"}}},
+        {Language::Lithuanian,
+         "Lithuanian",
+         "lt_LT.UTF-8",
+         "windows-1257",
+         "Vardas,Pavardė,Įmonė,Miestas",
+         {{"Rūta", "Jonas", "Ona", "Petras", "Marytė", "Antanas", "Janina", "Juozas", "Aldona", "Vytautas"},
+          {"Žukauskaitė", "Kazlauskas", "Jankauskienė", "Petrauskas", "Stankevičienė", "Vasiliauskas",
+           "Butkus", "Paulauskienė", "Urbonas", "Kavaliauskaitė"},
+          {"Švyturys", "Lietuvos Geležinkeliai", "Žalgirio Bankas", "Achemos Grupė", "Maxima", "Ignitis",
+           "Rokiškio Sūris", "Teo LT", "Vilniaus Duona", "Utenos Trikotažas"},
+          {"Šiauliai", "Vilnius", "Kaunas", "Klaipėda", "Panevėžys", "Alytus", "Marijampolė", "Mažeikiai",
+           "Jonava", "Utena"}}},
+        {Language::Latvian,
+         "Latvian",
+         "lv_LV.UTF-8",
+         "windows-1257",
+         "Vārds,Uzvārds,Uzņēmums,Pilsēta",
+         {{"Jānis", "Anna", "Andris", "Līga", "Pēteris", "Inese", "Mārtiņš", "Ilze", "Kārlis", "Dace"},
+          {"Bērziņš", "Kalniņa", "Ozols", "Liepiņa", "Krūmiņš", "Vītola", "Zariņš", "Kļaviņa", "Pētersons",
+           "Siliņa"},
+          {"Latvijas Gāze", "Laima", "Rīgas Piena Kombināts", "Latvenergo", "Aldaris", "Grindeks",
+           "Valmieras Stikla Šķiedra", "Air Baltic", "Latvijas Finieris", "Olainfarm"},
+          {"Rīga", "Daugavpils", "Liepāja", "Jelgava", "Jūrmala", "Ventspils", "Rēzekne", "Valmiera",
+           "Jēkabpils", "Ogre"}}},
+        {Language::Vietnamese,
+         "Vietnamese",
+         "vi_VN.UTF-8",
+         "windows-1258",
+         "Tên,Họ,Công ty,Thành phố",
+         {{"Dũng", "Anh", "Bình", "Cường", "Hương", "Lan", "Minh", "Phương", "Thảo", "Tuấn"},
+          {"Nguyễn", "Trần", "Lê", "Phạm", "Hoàng", "Huỳnh", "Phan", "Vũ", "Võ", "Đặng"},
+          {"Tập đoàn Viettel", "Công ty Vinamilk", "Ngân hàng Vietcombank", "Công ty Cổ phần FPT",
+           "Tổng công ty Điện lực", "Hãng hàng không Quốc gia", "Công ty Masan", "Tập đoàn Hòa Phát",
+           "Công ty Bia Sài Gòn", "Tập đoàn Vingroup"},
+          {"Hà Nội", "Thành phố Hồ Chí Minh", "Đà Nẵng", "Hải Phòng", "Cần Thơ", "Huế", "Nha Trang",
+           "Vũng Tàu", "Biên Hòa", "Quy Nhơn"}}},
+        {Language::ChineseSimplified,
+         "Chinese (simplified)",
+         "zh_CN.UTF-8",
+         "GBK",
+         "名,姓,公司,城市",
+         {{"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋"},
+          {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周"},
+          {"中国银行", "华为技术有限公司", "阿里巴巴集团", "腾讯科技", "中国移动", "联想集团", "海尔集团",
+           "百度在线", "小米科技", "京东商城"},
+          {"北京", "上海", "广州", "深圳", "天津", "重庆", "成都", "武汉", "南京", "杭州"}}},
+        {Language::ChineseTraditional,
+         "Chinese (traditional)",
+         "zh_TW.UTF-8",
+         "Big5",
+         "名字,姓氏,公司,城市",
+         {{"志明", "淑芬", "建宏", "美玲", "俊傑", "雅婷", "家豪", "怡君", "宗翰", "佩珊"},
+          {"陳", "林", "黃", "張", "李", "王", "吳", "劉", "蔡", "楊"},
+          {"台灣積體電路製造", "鴻海精密工業", "中華電信", "台塑企業", "長榮航空", "統一企業", "國泰金控",
+           "宏碁股份有限公司", "華碩電腦", "富邦金控"},
+          {"臺北", "新北", "桃園", "臺中", "臺南", "高雄", "基隆", "新竹", "嘉義", "花蓮"}}},
+        {Language::Korean,
+         "Korean",
+         "ko_KR.UTF-8",
+         "EUC-KR",
+         "이름,성,회사,도시",
+         {{"민준", "서연", "지훈", "지우", "현우", "서현", "도윤", "하은", "건우", "수빈"},
+          {"김", "이", "박", "최", "정", "강", "조", "윤", "장", "임"},
+          {"삼성전자", "현대자동차", "엘지전자", "에스케이하이닉스", "포스코", "기아", "롯데쇼핑",
+           "한국전력공사", "네이버", "카카오"},
+          {"서울", "부산", "인천", "대구", "대전", "광주", "울산", "수원", "창원", "제주"}}},
+        {Language::Japanese,
+         "Japanese",
+         "ja_JP.UTF-8",
+         "Shift_JIS",
+         "名,姓,会社,市区町村",
+         {{"太郎", "花子", "翔太", "陽子", "健一", "美咲", "大輔", "由美", "拓也", "恵子"},
+          {"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤"},
+          {"トヨタ自動車株式会社", "ソニーグループ", "日立製作所", "任天堂", "本田技研工業", "パナソニック",
+           "三菱商事", "キヤノン株式会社", "ソフトバンク", "東京電力"},
+          {"東京", "大阪", "横浜", "名古屋", "札幌", "福岡", "神戸", "京都", "川崎", "仙台"}}},
     };
-    return {rows == 10 ? "Russian, 10 rows" : "Russian, 100 rows", "windows-1251",
-            QStringLiteral("Имя,Фамилия,Организация,Город"), rowsOf(names, rows)};
+    return all;
+}
+
+// The description of a book, kept for the life of the tests, which hold it as a C string.
+const char* described(const QString& text) {
+    static std::deque<QByteArray> kept;
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    kept.push_back(text.toUtf8());
+    return kept.back().constData();
+}
+
+const Kind& kindOf(Language language) {
+    const Language own = language == Language::RussianKoi8 ? Language::Russian : language;
+    const auto kind =
+        std::find_if(kinds().begin(), kinds().end(), [own](const Kind& k) { return k.language == own; });
+    if (kind == kinds().end()) qFatal("legacy: a language without names");
+    return *kind;
+}
+
+} // namespace
+
+const char* languageName(Language language) {
+    return language == Language::RussianKoi8 ? "Russian (KOI8-R)" : kindOf(language).name;
+}
+
+QByteArray ownLocale(Language language) {
+    return kindOf(language).locale;
+}
+
+QList<Language> allLanguages() {
+    QList<Language> out;
+    for (const Kind& k : kinds()) {
+        out << k.language;
+        if (k.language == Language::Russian) out << Language::RussianKoi8;
+    }
+    return out;
+}
+
+AddressBook book(Language language, int rows) {
+    const Kind& kind = kindOf(language);
+    const QString what = QStringLiteral("%1, %2 %3")
+                             .arg(QString::fromUtf8(languageName(language)))
+                             .arg(rows)
+                             .arg(rows == 1 ? "row" : "rows");
+    return {described(what), language == Language::RussianKoi8 ? "KOI8-R" : kind.codePage,
+            rows == 1 ? QString() : QString::fromUtf8(kind.header), rowsOf(kind.names, rows)};
+}
+
+AddressBook russian(int rows) {
+    return book(Language::Russian, rows);
 }
 
 AddressBook greek30() {
-    static const Names names{
-        {"Γιώργος", "Μαρία", "Νίκος", "Ελένη", "Κώστας", "Άννα", "Δημήτρης", "Σοφία", "Γιάννης", "Κατερίνα"},
-        {"Παπαδόπουλος", "Παπαδοπούλου", "Οικονόμου", "Γεωργίου", "Νικολάου", "Αθανασίου", "Βασιλείου",
-         "Δημητρίου", "Ιωάννου", "Καραγιάννη"},
-        {"Τράπεζα Πειραιώς", "Δέλτα Τρόφιμα", "Αλουμίνιο Ελλάδος", "Ελληνικά Πετρέλαια", "Μυτιληναίος",
-         "Άβαξ", "Κωτσόβολος", "Πλαίσιο", "Ελληνικά Ταχυδρομεία", "Αθηναϊκή Ζυθοποιία"},
-        {"Αθήνα", "Θεσσαλονίκη", "Πάτρα", "Ηράκλειο", "Λάρισα", "Βόλος", "Ιωάννινα", "Χανιά", "Ρόδος",
-         "Καλαμάτα"},
-    };
-    return {"Greek, 30 rows", "windows-1253", QStringLiteral("Όνομα,Επώνυμο,Εταιρεία,Πόλη"),
-            rowsOf(names, 30)};
+    return book(Language::Greek, 30);
 }
 
 AddressBook polish30() {
-    static const Names names{
-        {"Małgorzata", "Paweł", "Agnieszka", "Krzysztof", "Katarzyna", "Tomasz", "Barbara", "Łukasz",
-         "Joanna", "Grzegorz"},
-        {"Wiśniewska", "Kowalski", "Wójcik", "Kamiński", "Lewandowska", "Zieliński", "Szymańska", "Woźniak",
-         "Dąbrowska", "Kozłowski"},
-        {"Bank Śląski", "Spółka Budowlana", "Orlen", "Żabka", "Poczta Polska", "Łódzkie Zakłady Włókiennicze",
-         "PKO Bank Polski", "Mleczarnia Mlekpol", "Fabryka Mebli", "Wydawnictwo Znak"},
-        {"Warszawa", "Kraków", "Łódź", "Wrocław", "Poznań", "Gdańsk", "Szczecin", "Bydgoszcz", "Lublin",
-         "Białystok"},
-    };
-    return {"Polish, 30 rows", "windows-1250", QStringLiteral("Imię,Nazwisko,Firma,Miasto"),
-            rowsOf(names, 30)};
+    return book(Language::Polish, 30);
 }
 
 AddressBook western30() {
-    static const Names names{
-        {"Jürgen", "François", "José", "Agnès", "Björn", "Zoë", "Hélène", "Søren", "Inés", "Günter"},
-        {"Müller", "Lefèvre", "Núñez", "Peña", "Ångström", "Brown", "Dubois", "Jørgensen", "García",
-         "Schäfer"},
-        {"Café Central", "Crème brûlée & Señor", "Señor Foods", "Bäckerei Weiß", "Société Générale",
-         "Øresund AB", "Müller & Söhne", "Compañía Nacional", "Château Margaux", "Zürich Versicherung"},
-        {"München", "Köln", "Düsseldorf", "Besançon", "Orléans", "Málaga", "Córdoba", "Zürich", "Malmö",
-         "København"},
-    };
-    return {"Western, 30 rows", "windows-1252", QStringLiteral("First Name,Last Name,Company,Business City"),
-            rowsOf(names, 30)};
+    return book(Language::Western, 30);
 }
 
 AddressBook oneRow(const char* what, const char* codePage, Row row) {

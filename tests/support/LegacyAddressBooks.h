@@ -31,6 +31,36 @@ AddressBook polish30();
 AddressBook western30();
 // One row each, in the code page named.
 AddressBook oneRow(const char* what, const char* codePage, Row row);
+
+// The address books of many languages, each in the legacy code page its users' mail programs write:
+// names, companies and cities of the language, with a header line in it.
+enum class Language {
+    Western,            // German, French, Spanish and Nordic names; Windows-1252
+    French,             // Windows-1252
+    Polish,             // Windows-1250
+    Czech,              // Windows-1250; its first row is "Antonín, Dvořák, Škoda Auto, Praha"
+    Hungarian,          // Windows-1250; its first row's city is "Győr"
+    Turkish,            // Windows-1254
+    Russian,            // Windows-1251
+    RussianKoi8,        // the same names in KOI8-R
+    Ukrainian,          // Windows-1251
+    Bulgarian,          // Windows-1251
+    Greek,              // Windows-1253
+    Hebrew,             // Windows-1255
+    Lithuanian,         // Windows-1257
+    Latvian,            // Windows-1257
+    Vietnamese,         // Windows-1258, its tones written as combining marks as Windows writes them
+    ChineseSimplified,  // GBK
+    ChineseTraditional, // Big5
+    Korean,             // EUC-KR
+    Japanese,           // Shift_JIS
+};
+const char* languageName(Language language);
+// The locale of its users ("cs_CZ.UTF-8").
+QByteArray ownLocale(Language language);
+QList<Language> allLanguages();
+// A book of the language: one row without a header line, or several with one.
+AddressBook book(Language language, int rows);
 // The one-row Western files that draw Latin guesses of other code pages from a detector.
 QList<AddressBook> westernOneRows();
 

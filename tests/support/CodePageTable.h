@@ -1,0 +1,36 @@
+#pragma once
+
+#include "tests/support/LegacyAddressBooks.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The address books of many languages under the locales of their own users and of others, as the
+// comma-separated reader and the PIM folder's contacts read them: the table the code-page test holds
+// and the code-page benchmark prints.
+namespace legacy {
+
+// "pl_PL.UTF-8" for "pl": the locale of a user of the language, by the name the program reads.
+QByteArray localeOf(const char* language);
+
+struct Case {
+    Case(AddressBook book, QByteArray lang, QByteArray lcCtype = {}, QByteArray lcAll = {});
+    AddressBook book;
+    QByteArray lang, lcCtype, lcAll; // as LocaleScope sets them
+};
+
+// The books and locales under which each must be read with its own letters.
+QList<Case> codePageCases();
+
+struct Reading {
+    QByteArray page;        // the code page the comma-separated form was read in
+    QString csvDifference;  // the first row read otherwise than written, as "row N: read | written"
+    QString cardDifference; // the same for the vCards; both empty when the book was read right
+    bool right() const { return csvDifference.isEmpty() && cardDifference.isEmpty(); }
+};
+// The book read as a comma-separated file and as vCards under the locale of the case.
+Reading read(const Case& c);
+
+} // namespace legacy
