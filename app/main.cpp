@@ -3,6 +3,7 @@
 #include "data/MessagePresenter.h"
 #include "data/globalZQ.h"
 #include "platform/Environment.h"
+#include "platform/ProgramLocale.h"
 #include "shell/FontStandIns.h"
 #include "shell/MessageBoxPresenter.h"
 #include "shell/frmData.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarqen"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    platform::ProgramLocale::install();
     FontStandIns::install();
 
     // The desktop's services, chosen here once for the whole run.

@@ -199,7 +199,12 @@ void frmReminder::scan() {
         if (complete == QLatin1String("Complete") || complete == QLatin1String("OkEvent")) continue;
         addLine(*rows, due, hoursLeft, reminder);
     }
+    fitScheduleTimes();
     if (lvwRemind->topLevelItemCount() == 0) hide();
+}
+
+void frmReminder::fitScheduleTimes() {
+    lvwRemind->resizeColumnToContents(kScheduleTimeColumn);
 }
 
 void frmReminder::addLine(const Recordset& row, const QDateTime& due, qint64 hoursLeft, int reminder) {
@@ -216,7 +221,7 @@ void frmReminder::addLine(const Recordset& row, const QDateTime& due, qint64 hou
     line->setIcon(0, Pictures::icon(icon));
     line->setData(0, Qt::UserRole + 1, icon);
     line->setText(1, row.nzText(QStringLiteral("Description")));
-    line->setText(2, DateText::generalDate(due));
+    line->setText(kScheduleTimeColumn, DateText::generalDate(due));
     line->setText(3, db.getContactByKey(row.nzInt(QStringLiteral("ContactKey")), 1));
     line->setText(4, db.getPositionNameByKey(row.nzInt(QStringLiteral("PositionKey")), 1));
     line->setText(5, db.getCompanyNameByKey(row.nzInt(QStringLiteral("CompanyKey")), 1));
@@ -312,6 +317,7 @@ void frmReminder::selectLine(QTreeWidgetItem* selected) {
         }
     }
     m_reminderKey = selected->data(0, Qt::UserRole).toString().mid(1).toInt();
+    fitScheduleTimes(); // bold text is wider
 }
 
 void frmReminder::lvwRemind_DblClick(QTreeWidgetItem* line) {

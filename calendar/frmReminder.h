@@ -50,12 +50,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kScheduleTimeColumn = 2;
     void Form_Initialize();
     void Form_Load();
     void Form_Activate();
     void Form_Unload();
     void scan();
     void addLine(const class Recordset& row, const QDateTime& due, qint64 hoursLeft, int reminder);
+    // Widens (or narrows) the "Schedule Time" column to its longest time, so that each shows whole.
+    void fitScheduleTimes();
     void postpone();
     void cmdOK_Click();
     void cmdDismiss_Click();

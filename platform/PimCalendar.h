@@ -45,7 +45,8 @@ public:
     // The appointments of the file that start in the month (1-12) of the year. A repeating event gives
     // each of its occurrences in the month (RRULE, RDATE, less EXDATE), each as long as its first; an
     // override of one occurrence (RECURRENCE-ID) stands in its place as an appointment of its own, on
-    // its own start.
+    // its own start, unless it is cancelled (STATUS:CANCELLED): then it only removes its occurrence, as
+    // an EXDATE does. A single appointment marked cancelled is read as any other.
     static Month readMonth(const QByteArray& bytes, int month, int year);
 
     // ---- Writing ----------------------------------------------------------------------------------

@@ -315,7 +315,8 @@ struct Excluded {
 
 // A repeating appointment and its occurrences in one month: the first (DTSTART), those of its rules
 // (RRULE) and dates (RDATE), less those its EXDATEs remove and those that another VEVENT of the same UID
-// stands for with a RECURRENCE-ID (an occurrence moved or changed, read as an appointment of its own).
+// stands for with a RECURRENCE-ID (an occurrence moved or changed, read as an appointment of its own, or
+// cancelled, read as nothing).
 class Series {
 public:
     // The occurrences that VEVENTs with a RECURRENCE-ID stand for, by UID.
@@ -347,6 +348,14 @@ public:
     struct Budget {
         qint64 steps = 2000000;
     };
+
+    // A VEVENT that stands for an occurrence the organiser cancelled (Google, Exchange and phone
+    // calendars write one with STATUS:CANCELLED rather than an EXDATE): it only takes its occurrence out
+    // of the series and is no appointment itself, whatever start it gives.
+    static bool cancelsOccurrence(icalcomponent* e) {
+        return icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY) &&
+               icalcomponent_get_status(e) == ICAL_STATUS_CANCELLED;
+    }
 
     // A VEVENT with a rule or dates of its own repeats; one that stands for an occurrence does not.
     static bool repeats(icalcomponent* e) {
@@ -506,6 +515,10 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
     for (icalcomponent* e = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
         ++out.eventCount;
+        if (Series::cancelsOccurrence(e)) {
+            overrides.add(reader, e);
+            continue;
+        }
         icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
         const std::optional<Reader::Moment> start = dtstart ? reader.moment(dtstart) : std::nullopt;
         if (!start) {

@@ -586,3 +586,35 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     EXPECT_TRUE(w->cmdImportFromOutlook->isEnabled());
     EXPECT_FALSE(w->pbarCalImport->isVisible());
 }
+
+// A weekly meeting as Google Calendar exports it after the organiser cancelled the occurrence of 25 March
+// and moved the one of 18 March to the Friday: the cancelled one is not imported as a meeting.
+TEST_F(ExchangeTest, ACancelledOccurrenceOfASeriesIsNotImported) {
+    writeBytes(calendarFile,
+               "BEGIN:VCALENDAR\r\nPRODID:-//Google Inc//Google Calendar 70.9054//EN\r\nVERSION:2.0\r\n"
+               "CALSCALE:GREGORIAN\r\nX-WR-TIMEZONE:America/New_York\r\n"
+               "BEGIN:VEVENT\r\nDTSTART;TZID=America/New_York:20040304T110000\r\n"
+               "DTEND;TZID=America/New_York:20040304T113000\r\nRRULE:FREQ=WEEKLY;BYDAY=TH\r\n"
+               "DTSTAMP:20040301T120000Z\r\nUID:3u8f0c1q@google.com\r\nSTATUS:CONFIRMED\r\n"
+               "SUMMARY:Recruiter check-in\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nDTSTART;TZID=America/New_York:20040325T110000\r\n"
+               "DTEND;TZID=America/New_York:20040325T113000\r\nDTSTAMP:20040301T120000Z\r\n"
+               "UID:3u8f0c1q@google.com\r\nRECURRENCE-ID;TZID=America/New_York:20040325T110000\r\n"
+               "STATUS:CANCELLED\r\nSUMMARY:Recruiter check-in\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nDTSTART;TZID=America/New_York:20040319T140000\r\n"
+               "DTEND;TZID=America/New_York:20040319T143000\r\nDTSTAMP:20040301T120000Z\r\n"
+               "UID:3u8f0c1q@google.com\r\nRECURRENCE-ID;TZID=America/New_York:20040318T110000\r\n"
+               "STATUS:CONFIRMED\r\nSUMMARY:Recruiter check-in\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n");
+    auto w = open();
+    Messages m;
+    importMonth(*w);
+    EXPECT_EQ(m.shown, QStringList{notice("Import complete.")});
+    EXPECT_EQ(allEvents(db).split(QStringLiteral(" + ")),
+              (QStringList{
+                  "Recruiter check-in|3/4/2004|11:00|0.5|AM|0|0||0|0|0||Event|",
+                  "Recruiter check-in|3/11/2004|11:00|0.5|AM|0|0||0|0|0||Event|",
+                  "Recruiter check-in|3/19/2004|2:00|0.5|PM|0|0||0|0|0||Event|",
+              }));
+    EXPECT_EQ(w->monthEventCount, 3);
+}

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -81,6 +82,37 @@ TEST_F(ReminderWindowTest, ARescanDropsTheSelectionSoDismissDeletesNothingUnseen
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_EQ(w.lvwRemind->topLevelItemCount(), 1);
     main.close();
+}
+
+// The time of each line is shown whole, also on the line the user clicked, which turns bold.
+TEST_F(ReminderWindowTest, TheScheduleTimeIsShownWhole) {
+    storeEvent(db, {.name = "Interview", .date = "12/15/2003", .time = "11:00"});
+    storeEvent(db, {.name = "Lunch", .date = "12/31/2003", .time = "12:00", .ampm = "PM"});
+    frmReminder w(nullptr);
+    w.checkEvents();
+    ASSERT_EQ(w.lvwRemind->topLevelItemCount(), 2);
+    ASSERT_EQ(lineNamed(w, "Interview")->text(2), QLatin1String("12/15/2003 11:00:00 AM"));
+    // The width each line's time needs in its own font, margins and all, against the column's.
+    const auto cut = [&w] {
+        QStringList out;
+        QStyleOptionViewItem option;
+        option.initFrom(w.lvwRemind);
+        option.widget = w.lvwRemind;
+        for (int row = 0; row < w.lvwRemind->topLevelItemCount(); ++row) {
+            const QModelIndex time = w.lvwRemind->model()->index(row, 2);
+            const int needed = w.lvwRemind->itemDelegate()->sizeHint(option, time).width();
+            if (needed > w.lvwRemind->columnWidth(2))
+                out << QStringLiteral("%1 needs %2 of %3")
+                           .arg(time.data().toString())
+                           .arg(needed)
+                           .arg(w.lvwRemind->columnWidth(2));
+        }
+        return out;
+    };
+    EXPECT_EQ(cut(), QStringList());
+    clickLine(w, QStringLiteral("Interview"));
+    ASSERT_TRUE(lineNamed(w, "Interview")->font(2).bold());
+    EXPECT_EQ(cut(), QStringList());
 }
 
 TEST_F(ReminderWindowTest, OkWithoutASelectionPostponesAndWritesNothing) {

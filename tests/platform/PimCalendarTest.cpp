@@ -171,6 +171,53 @@ TEST(PimCalendarRead, RepeatingAppointmentsGiveEachOccurrenceOfTheMonth) {
     EXPECT_EQ(places, (QList<int>{2, 3, 3, 3, 3, 3, 3, 4, 4, 5, 5, 5}));
 }
 
+// Google Calendar, Exchange and phone calendars write an occurrence the organiser cancelled as a VEVENT
+// of the series' UID with a RECURRENCE-ID and STATUS:CANCELLED. It removes its occurrence as an EXDATE
+// does and is no appointment itself, wherever its own start lies; a moved occurrence and an EXDATE work
+// as before, and a single appointment marked cancelled stays, as the other program shows it too.
+TEST(PimCalendarRead, ACancelledOccurrenceIsLeftOutLikeAnExdate) {
+    const NewYorkTime zone;
+    const QByteArray series =
+        "UID:7kq2@google.com\r\nSUMMARY:Recruiter check-in\r\n"
+        "DTSTART;TZID=America/New_York:20260304T110000\r\nDTEND;TZID=America/New_York:20260304T113000\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=WE\r\nEXDATE;TZID=America/New_York:20260311T110000\r\n";
+    const auto override = [](const QByteArray& day, const QByteArray& lines) {
+        return event("UID:7kq2@google.com\r\nSUMMARY:Recruiter check-in\r\n"
+                     "RECURRENCE-ID;TZID=America/New_York:202603" +
+                     day + "T110000\r\n" + lines);
+    };
+    const QByteArray file = calendar(
+        event(series) +
+        // Cancelled, as Google writes it: its own start is the occurrence's.
+        override("25", "STATUS:CANCELLED\r\nDTSTART;TZID=America/New_York:20260325T110000\r\n"
+                       "DTEND;TZID=America/New_York:20260325T113000\r\n") +
+        // One without a start of its own, and one cancelled after it had been moved into March.
+        override("18", "STATUS:CANCELLED\r\n") +
+        event("UID:7kq2@google.com\r\nSUMMARY:Recruiter check-in\r\nSTATUS:CANCELLED\r\n"
+              "RECURRENCE-ID;TZID=America/New_York:20260408T110000\r\nDTSTART:20260319T150000Z\r\n") +
+        // Moved to Friday at 2 PM, confirmed.
+        event("UID:7kq2@google.com\r\nRECURRENCE-ID;TZID=America/New_York:20260401T110000\r\n"
+              "SUMMARY:Recruiter check-in, moved\r\nSTATUS:CONFIRMED\r\n"
+              "DTSTART;TZID=America/New_York:20260403T140000\r\n"
+              "DTEND;TZID=America/New_York:20260403T143000\r\n") +
+        // A single appointment that is cancelled, without RECURRENCE-ID.
+        event("UID:single\r\nSUMMARY:Job fair\r\nSTATUS:CANCELLED\r\nDTSTART:20260320T090000\r\n"));
+
+    const auto starts = [](const PimCalendar::Month& m) {
+        QStringList out;
+        for (const PimCalendar::Appointment& a : m.appointments)
+            out << a.summary + a.start.toString(QStringLiteral(" d.M-HH:mm"));
+        return out;
+    };
+    const PimCalendar::Month march = PimCalendar::readMonth(file, 3, 2026);
+    EXPECT_EQ(march.eventCount, 6);
+    EXPECT_EQ(march.unreadable, 0);
+    EXPECT_EQ(starts(march), (QStringList{"Recruiter check-in 4.3-11:00", "Job fair 20.3-09:00"}));
+    EXPECT_EQ(starts(PimCalendar::readMonth(file, 4, 2026)),
+              (QStringList{"Recruiter check-in, moved 3.4-14:00", "Recruiter check-in 15.4-11:00",
+                           "Recruiter check-in 22.4-11:00", "Recruiter check-in 29.4-11:00"}));
+}
+
 // The usual rules are worked out by the reader itself, others by the library: both must give the same
 // occurrences. A BYMONTH of every month (or of the first one's month, for a yearly rule) changes no
 // rule's occurrences but leaves it to the library.
