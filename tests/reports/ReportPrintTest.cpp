@@ -6,6 +6,7 @@
 #include "tests/reports/FontSet.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,6 +117,40 @@ TEST(ReportPrint, EveryPageCarriesItsNumberTheVersionAndTheEditedHeader) {
     EXPECT_EQ(pages[24].filter("Contacts:0").size(), 1);
     EXPECT_TRUE(pages[24].join('\n').contains("Company 744"));
     main.close();
+}
+
+// A print that failed leaves nothing behind: the next one goes where Print Setup sent it. On a machine
+// without a print system the printer writes a PDF file that has no name yet, so the first print fails;
+// a file that cannot be written fails as well.
+TEST(ReportPrint, AfterAFailedPrintThePrinterSetUpLastPrints) {
+    const QString printerError =
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.";
+    for (const bool unwritable : {false, true}) {
+        SCOPED_TRACE(unwritable ? "an unwritable file" : "no file name");
+        TestEnvironment env;
+        FakePlatform fake;
+        MessageRecorder messages;
+        dataZQ& db = env.openDatabase();
+        installPictures(env.programFolder());
+        addCompanies(db, 40); // 2 pages
+        frmData main;
+        ASSERT_TRUE(startMainWindow(main));
+        main.printer()->setOutputFormat(QPrinter::PdfFormat);
+        if (unwritable) main.printer()->setOutputFileName(env.root() + "/no such folder/companies.pdf");
+        main.menuEntry("PrintReport")->trigger();
+        frmReport& w = *main.findChild<frmReport*>();
+        ReportWindow::press(w.imgCompany1);
+        ASSERT_EQ(w.lblPages->text(), "Pages: 2");
+        EXPECT_EQ(clickAndAnswer(w.cmdPrint1), printerError);
+
+        const QString pdf = env.file("companies.pdf");
+        answerPrintSetupToFile(pdf);
+        main.menuEntry("Setup")->trigger();
+        EXPECT_EQ(clickAndAnswer(w.cmdPrint1), "");
+        EXPECT_EQ(pageCount(pdf), 2);
+        EXPECT_EQ(main.printer()->outputFileName(), pdf);
+        main.close();
+    }
 }
 
 TEST(ReportPrint, TheOpeningTextPrintsOnePageWithAnEmptyTitleAndNoNumber) {
