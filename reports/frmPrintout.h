@@ -14,9 +14,10 @@ class QTextLayout;
 // One printed page of a report, laid out as a Letter sheet (12240 x 15840 twips): the header line at the
 // top (lblTitle), the page's text below it (rtfprint, long lines wrapped at its width, every line at the
 // pitch of Courier New 8.25 pt whatever monospace font draws it), and at the foot of the sheet the page
-// number (lblPage, empty unless asked for) and the program's version text (Label1). A text longer than
-// the sheet goes on over further sheets, each with the same header and number, so nothing of it is cut
-// off, and no line is split between two sheets.
+// number (lblPage, empty unless asked for) and the program's version text (Label1). A text whose lines
+// do not fit the sheet is drawn smaller, font and pitch together, down to 6 pt; one still too long goes
+// on over further sheets, each with the same header and number, so nothing of it is cut off, and no
+// line is split between two sheets.
 class frmPrintout {
 public:
     // Lays the page out in the pixels of the device it will be drawn on.
@@ -50,6 +51,7 @@ private:
     };
 
     double m_pixelsPerTwip;
+    double m_bodyPoints = 0; // the size the body is drawn at
     QString m_title;
     QString m_pageNumber;
     QFont m_titleFont;

@@ -7,6 +7,7 @@
 #include "reports/ReportWriter.h"
 #include "reports/frmPrintout.h"
 #include "shell/FormBuilder.h"
+#include "shell/FreshPrinter.h"
 #include "shell/HelpContext.h"
 #include "shell/ImageButton.h"
 #include "shell/Twips.h"
@@ -155,15 +156,16 @@ void frmReport::printReport() {
     if (text.isEmpty()) return;
     // Every "|" ends a page; two marks in a row, or a mark at the end, give a page without text.
     const QStringList parts = text.split(QLatin1Char('|'));
+    const std::unique_ptr<QPrinter> printer = freshPrinter(*m_printer);
     QPainter painter;
-    if (!painter.begin(m_printer)) {
+    if (!painter.begin(printer.get())) {
         printerError();
         return;
     }
-    const QRectF page = m_printer->pageLayout().paintRectPixels(m_printer->resolution());
+    const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
     bool firstSheet = true;
     for (qsizetype n = 0; n < parts.size(); ++n) {
-        const frmPrintout sheets(m_printer, txtHeader->text(),
+        const frmPrintout sheets(printer.get(), txtHeader->text(),
                                  chkPage->isChecked() ? QString::number(n + 1) : QString(),
                                  QStringLiteral("\r\n\r\n\r\n") + parts[n]);
         // The Letter sheet as it is on Letter paper; made smaller only where the printer's page is not
@@ -171,7 +173,7 @@ void frmReport::printReport() {
         const QSizeF sheet = sheets.sheetSize();
         const double scale = qMin(1.0, qMin(page.width() / sheet.width(), page.height() / sheet.height()));
         for (int s = 0; s < sheets.sheetCount(); ++s) {
-            if (!firstSheet && !m_printer->newPage()) {
+            if (!firstSheet && !printer->newPage()) {
                 painter.end();
                 printerError();
                 return;
@@ -183,5 +185,5 @@ void frmReport::printReport() {
             painter.restore();
         }
     }
-    if (!painter.end() || m_printer->printerState() == QPrinter::Error) printerError();
+    if (!painter.end() || printer->printerState() == QPrinter::Error) printerError();
 }

@@ -19,7 +19,7 @@ class frmReport : public QWidget {
     Q_OBJECT
 public:
     // printer: where the pages go (the main window's printer, as "Printer Setup" leaves it); it must
-    // outlive the window.
+    // outlive the window. Each print draws on a fresh copy of it, so a failed print leaves it as it was.
     frmReport(QWidget* owner, QPrinter* printer);
 
     ImageButton* imgCompany1;

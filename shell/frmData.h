@@ -155,7 +155,7 @@ public:
     // ---- Menu and toolbar commands -----------------------------------------------------------------
     QPointer<frmKeySearch> keySearchForm; // the one keyword search window, created on first use
     // The printer of "Print Form" and of the reports, as "Print Setup" leaves it; the system's default
-    // printer at first.
+    // printer at first. Each print draws on a fresh copy of it (freshPrinter).
     QPrinter* printer();
     // The key handler; it sees keys before the focused control. keyCode as the key's character or
     // function code (F1 112), shift 1 Shift, 2 Ctrl, 4 Alt.

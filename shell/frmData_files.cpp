@@ -7,6 +7,7 @@
 #include "platform/Environment.h"
 #include "platform/ProgramFolder.h"
 #include "records/frmeCompany.h"
+#include "shell/FreshPrinter.h"
 #include "shell/frmData.h"
 
 #include <QDir>
@@ -96,9 +97,9 @@ QPrinter* frmData::printer() {
 
 void frmData::FilePrint_Click() {
     const QPixmap image = grab();
-    QPrinter* target = printer();
+    const std::unique_ptr<QPrinter> target = freshPrinter(*printer());
     QPainter painter;
-    if (!painter.begin(target)) {
+    if (!painter.begin(target.get())) {
         globalZQ::data().logError(QStringLiteral("Print Error."), 0);
         msgE(QStringLiteral(
                  "A printer error has occurred.  Please verify that the printer is connected and setup "

@@ -122,10 +122,17 @@ void fillReportFixture(dataZQ& db) {
                "5/5/2023"});
 }
 
-void addCompanies(dataZQ& db, int count) {
+void addCompanies(dataZQ& db, int count, bool withAddress) {
     dataZQ::Transaction tx(db);
-    for (int i = 1; i <= count; ++i)
-        company(db, QStringLiteral("Company %1").arg(i, 3, 10, QLatin1Char('0')), null, "Tools", "1/1/2024");
+    for (int i = 1; i <= count; ++i) {
+        const QVariant addressKey =
+            withAddress ? QVariant(address(db, {"1234 Industrial Parkway", "Bldg 7", "Springfield", "IL",
+                                                "62701-0001", "555-0100", "555-0101", "sales@company.test",
+                                                "jobs@company.test"}))
+                        : null;
+        company(db, QStringLiteral("Company %1").arg(i, 3, 10, QLatin1Char('0')), addressKey, "Tools",
+                "1/1/2024");
+    }
     tx.commit();
 }
 

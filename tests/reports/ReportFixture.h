@@ -20,8 +20,9 @@ int insertRow(dataZQ& db, const QString& sql, const QVariantList& params = {});
 // target rows (keys 1 and 3).
 void fillReportFixture(dataZQ& db);
 
-// Adds count companies named "Company 001"... with no address.
-void addCompanies(dataZQ& db, int count);
+// Adds count companies named "Company 001"..., with no address or each with an address that fills the
+// record's address column (100 characters), so that its line runs wider than the printed sheet.
+void addCompanies(dataZQ& db, int count, bool withAddress = false);
 
 // The hand-written expected text of a report (tests/reports/expected/<name>.txt), lines ending in LF.
 QString expectedText(const QString& name);

@@ -6,6 +6,7 @@
 #include "tests/reports/FontSet.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,6 +70,58 @@ void expectBodyFont(const QString& pdf) {
         << fonts.join(", ").toStdString() << "; are its fonts installed (scripts/install-deps.sh)?";
 }
 
+// A word of a page and where it stands, in points from the sheet's top left corner: the left edge is
+// where its first glyph begins, the top is its line's top.
+struct Word {
+    QString text;
+    double left, top;
+};
+
+// The words of each page in reading order.
+QList<QList<Word>> pageWords(const QString& pdf) {
+    QList<QList<Word>> pages;
+    const QStringList parts = run("pdftotext", {"-bbox", pdf, "-"}).split("<page ");
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    for (const QString& part : parts.mid(1)) {
+        QList<Word> words;
+        for (const QRegularExpressionMatch& m : word.globalMatch(part))
+            words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        pages << words;
+    }
+    return pages;
+}
+
+// The tops of the lines that hold this word.
+QList<double> topsOf(const QList<Word>& words, const QString& text) {
+    QList<double> tops;
+    for (const Word& w : words)
+        if (w.text == text) tops << w.top;
+    return tops;
+}
+
+// The body's point size on a page of company names "Company 001"...: the number stands 8 characters
+// after the word, and the monospace fonts drawn for Courier New all advance 0.6 of the point size a
+// character; 0 when the page has no such name.
+double bodyPoints(const QList<Word>& words) {
+    for (qsizetype i = 0; i + 1 < words.size(); ++i)
+        if (words[i].text == "Company" && words[i + 1].top == words[i].top &&
+            QRegularExpression("^\\d{3}$").match(words[i + 1].text).hasMatch())
+            return (words[i + 1].left - words[i].left) / 8 / 0.6;
+    return 0;
+}
+
+// The sheet at its full size on Letter paper, and at a printer's resolution, so that the glyphs stand
+// at their true places.
+void printAtTrueSize(QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setFullPage(true);
+    printer.setResolution(1200);
+}
+
+// Courier New's line is 2320/2048 of its point size.
+constexpr double kPitchPerPoint = 2320.0 / 2048.0;
+
 // The foot line of a page: the version text and, when asked for, the page number; empty when missing.
 QString footOf(const QStringList& page) {
     return page.isEmpty() ? QString() : page.last().simplified();
@@ -116,6 +169,104 @@ TEST(ReportPrint, EveryPageCarriesItsNumberTheVersionAndTheEditedHeader) {
     EXPECT_EQ(pages[24].filter("Contacts:0").size(), 1);
     EXPECT_TRUE(pages[24].join('\n').contains("Company 744"));
     main.close();
+}
+
+// A print that failed leaves nothing behind: the next one goes where Print Setup sent it. On a machine
+// without a print system the printer writes a PDF file that has no name yet, so the first print fails;
+// a file that cannot be written fails as well.
+TEST(ReportPrint, AfterAFailedPrintThePrinterSetUpLastPrints) {
+    const QString printerError =
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.";
+    for (const bool unwritable : {false, true}) {
+        SCOPED_TRACE(unwritable ? "an unwritable file" : "no file name");
+        TestEnvironment env;
+        FakePlatform fake;
+        MessageRecorder messages;
+        dataZQ& db = env.openDatabase();
+        installPictures(env.programFolder());
+        addCompanies(db, 40); // 2 pages
+        frmData main;
+        ASSERT_TRUE(startMainWindow(main));
+        main.printer()->setOutputFormat(QPrinter::PdfFormat);
+        if (unwritable) main.printer()->setOutputFileName(env.root() + "/no such folder/companies.pdf");
+        main.menuEntry("PrintReport")->trigger();
+        frmReport& w = *main.findChild<frmReport*>();
+        ReportWindow::press(w.imgCompany1);
+        ASSERT_EQ(w.lblPages->text(), "Pages: 2");
+        EXPECT_EQ(clickAndAnswer(w.cmdPrint1), printerError);
+
+        const QString pdf = env.file("companies.pdf");
+        answerPrintSetupToFile(pdf);
+        main.menuEntry("Setup")->trigger();
+        EXPECT_EQ(clickAndAnswer(w.cmdPrint1), "");
+        EXPECT_EQ(pageCount(pdf), 2);
+        EXPECT_EQ(main.printer()->outputFileName(), pdf);
+        main.close();
+    }
+}
+
+// A page whose lines run wider than the sheet, and wrap, is printed smaller until it fits its sheet: a
+// company record with an address takes three lines, so 30 records and the opening lines do not fit at
+// 8.25 pt. The font and the line pitch shrink together, and every record stays whole on its sheet. A
+// contact report's page fits as it is and keeps 8.25 pt.
+TEST(ReportPrint, EveryPageOfAReportFitsOneSheet) {
+    const QString rule(110, '_');
+    struct Case {
+        const char* name;
+        bool companies;
+        QList<int> records; // on each page
+        QList<bool> shrunk; // each page drawn smaller than 8.25 pt
+    };
+    for (const Case& c : {Case{"68 companies with addresses", true, {30, 31, 7}, {true, true, false}},
+                          Case{"13 contacts with addresses", false, {13, 0}, {false, false}}}) {
+        SCOPED_TRACE(c.name);
+        ReportWindow r;
+        addCompanies(r.db, c.companies ? 68 : 1, true);
+        for (int i = 0; !c.companies && i < 13; ++i)
+            insertRow(r.db,
+                      "INSERT INTO Contact (FirstName, LastName, Title, AddressKey, ReportsTo, Department, "
+                      "LastContact, Notes, CompanyKey) VALUES ('Al', ?, 'Purchasing Buyer', 1, 'Bob Boss', "
+                      "'Purchasing', '5/6/2023', 'call back', 1)",
+                      {QString("Person%1").arg(i)});
+        ReportWindow::press(c.companies ? r.window->imgCompany1 : r.window->imgContact1);
+        ASSERT_EQ(r.window->lblPages->text(), QString("Pages: %1").arg(c.records.size()));
+        r.window->chkPage->setChecked(true);
+        printAtTrueSize(r.printer);
+        ReportWindow::press(r.window->cmdPrint1);
+
+        const QString pdf = r.printer.outputFileName();
+        expectBodyFont(pdf);
+        const QList<QStringList> pages = pageLines(pdf);
+        ASSERT_EQ(pages.size(), c.records.size());
+        const QList<QList<Word>> words = pageWords(pdf);
+        ASSERT_EQ(words.size(), c.records.size());
+        int first = 1;
+        for (int n = 0; n < pages.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            EXPECT_EQ(footOf(pages[n]), QString("ZARQEN v1.9.5 %1").arg(n + 1));
+            const QString text = pages[n].join('\n');
+            const int records = c.records[n];
+            // Each record whole on its page: its name, its last column and its rule.
+            const QString key = c.companies ? "Contacts:0" : "Histories:0";
+            EXPECT_EQ(text.count(key), records);
+            const QList<double> rules = topsOf(words[n], rule);
+            EXPECT_EQ(rules.size(), records);
+            if (c.companies)
+                for (int i = first; i < first + records; ++i)
+                    EXPECT_EQ(text.count(QString("Company %1").arg(i, 3, 10, QChar('0'))), 1) << i;
+            first += records;
+            if (rules.size() < 2) continue;
+            // The line pitch as the rules stand apart, and the font as its characters advance.
+            const double points = (rules[1] - rules[0]) / (c.companies ? 3 : 5) / kPitchPerPoint;
+            EXPECT_NEAR(bodyPoints(words[n]), points, 0.1) << "the font follows the pitch";
+            if (c.shrunk[n]) {
+                EXPECT_GE(points, 6 - 0.01);
+                EXPECT_LT(points, 8.25 - 0.01);
+            } else {
+                EXPECT_NEAR(points, 8.25, 0.01);
+            }
+        }
+    }
 }
 
 TEST(ReportPrint, TheOpeningTextPrintsOnePageWithAnEmptyTitleAndNoNumber) {
@@ -171,28 +322,45 @@ TEST(ReportPrint, ALongTextGoesOnOverFurtherSheetsInsteadOfBeingCut) {
     EXPECT_EQ(body.filter(QRegularExpression("^note line \\d+$")), notes.mid(1));
 }
 
-// The body's lines stand at the pitch of Courier New 8.25 pt whatever monospace font draws them: a Letter
-// sheet holds 77 of them, the three blank lines above a page's text among them, and the next line begins
-// a second sheet.
+// The body's lines stand at the pitch of Courier New whatever monospace font draws them: a Letter sheet
+// holds 77 of them at 8.25 pt, the three blank lines above a page's text among them. A longer page is
+// drawn smaller until it fits, down to 6 pt, where a sheet holds 106 lines; the next line begins a second
+// sheet.
 TEST(ReportPrint, ASheetHoldsAsManyLinesAsInCourierNewWhateverFontDrawsThem) {
-    for (const int count : {74, 75}) {
-        SCOPED_TRACE(count);
+    struct Case {
+        int lines;
+        int sheets;
+        double points; // 0: between 6 and 8.25
+    };
+    for (const Case& c : {Case{74, 1, 8.25}, Case{75, 1, 0}, Case{103, 1, 6}, Case{104, 2, 6}}) {
+        SCOPED_TRACE(c.lines);
         ReportWindow r;
+        printAtTrueSize(r.printer);
         QStringList text;
-        for (int i = 1; i <= count; ++i)
+        for (int i = 1; i <= c.lines; ++i)
             text << QString("line %1").arg(i);
         r.window->rtfReport->setPlainText(text.join("\r\n"));
         ReportWindow::press(r.window->cmdPrint1);
-        expectBodyFont(r.printer.outputFileName());
-        const QList<QStringList> pages = pageLines(r.printer.outputFileName());
-        ASSERT_EQ(pages.size(), count == 74 ? 1 : 2);
+        const QString pdf = r.printer.outputFileName();
+        expectBodyFont(pdf);
+        const QList<QStringList> pages = pageLines(pdf);
+        ASSERT_EQ(pages.size(), c.sheets);
         QStringList body;
         for (const QStringList& page : pages) {
             EXPECT_EQ(footOf(page), "ZARQEN v1.9.5");
             body << page.mid(0, page.size() - 1);
         }
         EXPECT_EQ(body, text);
-        EXPECT_EQ(pages.last().first(), count == 74 ? "line 1" : "line 75");
+        EXPECT_EQ(pages.last().first(), c.sheets == 1 ? "line 1" : "line 104");
+        const QList<double> tops = topsOf(pageWords(pdf).first(), "line");
+        ASSERT_GE(tops.size(), 2);
+        const double points = (tops[1] - tops[0]) / kPitchPerPoint;
+        if (c.points > 0) {
+            EXPECT_NEAR(points, c.points, 0.01);
+        } else {
+            EXPECT_GT(points, 6.01);
+            EXPECT_LT(points, 8.24);
+        }
     }
 }
 

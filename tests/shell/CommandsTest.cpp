@@ -19,6 +19,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -506,6 +507,25 @@ TEST(Commands, PrintFormPrintsTheWindowOrReportsTheFailure) {
         c.notice([&] { c.menu("FilePrint"); }),
         "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
     EXPECT_TRUE(c.env.readFile(QStringLiteral("ErrorLog.txt")).contains("Print Error."));
+}
+
+// On a machine without a print system the printer writes a PDF file that has no name yet: Print Form
+// fails until Print Setup names a file, and then prints there.
+TEST(Commands, AfterAFailedPrintFormThePrinterSetUpLastPrints) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    c.window.printer()->setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(
+        runAndAnswer([&] { c.menu("FilePrint"); }),
+        "A printer error has occurred.  Please verify that the printer is connected and setup properly.");
+
+    const QString pdf = c.env.file(QStringLiteral("form.pdf"));
+    answerPrintSetupToFile(pdf);
+    c.menu("Setup");
+    EXPECT_EQ(runAndAnswer([&] { c.menu("FilePrint"); }), "");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(5), "%PDF-");
 }
 
 TEST(Commands, TheManualOpensInTheReaderWithAnArgumentVector) {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,7 +38,7 @@ void answerNextMessage(QString* text, int answer) {
     });
 }
 
-QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {
+QString runAndAnswer(const std::function<void()>& step, int answer) {
     struct State {
         bool armed = true;
         QString shown;
@@ -55,10 +57,14 @@ QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers
                               Qt::LeftButton);
         },
         300);
-    QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
+    step();
     QTest::qWait(350);
     state->armed = false;
     return state->shown;
+}
+
+QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {
+    return runAndAnswer([&] { QTest::mouseClick(w, Qt::LeftButton, modifiers, pos); }, answer);
 }
 
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {
@@ -85,6 +91,19 @@ void pickEntry(QComboBox* box, const QString& text) {
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
     EXPECT_EQ(box->currentText(), text);
+}
+
+void answerPrintSetupToFile(const QString& pdf) {
+    ModalAnswerer::whenShown([pdf](QWidget* w) {
+        auto* printers = w->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = w->findChild<QLineEdit*>(QStringLiteral("filename"));
+        EXPECT_TRUE(qobject_cast<QPrintDialog*>(w) && printers && fileName) << "not the Print Setup dialog";
+        if (!printers || !fileName) return static_cast<QDialog*>(w)->reject();
+        pickEntry(printers, QStringLiteral("Print to File (PDF)"));
+        fileName->selectAll();
+        QTest::keyClicks(fileName, pdf);
+        EXPECT_TRUE(ModalAnswerer::clickButton(w, QStringLiteral("Print")));
+    });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -17,9 +18,11 @@ bool startMainWindow(frmData& window, const QString& agreementButton = QStringLi
 // text, a question with the label of the answer (6 "YES", 7 "NO"). The shown text goes to *text.
 void answerNextMessage(QString* text, int answer = 0);
 
-// Clicks a widget at pos (its centre when null) and answers the program's message that the click shows
-// with answer (as answerNextMessage does); the message's text, or "" when none came. The answerer is
-// disarmed afterwards, so it cannot take a later step's message.
+// Runs a step and answers the program's message that it shows with answer (as answerNextMessage does);
+// the message's text, or "" when none came. The answerer is disarmed afterwards, so it cannot take a
+// later step's message.
+QString runAndAnswer(const std::function<void()>& step, int answer = 0);
+// The same for a click on a widget at pos (its centre when null).
 QString clickAndAnswer(QWidget* w, QPoint pos = {}, int answer = 0, Qt::KeyboardModifiers modifiers = {});
 
 // Values of one column of a query's rows, as text.
@@ -29,6 +32,10 @@ QString firstValue(dataZQ& db, const QString& sql, const QVariantList& params = 
 
 // Opens a selector's list and clicks the entry with that text, as a user chooses it.
 void pickEntry(QComboBox* box, const QString& text);
+
+// Answers the next "Print Setup" dialog as a user sends prints to a PDF file: "Print to File (PDF)"
+// chosen, the file name typed, Print pressed.
+void answerPrintSetupToFile(const QString& pdf);
 
 // A small database: three companies (two with addresses), a category, contacts, positions at several
 // steps of the pipeline (two companies share a position title) and documents.
