@@ -1,5 +1,6 @@
 #include "data/MappedImport.h"
 
+#include "data/Counted.h"
 #include "data/ErrorText.h"
 #include "data/FailureWatch.h"
 #include "data/OpLog.h"
@@ -224,11 +225,12 @@ void MappedImport::refuse(Result& result, int number, int line, const QString& r
 
 QString MappedImport::summary(const Result& result) {
     if (!result.failure.isEmpty()) return QStringLiteral("No record was stored: %1.").arg(result.failure);
-    QString text = QStringLiteral("Stored %1 of %2 records: %3 new companies, %4 contacts.")
-                       .arg(result.stored)
-                       .arg(result.attempted)
-                       .arg(result.newCompanies)
-                       .arg(result.contacts);
+    QString text =
+        QStringLiteral("Stored %1 of %2: %3, %4.")
+            .arg(result.stored)
+            .arg(counted(result.attempted, QStringLiteral("record"), QStringLiteral("records")),
+                 counted(result.newCompanies, QStringLiteral("new company"), QStringLiteral("new companies")),
+                 counted(result.contacts, QStringLiteral("contact"), QStringLiteral("contacts")));
     const int refused = static_cast<int>(result.refused.size());
     for (int i = 0; i < refused && i < kListedRefusals; ++i) {
         const Refusal& r = result.refused.at(static_cast<std::size_t>(i));

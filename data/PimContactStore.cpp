@@ -122,9 +122,10 @@ QString PimContactStore::doneText(const Result& result, int selected) {
                       lines);
     }
     if (result.contacts < selected)
-        return QStringLiteral("%1 of the %2 selected contacts have been imported.")
+        return QStringLiteral("%1 of the %2 selected contacts %3 been imported.")
             .arg(result.contacts)
-            .arg(selected);
+            .arg(selected)
+            .arg(result.contacts == 1 ? QStringLiteral("has") : QStringLiteral("have"));
     return QStringLiteral("Selected contacts have been imported.");
 }
 

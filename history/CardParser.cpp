@@ -73,8 +73,10 @@ CardParser::Places CardParser::verify(const QString& card) {
         } else if (isEmailLine(line)) {
             p[p[Email1].isEmpty() ? Email1 : Email2] = line;
         } else if (!isUrlLine(line)) {
-            // Whatever no rule recognises belongs to the address, below what is there.
-            p[Address] = p[Address].isEmpty() ? line : p[Address] + QStringLiteral("\r\n") + line;
+            // Whatever no rule recognises belongs to the address, below what is there. Appended where it
+            // stands: a long paste must not copy the whole address again for every line.
+            if (!p[Address].isEmpty()) p[Address] += QStringLiteral("\r\n");
+            p[Address] += line;
         } else {
             p[p[Url1].isEmpty() ? Url1 : Url2] = line;
         }

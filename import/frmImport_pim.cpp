@@ -1,4 +1,5 @@
 // Storing the PIM folder's contacts: the marked rows of the staging lists, and the direct import.
+#include "data/Counted.h"
 #include "data/PimContactStore.h"
 #include "data/globalZQ.h"
 #include "import/StagingList.h"
@@ -65,7 +66,8 @@ bool frmImport::importOutlookDirect() {
         }
     }
     if (!skipped.isEmpty())
-        msg(PimContactStore::listed(QStringLiteral("%1 entries were not imported:").arg(skipped.size()),
+        msg(PimContactStore::listed(counted(skipped.size(), QStringLiteral("entry was not imported:"),
+                                            QStringLiteral("entries were not imported:")),
                                     skipped));
     return allStored;
 }

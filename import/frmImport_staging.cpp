@@ -1,4 +1,5 @@
 // The staging lists of the PIM folder's contacts: the load that lists what is new, and the marks.
+#include "data/Counted.h"
 #include "data/OpLog.h"
 #include "data/PimContactStore.h"
 #include "data/globalZQ.h"
@@ -174,7 +175,8 @@ void frmImport::cmdLoadOut_Click() {
     log(QStringLiteral("END ALL - Close Import Function"));
     Label7->hide();
     if (!notStaged.isEmpty())
-        msg(PimContactStore::listed(QStringLiteral("%1 entries were not staged:").arg(notStaged.size()),
+        msg(PimContactStore::listed(counted(notStaged.size(), QStringLiteral("entry was not staged:"),
+                                            QStringLiteral("entries were not staged:")),
                                     notStaged));
 }
 

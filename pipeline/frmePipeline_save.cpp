@@ -20,7 +20,10 @@ void frmePipeline::updatePipeline() {
     if (opLogging) operationLog().AddLog(QStringLiteral("Update Pipeline"));
     // The step boxes are not read: a step is saved as done exactly when its picker shows a later date
     // than the no-date value.
-    if (m_host.upPosx(pipelineSteps(), offerStatus())) m_host.savedSbar();
+    if (!m_host.upPosx(pipelineSteps(), offerStatus())) return;
+    m_host.savedSbar();
+    // The saved position's next step, as choosing the position again shows it.
+    txtNext->setText(stepName());
 }
 
 void frmePipeline::refreshPipeline() {

@@ -111,6 +111,9 @@ private:
     QString contactKeys() const;
     // Puts a title into the selector: the entry of that text when there is one.
     void setSelectorText(const QString& text);
+    // Shows a title in the selector's box from its beginning: a title longer than the box would else
+    // show only its end.
+    void showSelectorTitle(const QString& title);
     // Sets the expiry picker's date from code, which is no change by the user.
     void showExpiryDate(const QDate& date);
     static void log(const QString& line);

@@ -115,5 +115,10 @@ void frmePosition::fillPosForm(const Recordset& row) {
                                                      db.getContactByKey(key, 0));
         KeyedTree::setRecordKey(node, key);
     }
-    cmbPosSelection->setEditText(txtPosTitle->text());
+    showSelectorTitle(txtPosTitle->text());
+}
+
+void frmePosition::showSelectorTitle(const QString& title) {
+    cmbPosSelection->setEditText(title);
+    cmbPosSelection->lineEdit()->setCursorPosition(0);
 }

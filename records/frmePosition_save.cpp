@@ -125,7 +125,7 @@ QString frmePosition::contactKeys() const {
 void frmePosition::setSelectorText(const QString& text) {
     const int i = cmbPosSelection->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (i >= 0) cmbPosSelection->setCurrentIndex(i);
-    cmbPosSelection->setEditText(text);
+    showSelectorTitle(text);
 }
 
 void frmePosition::removePosition() {

@@ -45,7 +45,7 @@ TEST(MappedImport, AFailingRecordLeavesNoneOfItsRowsAndTheOthersAreStored) {
     EXPECT_EQ(f.contacts(), QStringList{"Ann Lee @ Acme / Salem"});
     EXPECT_EQ(f.count("Company"), 1);
     EXPECT_EQ(f.count("Address"), 2);
-    EXPECT_EQ(MappedImport::summary(r), QStringLiteral("Stored 1 of 3 records: 1 new companies, 1 contacts.\n"
+    EXPECT_EQ(MappedImport::summary(r), QStringLiteral("Stored 1 of 3 records: 1 new company, 1 contact.\n"
                                                        "Record 2 (line 2): the contact could not be stored\n"
                                                        "Record 3 (line 3): a quoted field is not closed"));
     // Logged with the statement, never shown.
@@ -171,7 +171,7 @@ TEST(MappedImport, MapsKeepOneEntryPerColumnAndTheSummaryListsTenRefusals) {
     const MappedImport::Result r = f.run(csv);
     const QStringList lines = MappedImport::summary(r).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_EQ(lines[0], QStringLiteral("Stored 1 of 13 records: 1 new companies, 1 contacts."));
+    EXPECT_EQ(lines[0], QStringLiteral("Stored 1 of 13 records: 1 new company, 1 contact."));
     EXPECT_EQ(lines[1], QStringLiteral("Record 2 (line 2): no company and no contact"));
     EXPECT_EQ(lines[10], QStringLiteral("Record 11 (line 11): no company and no contact"));
     EXPECT_EQ(lines[11], QStringLiteral("… and 2 more, listed in ErrorLog.txt"));

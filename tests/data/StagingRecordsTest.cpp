@@ -155,7 +155,8 @@ TEST(StagingRecords, StoredEntriesCountTheirContactsAndNameEveryCompany) {
         int selected;
         QString text;
     } messages[] = {
-        {result, 3, QStringLiteral("1 of the 3 selected contacts have been imported.")},
+        {result, 3, QStringLiteral("1 of the 3 selected contacts has been imported.")},
+        {{2, 2, {}, {}}, 3, QStringLiteral("2 of the 3 selected contacts have been imported.")},
         {{2, 2, {}, {}}, 2, QStringLiteral("Selected contacts have been imported.")},
         {{}, 0, QStringLiteral("Selected contacts have been imported.")},
         {{1, 1, {{QStringLiteral("Bob Fail"), QStringLiteral("the contact could not be stored")}}, {}},

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,4 +165,64 @@ TEST(CardParser, AMissingAreaCodeTableIsSaidOnceAndNoPhoneIsRecognised) {
     EXPECT_EQ(w.parsed[CardParser::Phone1], "");
     EXPECT_EQ(w.parsed[CardParser::Address], "212 555 1212");
     EXPECT_EQ(w.parseResult, 3);
+}
+
+namespace {
+// A long paste that no rule places (a letter pasted by mistake), then a card's city line and address.
+QString pastedLetter(int lines) {
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("Notes of the call %1, nothing to be sorted out of this line").arg(i);
+    return text.join('\n');
+}
+
+// Processor seconds of the least of `rounds` parses of each card, the parses taken in turns so that both
+// meet the same load.
+std::pair<double, double> parseSeconds(const QString& small, const QString& large, int rounds) {
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    CardParser parser;
+    double best[2] = {1e9, 1e9};
+    for (int r = 0; r < rounds; ++r) {
+        int i = 0;
+        for (const QString* card : {&small, &large}) {
+            const double start = cpu();
+            const CardParser::Places p = parser.verify(*card);
+            best[i] = std::min(best[i], cpu() - start);
+            EXPECT_FALSE(p[CardParser::Address].isEmpty());
+            ++i;
+        }
+    }
+    return {best[0], best[1]};
+}
+} // namespace
+
+TEST(CardParser, AFourThousandLinePasteLandsWholeInTheAddressBox) {
+    TestEnvironment env;
+    writeTable(env, "212 NY\n");
+    frmAutoParse w(nullptr);
+    w.show();
+    const QString letter = pastedLetter(4400);
+    const Parsed p = verify(w, letter + "\nSpringfield, IL 62701\njane@acme.example\n212 555 1212");
+    EXPECT_EQ(p.boxes, (QStringList{"address=" + letter, "city=Springfield", "state=IL", "zip=62701",
+                                    "phone1=212 555 1212", "email1=jane@acme.example"}));
+    ModalAnswerer::whenShown("frmAutoParse", [&](QWidget*) { QTest::mouseClick(w.cmdSave, Qt::LeftButton); });
+    w.hide();
+    w.exec();
+    EXPECT_EQ(w.parsed[CardParser::Address], QString(letter).replace('\n', "\r\n"));
+}
+
+// The unplaced lines are added to the address where it stands: 32 times the lines cost about 32 times
+// the work, not some thousand times as when every line copied the whole address again.
+TEST(CardParser, ALongPasteCostsInStepWithItsLength) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString small = pastedLetter(1000).replace('\n', crlf);
+    const QString large = pastedLetter(32000).replace('\n', crlf);
+    const auto [smallSeconds, largeSeconds] = parseSeconds(small, large, 3);
+    ASSERT_GT(smallSeconds, 0.0);
+    EXPECT_LT(largeSeconds / smallSeconds, 80.0)
+        << "1,000 lines: " << smallSeconds * 1e3 << " ms, 32,000 lines: " << largeSeconds * 1e3 << " ms";
 }

@@ -152,6 +152,9 @@ TEST_F(ImportTest, RefusedRecordsLeaveNoRowsAndAreNamedWithTheirLines) {
     EXPECT_EQ(column("SELECT Name FROM Company ORDER BY CompanyKey"), (QStringList{"Acme", "Gamma"}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 4);
     EXPECT_TRUE(rec.shown.isEmpty()); // logged, not shown box by box
+    // One record again: its company is stored by now.
+    w->txtRecordSet->setText("2-2");
+    EXPECT_EQ(clickAndAnswer(w->cmdMap), "Stored 1 of 1 record: 0 new companies, 1 contact.");
     // The malformed record is shown with what was read.
     w->HScroll1->setValue(5);
     EXPECT_EQ(entries(w->lstImport), QStringList{"1  -Delta,Di,Kim\n"});

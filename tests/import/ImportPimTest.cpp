@@ -162,7 +162,7 @@ TEST_F(PimImportTest, LoadListsOnlyTheNewContactsAndCompanies) {
                          {"Kim", "Stored", "Known Co"}});
     writeCards("b.vcf", {}, "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Friends\r\nEND:VCARD\r\n");
     const QStringList shown = load(1);
-    EXPECT_EQ(shown.value(0), "1 entries were not staged:\nb.vcf, line 1: Friends is a group of contacts");
+    EXPECT_EQ(shown.value(0), "1 entry was not staged:\nb.vcf, line 1: Friends is a group of contacts");
     EXPECT_FALSE(w->Label7->isVisible());
 
     EXPECT_EQ(rowTexts(w->lvwContacts), (QStringList{"Ann Lee  <<>>  New Co", "Bo Park  <<>>  Bo Park"}));
@@ -202,7 +202,7 @@ TEST_F(PimImportTest, MarkedContactsAreStoredEachWithAnAddressOfItsOwn) {
                          {"Ed", "Gray", "Twin Co", "9 Elm St"},
                          {"Fay", "", "Solo Co", "3 Solo Way"},
                          {"Mary Ann", "van Dyke", "Far Co", "", "4 Home Ln"}});
-    EXPECT_EQ(load(1).value(0), "1 entries were not staged:\na.vcf, line 36: Fay: no first and last name");
+    EXPECT_EQ(load(1).value(0), "1 entry was not staged:\na.vcf, line 36: Fay: no first and last name");
     ASSERT_EQ(w->lvwContacts->rowCount(), 6);
     QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
     EXPECT_EQ(importMarked(), "Selected contacts have been imported.");
@@ -335,10 +335,9 @@ TEST_F(PimImportTest, DirectImportAsksForEachContactAndComparesNothing) {
     QStringList texts;
     answerMessages(&texts, {7, 7, 0, 0});
     QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
-    EXPECT_EQ(texts,
-              (QStringList{"Add Ann Lee from  ?", "Add Bob Ray from New Co ?",
-                           "1 entries were not imported:\na.vcf, line 14: Friends is a group of contacts",
-                           "Your Outlook contact data has been loaded into Zarqen"}));
+    EXPECT_EQ(texts, (QStringList{"Add Ann Lee from  ?", "Add Bob Ray from New Co ?",
+                                  "1 entry was not imported:\na.vcf, line 14: Friends is a group of contacts",
+                                  "Your Outlook contact data has been loaded into Zarqen"}));
     EXPECT_EQ(number("SELECT COUNT(*) FROM Address"), 0);
 
     for (int run = 0; run < 2; ++run) {

@@ -318,6 +318,30 @@ TEST(PipelineSave, TheSaveStoresWhatThePickersAndIconsShow) {
     EXPECT_TRUE(s.errors.shown.isEmpty());
 }
 
+TEST(PipelineSave, TheNextStepFollowsTheTickedStepsAfterUpdate) {
+    PipelineScreen s;
+    s.showPosition(kNorthfield, kArchitectTitle);
+    EXPECT_EQ(s.p->txtNext->text(), "Research Company & Profile");
+    const struct {
+        int box;
+        const char* next;
+    } rows[] = {
+        {0, "Research Position & Profile"},
+        {2, "Follow up with Contact"},
+        {2, "Research Position & Profile"}, // unticked again
+        {10, ""},
+    };
+    for (const auto& row : rows) {
+        pressBox(s, row.box);
+        QTest::mouseClick(s.p->cmdUpdateTrack1, Qt::LeftButton);
+        EXPECT_EQ(s.p->txtNext->text(), row.next) << row.box;
+    }
+    // Chosen again, the position shows the same next step.
+    s.clickNode(s.hireNode(kNorthfield, kArchitectTitle));
+    EXPECT_EQ(s.p->txtNext->text(), "");
+    EXPECT_TRUE(s.errors.shown.isEmpty());
+}
+
 TEST(PipelineSave, RefreshRebuildsTheTreeWithTheBarRunningToTheCompanyCount) {
     PipelineScreen s([](dataZQ& db) {
         fillSampleDatabase(db);

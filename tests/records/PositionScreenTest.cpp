@@ -400,6 +400,46 @@ TEST(PositionScreen, ANewPositionIsStoredWithNoStepDoneAndNewOverStoredDataDelet
     EXPECT_TRUE(s.errors.shown.isEmpty());
 }
 
+// A title longer than the selector is wide shows from its beginning once chosen or saved, from this
+// screen and from the pipeline's Update, wherever the focus was.
+TEST(PositionScreen, TheSelectorShowsALongTitleFromItsStartWhenChosenAndAfterUpdate) {
+    PositionScreen s;
+    const QString title = QStringLiteral("Senior Big Data Platform Engineer");
+    QLineEdit* selector = s.p->cmbPosSelection->lineEdit();
+    ASSERT_GT(selector->fontMetrics().horizontalAdvance(title), selector->width());
+    s.open("Brightwater Systems", "<New>");
+    s.type(s.p->txtPosTitle, title);
+    EXPECT_EQ(s.press(s.p->cmdUpdatePos1), (QStringList{"", ""}));
+    EXPECT_EQ(s.p->cmbPosSelection->currentText(), title);
+    EXPECT_EQ(selector->cursorPosition(), 0);
+
+    // Chosen from the list, likewise.
+    s.pick(s.p->cmbPosSelection, kEngineerTitle);
+    s.pick(s.p->cmbPosSelection, title);
+    EXPECT_EQ(selector->cursorPosition(), 0);
+
+    // Saved again with the focus in the selector itself.
+    QTest::mouseClick(selector, Qt::LeftButton);
+    QTest::keyClick(selector, Qt::Key_End);
+    ASSERT_TRUE(selector->hasFocus());
+    s.p->updatePosition();
+    EXPECT_EQ(selector->cursorPosition(), 0);
+
+    // The pipeline's Update saves through the same path.
+    s.clickTab(QStringLiteral("Pipeline"));
+    frmePipeline* pipeline = s.window.pipelineScreen();
+    const QList<QTreeWidgetItem*> found =
+        pipeline->tvwHire->findItems(title, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    pipeline->tvwHire->setCurrentItem(found.first());
+    pipeline->tvwHire_Click();
+    selector->end(false);
+    EXPECT_EQ(s.press(pipeline->cmdUpdateTrack1), (QStringList{"", ""}));
+    EXPECT_EQ(s.p->cmbPosSelection->currentText(), title);
+    EXPECT_EQ(selector->cursorPosition(), 0);
+    EXPECT_TRUE(s.errors.shown.isEmpty());
+}
+
 TEST(PositionScreen, ASaveAfterTheHireTreeChoseAnotherCompanysPositionKeepsThatCompany) {
     PositionScreen s;
     s.open("Brightwater Systems");
