@@ -1,0 +1,11 @@
+#include "setup/SetupApplication.h"
+
+#include <QApplication>
+
+namespace zqsetup {
+
+void prepareApplication() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+}
+
+} // namespace zqsetup
