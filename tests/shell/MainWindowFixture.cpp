@@ -37,6 +37,10 @@ void answerNextMessage(QString* text, int answer) {
 }
 
 QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {
+    return runAndAnswer([&] { QTest::mouseClick(w, Qt::LeftButton, modifiers, pos); }, answer);
+}
+
+QString runAndAnswer(const std::function<void()>& step, int answer) {
     struct State {
         bool armed = true;
         QString shown;
@@ -55,7 +59,7 @@ QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers
                               Qt::LeftButton);
         },
         300);
-    QTest::mouseClick(w, Qt::LeftButton, modifiers, pos);
+    step();
     QTest::qWait(350);
     state->armed = false;
     return state->shown;

@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -21,6 +22,8 @@ void answerNextMessage(QString* text, int answer = 0);
 // with answer (as answerNextMessage does); the message's text, or "" when none came. The answerer is
 // disarmed afterwards, so it cannot take a later step's message.
 QString clickAndAnswer(QWidget* w, QPoint pos = {}, int answer = 0, Qt::KeyboardModifiers modifiers = {});
+// The same for any step (a menu command, say).
+QString runAndAnswer(const std::function<void()>& step, int answer = 0);
 
 // Values of one column of a query's rows, as text.
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
