@@ -1,5 +1,6 @@
 // ZQSetup: installs or upgrades Zarqen from the files that lie beside it.
 #include "platform/Environment.h"
+#include "setup/SetupApplication.h"
 #include "setup/frmUpgradeInstall.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQSetup"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    zqsetup::prepareApplication();
     platform::installEnvironment(platform::Environment::system());
 
     // The cabinets and the agreement text are taken from the tool's own folder.

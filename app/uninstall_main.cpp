@@ -1,5 +1,6 @@
 // ZQUninstall: removes the Zarqen installed in its own folder, keeping the user's database and backups.
 #include "platform/Environment.h"
+#include "setup/SetupApplication.h"
 #include "setup/UninstallDialogs.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZQUninstall"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    zqsetup::prepareApplication();
     platform::installEnvironment(platform::Environment::system());
     return zqsetup::UninstallDialogs::run(QCoreApplication::applicationDirPath(),
                                           QCoreApplication::applicationFilePath());

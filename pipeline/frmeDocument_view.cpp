@@ -64,6 +64,6 @@ void frmeDocument::viewDocument() {
     bool opened = false;
     if (QFileInfo(path).isFile())
         opened = word ? openInWord(path)
-                      : !program.isEmpty() && platform::environment().launcher->start(program, {path});
+                      : !program.isEmpty() && platform::environment().launcher->open(program, {path});
     if (!opened) m_host.msgE(kCannotOpen);
 }

@@ -48,7 +48,7 @@ public:
     DesktopWord(ProcessLauncher& launcher, QString opener)
         : m_launcher(launcher), m_opener(std::move(opener)) {}
     bool openDocument(const QString& path) override {
-        return QFileInfo::exists(path) && m_launcher.start(m_opener, {path});
+        return QFileInfo::exists(path) && m_launcher.open(m_opener, {path});
     }
     void quit() override {}
 

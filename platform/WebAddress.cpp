@@ -56,7 +56,7 @@ WebOpenResult openWebAddress(const QString& text) {
         break;
     }
     const QString opener = desktopOpener();
-    if (opener.isEmpty() || !environment().launcher->start(opener, {address.url}))
+    if (opener.isEmpty() || !environment().launcher->open(opener, {address.url}))
         return WebOpenResult::NoBrowser;
     return WebOpenResult::Opened;
 }

@@ -132,12 +132,15 @@ QString frmData::manualFile() {
 
 void frmData::Documentation_Click() {
     using namespace globalZQ;
+    const QString noReader =
+        QStringLiteral("Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file.");
     const QString manual = manualFile();
     if (pdfViewerPath.isEmpty() || !QFileInfo::exists(pdfViewerPath)) {
-        msgE(QStringLiteral(
-                 "Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file."),
-             0);
+        msgE(noReader, 0);
         return;
     }
-    if (QFileInfo::exists(manual)) platform::environment().launcher->start(pdfViewerPath, {manual});
+    // The reader is often the desktop's opener, which fails after it started when the desktop has no
+    // program for PDF files: the user is sent to choose a reader all the same.
+    if (QFileInfo::exists(manual) && !platform::environment().launcher->open(pdfViewerPath, {manual}))
+        msgE(noReader, 0);
 }

@@ -7,6 +7,7 @@
 #include "shell/ImageButton.h"
 #include "tests/pipeline/DocumentScreenFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FakeOpener.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -94,6 +95,34 @@ TEST(DocumentView, APdfReaderSettingThatIsNoProgramFallsBackToTheDesktop) {
     // A program that cannot be started.
     s.fake.launchSucceeds = false;
     EXPECT_EQ(s.press(s.d->cmdViewDoc1), kCannotOpen);
+}
+
+// The desktop's opener may start and then fail (no program for the type, under a window manager without
+// a desktop): its exit within a few seconds is the answer. One still running has started the program and
+// waits for it.
+TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
+    using B = FakeOpener::Behaviour;
+    const struct {
+        const char* name;
+        B opener;
+        QString message;
+    } cases[] = {
+        {"resume.txt", B::Fails, kCannotOpen}, {"page.html", B::FailsLater, kCannotOpen},
+        {"cv.pdf", B::Fails, kCannotOpen},     {"resume.txt", B::Succeeds, ""},
+        {"notes.htm", B::KeepsRunning, ""},
+    };
+    DocumentScreen s;
+    s.fake.launchesRun = true;
+    s.db.writeStatus(SettingNames::PDFViewer, QString(), true); // PDF files too go to the desktop's opener
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " opener " + std::to_string(static_cast<int>(c.opener)));
+        FakeOpener opener(c.opener);
+        const QString path = s.makeFile(QString::fromLatin1(c.name));
+        s.d->txtFileName->setText(QString::fromLatin1(c.name));
+        s.d->txtPath->setText(path);
+        EXPECT_EQ(s.press(s.d->cmdViewDoc1), c.message);
+        EXPECT_EQ(opener.arguments(), QStringList{path});
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/OfficeProbe.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -66,4 +67,24 @@ TEST(OfficeProbe, OutlookIsPresentWhenThePimFolderIsConfiguredAndReadable) {
     reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
                  QString());
     EXPECT_FALSE(probe.outlookFound());
+}
+
+// The word processor is the desktop's handler: a document the desktop's opener fails on, even after it
+// started, was not opened; one it hands on (and may wait for) was.
+TEST(OfficeProbe, ADocumentIsOpenedWhenTheDesktopsOpenerDoesNotFailOnIt) {
+    TestEnvironment env;
+    const QString document = env.file(QStringLiteral("letter.odt"));
+    QFile(document).open(QIODevice::WriteOnly);
+    platform::SystemProcessLauncher launcher;
+    platform::DesktopOfficeProbe probe(launcher);
+    using B = FakeOpener::Behaviour;
+    for (const auto& [behaviour, opened] :
+         {std::pair{B::Succeeds, true}, std::pair{B::Fails, false}, std::pair{B::FailsLater, false}}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        FakeOpener opener(behaviour);
+        const auto word = probe.startWord();
+        ASSERT_TRUE(word);
+        EXPECT_EQ(word->openDocument(document), opened);
+        EXPECT_EQ(opener.arguments(), QStringList{document});
+    }
 }

@@ -1,6 +1,7 @@
 // Web addresses handed to the desktop's browser: what is opened, encoded how, and what is refused.
 #include "platform/WebAddress.h"
 #include "platform/ProcessLauncher.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,22 @@ TEST(WebAddress, AFailedStartIsReported) {
     fake.launchSucceeds = false;
     EXPECT_EQ(platform::openWebAddress(QStringLiteral("www.acme.com")), WebOpenResult::NoBrowser);
     EXPECT_EQ(fake.launches.size(), 1);
+}
+
+// The desktop's opener may start and then fail, under a window manager without a desktop: then no browser
+// was started. One still running waits for the browser it started.
+TEST(WebAddress, AnOpenerThatFailsAfterItStartedStartedNoBrowser) {
+    using B = FakeOpener::Behaviour;
+    for (const auto& [behaviour, result] :
+         {std::pair{B::Fails, WebOpenResult::NoBrowser}, std::pair{B::FailsLater, WebOpenResult::NoBrowser},
+          std::pair{B::KeepsRunning, WebOpenResult::Opened}}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        FakeOpener opener(behaviour);
+        FakePlatform fake;
+        fake.launchesRun = true;
+        EXPECT_EQ(platform::openWebAddress(QStringLiteral("www.acme.com")), result);
+        EXPECT_EQ(opener.arguments(), QStringList{QStringLiteral("http://www.acme.com")});
+    }
 }
 
 } // namespace

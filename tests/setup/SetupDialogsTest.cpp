@@ -1,5 +1,6 @@
 // The setup tool's four dialogs and its message box.
 #include "platform/Version.h"
+#include "setup/SetupApplication.h"
 #include "setup/basCommon.h"
 #include "setup/frmEULA.h"
 #include "setup/frmInstallDirectory.h"
@@ -8,12 +9,14 @@
 #include "tests/setup/SetupFixture.h"
 #include "tests/support/ModalAnswerer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -213,6 +216,45 @@ TEST(SetupDialogs, SplashClosesMoreThanFifteenSecondsAfterItsFirstTickOrAtAClick
         EXPECT_TRUE(closed) << byKey;
         EXPECT_FALSE(splash.startTime.isValid() && splash.Timer1->isActive());
     }
+}
+
+// What a setup tool finds on a desktop before it makes its windows: the desktop's font, whose lines are
+// taller than Arial's (Noto Sans Mono here, which has the line height of Noto Sans), and a Russian locale.
+// All put back afterwards.
+struct RussianDesktop {
+    RussianDesktop() {
+        QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono"), 10));
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        qputenv("LANG", "ru_RU.UTF-8");
+    }
+    ~RussianDesktop() {
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+        QLocale::setDefault(locale);
+        qputenv("LANG", lang);
+    }
+    const QFont font = QApplication::font();
+    const QLocale locale;
+    const QByteArray lang = qgetenv("LANG");
+    const QString style = QApplication::style()->name();
+};
+
+TEST(SetupDialogs, WindowsDrawInTheWindowsFontAndInUsEnglishOnAnyDesktop) {
+    RussianDesktop desktop;
+    prepareApplication();
+    frmSplash splash;
+    // The notice ends "ABSOLUTELY NO WARRANTY; see the licence for details.": its last line must lie within
+    // the label, above the window's edge.
+    const QRect room = splash.Label1->contentsRect();
+    const QRect needed =
+        QFontMetrics(splash.Label1->font()).boundingRect(room, Qt::TextWordWrap, splash.Label1->text());
+    EXPECT_LE(needed.height(), room.height()) << splash.Label1->font().toString().toStdString();
+    EXPECT_EQ(splash.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(splash.font().pointSizeF(), 8.25);
+    // The windows' language is US English; the locale itself is left to the programs they start.
+    EXPECT_EQ(splash.locale().name(), QStringLiteral("en_US"));
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US"));
+    EXPECT_EQ(qgetenv("LANG"), "ru_RU.UTF-8");
 }
 
 TEST(SetupDialogs, MessageBoxTitleDefaultsAndAnswersAreNumbered) {

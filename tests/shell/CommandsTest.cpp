@@ -16,6 +16,7 @@
 #include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
@@ -544,4 +545,26 @@ TEST(Commands, TheManualOpensInTheReaderWithAnArgumentVector) {
     ASSERT_EQ(c.fake.launches.size(), 1);
     EXPECT_EQ(c.fake.launches[0].program, globalZQ::pdfViewerPath);
     EXPECT_EQ(c.fake.launches[0].arguments, QStringList({manual}));
+}
+
+// The reader is often the desktop's opener, which can start and then fail (no program for PDF files): its
+// exit within a few seconds tells, and the user is sent to choose a reader.
+TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
+    writeTextFile(manual, QStringLiteral("%PDF-1.4"));
+    c.fake.launchesRun = true;
+    using B = FakeOpener::Behaviour;
+    const QString noReader =
+        QStringLiteral("Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file.");
+    for (const auto& [behaviour, message] :
+         {std::pair{B::Fails, noReader}, std::pair{B::FailsLater, noReader},
+          std::pair{B::KeepsRunning, QString()}}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        FakeOpener opener(behaviour);
+        globalZQ::pdfViewerPath = opener.program();
+        EXPECT_EQ(runAndAnswer([&] { c.menu("Documentation"); }), message);
+        EXPECT_EQ(opener.arguments(), QStringList{manual});
+    }
 }

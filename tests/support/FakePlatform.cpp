@@ -47,7 +47,13 @@ public:
     explicit RecordingLauncher(FakePlatform& f) : m_f(f) {}
     bool start(const QString& program, const QStringList& arguments) override {
         m_f.launches.append({program, arguments});
-        return m_f.launchSucceeds;
+        return m_f.launchesRun ? platform::SystemProcessLauncher().start(program, arguments)
+                               : m_f.launchSucceeds;
+    }
+    bool open(const QString& program, const QStringList& arguments) override {
+        m_f.launches.append({program, arguments});
+        return m_f.launchesRun ? platform::SystemProcessLauncher().open(program, arguments)
+                               : m_f.launchSucceeds;
     }
 
 private:

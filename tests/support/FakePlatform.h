@@ -39,8 +39,10 @@ public:
     QStringList wordOpened;
     int wordOpenFailures = 0; // the next this many documents handed to the word processor fail to open
 
-    // Launcher.
+    // Launcher. Every start is recorded; with launchesRun the program is also really started (a fake
+    // program of the test's) and the start's result is its, else the result is launchSucceeds.
     bool launchSucceeds = true;
+    bool launchesRun = false;
     QList<Launch> launches;
 
     // Registry component: writes to key paths listed in failingKeys fail (compared ignoring case).

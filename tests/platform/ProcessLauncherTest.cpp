@@ -1,0 +1,36 @@
+// Files handed to the program that opens them: its exit within the wait is the answer, and one still
+// running has opened the file and is left to run.
+#include "platform/ProcessLauncher.h"
+#include "tests/support/FakeOpener.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProcessLauncher, AnOpenerIsAnsweredByItsExitWithinTheWait) {
+    using B = FakeOpener::Behaviour;
+    const int waitMs = 1500;
+    platform::SystemProcessLauncher launcher(waitMs);
+    const QStringList arguments{QStringLiteral("/tmp/my résumé's \"copy\".txt")};
+    for (const auto& [behaviour, opened] :
+         {std::pair{B::Succeeds, true}, std::pair{B::Fails, false}, std::pair{B::FailsLater, false},
+          std::pair{B::KeepsRunning, true}}) {
+        SCOPED_TRACE(static_cast<int>(behaviour));
+        FakeOpener opener(behaviour);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(launcher.open(opener.program(), arguments), opened);
+        EXPECT_EQ(opener.arguments(), arguments);
+        if (behaviour == B::KeepsRunning) {
+            EXPECT_GE(took.elapsed(), waitMs);
+            EXPECT_TRUE(opener.isRunning()); // not ended with the wait
+        } else {
+            EXPECT_LT(took.elapsed(), waitMs); // its exit is not waited out
+        }
+    }
+    EXPECT_FALSE(launcher.open(QStringLiteral("/no/such/opener"), arguments));
+    EXPECT_FALSE(launcher.open(QString(), arguments));
+}
+
+} // namespace
