@@ -1,16 +1,16 @@
 #include "setup/SetupApplication.h"
 
+#include "platform/ProgramLocale.h"
 #include "shell/FontStandIns.h"
 
 #include <QApplication>
-#include <QLocale>
 
 namespace zqsetup {
 
 void prepareApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     FontStandIns::install();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::ProgramLocale::install();
 }
 
 } // namespace zqsetup

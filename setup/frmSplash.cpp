@@ -28,6 +28,14 @@ frmSplash::frmSplash(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Frameless
     Label1->setGeometry(16, 244, 448, 52);
     Label1->setWordWrap(true);
     Label1->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 8pt;"));
+    // The splash comes before the library step, which installs the window font's stand-in: on a machine
+    // without it the desktop's sans draws the notice, with taller lines. The notice and the window then
+    // grow to show it whole, down to its last line.
+    Label1->ensurePolished();
+    if (const int needed = Label1->heightForWidth(Label1->width()); needed > Label1->height()) {
+        Label1->resize(Label1->width(), needed);
+        setFixedSize(width(), Label1->geometry().bottom() + 1 + 4);
+    }
 
     for (QWidget* w : {static_cast<QWidget*>(Image1), static_cast<QWidget*>(Label1)})
         w->installEventFilter(this);
