@@ -1,9 +1,13 @@
 #include "platform/ProcessLauncher.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -34,7 +38,18 @@ bool SystemProcessLauncher::open(const QString& program, const QStringList& argu
     process->setStandardInputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted()) return false;
-    if (process->waitForFinished(m_openWaitMs) || process->state() == QProcess::NotRunning)
+    // The windows are drawn meanwhile (an opener that stays may keep them waiting the whole time); what
+    // the user does, and the timers, wait until the answer is in.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = m_openWaitMs - waited.elapsed();
+        if (left <= 0 || process->waitForFinished(int(std::min<qint64>(left, 50))) ||
+            process->state() == QProcess::NotRunning)
+            break;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    }
+    if (process->state() == QProcess::NotRunning)
         return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 
     QProcess* running = process.release();

@@ -3,7 +3,9 @@
 #include "platform/ProcessLauncher.h"
 #include "tests/support/FakeOpener.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +33,33 @@ TEST(ProcessLauncher, AnOpenerIsAnsweredByItsExitWithinTheWait) {
     }
     EXPECT_FALSE(launcher.open(QStringLiteral("/no/such/opener"), arguments));
     EXPECT_FALSE(launcher.open(QString(), arguments));
+}
+
+// While the opener is waited for, what was posted to the windows (their repaints) is delivered; the
+// timers and what the user does wait for the answer.
+TEST(ProcessLauncher, TheWindowsAreDrawnWhileAnOpenerIsWaitedFor) {
+    int argc = 0;
+    QCoreApplication app(argc, nullptr);
+    struct Receiver : QObject {
+        int delivered = 0;
+        bool event(QEvent* e) override {
+            if (e->type() != QEvent::User) return QObject::event(e);
+            ++delivered;
+            return true;
+        }
+    } receiver;
+    bool timerFired = false;
+    QTimer::singleShot(10, &receiver, [&timerFired] { timerFired = true; }); // due within the wait
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    FakeOpener opener(FakeOpener::Behaviour::KeepsRunning);
+    EXPECT_TRUE(platform::SystemProcessLauncher(300).open(opener.program(), {QStringLiteral("a.txt")}));
+    EXPECT_EQ(receiver.delivered, 1);
+    EXPECT_FALSE(timerFired);
+    QElapsedTimer after;
+    after.start();
+    while (!timerFired && after.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(timerFired); // after the answer
 }
 
 } // namespace
