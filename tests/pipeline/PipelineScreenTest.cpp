@@ -353,7 +353,9 @@ TEST(PipelineSave, RefreshRebuildsTheTreeWithTheBarRunningToTheCompanyCount) {
     addPosition(s.db, s.db.getCompanyKey("Company 07", true), "Welder");
     int highest = 0;
     QObject::connect(s.window.pbarLoad, &QProgressBar::valueChanged, [&](int v) {
-        if (v > 0) EXPECT_FALSE(s.window.pbarLoad->isHidden());
+        if (v > 0) {
+            EXPECT_FALSE(s.window.pbarLoad->isHidden());
+        }
         highest = qMax(highest, v);
     });
     QTest::mouseClick(s.p->cmdRefresh1, Qt::LeftButton);

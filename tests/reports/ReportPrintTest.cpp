@@ -251,9 +251,10 @@ TEST(ReportPrint, EveryPageOfAReportFitsOneSheet) {
             EXPECT_EQ(text.count(key), records);
             const QList<double> rules = topsOf(words[n], rule);
             EXPECT_EQ(rules.size(), records);
-            if (c.companies)
+            if (c.companies) {
                 for (int i = first; i < first + records; ++i)
                     EXPECT_EQ(text.count(QString("Company %1").arg(i, 3, 10, QChar('0'))), 1) << i;
+            }
             first += records;
             if (rules.size() < 2) continue;
             // The line pitch as the rules stand apart, and the font as its characters advance.

@@ -141,7 +141,9 @@ TEST(Startup, AStartWithoutAPimFolderMakesAnEmptyOneAndOneWithAFolderChangesNoth
         EXPECT_EQ(valueNames(HKEY_CURRENT_USER, key), QStringList{QStringLiteral("Folder")});
         EXPECT_EQ(QFileInfo::exists(pim), !folderSet);
         EXPECT_FALSE(QFileInfo::exists(mine));
-        if (!folderSet) EXPECT_TRUE(platform::isUntouchedPimLayout(pim));
+        if (!folderSet) {
+            EXPECT_TRUE(platform::isUntouchedPimLayout(pim));
+        }
     }
 }
 
