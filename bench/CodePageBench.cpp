@@ -62,7 +62,7 @@ void printTable() {
     int right = 0, wrong = 0, requiredWrong = 0;
     QStringList wrongCells;
     for (const legacy::AddressBook& book : books) {
-        std::printf("%-28.28s", book.what);
+        std::printf("%s", qPrintable(QString::fromUtf8(book.what).left(28).leftJustified(28)));
         for (const char* language : locales) {
             const QByteArray locale = legacy::localeOf(language);
             const legacy::Reading reading = legacy::read({book, locale});
