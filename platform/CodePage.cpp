@@ -232,9 +232,10 @@ qsizetype foreignWords(QByteArrayView sample) {
 }
 
 // The weights below were measured on address books of 1, 10 and 30 rows in twenty languages, each
-// under its own locale and under foreign ones; each lies near the middle of the range in which every
-// such book is read right. The detector's confidence for a right reading of a whole book is 30 to 90;
-// for a Latin page read as another Latin page it is 15 to 45.
+// under its own locale and under foreign ones (the table of the code-page test, which the code-page
+// benchmark prints); each lies near the middle of the range in which every such book is read right. The
+// detector tells scripts apart with confidences far apart, but Latin pages only by a few points: a Czech
+// book scores 16 as Windows-1250 and 18 as Windows-1252.
 struct Weights {
     int line, book; // for a line or two, for a whole address book
 };
