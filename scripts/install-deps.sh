@@ -18,7 +18,7 @@ packages=(
   poppler-utils
   libical-dev tzdata
   libgmime-3.0-dev
-  libicu-dev
+  libicu-dev libuchardet-dev
 )
 missing=()
 for p in "${packages[@]}"; do
