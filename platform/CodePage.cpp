@@ -3,12 +3,18 @@
 #include "platform/TextFile.h"
 
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
+#include <type_traits>
+#include <uchardet.h>
 #include <unicode/ucsdet.h>
+#include <unicode/ulocdata.h>
+#include <unicode/uset.h>
 
 namespace platform {
 namespace {
@@ -19,67 +25,128 @@ struct DetectorClose {
     void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
 };
 
-// ICU's language models for these ISO pages serve the Windows pages of the same languages too; it names
-// the Windows page only when the text holds one of the bytes 0x80-0x9F, where the two differ most. The
-// files met here come from Windows, so the Windows page is the reading ("Άννα" is written with a byte
-// that ISO-8859-7 holds as a quotation mark; ISO-8859-1 is held by Windows-1252 as a whole). Hebrew and
-// Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages.
-QByteArray windowsPageOf(const QByteArray& name) {
+// A detector's name of a code page as the candidates carry it (the names ICU's detector gives, which Qt
+// decodes), or none for what is no legacy code page of a text file: UTF-8 and UTF-16 (text that is not
+// UTF-8 is not UTF-8, whatever the guess, and UTF-16 was recognised before), ASCII, the 7-bit pages that
+// shift in and out with escapes, and the EBCDIC pages, which would make the commas and line ends of a text
+// file something else; nor the pages of old Macintosh programs and of DOS but IBM866, which uchardet names
+// for a line of Western text ("Zoë" as MAC-CENTRALEUROPE) far more often than such files are met. Hebrew
+// and Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages;
+// ISO-8859-1, ISO-8859-9 and TIS-620 are held as a whole by Windows-1252, Windows-1254 and Windows-874,
+// which differ from them only in the bytes 0x80-0x9F, controls in the ISO pages.
+QByteArray candidateName(const char* found) {
+    QByteArray name(found ? found : "");
+    const QByteArray upper = name.toUpper();
+    if (upper.isEmpty() || upper.startsWith("UTF-") || upper == "ASCII" || upper.startsWith("ISO-2022") ||
+        upper.startsWith("HZ-") || upper.startsWith("IBM42") || upper.startsWith("MAC-") || upper == "IBM855")
+        return {};
+    if (upper.startsWith("ISO-8859-8-") || upper.startsWith("ISO-8859-6-")) name = upper.left(10);
+    else if (upper == "ISO-8859-1") name = kWindows1252;
+    else if (upper == "ISO-8859-9") name = "windows-1254";
+    else if (upper == "TIS-620" || upper == "ISO-8859-11") name = "windows-874";
+    else if (upper.startsWith("WINDOWS-")) name = "windows-" + upper.mid(8);
+    else if (upper == "SHIFT_JIS") name = "Shift_JIS";
+    else if (upper == "BIG5") name = "Big5";
+    else if (upper == "UHC") name = "CP949"; // Korean Windows' superset of EUC-KR
+    if (!QStringDecoder(name.constData()).isValid()) return {};
+    return name;
+}
+
+// The Windows page of the same language as an ISO page, which Windows programs write: a detector names
+// the ISO page for text without a byte from 0x80 to 0x9F, where the two differ most ("Άννα" is written with
+// a byte that ISO-8859-7 holds as a quotation mark). Both are candidates, the Windows page first.
+QByteArray windowsSibling(const QByteArray& name) {
     static const std::pair<const char*, const char*> kSiblings[] = {
-        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-2", "windows-1250"},   {"ISO-8859-7", "windows-1253"},
-        {"ISO-8859-8", "windows-1255"}, {"ISO-8859-8-I", "windows-1255"}, {"ISO-8859-8-E", "windows-1255"},
-        {"ISO-8859-9", "windows-1254"}, {"ISO-8859-6-I", "ISO-8859-6"},   {"ISO-8859-6-E", "ISO-8859-6"},
+        {"ISO-8859-15", "windows-1252"}, {"ISO-8859-2", "windows-1250"}, {"ISO-8859-4", "windows-1257"},
+        {"ISO-8859-13", "windows-1257"}, {"ISO-8859-7", "windows-1253"}, {"ISO-8859-8", "windows-1255"},
+        {"ISO-8859-6", "windows-1256"},
     };
     for (const auto& [iso, windows] : kSiblings)
         if (name.compare(iso, Qt::CaseInsensitive) == 0) return QByteArray(windows);
-    return name;
+    return {};
 }
 
 struct Candidate {
     QByteArray name;
-    int confidence = 0; // the detector's, 0 to 100; 0 for a page it does not name
+    int confidence = 0; // ICU's, 0 to 100; 0 for a page it does not name
 };
 
-// The detector's answers that are legacy code pages Qt decodes, best first, each with its confidence.
-QList<Candidate> detectorAnswers(QByteArrayView sample) {
-    QList<Candidate> answers;
-    if (sample.isEmpty() || sample.size() > INT32_MAX) return answers;
+class Candidates {
+public:
+    // A page with a confidence, its Windows sibling first when it is an ISO page.
+    void add(const QByteArray& name, int confidence) {
+        if (const QByteArray windows = windowsSibling(name); !windows.isEmpty()) put(windows, confidence);
+        put(name, confidence);
+    }
+    QList<Candidate>& list() { return m_list; }
+
+private:
+    void put(const QByteArray& name, int confidence) {
+        const auto same = std::find_if(m_list.begin(), m_list.end(),
+                                       [&name](const Candidate& c) { return c.name == name; });
+        if (same != m_list.end())
+            same->confidence = std::max(same->confidence, confidence);
+        else
+            m_list.append({name, confidence});
+    }
+    QList<Candidate> m_list;
+};
+
+// ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence.
+void addIcuAnswers(QByteArrayView sample, Candidates& candidates) {
+    if (sample.isEmpty() || sample.size() > INT32_MAX) return;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status) || !detector) return answers;
+    if (U_FAILURE(status) || !detector) return;
     ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
     int32_t count = 0;
     const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status) || !matches) return answers;
+    if (U_FAILURE(status) || !matches) return;
     for (int32_t i = 0; i < count; ++i) {
         UErrorCode matchStatus = U_ZERO_ERROR;
         const char* found = ucsdet_getName(matches[i], &matchStatus);
         const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
-        if (U_FAILURE(matchStatus) || !found) continue;
-        // Text that is not UTF-8 is not UTF-8, whatever the guess, and UTF-16 was recognised before; the
-        // EBCDIC pages would make the commas and line ends of a text file something else.
-        if (qstrnicmp(found, "UTF-", 4) == 0 || qstrnicmp(found, "IBM42", 5) == 0) continue;
-        const QByteArray name = windowsPageOf(QByteArray(found));
-        const auto same = std::find_if(answers.begin(), answers.end(),
-                                       [&name](const Candidate& c) { return c.name == name; });
-        if (same != answers.end()) {
-            same->confidence = std::max(same->confidence, int(confidence));
-            continue;
-        }
-        if (!QStringDecoder(name.constData()).isValid()) continue;
-        answers.append({name, int(confidence)});
+        if (U_FAILURE(matchStatus)) continue;
+        if (const QByteArray name = candidateName(found); !name.isEmpty())
+            candidates.add(name, int(confidence));
     }
-    return answers;
 }
 
-// Scripts as words mix them: the ideographs and syllables of Chinese, Japanese and Korean are one.
+struct UchardetDelete {
+    void operator()(uchardet_t d) const { uchardet_delete(d); }
+};
+
+// uchardet's one answer, by the name the candidates carry; none when it names no legacy page. It names
+// Korean Windows' CP949 ("UHC") also for text that EUC-KR, the page ICU and the locale name, reads
+// whole: then that page.
+QByteArray uchardetAnswer(QByteArrayView sample) {
+    if (sample.isEmpty()) return {};
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, UchardetDelete> detector(uchardet_new());
+    if (!detector) return {};
+    // Its models have the language of a book long before 64 KB (a thousand rows of names); on bytes that
+    // are no text it takes half a second a megabyte, as long as all the rest of the detection.
+    constexpr qsizetype kLooked = 64 * 1024;
+    const QByteArrayView looked = sample.first(std::min(sample.size(), kLooked));
+    if (uchardet_handle_data(detector.get(), looked.data(), size_t(looked.size())) != 0) return {};
+    uchardet_data_end(detector.get());
+    QByteArray name = candidateName(uchardet_get_charset(detector.get()));
+    if (name == "CP949") {
+        QStringDecoder eucKr("EUC-KR", QStringDecoder::Flag::Stateless);
+        (void)eucKr.decode(sample);
+        if (!eucKr.hasError()) name = "EUC-KR";
+    }
+    return name;
+}
+
+// Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
+// ideographs and phonetic signs. Korean is written in Hangul alone; a word of Hangul and ideographs or
+// kana is Chinese or Japanese read in a Korean code page ("뵈자").
 QChar::Script scriptGroup(char32_t c) {
     const QChar::Script script = QChar::script(c);
     switch (script) {
     case QChar::Script_Han:
     case QChar::Script_Hiragana:
     case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
     case QChar::Script_Bopomofo:
         return QChar::Script_Han;
     default:
@@ -140,8 +207,11 @@ bool fitsLetter(char32_t mark, QChar::Script script) {
 //    mark that stands on no letter, or on a letter of another script (Thai tone marks on "Caf้");
 //  - a word of a cased script that begins with a small letter and goes on mostly in capitals, two or
 //    more (KOI8-R read as Windows-1251: "оБФБМШС"), when it holds a letter from outside ASCII;
+//  - more combining marks on one letter than any language writes (Vietnamese puts two);
 //  - a character that stands for a byte the code page does not hold.
 bool readsAsWords(QStringView text) {
+    constexpr int kMostMarks = 8;
+    int marks = 0; // on the letter before
     qsizetype letters = 0;        // of the word being read
     bool foreignLatinOnly = true; // its letters are all Latin ones from outside ASCII
     bool startsSmall = false, nonAscii = false;
@@ -171,9 +241,10 @@ bool readsAsWords(QStringView text) {
             symbolAfterLetter = false;
             if (!letter) {
                 // A mark stands on the letter before it; at the start of a word it is a byte misread.
-                if (letters == 0 || !fitsLetter(c, script)) return false;
+                if (letters == 0 || !fitsLetter(c, script) || ++marks > kMostMarks) return false;
                 continue;
             }
+            marks = 0;
             if (letters == 0)
                 startsSmall = QChar::isLower(c);
             else if (QChar::isUpper(c))
@@ -199,14 +270,19 @@ bool readsAsWords(QStringView text) {
     return !wordEnds();
 }
 
-// Whether the sample read in a code page reads as words, the decoder having met no byte it could not
-// take (a lead byte at the end it would otherwise drop).
-bool readsAsWordsIn(QByteArrayView sample, const QByteArray& name) {
-    if (name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return readsAsWords(decodeCp1252(sample));
+// A reading of the sample in a code page: its text, and whether the decoder took every byte (it drops
+// a lead byte at the end, and puts a stand-in for a byte it cannot map).
+struct Reading {
+    QString text;
+    bool whole = false;
+};
+
+Reading readIn(QByteArrayView sample, const QByteArray& name) {
+    if (name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return {decodeCp1252(sample), true};
     QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid()) return false;
-    const QString text = decoder.decode(sample);
-    return !decoder.hasError() && readsAsWords(text);
+    if (!decoder.isValid()) return {};
+    QString text = decoder.decode(sample);
+    return {std::move(text), !decoder.hasError()};
 }
 
 // How many words of the sample hold a byte from outside ASCII, each counted once (a vCard gives a name
@@ -231,48 +307,25 @@ qsizetype foreignWords(QByteArrayView sample) {
     return words.size();
 }
 
-// The weights below were measured on address books of 1, 10 and 30 rows in twenty languages, each
-// under its own locale and under foreign ones (the table of the code-page test, which the code-page
-// benchmark prints); each lies near the middle of the range in which every such book is read right. The
-// detector tells scripts apart with confidences far apart, but Latin pages only by a few points: a Czech
-// book scores 16 as Windows-1250 and 18 as Windows-1252.
-struct Weights {
-    int line, book; // for a line or two, for a whole address book
+// The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
+// language[_territory][.codeset][@modifier].
+struct UserLocale {
+    QByteArray language, territory, modifier;
 };
-// A few words follow the user's language: the language tells Czech "Dvořák" from "Dvoøák", which the
-// detector is sure to be Windows-1252. A book follows its text, the locale deciding between readings
-// the detector scores close together (Czech read as Windows-1250 or Windows-1252).
-constexpr Weights kLocale{65, 8};
-// A locale of Windows-1252 adds nothing to a book: Western users keep the books of their contacts
-// everywhere, and a Turkish book under an English locale is Turkish.
-constexpr Weights kWesternLocale{65, 0};
-// A page the detector has no model for (Baltic, Vietnamese, Thai) gets no confidence of its own; its
-// locale then stands in for one. A Lithuanian book read as Windows-1252 scores 21 to 25, a French one 33
-// to 44.
-constexpr Weights kUnknownLocale{65, 30};
-// Windows-1252 is the page of most Latin text: a line of French under a Russian or Thai locale draws a
-// Central European guess of the detector ("Seńor") that this outweighs.
-constexpr Weights kWestern{20, 0};
-// The words from which a sample counts as a book, up to which as a line or two; in between, the weights
-// go from one to the other.
-constexpr qsizetype kLineWords = 6, kBookWords = 16;
 
-int weightFor(const Weights& w, qsizetype words) {
-    if (words <= kLineWords) return w.line;
-    if (words >= kBookWords) return w.book;
-    return int(w.line - (w.line - w.book) * (words - kLineWords) / (kBookWords - kLineWords));
-}
-
-// The code pages of which the detector has a model, by the names candidates carry: it gives them a
-// confidence of their own, where the others have none.
-bool detectorKnows(const QByteArray& name) {
-    static const char* const kKnown[] = {"windows-1250", "windows-1251", "windows-1252", "windows-1253",
-                                         "windows-1254", "windows-1255", "windows-1256", "ISO-8859-5",
-                                         "ISO-8859-6",   "KOI8-R",       "Shift_JIS",    "EUC-JP",
-                                         "EUC-KR",       "GB18030",      "Big5"};
-    for (const char* known : kKnown)
-        if (name.compare(known, Qt::CaseInsensitive) == 0) return true;
-    return false;
+UserLocale userLocale() {
+    QByteArray locale = qgetenv("LC_ALL");
+    if (locale.isEmpty()) locale = qgetenv("LC_CTYPE");
+    if (locale.isEmpty()) locale = qgetenv("LANG");
+    const qsizetype at = locale.indexOf('@');
+    UserLocale out;
+    out.modifier = at < 0 ? QByteArray() : locale.mid(at + 1).toLower();
+    QByteArray name = at < 0 ? locale : locale.left(at);
+    if (const qsizetype dot = name.indexOf('.'); dot >= 0) name.truncate(dot);
+    const qsizetype underscore = name.indexOf('_');
+    out.language = name.left(underscore < 0 ? name.size() : underscore).toLower();
+    out.territory = underscore < 0 ? QByteArray() : name.mid(underscore + 1).toUpper();
+    return out;
 }
 
 struct LocalePage {
@@ -290,6 +343,142 @@ constexpr LocalePage kLocalePages[] = {
     {"lv", "windows-1257"}, {"lt", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},
     {"ja", "Shift_JIS"},    {"ko", "EUC-KR"},
 };
+
+QByteArray codePageOf(const UserLocale& locale) {
+    if (locale.language == "zh")
+        return locale.territory == "TW" || locale.territory == "HK" || locale.territory == "MO"
+                   ? QByteArrayLiteral("Big5")
+                   : QByteArrayLiteral("GBK");
+    if (locale.language == "sr" && locale.modifier == "latin") return QByteArrayLiteral("windows-1250");
+    for (const LocalePage& page : kLocalePages)
+        if (locale.language == page.language) return QByteArray(page.codePage);
+    return kWindows1252;
+}
+
+// The pages in which the user's contacts may have written: the locale's Windows page and, for the
+// users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U for Ukrainian) and of DOS (IBM866), which
+// the detectors name only now and then; for Japanese also the page of Unix mail, EUC-JP.
+QList<QByteArray> localePages(const UserLocale& locale) {
+    QByteArray page = codePageOf(locale);
+    if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
+    QList<QByteArray> pages{page};
+    if (page == "windows-1251") pages << (locale.language == "uk" ? "KOI8-U" : "KOI8-R") << "IBM866";
+    if (page == "Shift_JIS") pages << "EUC-JP";
+    return pages;
+}
+
+// The letters of a language: the exemplar characters of its locale data (CLDR, through ICU), in both
+// cases. Those of Chinese and Japanese list the common ideographs only; names use rarer ones, so any
+// ideograph counts for them.
+class LanguageLetters {
+public:
+    explicit LanguageLetters(const QByteArray& language) {
+        UErrorCode status = U_ZERO_ERROR;
+        ULocaleData* data = ulocdata_open(language.constData(), &status);
+        if (U_FAILURE(status) || !data) return;
+        m_set = ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
+        ulocdata_close(data);
+        if (U_FAILURE(status)) {
+            if (m_set) uset_close(m_set);
+            m_set = nullptr;
+            return;
+        }
+        uset_freeze(m_set);
+        m_ideographs = uset_contains(m_set, 0x4E00) || uset_contains(m_set, 0x4EBA); // 一, 人
+    }
+    ~LanguageLetters() {
+        if (m_set) uset_close(m_set);
+    }
+    LanguageLetters(const LanguageLetters&) = delete;
+    LanguageLetters& operator=(const LanguageLetters&) = delete;
+
+    static const LanguageLetters& of(QByteArray language) {
+        if (language.isEmpty() || language == "c" || language == "posix") language = "en";
+        static QMutex guard;
+        static std::map<QByteArray, std::unique_ptr<LanguageLetters>> known;
+        const QMutexLocker lock(&guard);
+        std::unique_ptr<LanguageLetters>& letters = known[language];
+        if (!letters) letters = std::make_unique<LanguageLetters>(language);
+        return *letters;
+    }
+
+    // Whether the text reads as the language by its letters from outside ASCII: there is one, and every
+    // one of them is the language's. A language without such letters (English) or without locale data
+    // claims no text: symbols alone ("˜a—Y“c’†", a line of Japanese read as Windows-1252) are no language.
+    bool hold(QStringView text) const {
+        if (!m_set) return false;
+        bool foreign = false;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text[i].unicode();
+            if (c < 0x80) continue;
+            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            }
+            if (!QChar::isLetter(c)) continue;
+            if (!uset_contains(m_set, UChar32(c)) && !(m_ideographs && QChar::script(c) == QChar::Script_Han))
+                return false;
+            foreign = true;
+        }
+        return foreign;
+    }
+
+private:
+    USet* m_set = nullptr;
+    bool m_ideographs = false;
+};
+
+// The weights below were measured on the code-page table (the code-page test; the code-page benchmark
+// prints it): address books of 1, 3, 10, 30, 300 and 2,000 rows in nineteen languages, comma-separated
+// and as vCards, each under its own locale and under foreign ones, with lines of Polish, Japanese,
+// Chinese, Korean and Baltic names and random Russian and Chinese names. A candidate scores ICU's
+// confidence (0 to 100), plus uchardet's weight when uchardet names it, plus the locale's when it is one of
+// the locale's pages and its reading is of the locale's language. Beside each weight, the range in which
+// the table holds (the others as chosen); outside it, cells fall. Those the table holds wrong under any
+// weighing are listed with it.
+struct Weights {
+    int line, book; // for a line or two, for a whole address book
+};
+// uchardet's language models tell Latin pages apart where ICU's scores lie a few points apart (a Czech
+// book scores 16 as Windows-1250 and 18 as Windows-1252), and know Baltic, Vietnamese and Thai text,
+// which ICU does not. It decides a line of Czech, Hungarian, Turkish, Baltic or Vietnamese names under an
+// English locale, where ICU is sure of Windows-1252 ("Dvoøák" at 58, "NguyêÞn" at 30, "Pçtersons" at
+// 56). Line: 55 to 150 (at 50 "Jānis,Pētersons" under en_US is read as Windows-1252; at 180 its
+// Windows-1252 outweighs the locale on the vCard of a line of ideographs, "和雄,田中" under ja_JP). Book: 28
+// to 400 and more (at 25, 31 cells fall: Lithuanian books under every locale, ICU's Windows-1252
+// winning).
+constexpr Weights kUchardet{70, 50};
+// A line or two follows the user's language, where a reading in one of the locale's pages is of that
+// language: only the language tells Czech "Dvořák" from "Dvoøák", and a Japanese line "和雄,田中" from
+// its Windows-1252 reading "˜a—Y,“c’†", of which ICU is sure at 75 to 98 and uchardet too. So the weight
+// outweighs ICU and uchardet together. Line: 160 to 1,000 and more (at 155 the vCard of "家豪,陳" under
+// zh_TW is read as Windows-1252). A book follows its text, the locale deciding between readings the
+// detectors score close together. Book: 3 to 75 (at 2 the vCards of a Chinese book of random names under
+// zh_CN are read as Windows-1251; at 80 Hebrew books under el_GR are read as Greek).
+constexpr Weights kLocale{250, 15};
+// The weight Windows-1252 had of its own as the page of most Latin text is gone: the signatures and
+// uchardet decide a Western line now. The table held with it from 0 to 35 on a line and 0 to 20 on a
+// book; at 20 a Latvian line under an English locale ("Jānis,Pētersons": ICU 56 for Windows-1252,
+// uchardet naming ISO-8859-13) was read as Windows-1252.
+// The words from which a sample counts as a book, up to which as a line or two; in between, the weights
+// go from one to the other.
+constexpr qsizetype kLineWords = 6, kBookWords = 16;
+
+int weightFor(const Weights& w, qsizetype words) {
+    if (words <= kLineWords) return w.line;
+    if (words >= kBookWords) return w.book;
+    return int(w.line - (w.line - w.book) * (words - kLineWords) / (kBookWords - kLineWords));
+}
+
+// Where text may be cut to be composed piece by piece: before a character that composes with nothing
+// before it and before which nothing is reordered, that is ASCII or a letter that is no combining mark
+// (but the vowels and finals of Hangul, which join the syllable before).
+bool startsPiece(QStringView text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80) return true;
+    if (QChar::isLowSurrogate(c) || (c >= 0x1160 && c <= 0x11FF)) return false;
+    return QChar::isLetter(c) && QChar::combiningClass(c) == 0;
+}
 
 } // namespace
 
@@ -331,62 +520,87 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes) {
 }
 
 QByteArray localeCodePage() {
-    QByteArray locale = qgetenv("LC_ALL");
-    if (locale.isEmpty()) locale = qgetenv("LC_CTYPE");
-    if (locale.isEmpty()) locale = qgetenv("LANG");
-    // language[_territory][.codeset][@modifier]
-    const qsizetype at = locale.indexOf('@');
-    const QByteArray modifier = at < 0 ? QByteArray() : locale.mid(at + 1).toLower();
-    QByteArray name = at < 0 ? locale : locale.left(at);
-    if (const qsizetype dot = name.indexOf('.'); dot >= 0) name.truncate(dot);
-    const qsizetype underscore = name.indexOf('_');
-    const QByteArray language = name.left(underscore < 0 ? name.size() : underscore).toLower();
-    const QByteArray territory = underscore < 0 ? QByteArray() : name.mid(underscore + 1).toUpper();
-    if (language == "zh")
-        return territory == "TW" || territory == "HK" || territory == "MO" ? QByteArrayLiteral("Big5")
-                                                                           : QByteArrayLiteral("GBK");
-    if (language == "sr" && modifier == "latin") return QByteArrayLiteral("windows-1250");
-    for (const LocalePage& page : kLocalePages)
-        if (language == page.language) return QByteArray(page.codePage);
-    return kWindows1252;
+    return codePageOf(userLocale());
 }
 
 QByteArray detectCodePage(QByteArrayView sample) {
-    QList<Candidate> candidates = detectorAnswers(sample);
-    QByteArray locale = localeCodePage();
-    if (locale == "GBK") locale = QByteArrayLiteral("GB18030"); // the detector's name; GBK is its subset
-    for (const QByteArray& name : {locale, kWindows1252}) {
-        if (std::none_of(candidates.begin(), candidates.end(),
-                         [&name](const Candidate& c) { return c.name == name; }))
-            candidates.append({name, 0});
-    }
+    Candidates found;
+    addIcuAnswers(sample, found);
+    const QByteArray uchardet = uchardetAnswer(sample);
+    if (!uchardet.isEmpty()) found.add(uchardet, 0);
+    const UserLocale locale = userLocale();
+    const QList<QByteArray> ownPages = localePages(locale);
+    for (const QByteArray& page : ownPages)
+        found.add(page, 0);
+    found.add(kWindows1252, 0);
+
     const qsizetype words = foreignWords(sample);
-    const Weights& own = locale == kWindows1252  ? kWesternLocale
-                         : detectorKnows(locale) ? kLocale
-                                                 : kUnknownLocale;
-    const int localeWeight = weightFor(own, words), westernWeight = weightFor(kWestern, words);
-    const auto score = [&](const Candidate& c) {
-        return c.confidence + (c.name == locale ? localeWeight : 0) +
-               (c.name == kWindows1252 ? westernWeight : 0);
+    const int localeWeight = weightFor(kLocale, words), uchardetWeight = weightFor(kUchardet, words);
+    const LanguageLetters& letters = LanguageLetters::of(locale.language);
+    struct Scored {
+        QByteArray name;
+        int score;
+        Reading reading;
     };
+    QList<Scored> scored;
+    for (const Candidate& c : std::as_const(found.list())) {
+        Reading reading = readIn(sample, c.name);
+        int score = c.confidence;
+        if (c.name == uchardet) score += uchardetWeight;
+        if (localeWeight > 0 && ownPages.contains(c.name) && reading.whole &&
+            letters.hold(composedText(reading.text)))
+            score += localeWeight;
+        scored.append({c.name, score, std::move(reading)});
+    }
     // The best scored reading that shows no signature of a wrong code page, the first of equal ones in
-    // the detector's order; when every reading shows one, the best scored.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&score](const Candidate& a, const Candidate& b) { return score(a) > score(b); });
-    for (const Candidate& c : candidates)
-        if (readsAsWordsIn(sample, c.name)) return c.name;
-    // None reads as words; the detector may have missed the page (a line of Ukrainian, which its Russian
-    // model does not take): the first of the other languages' pages that does.
+    // the order found (ICU's, a Windows page before its ISO sibling); when every reading shows one, the
+    // best scored.
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    for (const Scored& s : std::as_const(scored))
+        if (s.reading.whole && readsAsWords(s.reading.text)) return s.name;
+    // None reads as words; the detectors may have missed the page (a line of Ukrainian, which ICU's
+    // Russian model does not take): the first of the other languages' pages that does.
     QList<QByteArray> tried;
-    for (const Candidate& c : candidates)
-        tried << c.name;
+    for (const Scored& s : std::as_const(scored))
+        tried << s.name;
     for (const LocalePage& page : kLocalePages) {
         const QByteArray name(page.codePage);
         if (tried.contains(name)) continue;
-        if (readsAsWordsIn(sample, name)) return name;
+        if (const Reading reading = readIn(sample, name); reading.whole && readsAsWords(reading.text))
+            return name;
         tried << name;
     }
-    return candidates.first().name;
+    return scored.first().name;
+}
+
+QString composedText(QString text) {
+    // Below U+0300 every character is composed already and none combines.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; });
+    if (plain) return text;
+    // Qt's composition grows with the square of a run's length: the text goes in pieces of a bounded
+    // length, each cut where nothing combines across it (a run of marks longer than a piece, which no
+    // language writes, is cut where the piece ends).
+    constexpr qsizetype kPiece = 256;
+    const QStringView view(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < view.size()) {
+        qsizetype end = std::min(start + kPiece, view.size());
+        if (end < view.size()) {
+            qsizetype cut = end;
+            while (cut > start && !startsPiece(view, cut))
+                --cut;
+            if (cut > start)
+                end = cut;
+            else if (view[end].isLowSurrogate())
+                --end;
+        }
+        out += view.sliced(start, end - start).toString().normalized(QString::NormalizationForm_C);
+        start = end;
+    }
+    return out;
 }
 
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name) {
@@ -402,8 +616,7 @@ CodePageDecoder::CodePageDecoder(const QByteArray& name) {
 QString CodePageDecoder::decode(QByteArrayView bytes) {
     // Stored composed: Windows-1258 writes the tones of Vietnamese as marks of their own, and a name
     // typed on a keyboard must find the same letters.
-    return (m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes))
-        .normalized(QString::NormalizationForm_C);
+    return composedText(m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes));
 }
 
 namespace {
@@ -441,11 +654,10 @@ QString decodeForeignText(const QByteArray& bytes) {
     // Stored composed, whatever the file's form, so that a name typed here finds the same letters.
     if (const std::optional<Utf16Form> utf16 = utf16Form(bytes)) {
         QStringDecoder decoder(utf16->encoding, QStringDecoder::Flag::Stateless);
-        return QString(decoder.decode(QByteArrayView(bytes).sliced(utf16->markSize)))
-            .normalized(QString::NormalizationForm_C);
+        return composedText(decoder.decode(QByteArrayView(bytes).sliced(utf16->markSize)));
     }
     const QByteArrayView text = withoutUtf8Mark(bytes);
-    if (text.isValidUtf8()) return QString::fromUtf8(text).normalized(QString::NormalizationForm_C);
+    if (text.isValidUtf8()) return composedText(QString::fromUtf8(text));
     return decodeCodePage(text, detectCodePage(legacyLines(text)));
 }
 

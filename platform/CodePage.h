@@ -28,20 +28,25 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
 // The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8),
-// weighed among the candidates: the answers of ICU's detector, the locale's code page and Windows-1252.
-//  - A candidate whose reading shows a signature of a wrong code page is out, however sure the detector
+// weighed among the candidates: the answers of two detectors, ICU's (ranked, a confidence for each) and
+// uchardet's (one answer, from language models of Central European, Baltic, Turkish, Vietnamese, Cyrillic,
+// Greek, Hebrew and CJK text), an ISO page beside its Windows sibling; the locale's pages (for Cyrillic
+// also KOI8-R, KOI8-U for Ukrainian, and IBM866); and Windows-1252.
+//  - A candidate whose reading shows a signature of a wrong code page is out, however sure a detector
 //    is: a word of three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as
-//    Windows-1252 gives; a symbol between two letters, as Polish gives; a word of two scripts, or a mark
-//    of one script on a letter of another; a word that begins small and goes on in capitals, as KOI8-R
-//    read as Windows-1251 gives ("оБФБМШС"); a character a decoder puts for a byte it cannot map, or a
-//    byte it drops.
-//  - Of the rest, the detector's confidence decides, with a weight for the locale's code page that is
-//    large for a line or two (only the language tells Czech "Dvořák" from "Dvoøák") and small for a
-//    whole address book, and a smaller one for Windows-1252, the page of most Latin text.
-// The detector's ISO-8859-1, -2, -7, -8 and -9 are read as the Windows code pages of the same
-// languages, which mail programs on Windows write (ICU names the Windows page itself only when the text
-// holds a byte from 0x80 to 0x9F).
+//    Windows-1252 gives; a symbol between two letters, as Polish gives, or ISO-8859-2 read as
+//    Windows-1250 ("sypiaj±"); a word of two scripts (Hangul with ideographs or kana too), or a mark of
+//    one script on a letter of another; more combining marks on a letter than any language writes; a
+//    word that begins small and goes on in capitals, as KOI8-R read as Windows-1251 gives ("оБФБМШС");
+//    a character a decoder puts for a byte it cannot map, or a byte it drops (so a byte from 0x80 to
+//    0x9F, a control in the ISO pages, chooses the Windows page).
+//  - Of the rest, the detectors decide a book; the locale helps a line or two, but only a reading whose
+//    letters from outside ASCII are all letters of the locale's language (an English locale, whose
+//    letters are ASCII, helps no reading of a Polish line); Windows-1252, the page of most Latin text,
+//    gets a little help on a line.
 QByteArray detectCodePage(QByteArrayView sample);
+// Text composed (NFC), piece by piece so that the time grows with its length alone.
+QString composedText(QString text);
 // Bytes in a code page by name, composed (NFC); Windows-1252 through the program's own table.
 QString decodeCodePage(QByteArrayView bytes, const QByteArray& name);
 

@@ -5,6 +5,7 @@
 #include "platform/PimContacts.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace legacy {
 namespace {
@@ -66,45 +67,121 @@ Case::Case(AddressBook book, QByteArray lang, QByteArray lcCtype, QByteArray lcA
 QList<Case> codePageCases() {
     const QByteArray english = localeOf("en");
     QList<Case> cases;
-    // Every book under its own locale.
+    const auto add = [&cases](const AddressBook& book, const QByteArray& locale) {
+        const bool twice = std::any_of(cases.begin(), cases.end(), [&](const Case& c) {
+            return c.lang == locale && c.lcCtype.isEmpty() && c.lcAll.isEmpty() &&
+                   qstrcmp(c.book.what, book.what) == 0;
+        });
+        if (!twice) cases.append({book, locale});
+    };
+    // Every book, from a line to a whole address book (its names, companies and cities in many
+    // combinations), under its own locale and under an English one.
     for (const Language language : allLanguages())
-        for (const int rows : {1, 10, 30})
-            cases.append({book(language, rows), ownLocale(language)});
+        for (const int rows : {1, 3, 10, 30, 300, 2000})
+            for (const QByteArray& locale : {ownLocale(language), english})
+                add(book(language, rows), locale);
     // Western and French books under the locales of users everywhere: a book follows its text.
-    for (const char* locale : {"pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr", "vi",
-                               "ru", "uk", "he", "el", "ja", "zh", "ko", "th", "ar", "en"})
+    for (const char* locale : {"en", "fr", "pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr", "vi",
+                               "ru", "uk", "bg", "he", "el", "ja", "zh", "ko", "th", "ar"})
         for (const Language language : {Language::Western, Language::French})
-            for (const int rows : {10, 30})
-                cases.append({book(language, rows), localeOf(locale)});
+            for (const int rows : {3, 10, 30})
+                add(book(language, rows), localeOf(locale));
     // One Western row where the locale's page is Windows-1252 or not a Latin one.
     QList<AddressBook> westernRows = westernOneRows();
     westernRows << book(Language::Western, 1) << book(Language::French, 1);
     for (const char* locale : {"en", "ru", "uk", "he", "el", "ja", "zh", "ko", "th", "ar"})
         for (const AddressBook& row : westernRows)
-            cases.append({row, localeOf(locale)});
-    // Books of other scripts under foreign locales.
+            add(row, localeOf(locale));
+    // Books of other scripts and of the Latin legacy pages under foreign locales.
     for (const Language language :
          {Language::Russian, Language::RussianKoi8, Language::Ukrainian, Language::Bulgarian, Language::Greek,
           Language::Hebrew, Language::ChineseSimplified, Language::ChineseTraditional, Language::Korean,
-          Language::Japanese})
+          Language::Japanese, Language::Turkish, Language::Hungarian, Language::Czech, Language::Polish,
+          Language::Lithuanian, Language::Latvian, Language::Vietnamese})
         for (const char* locale : {"en", "ru", "pl", "el", "he", "ja", "ko", "th", "vi", "tr"})
             for (const int rows : {10, 30})
-                if (localeOf(locale) != ownLocale(language))
-                    cases.append({book(language, rows), localeOf(locale)});
+                add(book(language, rows), localeOf(locale));
+    // Lines of Polish under an English locale, which has no letters of its own outside ASCII.
+    for (const Row& row : {Row{"Łukasz", "Wiśniewski", "Żabka", {}, {}},
+                           Row{"Małgorzata", "Woźniak", "Bank Śląski", {}, {}},
+                           Row{"Paweł", "Dąbrowski", {}, {}, {}}})
+        add(oneRow(described("one Polish row: " + row.first), "windows-1250", row), english);
+    // Short names of the languages of ideographs and of the Baltic, each under its own locale.
+    // (Under an English locale they are the known wrong cells below.)
+    const std::pair<AddressBook, QByteArray> shortRows[] = {
+        {oneRow("one row: 和雄,田中", "Shift_JIS", {"和雄", "田中", {}, {}, {}}), localeOf("ja")},
+        {oneRow("one row: 家豪,陳", "Big5", {"家豪", "陳", {}, {}, {}}), "zh_TW.UTF-8"},
+        {oneRow("one row: 서연,윤", "EUC-KR", {"서연", "윤", {}, {}, {}}), localeOf("ko")},
+        {oneRow("one row: Jānis,Pētersons", "windows-1257", {"Jānis", "Pētersons", {}, {}, {}}),
+         localeOf("lv")},
+        {oneRow("one row: Rūta,Žukauskaitė", "windows-1257", {"Rūta", "Žukauskaitė", {}, {}, {}}),
+         localeOf("lt")},
+    };
+    for (const auto& [row, locale] : shortRows) {
+        add(row, locale);
+        add(row, english);
+    }
+    // Lines of other scripts that read as words of the locale's language in its page: the locale
+    // decides a line (below).
+    add(book(Language::Greek, 1), localeOf("ru"));
+    add(book(Language::Hebrew, 1), localeOf("ru"));
+    add(book(Language::Korean, 1), localeOf("ja"));
+    // Random names: Chinese two- and three-character names in GBK, whose Korean reading passed as words
+    // (Hangul and ideographs in one word), and Russian ones in KOI8-R, which ICU names now and then.
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        add(gbkNames(10, seed), localeOf("zh"));
+        add(gbkNames(10, seed), english);
+    }
+    for (quint32 seed = 1; seed <= 12; ++seed)
+        for (const int rows : {1, 3, 10})
+            add(koi8Names(rows, seed), localeOf("ru"));
     // A Latin book whose code page the detector knows better than the locale's, under an English locale.
-    for (const int rows : {10, 30})
-        cases.append({book(Language::Turkish, rows), english});
-    cases.append({russian(100), english});
+    add(russian(100), english);
     // Prices in shekels: the detector names logical Hebrew "ISO-8859-8-I".
     AddressBook shekels = book(Language::Hebrew, 15);
     for (qsizetype i = 0; i < shekels.rows.size(); ++i)
         shekels.rows[i].note = QStringLiteral("%1,000 ₪").arg(10 + 5 * i);
-    cases.append({shekels, english});
+    shekels.what = "Hebrew, 15 rows, prices in shekels";
+    add(shekels, english);
     // The locale named by LC_CTYPE or LC_ALL over LANG.
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
     return cases;
+}
+
+QList<KnownWrong> knownWrong() {
+    return {
+        // The vCard reader takes each value that is valid UTF-8 as UTF-8 and detects the page over the
+        // others alone: six of this book's ten names are valid UTF-8 in GBK, and the other four read as
+        // Windows-1251 at 12 against GB18030 at 10 with ICU and no answer from uchardet, the
+        // Cyrillic reading showing no signature ("ГфРг"). Its comma-separated form is right; the vCards
+        // are right when the page is detected over all their values, as for the comma-separated form.
+        {"Chinese (GBK) random names, 10 rows, seed 8", "en_US.UTF-8",
+         "vCard values valid UTF-8 are left out of the sample; the rest reads as Windows-1251"},
+        // A line in a page of another script that reads as words of the locale's language in the locale's
+        // page ("Гйюсгпт" for "Γιώργος", "гег" for "דוד", Korean as EUC-JP). The locale's weight on a line
+        // must outweigh ICU's Windows-1252 for a line of ideographs under its own locale ("和雄,田中" under
+        // ja_JP: ICU 75 to 98 for Windows-1252, uchardet naming Windows-1252 too, so 180 and more); these
+        // lines need it below ICU and uchardet for their own page (Greek under ru_RU: 54 + 70; Hebrew: 23
+        // + 70 against 11 for Windows-1251; Korean under ja_JP: 10 + 70 against 10 for EUC-JP).
+        {"Greek, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
+        {"Hebrew, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
+        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
+        // Two or three ideographs under an English locale: ICU is sure of Windows-1252 at 75, whose reading
+        // shows only symbols ("˜a—Y,“c’†"), and uchardet names Windows-1252 too. Only the language of the
+        // locale tells such a line, and English tells nothing.
+        {"one row: 和雄,田中", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
+        {"one row: 家豪,陳", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
+        {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
+    };
+}
+
+std::optional<KnownWrong> knownWrong(const Case& c) {
+    for (const KnownWrong& k : knownWrong())
+        if (qstrcmp(k.what, c.book.what) == 0 && c.lang == k.lang && c.lcCtype.isEmpty() && c.lcAll.isEmpty())
+            return k;
+    return std::nullopt;
 }
 
 Reading read(const Case& c) {

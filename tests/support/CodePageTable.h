@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The address books of many languages under the locales of their own users and of others, as the
 // comma-separated reader and the PIM folder's contacts read them: the table the code-page test holds
@@ -21,8 +22,19 @@ struct Case {
     QByteArray lang, lcCtype, lcAll; // as LocaleScope sets them
 };
 
-// The books and locales under which each must be read with its own letters.
+// The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
+
+// A cell of the table that no weighing of the readings gets right together with the rest: the book and
+// the locale (LANG), and what was measured.
+struct KnownWrong {
+    const char* what;
+    const char* lang;
+    const char* why;
+};
+QList<KnownWrong> knownWrong();
+// The known wrong cell of a case, if it is one.
+std::optional<KnownWrong> knownWrong(const Case& c);
 
 struct Reading {
     QByteArray page;        // the code page the comma-separated form was read in

@@ -1,6 +1,7 @@
 #include "tests/support/LegacyAddressBooks.h"
 
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
@@ -300,15 +301,6 @@ const QList<Kind>& kinds() {
     return all;
 }
 
-// The description of a book, kept for the life of the tests, which hold it as a C string.
-const char* described(const QString& text) {
-    static std::deque<QByteArray> kept;
-    static QMutex guard;
-    const QMutexLocker lock(&guard);
-    kept.push_back(text.toUtf8());
-    return kept.back().constData();
-}
-
 const Kind& kindOf(Language language) {
     const Language own = language == Language::RussianKoi8 ? Language::Russian : language;
     const auto kind =
@@ -318,6 +310,14 @@ const Kind& kindOf(Language language) {
 }
 
 } // namespace
+
+const char* described(const QString& text) {
+    static std::deque<QByteArray> kept;
+    static QMutex guard;
+    const QMutexLocker lock(&guard);
+    kept.push_back(text.toUtf8());
+    return kept.back().constData();
+}
 
 const char* languageName(Language language) {
     return language == Language::RussianKoi8 ? "Russian (KOI8-R)" : kindOf(language).name;
@@ -378,6 +378,119 @@ QList<AddressBook> westernOneRows() {
         oneRow("one row: a note with 5€ – “quoted” —", "windows-1252",
                {"Ann", "Lee", "Acme", {}, "Paid 5€ – “quoted” — thanks"}),
     };
+}
+
+namespace {
+
+QStringList words(const char* text) {
+    return QString::fromUtf8(text).split(QLatin1Char(' '));
+}
+
+QString pick(const QStringList& list, QRandomGenerator& random) {
+    return list[int(random.bounded(quint32(list.size())))];
+}
+
+} // namespace
+
+AddressBook koi8Names(int rows, quint32 seed) {
+    static const QStringList men = words(
+        "Алексей Андрей Борис Вадим Виктор Владимир Геннадий Григорий Денис Евгений Игорь Константин "
+        "Леонид Максим Никита Олег Павел Роман Станислав Юрий Ярослав Фёдор Степан Тимофей Аркадий");
+    static const QStringList women = words(
+        "Алла Вера Галина Дарья Елена Жанна Зоя Ирина Ксения Людмила Марина Надежда Оксана Полина "
+        "Светлана Юлия Яна Ольга Любовь Нина Таисия Василиса Алёна Зинаида Лидия");
+    static const QStringList families = words(
+        "Смирнов Васильев Петров Соколов Михайлов Фёдоров Морозов Волков Алексеев Лебедев Семёнов "
+        "Егоров Павлов Козлов Степанов Николаев Орлов Андреев Макаров Никитин Захаров Зайцев Соловьёв "
+        "Борисов Яковлев Григорьев Романов Воробьёв Сергеев Кузьмин Фролов Дмитриев Королёв Гусев "
+        "Киселёв Ильин Максимов Поляков Сорокин Виноградов Ковалёв Белов Медведев Антонов Тарасов "
+        "Жуков Баранов Филиппов Комаров Щербаков");
+    static const QStringList cities = words(
+        "Москва Тверь Калуга Вологда Пермь Томск Иркутск Хабаровск Владивосток Ярославль Рязань Тула "
+        "Курск Брянск Смоленск Псков Мурманск Архангельск Сочи Краснодар Челябинск Оренбург");
+    QRandomGenerator random(seed);
+    QList<Row> out;
+    for (int i = 0; i < rows; ++i) {
+        const bool woman = random.bounded(2) == 1;
+        const QString family = pick(families, random) + (woman ? QStringLiteral("а") : QString());
+        out.append({pick(woman ? women : men, random), family, {},
+                    random.bounded(2) == 1 ? pick(cities, random) : QString(), {}});
+    }
+    return {described(QStringLiteral("Russian (KOI8-R) random names, %1 rows, seed %2").arg(rows).arg(seed)),
+            "KOI8-R", rows == 1 ? QString() : QStringLiteral("Имя,Фамилия,Организация,Город"), out};
+}
+
+AddressBook gbkNames(int rows, quint32 seed) {
+    static const QStringList families = QStringLiteral(
+        "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任"
+        "沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤")
+        .split(QString(), Qt::SkipEmptyParts);
+    static const QStringList given = QStringLiteral(
+        "浩磊海娜伟芳秀英敏静丽强军洋勇艳杰娟涛明超霞平刚桂华建国文辉玲红鹏飞宇晨欣怡佳雨婷子轩梓涵俊博然"
+        "睿思雪琳慧颖志新丹阳春梅兰凤云龙斌宁晓波亮林峰凯瑞琪萍")
+        .split(QString(), Qt::SkipEmptyParts);
+    QRandomGenerator random(seed);
+    QList<Row> out;
+    for (int i = 0; i < rows; ++i) {
+        QString name = pick(given, random);
+        if (random.bounded(4) != 0) name += pick(given, random);
+        out.append({name, pick(families, random), {}, {}, {}});
+    }
+    return {described(QStringLiteral("Chinese (GBK) random names, %1 rows, seed %2").arg(rows).arg(seed)),
+            "GBK", rows == 1 ? QString() : QStringLiteral("名,姓"), out};
+}
+
+QList<Prose> legacyProse() {
+    return {
+        {"Polish prose", "ISO-8859-2",
+         QStringLiteral(
+             "Jak się wysypiać? Dorośli, którzy sypiają krócej niż siedem godzin, częściej chorują. "
+             "Badania wskazują, że brak snu sprzyja otyłości, cukrzycy i chorobom serca. Przed snem warto "
+             "wyłączyć telefon, przewietrzyć sypialnię i zjeść lekką kolację. Źródło: poradnik zdrowia, "
+             "wydanie z października. Zapraszamy także do działu Żywienie i ćwiczenia.\n")},
+        {"Polish notice", "ISO-8859-2",
+         QStringLiteral(
+             "Uprzejmie informujemy, że w środę biuro obsługi klienta będzie nieczynne z powodu prac "
+             "remontowych. Sprawy pilne można załatwić w oddziale przy ulicy Świętokrzyskiej. Przepraszamy "
+             "za utrudnienia i dziękujemy za wyrozumiałość. Zarząd Spółdzielni Mieszkaniowej w Łodzi.\n")},
+        {"Czech prose", "ISO-8859-2",
+         QStringLiteral(
+             "Příliš žluťoučký kůň úpěl ďábelské ódy. Letošní zima byla na horách bohatá na sníh, a "
+             "proto se lyžařská střediska otevřela už v prosinci. Šumava přivítala tisíce návštěvníků, "
+             "kteří si užívali běžecké tratě i sjezdovky. Podle meteorologů bude jaro teplejší než "
+             "obvykle a řeky se rozvodní dříve.\n")},
+        {"Slovak prose", "ISO-8859-2",
+         QStringLiteral(
+             "Mestské zastupiteľstvo schválilo rozpočet na budúci rok. Najviac peňazí pôjde na opravu "
+             "ciest, chodníkov a školských budov. Obyvatelia sa môžu k návrhu vyjadriť do konca mesiaca "
+             "na úrade alebo elektronickou poštou. Ďalšie zasadnutie sa uskutoční v štvrtok.\n")},
+        {"Greek prose", "ISO-8859-7",
+         QStringLiteral(
+             "Η Αθήνα είναι η πρωτεύουσα και η μεγαλύτερη πόλη της Ελλάδας. Άνοιξη και φθινόπωρο είναι "
+             "οι καλύτερες εποχές για να επισκεφθεί κανείς την Ακρόπολη. Το μουσείο είναι ανοιχτό κάθε "
+             "μέρα εκτός από τις επίσημες αργίες. Όλες οι πληροφορίες για τα εισιτήρια βρίσκονται στην "
+             "ιστοσελίδα του Υπουργείου Πολιτισμού.\n")},
+        {"Greek notice", "ISO-8859-7",
+         QStringLiteral(
+             "Ανακοίνωση: Λόγω εργασιών συντήρησης, η υπηρεσία ηλεκτρονικής τραπεζικής δεν θα είναι "
+             "διαθέσιμη το Σάββατο από τις δέκα το βράδυ έως τις έξι το πρωί. Ζητούμε συγγνώμη για την "
+             "ταλαιπωρία. Άμεση εξυπηρέτηση παρέχεται από το τηλεφωνικό κέντρο της τράπεζας.\n")},
+        {"Russian prose (DOS)", "IBM866",
+         QStringLiteral(
+             "Программа предназначена для учёта товаров на складе. Перед началом работы скопируйте все "
+             "файлы на жёсткий диск и запустите установку. Для печати отчётов нужен принтер, подключённый "
+             "к первому параллельному порту. Вопросы и предложения присылайте по адресу, указанному в "
+             "конце этого файла.\n")},
+        {"Russian letter (DOS)", "IBM866",
+         QStringLiteral(
+             "Уважаемые коллеги! Напоминаем, что годовой отчёт необходимо сдать до пятнадцатого января. "
+             "Бланки можно получить в бухгалтерии у Натальи Сергеевны. Собрание состоится в пятницу в "
+             "актовом зале, явка обязательна. С уважением, администрация завода.\n")},
+    };
+}
+
+QByteArray encodedProse(const Prose& prose) {
+    return encoded(prose.codePage, QString(prose.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
 QStringList fields(const Row& row) {

@@ -56,6 +56,8 @@ enum class Language {
     Japanese,           // Shift_JIS
 };
 const char* languageName(Language language);
+// A description of a book, kept for the life of the tests, which hold it as a C string.
+const char* described(const QString& text);
 // The locale of its users ("cs_CZ.UTF-8").
 QByteArray ownLocale(Language language);
 QList<Language> allLanguages();
@@ -63,6 +65,23 @@ QList<Language> allLanguages();
 AddressBook book(Language language, int rows);
 // The one-row Western files that draw Latin guesses of other code pages from a detector.
 QList<AddressBook> westernOneRows();
+
+// Books of random, real-looking names (seeded, so every run holds the same books): Russian given and
+// family names in KOI8-R with a city, as Unix mail programs wrote them; Chinese two- and three-character
+// names in GBK ("浩磊,孙"), given name first.
+AddressBook koi8Names(int rows, quint32 seed);
+AddressBook gbkNames(int rows, quint32 seed);
+
+// Text of the kind web pages and old documents hold, a few sentences in a legacy code page: what it should
+// read as, and its bytes' page.
+struct Prose {
+    const char* what;
+    const char* codePage;
+    QString text;
+};
+QList<Prose> legacyProse();
+// The text in its code page.
+QByteArray encodedProse(const Prose& prose);
 
 // The fields of a row in the comma-separated form: given name, family name, company, then the city and
 // the note when there is one of them; no empty fields at the end.
