@@ -1,16 +1,22 @@
-// Text of other programs in a legacy code page. First the time to decode 1 MB of random bytes (every
-// candidate code page is read and weighed), beside the floor of reading the same bytes in Windows-1252
-// through the program's own table. Then the address books of many languages, each as a comma-separated
-// file and as vCards, under the locales of their own users and of others: the code page the file was
-// read in, and whether both forms gave back their own letters.
+// Text of other programs in a legacy code page. First the time to decode 1 MB of random bytes under a
+// Vietnamese and an English locale (every candidate code page is read and weighed), a Vietnamese book of
+// 1 MB in Windows-1258 and a book of 1.2 MB in decomposed UTF-8 (each composed piece by piece), beside
+// the floor of reading the same bytes in Windows-1252 through the program's own table; then what the two
+// detectors cost of it. Then the address books of many languages, each as a comma-separated file and as
+// vCards, under the locales of their own users and of others: the code page the file was read in, and
+// whether both forms gave back their own letters.
 #include "bench/BenchSupport.h"
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
 #include "platform/TextFile.h"
 #include "tests/support/CodePageTable.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <memory>
+#include <uchardet.h>
+#include <unicode/ucsdet.h>
 
 namespace {
 
@@ -22,20 +28,103 @@ QByteArray shortName(const QByteArray& page) {
     return page;
 }
 
-void timeRandomBytes() {
+QByteArray randomBytes() {
     QByteArray bytes(1 << 20, Qt::Uninitialized);
     QRandomGenerator random(1258);
     for (char& b : bytes)
         b = char(random.bounded(256));
+    return bytes;
+}
+
+// A book of about `size` bytes in its form: rows of the language's book until the size is reached.
+QByteArray bookOfSize(legacy::Language language, const char* form, qsizetype size, bool decomposed) {
+    legacy::AddressBook book = legacy::book(language, 1000);
+    book.codePage = form;
+    if (decomposed) {
+        for (legacy::Row& r : book.rows)
+            for (QString* field : {&r.first, &r.last, &r.company, &r.city})
+                *field = field->normalized(QString::NormalizationForm_D);
+    }
+    const QByteArray thousand = legacy::csv(book);
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += thousand;
+    return bytes;
+}
+
+// The time to decode the bytes and to read them as a table, beside the floor; the figure in ms.
+double timeDecoding(const char* what, const QByteArray& bytes) {
     qsizetype sink = 0;
     const bench::Compared decode = bench::inTurns([&] { sink += platform::decodeForeignText(bytes).size(); },
                                                   [&] { sink += platform::decodeCp1252(bytes).size(); }, 1);
-    bench::timingRow("1 MB of random bytes, decoded", decode.program, decode.floor, 1e3, "ms");
+    bench::timingRow(qPrintable(QStringLiteral("%1, decoded").arg(QString::fromUtf8(what))), decode.program,
+                     decode.floor, 1e3, "ms");
     const bench::Compared csv = bench::inTurns([&] { sink += qsizetype(CsvFile::read(bytes).size()); },
                                                [&] { sink += platform::decodeCp1252(bytes).size(); }, 1);
-    bench::timingRow("1 MB of random bytes, read as a table", csv.program, csv.floor, 1e3, "ms");
+    bench::timingRow(qPrintable(QStringLiteral("%1, read as a table").arg(QString::fromUtf8(what))),
+                     csv.program, csv.floor, 1e3, "ms");
     std::printf("page chosen: %s (%lld characters)\n\n", platform::foreignTextCodePage(bytes).constData(),
                 static_cast<long long>(sink));
+    return decode.program.wall * 1e3;
+}
+
+void timeDecoding() {
+    const QByteArray random = randomBytes();
+    double english = 0;
+    {
+        const legacy::LocaleScope locale("en_US.UTF-8");
+        english = timeDecoding("1 MB of random bytes under en_US", random);
+    }
+    const legacy::LocaleScope locale("vi_VN.UTF-8");
+    const double figures[] = {
+        timeDecoding("1 MB of random bytes under vi_VN", random),
+        timeDecoding("Vietnamese book, 1 MB in Windows-1258, under vi_VN",
+                     bookOfSize(legacy::Language::Vietnamese, "windows-1258", 1 << 20, false)),
+        timeDecoding("Vietnamese book, 1.2 MB in decomposed UTF-8",
+                     bookOfSize(legacy::Language::Vietnamese, "UTF-8", 1200 * 1024, true)),
+    };
+    std::printf("decoding against 1 MB of random bytes under en_US (%.0f ms):", english);
+    for (const double f : figures)
+        std::printf(" %.2fx", f / english);
+    std::printf("\n\n");
+}
+
+struct IcuClose {
+    void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
+};
+
+// What each detector costs of a detection: ICU's ranked answers, uchardet's one, and the whole weighing
+// (both, the candidates' readings and their signatures), each the best of three, in ms.
+void timeDetectors() {
+    const QList<std::pair<const char*, QByteArray>> samples{
+        {"Czech, 10 rows", legacy::csv(legacy::book(legacy::Language::Czech, 10))},
+        {"Czech, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 2000))},
+        {"Japanese, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Japanese, 2000))},
+        {"1 MB of random bytes", randomBytes()},
+    };
+    const legacy::LocaleScope locale("en_US.UTF-8");
+    std::printf("%-24s %10s %10s %12s\n", "sample", "ICU ms", "uchardet ms", "detection ms");
+    for (const auto& [what, sample] : samples) {
+        int32_t found = 0;
+        const bench::Timing icu = bench::bestOfThree([&] {
+            UErrorCode status = U_ZERO_ERROR;
+            const std::unique_ptr<UCharsetDetector, IcuClose> detector(ucsdet_open(&status));
+            ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
+            ucsdet_detectAll(detector.get(), &found, &status);
+        });
+        const bench::Timing uchardet = bench::bestOfThree([&] {
+            uchardet_t detector = uchardet_new();
+            uchardet_handle_data(detector, sample.constData(), size_t(sample.size()));
+            uchardet_data_end(detector);
+            found += uchardet_get_charset(detector)[0];
+            uchardet_delete(detector);
+        });
+        const bench::Timing whole =
+            bench::bestOfThree([&] { found += platform::detectCodePage(sample).size(); });
+        std::printf("%-24s %10.2f %10.2f %12.2f\n", what, icu.wall * 1e3, uchardet.wall * 1e3,
+                    whole.wall * 1e3);
+    }
+    std::printf("\n");
 }
 
 void printTable() {
@@ -56,7 +145,7 @@ void printTable() {
     std::printf("\n");
     QList<legacy::AddressBook> books;
     for (const legacy::Language language : legacy::allLanguages())
-        for (const int rows : {1, 10, 30})
+        for (const int rows : {1, 3, 10, 30, 300})
             books << legacy::book(language, rows);
     books << legacy::westernOneRows();
     int right = 0, wrong = 0, requiredWrong = 0;
@@ -83,13 +172,49 @@ void printTable() {
     std::printf("\n%d cells read right, %d wrong, of them %d the test holds\n", right, wrong, requiredWrong);
     for (const QString& cell : wrongCells)
         std::printf("  %s\n", qPrintable(cell));
+    // The test's cells, the grid's and the others (books of 2,000 rows, random names, short lines).
+    int testRight = 0;
+    QStringList testWrong;
+    for (const legacy::Case& c : required) {
+        const legacy::Reading reading = legacy::read(c);
+        if (reading.right()) {
+            ++testRight;
+            continue;
+        }
+        testWrong << QStringLiteral("%1 under %2%3: %4")
+                         .arg(QString::fromUtf8(c.book.what),
+                              QString::fromUtf8(c.lcAll + "|" + c.lcCtype + "|" + c.lang),
+                              legacy::knownWrong(c) ? QStringLiteral(" (known)") : QString(),
+                              reading.csvDifference.isEmpty() ? reading.cardDifference
+                                                              : reading.csvDifference);
+    }
+    std::printf("\nthe code-page test's %lld cells: %d read right, %lld wrong\n",
+                static_cast<long long>(required.size()), testRight, static_cast<long long>(testWrong.size()));
+    for (const QString& cell : testWrong)
+        std::printf("  %s\n", qPrintable(cell));
+    // Text of web pages and old documents in ISO pages and the page of DOS, under its own and an English
+    // locale.
+    std::printf("\nprose:\n");
+    for (const legacy::Prose& prose : legacy::legacyProse()) {
+        std::printf("  %-22s %-11s", prose.what, prose.codePage);
+        for (const char* locale : {"pl", "cs", "el", "ru", "en"}) {
+            const legacy::LocaleScope scope(legacy::localeOf(locale));
+            const QByteArray bytes = legacy::encodedProse(prose);
+            const bool right = platform::decodeForeignText(bytes) ==
+                               QString(prose.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            std::printf(" %s:%s%c", locale, shortName(platform::foreignTextCodePage(bytes)).constData(),
+                        right ? '+' : '-');
+        }
+        std::printf("\n");
+    }
 }
 
 } // namespace
 
 int main() {
     bench::printLoad();
-    timeRandomBytes();
+    timeDecoding();
+    timeDetectors();
     printTable();
     return 0;
 }
