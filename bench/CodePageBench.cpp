@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <uchardet.h>
@@ -93,8 +94,9 @@ struct IcuClose {
     void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
 };
 
-// What each detector costs of a detection: ICU's ranked answers, uchardet's one, and the whole weighing
-// (both, the candidates' readings and their signatures), each the best of three, in ms.
+// What each detector costs of a detection: ICU's ranked answers over the whole sample, uchardet's one over
+// its first 64 KB, and the whole weighing (both, the candidates' readings and their signatures), each the
+// best of three, in ms.
 void timeDetectors() {
     const QList<std::pair<const char*, QByteArray>> samples{
         {"Czech, 10 rows", legacy::csv(legacy::book(legacy::Language::Czech, 10))},
@@ -103,7 +105,7 @@ void timeDetectors() {
         {"1 MB of random bytes", randomBytes()},
     };
     const legacy::LocaleScope locale("en_US.UTF-8");
-    std::printf("%-24s %10s %10s %12s\n", "sample", "ICU ms", "uchardet ms", "detection ms");
+    std::printf("%-24s %10s %12s %12s\n", "sample", "ICU ms", "uchardet ms", "detection ms");
     for (const auto& [what, sample] : samples) {
         int32_t found = 0;
         const bench::Timing icu = bench::bestOfThree([&] {
@@ -112,16 +114,18 @@ void timeDetectors() {
             ucsdet_setText(detector.get(), sample.constData(), int32_t(sample.size()), &status);
             ucsdet_detectAll(detector.get(), &found, &status);
         });
+        // The detection gives uchardet the first 64 KB.
+        const qsizetype looked = std::min<qsizetype>(sample.size(), 64 * 1024);
         const bench::Timing uchardet = bench::bestOfThree([&] {
             uchardet_t detector = uchardet_new();
-            uchardet_handle_data(detector, sample.constData(), size_t(sample.size()));
+            uchardet_handle_data(detector, sample.constData(), size_t(looked));
             uchardet_data_end(detector);
             found += uchardet_get_charset(detector)[0];
             uchardet_delete(detector);
         });
         const bench::Timing whole =
             bench::bestOfThree([&] { found += platform::detectCodePage(sample).size(); });
-        std::printf("%-24s %10.2f %10.2f %12.2f\n", what, icu.wall * 1e3, uchardet.wall * 1e3,
+        std::printf("%-24s %10.2f %12.2f %12.2f\n", what, icu.wall * 1e3, uchardet.wall * 1e3,
                     whole.wall * 1e3);
     }
     std::printf("\n");

@@ -536,7 +536,8 @@ QByteArray detectCodePage(QByteArrayView sample) {
 
     const qsizetype words = foreignWords(sample);
     const int localeWeight = weightFor(kLocale, words), uchardetWeight = weightFor(kUchardet, words);
-    const LanguageLetters& letters = LanguageLetters::of(locale.language);
+    const LanguageLetters& letters = LanguageLetters::of(
+        locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language);
     struct Scored {
         QByteArray name;
         int score;
