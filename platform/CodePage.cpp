@@ -40,14 +40,16 @@ QByteArray candidateName(const char* found) {
     if (upper.isEmpty() || upper.startsWith("UTF-") || upper == "ASCII" || upper.startsWith("ISO-2022") ||
         upper.startsWith("HZ-") || upper.startsWith("IBM42") || upper.startsWith("MAC-") || upper == "IBM855")
         return {};
+    // UHC is Korean Windows' CP949, the superset of EUC-KR.
+    static const std::pair<const char*, const char*> kRenamed[] = {
+        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-9", "windows-1254"}, {"TIS-620", "windows-874"},
+        {"ISO-8859-11", "windows-874"}, {"SHIFT_JIS", "Shift_JIS"},     {"BIG5", "Big5"},
+        {"UHC", "CP949"},
+    };
+    for (const auto& [detected, renamed] : kRenamed)
+        if (upper == detected) name = renamed;
     if (upper.startsWith("ISO-8859-8-") || upper.startsWith("ISO-8859-6-")) name = upper.left(10);
-    else if (upper == "ISO-8859-1") name = kWindows1252;
-    else if (upper == "ISO-8859-9") name = "windows-1254";
-    else if (upper == "TIS-620" || upper == "ISO-8859-11") name = "windows-874";
-    else if (upper.startsWith("WINDOWS-")) name = "windows-" + upper.mid(8);
-    else if (upper == "SHIFT_JIS") name = "Shift_JIS";
-    else if (upper == "BIG5") name = "Big5";
-    else if (upper == "UHC") name = "CP949"; // Korean Windows' superset of EUC-KR
+    if (upper.startsWith("WINDOWS-")) name = "windows-" + upper.mid(8);
     if (!QStringDecoder(name.constData()).isValid()) return {};
     return name;
 }

@@ -31,7 +31,7 @@ QByteArray localeCodePage();
 // weighed among the candidates: the answers of two detectors, ICU's (ranked, a confidence for each) and
 // uchardet's (one answer, from language models of Central European, Baltic, Turkish, Vietnamese, Cyrillic,
 // Greek, Hebrew and CJK text), an ISO page beside its Windows sibling; the locale's pages (for Cyrillic
-// also KOI8-R, KOI8-U for Ukrainian, and IBM866); and Windows-1252.
+// also KOI8-R, KOI8-U for Ukrainian, and IBM866; for Japanese also EUC-JP); and Windows-1252.
 //  - A candidate whose reading shows a signature of a wrong code page is out, however sure a detector
 //    is: a word of three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as
 //    Windows-1252 gives; a symbol between two letters, as Polish gives, or ISO-8859-2 read as
@@ -40,10 +40,9 @@ QByteArray localeCodePage();
 //    word that begins small and goes on in capitals, as KOI8-R read as Windows-1251 gives ("оБФБМШС");
 //    a character a decoder puts for a byte it cannot map, or a byte it drops (so a byte from 0x80 to
 //    0x9F, a control in the ISO pages, chooses the Windows page).
-//  - Of the rest, the detectors decide a book; the locale helps a line or two, but only a reading whose
-//    letters from outside ASCII are all letters of the locale's language (an English locale, whose
-//    letters are ASCII, helps no reading of a Polish line); Windows-1252, the page of most Latin text,
-//    gets a little help on a line.
+//  - Of the rest, the detectors decide a book; the locale decides a line or two, but only for a reading
+//    in one of its pages whose letters from outside ASCII are all letters of the locale's language (an
+//    English locale, whose letters are ASCII, helps no reading of a Polish line).
 QByteArray detectCodePage(QByteArrayView sample);
 // Text composed (NFC), piece by piece so that the time grows with its length alone.
 QString composedText(QString text);
