@@ -133,6 +133,45 @@ TEST(StoredText, NamesStoredDecomposedAreFoundByTheNamesReadNow) {
               logBefore.count(QStringLiteral("Stored text")));
 }
 
+// A backup of an earlier version holds the names as it stored them: merged, they find the rows of the same
+// names; restored, they are stored composed.
+TEST(StoredText, BackupsOfEarlierVersionsAreTakenInComposed) {
+    TestEnvironment env;
+    MessageRecorder rec;
+    dataZQ& db = env.openDatabase();
+    ASSERT_TRUE(db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES (?)"), {kCompany}));
+    ASSERT_TRUE(
+        db.execQuery(QStringLiteral("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES (?, ?, 1)"),
+                     {kFirst, kLast}));
+    const auto write = [&env](const char* name, const QByteArray& restoreMark, const QByteArray& tables) {
+        QFile f(env.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Zarqen" + restoreMark + ">" + tables + "</Zarqen>");
+        return f.fileName();
+    };
+    const QByteArray people =
+        "<Data Table=\"Address\"><Record AddressKey=\"1\" Address1=\"1 Street\"/></Data>"
+        "<Data Table=\"Company\"><Record CompanyKey=\"5\" Name=\"" +
+        decomposed(kCompany).toUtf8() +
+        "\" AddressKey=\"1\"/></Data><Data Table=\"Contact\"><Record ContactKey=\"3\" "
+        "FirstName=\"" +
+        decomposed(kFirst).toUtf8() + "\" LastName=\"" + decomposed(kLast).toUtf8() +
+        "\" CompanyKey=\"5\" AddressKey=\"1\"/></Data><Data Table=\"History\"/><Data "
+        "Table=\"Position\"/><Data Table=\"Document\"/>";
+    ASSERT_TRUE(db.importXML(write("merge.xml", {}, people)));
+    EXPECT_EQ(count(db, "Company"), 1);
+    EXPECT_EQ(count(db, "Contact"), 1);
+
+    ASSERT_TRUE(db.importXML(write("restore.xml", " Restore=\"1\"",
+                                   people +
+                                       "<Data Table=\"CProfile\"/><Data Table=\"JProfile\"/><Data "
+                                       "Table=\"Question\"/><Data Table=\"Event\"><Record Event=\"" +
+                                       decomposed(kEvent).toUtf8() +
+                                       "\"/></Data><Data Table=\"Target\"/><Data Table=\"UProfile\"/>")));
+    EXPECT_EQ(stored(env.databasePath()),
+              QStringList({"1", kCompany, kFirst + " " + kLast, kEvent + " / "}).join(QLatin1Char('|')));
+}
+
 // Every file-system call of the opening failed in turn: the database is either composed and marked, or
 // exactly as it was (and composed at the next opening), never partly composed.
 TEST(StoredText, AFailureWhileComposingLeavesTheDatabaseAsItWas) {
