@@ -215,7 +215,15 @@ QByteArray MailText::legacyLines(QByteArrayView text) {
         const QByteArrayView line = text.sliced(start, end - start);
         start = end + 1;
         if (line.isValidUtf8()) continue;
-        if (!sample.isEmpty() && sample.size() + line.size() >= kLegacySample) break;
+        if (const qsizetype room = kLegacySample - sample.size(); line.size() > room) {
+            // Cut before a byte below 0x40, which no code page writes as the second byte of a character,
+            // so that the sample ends on a whole one.
+            qsizetype cut = room;
+            while (cut > 0 && static_cast<unsigned char>(line[cut]) >= 0x40)
+                --cut;
+            if (cut > 0) sample.append(line.first(cut)).append('\n');
+            break;
+        }
         sample.append(line).append('\n');
     }
     return sample;

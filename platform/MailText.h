@@ -35,10 +35,11 @@ public:
     // The same, the bytes that are none of that read in legacyPage (with no page given, in the page
     // detected over them).
     static QString toUnicode(QByteArrayView bytes, QByteArrayView charset, const QByteArray& legacyPage = {});
-    // The lines of a text that are not valid UTF-8, up to about kLegacySample bytes (one line at least):
-    // a body's part of the message's detection.
+    // The lines of a text that are not valid UTF-8, up to kLegacySample bytes: a body's part of the
+    // message's detection. A few hundred words tell a code page as well as a whole body does, and the
+    // detection's cost grows with its sample (about 0.2 ms a kilobyte), paid for every such message.
     static QByteArray legacyLines(QByteArrayView text);
-    static constexpr qsizetype kLegacySample = 64 * 1024;
+    static constexpr qsizetype kLegacySample = 2048;
     // A base64 body made of several blocks, each ended by "=" padding, decoded block by block; characters
     // outside the alphabet are ignored.
     static QByteArray decodeBase64Blocks(QByteArrayView encoded);
