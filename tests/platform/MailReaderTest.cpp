@@ -143,6 +143,8 @@ TEST(MailReaderTest, TextWithoutACharsetIsReadInTheMessagesCodePage) {
                                    "To: " + in("KOI8-R", "Иван Сидоров") + " <ivan@example.ru>\r\n" +
                                    "Subject: " + in("KOI8-R", "Приглашение на собеседование") + "\r\n";
     const QByteArray cp1251Body = in("windows-1251", "Ольга, добрый день!") + "\r\n";
+    const QByteArray longChinese =
+        QStringLiteral("您好，我们邀请您参加面试。 ").repeated(150).trimmed().toUtf8();
     const struct {
         const char* what;
         QByteArray message;
@@ -179,6 +181,10 @@ TEST(MailReaderTest, TextWithoutACharsetIsReadInTheMessagesCodePage) {
              "Content-Type: text/plain; charset=iso-8859-5\r\n\r\n" + in("ISO-8859-5", "Добрый день") +
              "\r\n",
          "Ольга Попова", "", "Grüße Ольге", "Добрый день"},
+        // Only the first 2 KB of a body are looked at; all of it is read in the page they tell.
+        {"a long GBK body of one line",
+         "Subject: x\r\nContent-Type: text/plain\r\n\r\n" + in("GBK", longChinese.constData()) + "\r\n", "",
+         "", "x", longChinese.constData()},
         // A name in a body's set that the message does not hold as such a set: read as if it named none.
         {"an unknown set named",
          "Subject: x\r\nContent-Type: text/plain; charset=x-unknown\r\n\r\n" + cp1251Body, "", "", "x",
