@@ -67,18 +67,30 @@ const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContac
                               "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                               "Interview",       "FollowUp",         "Hired"};
 
-QString text(Record r, const char* attribute) {
-    return XmlBackupFile::text(r, attribute);
+bool isAscii(const char* value, qsizetype size) {
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(value[i]) >= 0x80) return false;
+    return true;
 }
 
-// An attribute's text as a statement's value, stored as text. UTF-8 that QString would give back as it
-// is goes in as it stands (the record's document lives while the statement runs); any other bytes pass
-// through QString, as they always did.
+// Text is stored composed (NFC), as every reader of the program gives it: a backup of an earlier version
+// may hold names it stored decomposed, which would equal no name read now.
+QString text(Record r, const char* attribute) {
+    QString t = XmlBackupFile::text(r, attribute);
+    return t.normalized(QString::NormalizationForm_C);
+}
+
+// An attribute's text as a statement's value, stored as text and composed. UTF-8 that QString would give
+// back as it is goes in as it stands (the record's document lives while the statement runs); any other
+// bytes pass through QString, as they always did.
 QVariant textValue(Record r, const char* attribute) {
     const char* value = r.attribute(attribute).value();
     const qsizetype size = static_cast<qsizetype>(std::strlen(value));
+    if (isAscii(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
+    const QString t = QString::fromUtf8(value, size);
+    if (QString composed = t.normalized(QString::NormalizationForm_C); composed != t) return composed;
     if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
-    return QString::fromUtf8(value, size);
+    return t;
 }
 
 bool isEmpty(Record r, const char* attribute) {

@@ -4,6 +4,7 @@
 #include "data/ErrorText.h"
 #include "data/OpLog.h"
 #include "data/Schema.h"
+#include "data/StoredText.h"
 #include "data/globalZQ.h"
 #include "data/modClassIDGenerator.h"
 #include "platform/FirstStart.h"
@@ -45,6 +46,19 @@ void setText(reg::Handle key, const QString& name, const QString& text) {
 
 void setNumber(reg::Handle key, const QString& name, std::int32_t n) {
     reg::setValue(key, name, reg::REG_DWORD, QByteArray(reinterpret_cast<const char*>(&n), 4));
+}
+
+// Text that earlier versions stored decomposed is composed once, so that names read now find it. A
+// database that cannot take it is still used, as it was; the next opening tries again.
+void composeStoredText(Connection& db) {
+    OpLog& log = globalZQ::operationLog();
+    try {
+        if (const int rows = StoredText::composeDecomposed(db); rows > 0)
+            log.AddLog(QStringLiteral("Stored text composed: %1 rows written decomposed by earlier versions")
+                           .arg(rows));
+    } catch (const DbError& e) {
+        log.AddLog(QStringLiteral("Stored text not composed, the database is as it was: ") + e.description);
+    }
 }
 } // namespace
 
@@ -160,6 +174,7 @@ void dataZQ::openDatabase() {
     // The indexes of saves and searches, built for a database that does not have them yet.
     DerivedSchema::ensure(m_conn);
     addLookupIndexes();
+    composeStoredText(m_conn);
 }
 
 void dataZQ::addLookupIndexes() {

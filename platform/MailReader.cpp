@@ -5,11 +5,14 @@
 #include <gmime/gmime.h>
 
 #include "platform/MailReader.h"
+
+#include "platform/CodePage.h"
 #include "platform/MailText.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -42,16 +45,16 @@ struct Address {
     QString addr; // as written
 };
 
-void flatten(InternetAddressList* list, std::vector<Address>& into, int depth) {
+void flatten(InternetAddressList* list, std::vector<Address>& into, const QByteArray& page, int depth) {
     if (!list || depth > 4) return;
     const int n = internet_address_list_length(list);
     for (int i = 0; i < n; ++i) {
         InternetAddress* a = internet_address_list_get_address(list, i);
         if (INTERNET_ADDRESS_IS_GROUP(a)) {
-            flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), into, depth + 1);
+            flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), into, page, depth + 1);
         } else if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
             Address out;
-            out.name = MailText::decodeHeader(unhide(internet_address_get_name(a)));
+            out.name = MailText::decodeHeader(unhide(internet_address_get_name(a)), page);
             out.addr =
                 QString::fromUtf8(unhide(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))));
             into.push_back(out);
@@ -78,21 +81,23 @@ QByteArray firstRawHeader(GMimeObject* object, const char* name) {
     return h ? QByteArray(g_mime_header_get_raw_value(h)) : QByteArray();
 }
 
-// The addresses of a header. The library's own list serves when the header has no encoded word; otherwise
-// the raw header is parsed again with its encoded words hidden, so that their names are decoded here.
-std::vector<Address> addresses(GMimeMessage* message, const char* header, GMimeAddressType type) {
+// The addresses of a header. The library's own list serves when the header is UTF-8 without an encoded
+// word; otherwise the raw header is parsed again, its legacy text rewritten in UTF-8 from the message's
+// code page and its encoded words hidden, so that their names are decoded here.
+std::vector<Address> addresses(GMimeMessage* message, const char* header, GMimeAddressType type,
+                               const QByteArray& page) {
     std::vector<Address> out;
-    QByteArray raw = rawHeader(GMIME_OBJECT(message), header);
+    const QByteArray raw = rawHeader(GMIME_OBJECT(message), header);
     if (raw.trimmed().isEmpty()) return out;
-    if (!raw.contains(kWordStart)) {
-        flatten(g_mime_message_get_addresses(message, type), out, 0);
+    if (!raw.contains(kWordStart) && QByteArrayView(raw).isValidUtf8()) {
+        flatten(g_mime_message_get_addresses(message, type), out, page, 0);
         return out;
     }
-    raw.replace('\r', "").replace('\n', "");
-    raw.replace(kWordStart, kHiddenWordStart);
-    InternetAddressList* list = internet_address_list_parse(nullptr, raw.constData());
+    QByteArray text = MailText::withPlainTextInUtf8(raw, page);
+    text.replace(kWordStart, kHiddenWordStart);
+    InternetAddressList* list = internet_address_list_parse(nullptr, text.constData());
     if (!list) return out;
-    flatten(list, out, 0);
+    flatten(list, out, page, 0);
     g_object_unref(list);
     return out;
 }
@@ -144,21 +149,27 @@ QByteArray streamBytes(GMimeStream* stream) {
     return out;
 }
 
-// The decoded text of a leaf part, in its character set.
-QString partText(GMimePart* part) {
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (!content) return {};
+// The decoded bytes of a leaf part, and the character set it names (empty when none).
+struct PartBytes {
     QByteArray bytes;
+    QByteArray charset;
+};
+
+PartBytes partBytes(GMimePart* part) {
+    PartBytes out;
+    if (!part) return out;
+    out.charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content) return out;
     if (g_mime_data_wrapper_get_encoding(content) == GMIME_CONTENT_ENCODING_BASE64) {
-        bytes = MailText::decodeBase64Blocks(streamBytes(g_mime_data_wrapper_get_stream(content)));
+        out.bytes = MailText::decodeBase64Blocks(streamBytes(g_mime_data_wrapper_get_stream(content)));
     } else {
         Ref<GMimeStream> decoded(g_mime_stream_mem_new());
         g_mime_data_wrapper_write_to_stream(content, decoded.p);
         GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(decoded.p));
-        bytes = QByteArray(reinterpret_cast<const char*>(array->data), qsizetype(array->len));
+        out.bytes = QByteArray(reinterpret_cast<const char*>(array->data), qsizetype(array->len));
     }
-    return MailText::toUnicode(bytes,
-                               g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset"));
+    return out;
 }
 
 bool markedAttachment(GMimeObject* object) {
@@ -166,8 +177,14 @@ bool markedAttachment(GMimeObject* object) {
     return d && g_mime_content_disposition_is_attachment(d);
 }
 
-// The body and the attachments: the leaves of the part tree, walked in order without recursion.
-void readParts(GMimeObject* main, MailMessage& m) {
+// The part that gives the body (the first plain-text part, else the first HTML part) and the attachments:
+// the leaves of the part tree, walked in order without recursion.
+struct BodyPart {
+    GMimePart* part = nullptr;
+    bool html = false;
+};
+
+BodyPart readParts(GMimeObject* main, MailMessage& m) {
     GMimePart* plain = nullptr;
     GMimePart* html = nullptr;
     std::vector<GMimeObject*> stack;
@@ -193,16 +210,15 @@ void readParts(GMimeObject* main, MailMessage& m) {
         if (!plain && isType(object, "text", "plain")) plain = GMIME_PART(object);
         if (!html && isType(object, "text", "html")) html = GMIME_PART(object);
     }
-    if (plain)
-        m.Body = partText(plain);
-    else if (html)
-        m.Body = MailText::plainFromHtml(partText(html));
+    return plain ? BodyPart{plain, false} : BodyPart{html, html != nullptr};
 }
 
 QDateTime localTime(GDateTime* d) {
     if (!d) return {};
     return QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d));
 }
+
+const char* const kAddressHeaders[] = {"From", "To", "Cc", "Bcc", "Reply-To"};
 
 MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     MailMessage m;
@@ -214,9 +230,21 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.ReceivedTime = receivedTime.isValid() ? receivedTime : date;
     m.SentOn = date.isValid() ? date : m.ReceivedTime;
 
-    const std::vector<Address> to = addresses(message, "To", GMIME_ADDRESS_TYPE_TO);
-    const std::vector<Address> cc = addresses(message, "Cc", GMIME_ADDRESS_TYPE_CC);
-    const std::vector<Address> bcc = addresses(message, "Bcc", GMIME_ADDRESS_TYPE_BCC);
+    // The message's legacy text, its headers' and its body's, tells its one code page.
+    const QByteArray subject = firstRawHeader(object, "Subject");
+    const BodyPart body = readParts(main, m);
+    const PartBytes bodyBytes = partBytes(body.part);
+    const std::optional<QString> namedBody = MailText::namedText(bodyBytes.bytes, bodyBytes.charset);
+    QByteArray legacy;
+    for (const char* header : kAddressHeaders)
+        legacy += MailText::legacyHeaderText(rawHeader(object, header));
+    legacy += MailText::legacyHeaderText(subject);
+    if (!namedBody) legacy += MailText::legacyLines(bodyBytes.bytes);
+    const QByteArray page = legacy.isEmpty() ? QByteArray() : detectCodePage(legacy);
+
+    const std::vector<Address> to = addresses(message, "To", GMIME_ADDRESS_TYPE_TO, page);
+    const std::vector<Address> cc = addresses(message, "Cc", GMIME_ADDRESS_TYPE_CC, page);
+    const std::vector<Address> bcc = addresses(message, "Bcc", GMIME_ADDRESS_TYPE_BCC, page);
     m.To = listText(to);
     m.CC = listText(cc);
     m.BCC = listText(bcc);
@@ -224,16 +252,19 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.ccAddresses = bareAddresses(cc);
     m.bccAddresses = bareAddresses(bcc);
 
-    m.Subject = MailText::decodeHeader(firstRawHeader(object, "Subject"));
-    const std::vector<Address> from = addresses(message, "From", GMIME_ADDRESS_TYPE_FROM);
+    m.Subject = MailText::decodeHeader(subject, page);
+    const std::vector<Address> from = addresses(message, "From", GMIME_ADDRESS_TYPE_FROM, page);
     if (!from.empty()) {
         m.fromAddress = from.front().addr;
         m.SenderName = from.front().name.isEmpty() ? from.front().addr : from.front().name;
     }
-    const std::vector<Address> replyTo = addresses(message, "Reply-To", GMIME_ADDRESS_TYPE_REPLY_TO);
+    const std::vector<Address> replyTo = addresses(message, "Reply-To", GMIME_ADDRESS_TYPE_REPLY_TO, page);
     m.replyAddress = replyTo.empty() ? m.fromAddress : replyTo.front().addr;
 
-    readParts(main, m);
+    if (body.part) {
+        const QString text = namedBody ? *namedBody : MailText::toUnicode(bodyBytes.bytes, {}, page);
+        m.Body = body.html ? MailText::plainFromHtml(text) : text;
+    }
     return m;
 }
 

@@ -4,10 +4,14 @@
 #include <gmime/gmime.h>
 
 #include "platform/MailText.h"
-#include "platform/TextFile.h"
+
+#include "platform/CodePage.h"
 
 #include <QHash>
+#include <algorithm>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +57,68 @@ bool sameCharset(const QByteArray& a, const QByteArray& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// A line break inside a header value is always followed by white space, which stays.
+QByteArray unfolded(QByteArrayView raw) {
+    QByteArray out;
+    out.reserve(raw.size());
+    for (const char c : raw)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// A piece of an unfolded header value: plain text as written, or an encoded word.
+struct Piece {
+    bool word = false;
+    QByteArray charset; // of a word
+    QByteArray bytes;   // a word's decoded bytes; plain text as written
+    QByteArray raw;     // a word as written
+};
+
+std::vector<Piece> piecesOf(const QByteArray& text) {
+    std::vector<Piece> pieces;
+    QByteArray plain;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        Piece word{true, {}, {}, {}};
+        qsizetype end = 0;
+        if (text[i] == '=' && i + 1 < n && text[i + 1] == '?' &&
+            encodedWord(text, i, word.charset, word.bytes, end)) {
+            if (!plain.isEmpty()) pieces.push_back({false, {}, std::exchange(plain, {}), {}});
+            word.raw = text.sliced(i, end - i);
+            pieces.push_back(std::move(word));
+            i = end;
+            continue;
+        }
+        plain += text[i];
+        ++i;
+    }
+    if (!plain.isEmpty()) pieces.push_back({false, {}, std::move(plain), {}});
+    return pieces;
+}
+
+bool isLegacy(const Piece& p) {
+    return !p.word && !QByteArrayView(p.bytes).isValidUtf8();
+}
+
+QByteArray legacyTextOf(const std::vector<Piece>& pieces) {
+    QByteArray text;
+    for (const Piece& p : pieces)
+        if (isLegacy(p)) text.append(p.bytes).append('\n');
+    return text;
+}
+
+// The page of a header's legacy text: the message's when given, else detected over the text itself.
+QByteArray pageFor(const std::vector<Piece>& pieces, const QByteArray& legacyPage) {
+    if (!legacyPage.isEmpty()) return legacyPage;
+    const QByteArray text = legacyTextOf(pieces);
+    return text.isEmpty() ? QByteArray() : detectCodePage(text);
+}
+
+QString plainText(const QByteArray& bytes, const QByteArray& page) {
+    if (QByteArrayView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    return decodeCodePage(bytes, page);
+}
+
 } // namespace
 
 void MailText::initLibrary() {
@@ -60,55 +126,67 @@ void MailText::initLibrary() {
     std::call_once(once, [] { g_mime_init(); });
 }
 
-QString MailText::decodeHeader(QByteArrayView raw) {
-    // Unfold: a line break inside a header value is always followed by white space, which stays.
-    QByteArray unfolded;
-    unfolded.reserve(raw.size());
-    for (const char c : raw)
-        if (c != '\r' && c != '\n') unfolded += c;
-
+QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage) {
+    const std::vector<Piece> pieces = piecesOf(unfolded(raw));
+    const QByteArray page = pageFor(pieces, legacyPage);
     QString out;
     QByteArray pendingCharset, pendingBytes; // decoded words not yet turned into text
-    QByteArray plain;                        // raw text since the last encoded word
     bool afterWord = false;
     const auto flushWords = [&] {
-        if (!pendingBytes.isEmpty()) out += toUnicode(pendingBytes, pendingCharset);
+        if (!pendingBytes.isEmpty()) out += toUnicode(pendingBytes, pendingCharset, page);
         pendingBytes.clear();
         pendingCharset.clear();
     };
-    const qsizetype n = unfolded.size();
-    for (qsizetype i = 0; i < n;) {
-        QByteArray charset, bytes;
-        qsizetype end = 0;
-        if (unfolded[i] == '=' && i + 1 < n && unfolded[i + 1] == '?' &&
-            encodedWord(unfolded, i, charset, bytes, end)) {
-            const bool onlyBlanks = std::all_of(plain.cbegin(), plain.cend(), isBlank);
-            if (!(afterWord && onlyBlanks)) {
-                flushWords();
-                out += decodeText(plain);
-            }
-            plain.clear();
-            // Words of one character set are joined as bytes first: a character may be split across two.
-            if (!pendingBytes.isEmpty() && !sameCharset(charset, pendingCharset)) flushWords();
-            pendingCharset = charset;
-            pendingBytes += bytes;
-            afterWord = true;
-            i = end;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const Piece& p = pieces[k];
+        if (!p.word) {
+            // White space between two encoded words is dropped.
+            const bool betweenWords = afterWord && k + 1 < pieces.size() && pieces[k + 1].word &&
+                                      std::all_of(p.bytes.cbegin(), p.bytes.cend(), isBlank);
+            if (betweenWords) continue;
+            flushWords();
+            out += plainText(p.bytes, page);
             continue;
         }
-        plain += unfolded[i];
-        ++i;
+        // Words of one character set are joined as bytes first: a character may be split across two.
+        if (!pendingBytes.isEmpty() && !sameCharset(p.charset, pendingCharset)) flushWords();
+        pendingCharset = p.charset;
+        pendingBytes += p.bytes;
+        afterWord = true;
     }
     flushWords();
-    out += decodeText(plain);
     return out.trimmed();
 }
 
-QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset) {
-    if (bytes.isEmpty()) return {};
+QByteArray MailText::legacyHeaderText(QByteArrayView raw) {
+    if (raw.isValidUtf8()) return {}; // the usual case: no piece of it can be legacy text
+    return legacyTextOf(piecesOf(unfolded(raw)));
+}
+
+QByteArray MailText::withPlainTextInUtf8(QByteArrayView raw, const QByteArray& legacyPage) {
+    const QByteArray text = unfolded(raw);
+    if (QByteArrayView(text).isValidUtf8()) return text;
+    const std::vector<Piece> pieces = piecesOf(text);
+    const QByteArray page = pageFor(pieces, legacyPage);
+    QByteArray out;
+    for (const Piece& p : pieces) {
+        if (p.word)
+            out += p.raw;
+        else if (!isLegacy(p))
+            out += p.bytes;
+        else // the mark that hides encoded words from the library never comes from the text itself
+            out += decodeCodePage(p.bytes, page).replace(QChar(0xE000), QChar::ReplacementCharacter).toUtf8();
+    }
+    return out;
+}
+
+std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
+    if (bytes.isEmpty()) return QString();
     const QByteArray name = charset.toByteArray().trimmed().toLower();
-    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii")
-        return decodeText(bytes.toByteArray());
+    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") {
+        if (!bytes.isValidUtf8()) return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
     initLibrary();
     const char* iconvName = g_mime_charset_iconv_name(name.constData());
     gsize written = 0;
@@ -116,11 +194,39 @@ QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset) {
     gchar* converted = g_convert(bytes.data(), bytes.size(), "UTF-8", iconvName, nullptr, &written, &error);
     if (!converted) {
         g_clear_error(&error);
-        return decodeText(bytes.toByteArray());
+        return std::nullopt;
     }
     QString text = QString::fromUtf8(converted, qsizetype(written));
     g_free(converted);
     return text;
+}
+
+QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset, const QByteArray& legacyPage) {
+    if (std::optional<QString> text = namedText(bytes, charset)) return *std::move(text);
+    if (bytes.isValidUtf8()) return QString::fromUtf8(bytes); // a set named that does not hold them
+    return decodeCodePage(bytes, legacyPage.isEmpty() ? detectCodePage(bytes) : legacyPage);
+}
+
+QByteArray MailText::legacyLines(QByteArrayView text) {
+    QByteArray sample;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0) end = text.size();
+        const QByteArrayView line = text.sliced(start, end - start);
+        start = end + 1;
+        if (line.isValidUtf8()) continue;
+        if (const qsizetype room = kLegacySample - sample.size(); line.size() > room) {
+            // Cut before a byte below 0x40, which no code page writes as the second byte of a character,
+            // so that the sample ends on a whole one.
+            qsizetype cut = room;
+            while (cut > 0 && static_cast<unsigned char>(line[cut]) >= 0x40)
+                --cut;
+            if (cut > 0) sample.append(line.first(cut)).append('\n');
+            break;
+        }
+        sample.append(line).append('\n');
+    }
+    return sample;
 }
 
 QByteArray MailText::decodeBase64Blocks(QByteArrayView encoded) {

@@ -3,8 +3,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 // Text pieces of a mail message, decoded by hand where the MIME library (3.2.13) gets them wrong.
+//
+// Older mail programs write header text without encoded words, and bodies without a character set, in
+// the code page of their system. Such text is read in one code page per message, detected over all of
+// the message's text that is neither UTF-8 nor in a character set it names (its "legacy text"); the
+// message reader gathers it and passes the page on. Text whose character set is named keeps it.
 namespace platform {
 
 class MailText {
@@ -13,11 +19,27 @@ public:
     static void initLibrary();
     // A raw header value as text: folding removed, encoded words (=?charset?B|Q?...?=) decoded one word
     // at a time, adjacent encoded words joined without the white space between them; the rest taken as
-    // UTF-8 (Windows-1252 when it is not valid UTF-8). Leading and trailing white space is dropped.
-    static QString decodeHeader(QByteArrayView raw);
-    // Bytes in a named character set as text; an unknown or empty set, or bytes the set cannot hold, are
-    // read as UTF-8 with the Windows-1252 fallback.
-    static QString toUnicode(QByteArrayView bytes, QByteArrayView charset);
+    // UTF-8, or in legacyPage where it is not valid UTF-8 (with no page given, the page detected over the
+    // header's own legacy text). Leading and trailing white space is dropped.
+    static QString decodeHeader(QByteArrayView raw, const QByteArray& legacyPage = {});
+    // The header's legacy text: its pieces outside encoded words that are not valid UTF-8, each ended
+    // by a line end, for the message's detection.
+    static QByteArray legacyHeaderText(QByteArrayView raw);
+    // The raw header unfolded, with its pieces outside encoded words that are not valid UTF-8 rewritten
+    // in UTF-8 from legacyPage; the encoded words as they are. For a parser that takes UTF-8 only.
+    static QByteArray withPlainTextInUtf8(QByteArrayView raw, const QByteArray& legacyPage);
+    // Bytes in a named character set as text, when the set names one that holds them (UTF-8 and ASCII
+    // when the bytes are valid UTF-8); with no set named, valid UTF-8. None otherwise: the bytes are
+    // legacy text of the message.
+    static std::optional<QString> namedText(QByteArrayView bytes, QByteArrayView charset);
+    // The same, the bytes that are none of that read in legacyPage (with no page given, in the page
+    // detected over them).
+    static QString toUnicode(QByteArrayView bytes, QByteArrayView charset, const QByteArray& legacyPage = {});
+    // The lines of a text that are not valid UTF-8, up to kLegacySample bytes: a body's part of the
+    // message's detection. A few hundred words tell a code page as well as a whole body does, and the
+    // detection's cost grows with its sample (about 0.2 ms a kilobyte), paid for every such message.
+    static QByteArray legacyLines(QByteArrayView text);
+    static constexpr qsizetype kLegacySample = 2048;
     // A base64 body made of several blocks, each ended by "=" padding, decoded block by block; characters
     // outside the alphabet are ignored.
     static QByteArray decodeBase64Blocks(QByteArrayView encoded);

@@ -329,6 +329,18 @@ private:
     std::unordered_map<std::string, Head, KeyHash, std::equal_to<>> m_heads;
 };
 
+// Whether a file can hold values that are not UTF-8: it is not UTF-8 itself, or a quoted-printable value
+// writes a byte from 0x80 up ("=C0").
+bool mayHoldLegacyValues(const QByteArray& bytes) {
+    if (!QByteArrayView(bytes).isValidUtf8()) return true;
+    for (qsizetype at = bytes.indexOf('='); at >= 0 && at + 1 < bytes.size();
+         at = bytes.indexOf('=', at + 1)) {
+        const char c = bytes[at + 1];
+        if ((c >= '8' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) return true;
+    }
+    return false;
+}
+
 // What the parser is reading for.
 enum class Pass {
     Cards,    // the cards of a file of 8-bit text
@@ -487,7 +499,14 @@ private:
             m_sample.append(value).append('\n');
             return p;
         }
-        QString text = known ? *std::move(known) : codePage().decode(value);
+        QString text;
+        if (!known)
+            text = legacyPage(true)->decode(value);
+        else if (m_pass == Pass::Cards && head.charset.isEmpty() && !isAscii(value))
+            text =
+                legacyPage(false) ? m_codePage->fromValidUtf8(value, *std::move(known)) : *std::move(known);
+        else
+            text = *std::move(known);
         if (isNamed(p.name, u"TEL") && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
             const QStringList kind = p.parameter(u"VALUE"_s);
             if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
@@ -499,16 +518,20 @@ private:
         return p;
     }
 
-    // The code page of the file's values that are neither UTF-8 nor in a named character set: detected
-    // over all of them at the first one, by a pass over the file that gathers them.
-    CodePageDecoder& codePage() {
-        if (!m_codePage) {
+    // The code page of the file's legacy values (neither UTF-8 nor in a named character set), detected
+    // over all of them by a pass over the file that gathers them, at the first value that needs it: a
+    // legacy one (surely), or one without CHARSET that is valid UTF-8 outside ASCII and so may be a legacy
+    // one too. None when the file has no legacy value.
+    FileCodePage* legacyPage(bool surely) {
+        if (!m_legacyLooked && (surely || mayHoldLegacyValues(m_bytes))) {
             VCardReadResult ignored;
             Parser gather(m_bytes, ignored, m_sink, Pass::CodePage);
             gather.run();
-            m_codePage.emplace(detectCodePage(gather.takeSample()));
+            const QByteArray sample = gather.takeSample();
+            if (surely || !sample.isEmpty()) m_codePage.emplace(sample);
         }
-        return *m_codePage;
+        m_legacyLooked = true;
+        return m_codePage ? &*m_codePage : nullptr;
     }
 
     const QByteArray& m_bytes;
@@ -516,7 +539,8 @@ private:
     VCardReadResult& m_result;
     const VCardReader::CardSink& m_sink;
     const Pass m_pass;
-    std::optional<CodePageDecoder> m_codePage;
+    std::optional<FileCodePage> m_codePage;
+    bool m_legacyLooked = false;
     QByteArray m_sample;
     QByteArray m_logical;
     HeadCache m_heads;

@@ -15,6 +15,8 @@ int hexValue(char c) {
     return -1;
 }
 
+} // namespace
+
 // Eight bytes at a time: nearly every value is ASCII.
 bool isAscii(QByteArrayView bytes) {
     const char* p = bytes.data();
@@ -28,6 +30,8 @@ bool isAscii(QByteArrayView bytes) {
         if (static_cast<unsigned char>(*p) >= 0x80) return false;
     return true;
 }
+
+namespace {
 
 bool nameIs(const QByteArray& name, std::initializer_list<const char*> names) {
     for (const char* n : names)
@@ -145,6 +149,98 @@ QStringList splitComponents(QStringView text) {
     }
     part(text.size());
     return parts;
+}
+
+namespace {
+
+// Scripts as words mix them: the ideographs and syllables of Chinese, Japanese and Korean are one.
+QChar::Script scriptGroup(char32_t c) {
+    switch (const QChar::Script script = QChar::script(c)) {
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Hangul:
+    case QChar::Script_Bopomofo:
+        return QChar::Script_Han;
+    default:
+        return script;
+    }
+}
+
+// What a decoder puts for a byte it cannot map: the replacement character, SUB, control characters
+// other than tab and line ends, private-use characters.
+bool isStandIn(char32_t c) {
+    if (c == QChar::ReplacementCharacter || c == 0x1A) return true;
+    if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
+    return (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+// A character that has no place between two letters of a word ("½", "¤", "¶"); not the middle dot.
+bool isSymbol(char32_t c) {
+    if (c < 0x80 || c == 0xB7) return false;
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The script of a letter that gives evidence of a page: one from outside ASCII, of a script of its own.
+std::optional<QChar::Script> foreignScript(char32_t c) {
+    if (c < 0x80 || !QChar::isLetter(c)) return std::nullopt;
+    const QChar::Script script = scriptGroup(c);
+    if (script == QChar::Script_Common || script == QChar::Script_Inherited) return std::nullopt;
+    return script;
+}
+
+// Whether the text reads as words of those scripts: no stand-in for a byte, every letter from outside
+// ASCII of one of them, no word of letters of two scripts, no symbol between two letters.
+bool readsAsWordsOf(QStringView text, const QList<QChar::Script>& scripts) {
+    QChar::Script word = QChar::Script_Common; // of the word being read
+    bool afterLetter = false, symbolAfterLetter = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (isStandIn(c)) return false;
+        if (QChar::isMark(c)) continue;
+        if (!QChar::isLetter(c)) {
+            symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
+            afterLetter = false;
+            word = QChar::Script_Common;
+            continue;
+        }
+        if (symbolAfterLetter) return false;
+        afterLetter = true;
+        if (const std::optional<QChar::Script> own = foreignScript(c); own && !scripts.contains(*own))
+            return false;
+        const QChar::Script own = scriptGroup(c);
+        if (own == QChar::Script_Common || own == QChar::Script_Inherited) continue;
+        if (word == QChar::Script_Common)
+            word = own;
+        else if (own != word)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+FileCodePage::FileCodePage(QByteArrayView legacyValues)
+    : m_name(detectCodePage(legacyValues)), m_decoder(m_name) {
+    for (const char32_t c : m_decoder.decode(legacyValues).toUcs4())
+        if (const std::optional<QChar::Script> script = foreignScript(c);
+            script && !m_scripts.contains(*script))
+            m_scripts.append(*script);
+}
+
+QString FileCodePage::fromValidUtf8(QByteArrayView bytes, QString utf8) {
+    if (isAscii(bytes) || readsAsWordsOf(utf8, m_scripts)) return utf8;
+    QString legacy = m_decoder.decode(bytes);
+    return readsAsWordsOf(legacy, m_scripts) ? legacy : utf8;
 }
 
 } // namespace platform

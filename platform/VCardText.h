@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/CodePage.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,6 +12,8 @@
 // The value encodings of vCard text, apart from the reading of lines and cards.
 namespace platform {
 
+// Whether every byte is below 0x80.
+bool isAscii(QByteArrayView bytes);
 // "=XX" becomes the byte XX; a broken "=" sequence stays as written.
 QByteArray decodeQuotedPrintable(QByteArrayView bytes);
 // Value bytes in the named character set: UTF-8, US-ASCII, ISO-8859-1, Windows-1252, other names
@@ -23,5 +28,28 @@ QString decodeParameterValue(QByteArrayView bytes);
 QString unescapeText(const QString& text);
 // The text split at ";" that is not escaped, each part unescaped.
 QStringList splitComponents(QStringView text);
+
+// The code page of a file's values that are neither UTF-8 nor in a named character set (its legacy
+// values), detected over all of them, and the scripts their letters are written in. A value of that page
+// may be valid UTF-8 all the same: short names of the double-byte pages often are ("陆英" in GBK reads
+// "½;Ӣ" as UTF-8, "홍천" in EUC-KR "ȫõ").
+class FileCodePage {
+public:
+    // The legacy values, each ended by a line end.
+    explicit FileCodePage(QByteArrayView legacyValues);
+    const QByteArray& name() const { return m_name; }
+    // A legacy value, composed (NFC).
+    QString decode(QByteArrayView bytes) { return m_decoder.decode(bytes); }
+    // A value without CHARSET that is valid UTF-8, given with its UTF-8 reading: read in the file's page
+    // when that reading reads as words of the file's scripts and the UTF-8 one does not (letters of
+    // another script, a word of two scripts, a symbol inside a word); else as UTF-8, as a value really
+    // written in UTF-8 ("Müller", or "清华大学" in a GBK file) keeps.
+    QString fromValidUtf8(QByteArrayView bytes, QString utf8);
+
+private:
+    QByteArray m_name;
+    CodePageDecoder m_decoder;
+    QList<QChar::Script> m_scripts; // of the legacy values' letters from outside ASCII
+};
 
 } // namespace platform

@@ -3,9 +3,11 @@
 #include "platform/MailReader.h"
 #include "platform/MailFolder.h"
 #include "platform/MailText.h"
+#include "tests/support/LegacyAddressBooks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,6 +23,12 @@ MailMessage readMessage(const QByteArray& bytes, const QDateTime& received = {})
     const MailReader::Result r = MailReader::read(bytes, received);
     EXPECT_EQ(r.status, MailReader::Status::Read);
     return r.message;
+}
+
+// The text in a legacy code page, as an older mail program writes it.
+QByteArray in(const char* codePage, const char* text) {
+    QStringEncoder encoder(codePage);
+    return encoder.encode(QString::fromUtf8(text));
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -124,6 +132,74 @@ TEST(MailReaderTest, HeaderCases) {
         EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
         EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
         EXPECT_EQ(m.replyAddress, QString::fromUtf8(c.reply));
+    }
+}
+
+// Mail of older programs: header text in the writer's code page without encoded words, and bodies that
+// name no character set. The message's text that is not UTF-8 is read in one code page, detected over
+// all of it together; what names its character set keeps it.
+TEST(MailReaderTest, TextWithoutACharsetIsReadInTheMessagesCodePage) {
+    const QByteArray koi8Headers = "From: " + in("KOI8-R", "Ольга Попова") + " <olga@example.ru>\r\n" +
+                                   "To: " + in("KOI8-R", "Иван Сидоров") + " <ivan@example.ru>\r\n" +
+                                   "Subject: " + in("KOI8-R", "Приглашение на собеседование") + "\r\n";
+    const QByteArray cp1251Body = in("windows-1251", "Ольга, добрый день!") + "\r\n";
+    const QByteArray longChinese =
+        QStringLiteral("您好，我们邀请您参加面试。 ").repeated(150).trimmed().toUtf8();
+    const struct {
+        const char* what;
+        QByteArray message;
+        const char *sender, *to, *subject, *body;
+    } cases[] = {
+        {"raw KOI8-R headers, a body that names its set",
+         koi8Headers + "Content-Type: text/plain; charset=koi8-r\r\n\r\n" + in("KOI8-R", "До встречи") +
+             "\r\n",
+         "Ольга Попова", "Иван Сидоров <ivan@example.ru>", "Приглашение на собеседование", "До встречи"},
+        // One short name is all the message gives in its code page.
+        {"only the sender's name in KOI8-R",
+         "From: " + in("KOI8-R", "Ольга Попова") + " <olga@example.ru>\r\nSubject: Hello\r\n\r\nHi\r\n",
+         "Ольга Попова", "", "Hello", "Hi"},
+        {"only the subject in KOI8-R",
+         "From: olga@example.ru\r\nSubject: " + in("KOI8-R", "Приглашение на собеседование") +
+             "\r\n\r\nHi\r\n",
+         "olga@example.ru", "", "Приглашение на собеседование", "Hi"},
+        {"a Windows-1251 body of text/plain without a charset",
+         "From: olga@example.ru\r\nSubject: Hello\r\nContent-Type: text/plain\r\n\r\n" + cp1251Body,
+         "olga@example.ru", "", "Hello", "Ольга, добрый день!"},
+        {"a Windows-1251 body without a Content-Type",
+         "From: olga@example.ru\r\nSubject: Hello\r\n\r\n" + cp1251Body, "olga@example.ru", "", "Hello",
+         "Ольга, добрый день!"},
+        {"raw Windows-1251 headers and body, read together",
+         "From: " + in("windows-1251", "Ольга Попова") +
+             " <olga@example.ru>\r\nSubject: " + in("windows-1251", "Приглашение") +
+             "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n" + cp1251Body,
+         "Ольга Попова", "", "Приглашение", "Ольга, добрый день!"},
+        // The named sets win over the message's own: an encoded word in Windows-1252 and a body in
+        // ISO-8859-5, beside raw Windows-1251 in the From header.
+        {"named character sets kept",
+         "From: " + in("windows-1251", "Ольга Попова") + " <olga@example.ru>\r\n" +
+             "Subject: =?windows-1252?Q?Gr=FC=DFe?= " + in("windows-1251", "Ольге") + "\r\n" +
+             "Content-Type: text/plain; charset=iso-8859-5\r\n\r\n" + in("ISO-8859-5", "Добрый день") +
+             "\r\n",
+         "Ольга Попова", "", "Grüße Ольге", "Добрый день"},
+        // Only the first 2 KB of a body are looked at; all of it is read in the page they tell.
+        {"a long GBK body of one line",
+         "Subject: x\r\nContent-Type: text/plain\r\n\r\n" + in("GBK", longChinese.constData()) + "\r\n", "",
+         "", "x", longChinese.constData()},
+        // A name in a body's set that the message does not hold as such a set: read as if it named none.
+        {"an unknown set named",
+         "Subject: x\r\nContent-Type: text/plain; charset=x-unknown\r\n\r\n" + cp1251Body, "", "", "x",
+         "Ольга, добрый день!"},
+    };
+    for (const char* locale : {"ru_RU.UTF-8", "en_US.UTF-8"}) {
+        const legacy::LocaleScope scope(locale, {}, locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " under " + locale);
+            const MailMessage m = readMessage(c.message);
+            EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
+            EXPECT_EQ(m.To, QString::fromUtf8(c.to));
+            EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
+            EXPECT_EQ(m.Body.trimmed(), QString::fromUtf8(c.body));
+        }
     }
 }
 

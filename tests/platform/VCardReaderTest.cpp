@@ -1,6 +1,8 @@
 #include "platform/VCardReader.h"
+#include "tests/support/LegacyAddressBooks.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using platform::VCard;
@@ -95,6 +97,50 @@ TEST(VCardReader, CharacterSets) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(valueOf(card(c.line)), c.value) << c.what;
+}
+
+// A file whose values without CHARSET are not all valid UTF-8 is read in one code page, detected over
+// those values. A short name of that page that happens to be valid UTF-8 ("陆英" in GBK is "½;Ӣ" as
+// UTF-8) is read in it too; a value that really is UTF-8 stays UTF-8.
+TEST(VCardReader, ALegacyFileIsReadInOneCodePage) {
+    // vCard 2.1 cards of "family;given|formatted name|company", in the code page given.
+    const auto cards = [](const char* codePage, const QStringList& people) {
+        QString text;
+        for (const QString& p : people) {
+            const QStringList f = p.split(QLatin1Char('|'));
+            text += QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1\r\nFN:%2\r\nORG:%3\r\nEND:VCARD\r\n")
+                        .arg(f[0], f[1], f[2]);
+        }
+        QStringEncoder encoder(codePage);
+        return QByteArray(encoder.encode(text));
+    };
+    const QStringList chinese{"陆;英|英 陆|华为技术有限公司", "王;芳|芳 王|北京大学",
+                              "孙;浩磊|浩磊 孙|上海银行"};
+    const QStringList korean{"홍;천|천 홍|삼성전자", "김;민준|민준 김|서울은행"};
+    const QStringList written{"Müller;Jürgen|Jürgen Müller|Bäckerei Köln", "陈;伟|伟 陈|清华大学"};
+    const struct {
+        const char* what;
+        const char* locale;
+        QByteArray file;
+        QStringList people;
+    } cases[] = {
+        {"GBK", "zh_CN.UTF-8", cards("GBK", chinese), chinese},
+        {"EUC-KR", "ko_KR.UTF-8", cards("EUC-KR", korean), korean},
+        {"GBK with cards written in UTF-8", "zh_CN.UTF-8", cards("GBK", chinese) + cards("UTF-8", written),
+         chinese + written},
+    };
+    for (const auto& c : cases) {
+        const legacy::LocaleScope scope(c.locale, {}, c.locale);
+        QStringList read;
+        for (const VCard& card : VCardReader::read(c.file).cards) {
+            const auto value = [&card](QStringView name) {
+                const VCardProperty* p = card.first(name);
+                return p ? p->value : QStringLiteral("<none>");
+            };
+            read << value(u"N") + QLatin1Char('|') + value(u"FN") + QLatin1Char('|') + value(u"ORG");
+        }
+        EXPECT_EQ(read, c.people) << c.what;
+    }
 }
 
 TEST(VCardReader, Base64DataIsSkippedHoweverItIsWrittenOrEnded) {
