@@ -19,6 +19,9 @@ packages=(
   libical-dev tzdata
   libgmime-3.0-dev
   libicu-dev libuchardet-dev
+  # The tests of the menus' keys and of which window comes up on top run on an X server of their own
+  # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
+  xvfb xauth openbox qt6-qpa-plugins libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -19,23 +19,27 @@ std::unique_ptr<QPrinter> freshPrinter(const QPrinter& configured) {
     }
     // An empty name would turn a PDF printer into the system's printer.
     if (!configured.outputFileName().isEmpty()) printer->setOutputFileName(configured.outputFileName());
-    printer->setPdfVersion(configured.pdfVersion());
-    printer->setResolution(configured.resolution());
-    printer->setFullPage(configured.fullPage());
-    printer->setPageLayout(configured.pageLayout());
-    printer->setCopyCount(configured.copyCount());
-    printer->setCollateCopies(configured.collateCopies());
-    printer->setColorMode(configured.colorMode());
-    printer->setDuplex(configured.duplex());
-    printer->setPageOrder(configured.pageOrder());
-    printer->setPaperSource(configured.paperSource());
-    printer->setPrintRange(configured.printRange());
-    printer->setPageRanges(configured.pageRanges());
-    printer->setDocName(configured.docName());
-    printer->setCreator(configured.creator());
-    printer->setPrinterSelectionOption(configured.printerSelectionOption());
-    printer->setFontEmbeddingEnabled(configured.fontEmbeddingEnabled());
-    const QVariant jobOptions = configured.printEngine()->property(kCupsOptions);
-    if (jobOptions.isValid()) printer->printEngine()->setProperty(kCupsOptions, jobOptions);
+    copyPrintSettings(configured, *printer);
     return printer;
+}
+
+void copyPrintSettings(const QPrinter& configured, QPrinter& printer) {
+    printer.setPdfVersion(configured.pdfVersion());
+    printer.setResolution(configured.resolution());
+    printer.setFullPage(configured.fullPage());
+    printer.setPageLayout(configured.pageLayout());
+    printer.setCopyCount(configured.copyCount());
+    printer.setCollateCopies(configured.collateCopies());
+    printer.setColorMode(configured.colorMode());
+    printer.setDuplex(configured.duplex());
+    printer.setPageOrder(configured.pageOrder());
+    printer.setPaperSource(configured.paperSource());
+    printer.setPrintRange(configured.printRange());
+    printer.setPageRanges(configured.pageRanges());
+    printer.setDocName(configured.docName());
+    printer.setCreator(configured.creator());
+    printer.setPrinterSelectionOption(configured.printerSelectionOption());
+    printer.setFontEmbeddingEnabled(configured.fontEmbeddingEnabled());
+    const QVariant jobOptions = configured.printEngine()->property(kCupsOptions);
+    if (jobOptions.isValid()) printer.printEngine()->setProperty(kCupsOptions, jobOptions);
 }

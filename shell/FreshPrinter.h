@@ -11,3 +11,7 @@ class QPrinter;
 // every change that "Print Setup" makes to it afterwards, so one failed print would break printing until
 // the program restarts.
 std::unique_ptr<QPrinter> freshPrinter(const QPrinter& configured);
+
+// The settings part of it: everything but the output format, the printer's name and the file name is
+// copied onto printer.
+void copyPrintSettings(const QPrinter& configured, QPrinter& printer);

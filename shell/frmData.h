@@ -24,6 +24,7 @@ class frmReminder;
 class MessageBoxPresenter;
 class frmUProfile;
 class QAction;
+class QKeyEvent;
 class QPrinter;
 class QComboBox;
 class QLabel;
@@ -246,8 +247,12 @@ private:
     void openLaunchGuide();
     // Shows a window of the program owned by the main window, modeless; it is destroyed when closed.
     void showOwned(QWidget* window);
+    // Shows a window, restored when it was minimized, raised above the others and active.
+    void bringUp(QWidget* window);
     // Whether a window belongs to the main window (is it, or is owned by it).
     bool ownsWindow(const QWidget* window) const;
+    // The menu entry whose shortcut is the pressed key, or null.
+    QAction* menuEntryOfKey(const QKeyEvent* key) const;
     void checkReminders();
     frmReminder& reminders();
     void quitWord();

@@ -224,7 +224,17 @@ void frmData::returnToCompanyScreen() {
 
 void frmData::showOwned(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
+    bringUp(window);
+}
+
+void frmData::bringUp(QWidget* window) {
+    // A window shown again after it was hidden is not always put on top by the window manager, and the
+    // command that opens it may also change the main window's screen: it is raised and made the active
+    // window explicitly.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 bool frmData::ownsWindow(const QWidget* window) const {
@@ -236,7 +246,7 @@ bool frmData::ownsWindow(const QWidget* window) const {
 void frmData::openImport() {
     // One import window for the whole run; closing it only hides it.
     if (!globalZQ::importForm) globalZQ::importForm = new frmImport(this, this);
-    if (auto* w = qobject_cast<QWidget*>(globalZQ::importForm.data())) w->show();
+    if (auto* w = qobject_cast<QWidget*>(globalZQ::importForm.data())) bringUp(w);
 }
 
 void frmData::openReports() {
@@ -286,11 +296,10 @@ void frmData::openKeySearch() {
     if (keySearchForm->isVisible()) {
         keySearchForm->setWindowState(keySearchForm->windowState() &
                                       ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        keySearchForm->raise();
-        keySearchForm->activateWindow();
+        bringUp(keySearchForm);
         keySearchForm->setFocus();
     } else {
-        keySearchForm->show();
+        bringUp(keySearchForm);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/HelpContext.h"
 #include "shell/frmData.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -59,18 +60,38 @@ void frmData::assignHelpContexts() {
 
 bool frmData::eventFilter(QObject* watched, QEvent* event) {
     // The key preview: F1 in this window or a window it owns, Ctrl+S in this window, before the focused
-    // control and before any menu shortcut.
+    // control and before any menu shortcut. The keys that the menus show come before the focused
+    // control too, in this window and in the windows it owns: a text box would otherwise take them as
+    // its own editing keys (on X11 Ctrl+U deletes to the line's start, Ctrl+A goes to it, Ctrl+E to its
+    // end, Ctrl+K deletes to it), so that the key would open nothing and change the text instead.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!w || !m_loaded || m_unloaded || m_restoring) return QMainWindow::eventFilter(watched, event);
-    const bool f1 = key->key() == Qt::Key_F1 && ownsWindow(w->window()) && !QApplication::activeModalWidget();
+    const bool owned = ownsWindow(w->window()) && !QApplication::activeModalWidget() &&
+                       w->window()->windowType() != Qt::Popup;
+    const bool f1 = key->key() == Qt::Key_F1 && owned;
     const bool ctrlS = isCtrlS(key) && w->window() == this;
-    if (!f1 && !ctrlS) return QMainWindow::eventFilter(watched, event);
+    QAction* entry = owned && !f1 ? menuEntryOfKey(key) : nullptr;
+    if (!f1 && !ctrlS && !entry) return QMainWindow::eventFilter(watched, event);
     event->accept();
-    if (event->type() == QEvent::KeyPress) Form_KeyDown(keyCodeOf(key), shiftOf(key), w);
+    if (event->type() == QEvent::KeyPress) {
+        if (entry) {
+            // An entry not yet enabled takes its key all the same: it does nothing.
+            if (entry->isEnabled()) entry->trigger();
+        } else {
+            Form_KeyDown(keyCodeOf(key), shiftOf(key), w);
+        }
+    }
     return true;
+}
+
+QAction* frmData::menuEntryOfKey(const QKeyEvent* key) const {
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction* entry : m_entries)
+        if (!entry->shortcut().isEmpty() && entry->shortcut() == pressed) return entry;
+    return nullptr;
 }
 
 void frmData::Form_KeyDown(int keyCode, int shift) {
