@@ -14,8 +14,12 @@ QString behaviourText(FakeOpener::Behaviour behaviour) {
     case FakeOpener::Behaviour::FailsLater:
         return QStringLiteral("sleep 0.5\nexit 4\n");
     case FakeOpener::Behaviour::KeepsRunning:
-        // The process id is the sleeper's, so that the fake can end it.
-        return QStringLiteral("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+        // Ended by the fake, it exits as an opener whose program the user closed.
+        return QStringLiteral(
+            "echo $$ > \"$0.pid\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\nsleep 60 &\nwait\n");
+    case FakeOpener::Behaviour::FailsWhenReleased:
+        return QStringLiteral("echo $$ > \"$0.pid\"\ntrap 'exit 0' TERM\n"
+                              "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\nexit 4\n");
     }
     return {};
 }
@@ -30,9 +34,10 @@ QString readAll(const QString& path) {
 FakeOpener::FakeOpener(Behaviour behaviour) {
     QFile script(program());
     if (script.open(QIODevice::WriteOnly)) {
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n%1")
-                         .arg(behaviourText(behaviour))
-                         .toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho >> \"$0.starts\"\n%1")
+                .arg(behaviourText(behaviour))
+                .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -68,4 +73,13 @@ QStringList FakeOpener::arguments() const {
 
 bool FakeOpener::wasStarted() const {
     return QFile::exists(program() + QStringLiteral(".args"));
+}
+
+int FakeOpener::startCount() const {
+    return int(readAll(program() + QStringLiteral(".starts")).count(QLatin1Char('\n')));
+}
+
+void FakeOpener::release() const {
+    QFile go(program() + QStringLiteral(".go"));
+    go.open(QIODevice::WriteOnly);
 }
