@@ -1,6 +1,8 @@
 #include "tests/support/FakeOpener.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <csignal>
 
 namespace {
@@ -31,7 +33,8 @@ QString readAll(const QString& path) {
 
 } // namespace
 
-FakeOpener::FakeOpener(Behaviour behaviour) {
+FakeOpener::FakeOpener(Behaviour behaviour)
+    : m_staysRunning(behaviour == Behaviour::KeepsRunning || behaviour == Behaviour::FailsWhenReleased) {
     QFile script(program());
     if (script.open(QIODevice::WriteOnly)) {
         script.write(
@@ -47,6 +50,11 @@ FakeOpener::FakeOpener(Behaviour behaviour) {
 
 FakeOpener::~FakeOpener() {
     qputenv("PATH", m_path);
+    // One started a moment ago may not have written its process id yet; left running, it would hold
+    // the test's output open.
+    QDeadlineTimer deadline(2000);
+    while (m_staysRunning && wasStarted() && !runningPid() && !deadline.hasExpired())
+        QThread::msleep(5);
     if (const pid_t pid = runningPid()) ::kill(pid, SIGTERM);
 }
 

@@ -38,6 +38,7 @@ public:
 private:
     // The process id of one that keeps running or waits for its release, 0 for any other.
     pid_t runningPid() const;
+    bool m_staysRunning;
     QTemporaryDir m_dir;
     QByteArray m_path;
 };
