@@ -3,6 +3,7 @@
 #include "calendar/frmEvCal.h"
 
 #include "calendar/CalendarImport.h"
+#include "data/Counted.h"
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/SettingValues.h"
@@ -60,6 +61,13 @@ double frmEvCal::reminderLeadMinutes(const QString& text) {
 }
 
 void frmEvCal::cmdExport2Outlook_Click() {
+    // The export copies the item open in the editor. With the editor closed its boxes hold nothing the
+    // user sees (the caption of an empty editor, or an item closed again), so nothing is asked or written.
+    if (frmeEventData->isHidden()) {
+        msgE(this, QStringLiteral("No appointment or task is open in the editor, so nothing was exported. "
+                                  "Open the item first, then export it."));
+        return;
+    }
     const bool task = chkTask->isChecked();
     if (msgE(this, task ? QStringLiteral("Create Task?") : QStringLiteral("Create Appointment?"), 4,
              task ? QStringLiteral("Outlook Task") : QStringLiteral("Outlook Appointment")) != kAnswerYes)
@@ -179,7 +187,9 @@ void frmEvCal::cmdImportFromOutlook_Click() {
     }
     QString done = QStringLiteral("Import complete.");
     if (month.unreadable > 0)
-        done += QStringLiteral("\r\n%1 items could not be read and were skipped.").arg(month.unreadable);
+        done += QStringLiteral("\r\n") + counted(month.unreadable,
+                                                 QStringLiteral("item could not be read and was skipped."),
+                                                 QStringLiteral("items could not be read and were skipped."));
     msgE(this, done);
     redraw();
 }

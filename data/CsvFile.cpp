@@ -13,6 +13,27 @@ bool isLineEnd(QChar c) {
     return c == kCr || c == kLf;
 }
 
+char16_t code(QChar c) {
+    return c.unicode();
+}
+char16_t code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// Old DOS programs end a text file with Ctrl-Z (SUB, 0x1A), some with several or with a line end after
+// it: where that closing stretch begins, or the text's size when it has none.
+template <typename View> qsizetype endOfDosText(View text) {
+    qsizetype end = text.size();
+    for (qsizetype i = text.size(); i > 0; --i) {
+        const char16_t c = code(text[i - 1]);
+        if (c == 0x1A)
+            end = i - 1;
+        else if (c != u'\r' && c != u'\n')
+            break;
+    }
+    return end;
+}
+
 // Reads the text one record at a time; the position and the line number move together.
 class Reader {
 public:
@@ -99,7 +120,12 @@ private:
 } // namespace
 
 QString CsvFile::decode(const QByteArray& bytes) {
-    return platform::decodeForeignText(bytes);
+    // The end mark of 8-bit text goes before its code page is weighed, where a control character counts
+    // against every reading; that of UTF-16 text, whose bytes it splits, after decoding.
+    QString text = platform::decodeForeignText(
+        platform::utf16Form(bytes) ? bytes : bytes.first(endOfDosText(QByteArrayView(bytes))));
+    text.truncate(endOfDosText(QStringView(text)));
+    return text;
 }
 
 CsvFile::Records CsvFile::parse(const QString& text) {

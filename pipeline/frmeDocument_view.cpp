@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 const QString kCannotOpen =
@@ -24,12 +25,12 @@ bool isWordDocument(const QString& extension) {
 
 // Hands the document to the word processor. A session that is gone (or was never started) is started
 // anew once and tried again.
-bool openInWord(const QString& path) {
+bool openInWord(const QString& path, const platform::ProcessLauncher::Failure& failed) {
     using namespace globalZQ;
     if (!wordPresent) return false;
-    if (wordApp && wordApp->openDocument(path)) return true;
+    if (wordApp && wordApp->openDocument(path, failed)) return true;
     wordApp = platform::environment().office->startWord();
-    return wordApp && wordApp->openDocument(path);
+    return wordApp && wordApp->openDocument(path, failed);
 }
 } // namespace
 
@@ -61,9 +62,14 @@ void frmeDocument::viewDocument() {
         return;
     }
 
+    // The program is not waited for; when it fails after it started, the user is told then.
+    const platform::ProcessLauncher::Failure failedLater = [screen = QPointer<frmeDocument>(this)] {
+        if (screen) screen->m_host.msgE(kCannotOpen);
+    };
     bool opened = false;
     if (QFileInfo(path).isFile())
-        opened = word ? openInWord(path)
-                      : !program.isEmpty() && platform::environment().launcher->open(program, {path});
+        opened =
+            word ? openInWord(path, failedLater)
+                 : !program.isEmpty() && platform::environment().launcher->open(program, {path}, failedLater);
     if (!opened) m_host.msgE(kCannotOpen);
 }

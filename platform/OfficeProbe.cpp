@@ -47,8 +47,8 @@ class DesktopWord : public WordAutomation {
 public:
     DesktopWord(ProcessLauncher& launcher, QString opener)
         : m_launcher(launcher), m_opener(std::move(opener)) {}
-    bool openDocument(const QString& path) override {
-        return QFileInfo::exists(path) && m_launcher.open(m_opener, {path});
+    bool openDocument(const QString& path, ProcessLauncher::Failure failed) override {
+        return QFileInfo::exists(path) && m_launcher.open(m_opener, {path}, std::move(failed));
     }
     void quit() override {}
 

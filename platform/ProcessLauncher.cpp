@@ -1,24 +1,32 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
-#include <algorithm>
+#include <QTimer>
 #include <memory>
 
 namespace platform {
 namespace {
 
-// Openers still running after the wait. The program never ends them, not even at its exit (the user's
-// document stays open), so their objects are owned by nothing that is destroyed, this list included; each
-// goes when its opener ends.
-QList<QProcess*>& runningOpeners() {
-    static auto* running = new QList<QProcess*>;
+// An opener the program handed a file to. The program never ends one, not even at its exit (the user's
+// document stays open), so their processes are owned by nothing that is destroyed, this list included;
+// each goes when its process ends.
+struct Opener {
+    QProcess* process = nullptr;
+    bool answered = false; // its few seconds passed without a failure
+    bool ended = false;
+};
+
+QList<std::shared_ptr<Opener>>& runningOpeners() {
+    static auto* running = new QList<std::shared_ptr<Opener>>;
     return *running;
+}
+
+bool failedExit(const QProcess& process) {
+    return process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0;
 }
 
 } // namespace
@@ -28,8 +36,13 @@ bool SystemProcessLauncher::start(const QString& program, const QStringList& arg
     return QProcess::startDetached(program, arguments);
 }
 
-bool SystemProcessLauncher::open(const QString& program, const QStringList& arguments) {
+bool SystemProcessLauncher::open(const QString& program, const QStringList& arguments, Failure failed) {
     if (program.isEmpty()) return false;
+    // A second click while the first opener has not answered: that one is still at work on the file.
+    for (const std::shared_ptr<Opener>& o : std::as_const(runningOpeners()))
+        if (!o->answered && o->process->program() == program && o->process->arguments() == arguments)
+            return true;
+
     auto process = std::make_unique<QProcess>();
     process->setProgram(program);
     process->setArguments(arguments);
@@ -38,25 +51,23 @@ bool SystemProcessLauncher::open(const QString& program, const QStringList& argu
     process->setStandardInputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted()) return false;
-    // The windows are drawn meanwhile (an opener that stays may keep them waiting the whole time); what
-    // the user does, and the timers, wait until the answer is in.
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        const qint64 left = m_openWaitMs - waited.elapsed();
-        if (left <= 0 || process->waitForFinished(int(std::min<qint64>(left, 50))) ||
-            process->state() == QProcess::NotRunning)
-            break;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    }
-    if (process->state() == QProcess::NotRunning)
-        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
 
-    QProcess* running = process.release();
-    runningOpeners().append(running);
-    QObject::connect(running, &QProcess::finished, running, [running] {
-        runningOpeners().removeOne(running);
-        running->deleteLater();
+    // Nothing is waited for here: the program goes on at once, and the opener's exit, when it comes, is
+    // seen by the event loop.
+    const auto opener = std::make_shared<Opener>(Opener{process.release()});
+    runningOpeners().append(opener);
+    QObject::connect(opener->process, &QProcess::finished, opener->process, [opener, failed] {
+        if (opener->ended) return;
+        opener->ended = true;
+        runningOpeners().removeOne(opener);
+        opener->process->deleteLater();
+        // Told from the event loop, not from inside the process's signal.
+        if (!opener->answered && failedExit(*opener->process) && failed)
+            QTimer::singleShot(0, QCoreApplication::instance(), failed);
+    });
+    QTimer::singleShot(m_answerMs, opener->process, [opener] {
+        // An exit that came before this moment but has not been seen yet still counts as the answer.
+        if (!opener->ended && !opener->process->waitForFinished(0)) opener->answered = true;
     });
     return true;
 }

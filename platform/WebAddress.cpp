@@ -44,7 +44,7 @@ WebAddress webAddress(const QString& text) {
     return {WebAddress::Kind::Web, encoded};
 }
 
-WebOpenResult openWebAddress(const QString& text) {
+WebOpenResult openWebAddress(const QString& text, ProcessLauncher::Failure failed) {
     const QString target = text.trimmed().isEmpty() ? homePageAddress() : text;
     const WebAddress address = webAddress(target);
     switch (address.kind) {
@@ -56,7 +56,7 @@ WebOpenResult openWebAddress(const QString& text) {
         break;
     }
     const QString opener = desktopOpener();
-    if (opener.isEmpty() || !environment().launcher->open(opener, {address.url}))
+    if (opener.isEmpty() || !environment().launcher->open(opener, {address.url}, std::move(failed)))
         return WebOpenResult::NoBrowser;
     return WebOpenResult::Opened;
 }

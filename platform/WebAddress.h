@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
+
 #include <QString>
 
 // Web addresses the program hands to the desktop's browser. Only http and https addresses leave the
@@ -29,7 +31,8 @@ enum class WebOpenResult {
 };
 
 // Opens the text in the desktop's browser through the environment's launcher, as the one argument of
-// the desktop opener. An empty text opens the program's home page.
-WebOpenResult openWebAddress(const QString& text);
+// the desktop opener, and returns at once. An empty text opens the program's home page. When the opener
+// fails after it started (no browser on this desktop), failed is called then (ProcessLauncher::open).
+WebOpenResult openWebAddress(const QString& text, ProcessLauncher::Failure failed = {});
 
 } // namespace platform

@@ -21,6 +21,9 @@
 namespace zqsetup {
 namespace {
 
+// The width of the progress bar's track.
+constexpr int kTrackTwips = 8775;
+
 // Positions given in twips become pixels at 15 twips to the pixel.
 int px(int twips) {
     return qRound(twips / 15.0);
@@ -80,7 +83,7 @@ void frmUpgradeInstall::buildControls() {
 
     shpBack = new QFrame(this);
     shpBack->setObjectName(QStringLiteral("shpBack"));
-    shpBack->setGeometry(px(120), px(2880), px(8775), px(255));
+    shpBack->setGeometry(px(120), px(2880), px(kTrackTwips), px(255));
     shpBack->setStyleSheet(QStringLiteral("QFrame#shpBack { background: white; border: 1px solid gray; }"));
     shpProgress = new QFrame(this);
     shpProgress->setObjectName(QStringLiteral("shpProgress"));
@@ -166,8 +169,9 @@ bool frmUpgradeInstall::libraryDateChecked() const {
 }
 
 void frmUpgradeInstall::setProgressTwips(float twips) {
-    m_progressTwips = twips;
-    shpProgress->setGeometry(px(120), px(2880), qMax(1, qRound(twips / 15.0f)), px(255));
+    // A report longer than the track's 90 lines leaves the bar full: it stays inside its box.
+    m_progressTwips = qMin(twips, float(kTrackTwips));
+    shpProgress->setGeometry(px(120), px(2880), qMax(1, qRound(m_progressTwips / 15.0f)), px(255));
 }
 
 void frmUpgradeInstall::pbar(int n) {

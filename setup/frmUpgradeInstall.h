@@ -82,7 +82,7 @@ public:
                       const QStringList& strLinkArguments, const QString& strLinkName) override;
 
     // --- Public operations of the window ---
-    // The progress bar for line count n: n / 90 of the 8775-twip track, not limited.
+    // The progress bar for line count n: n / 90 of the 8775-twip track, full from 90 lines on.
     void pbar(int n);
     void libraryCheck();
     void dbCheck(bool smp = false);

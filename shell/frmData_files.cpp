@@ -140,7 +140,11 @@ void frmData::Documentation_Click() {
         return;
     }
     // The reader is often the desktop's opener, which fails after it started when the desktop has no
-    // program for PDF files: the user is sent to choose a reader all the same.
-    if (QFileInfo::exists(manual) && !platform::environment().launcher->open(pdfViewerPath, {manual}))
+    // program for PDF files: the user is sent to choose a reader all the same, when that comes.
+    const auto failedLater = [window = QPointer<frmData>(this), noReader] {
+        if (window) window->msgE(noReader, 0);
+    };
+    if (QFileInfo::exists(manual) &&
+        !platform::environment().launcher->open(pdfViewerPath, {manual}, failedLater))
         msgE(noReader, 0);
 }

@@ -5,9 +5,19 @@
 #include "platform/WebAddress.h"
 #include "shell/msgE.h"
 
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+const QString kNoBrowser = QStringLiteral("The web browser could not be started.");
+}
+
 bool openUrl(QWidget* owner, const QString& url) {
     if (globalZQ::opLogging) globalZQ::operationLog().AddLog(QStringLiteral("Open URL"));
-    switch (platform::openWebAddress(url)) {
+    const auto failedLater = [window = QPointer<QWidget>(owner)] {
+        if (window) msgE(window, kNoBrowser);
+    };
+    switch (platform::openWebAddress(url, failedLater)) {
     case platform::WebOpenResult::Opened:
         return true;
     case platform::WebOpenResult::NoAddress:
@@ -17,7 +27,7 @@ bool openUrl(QWidget* owner, const QString& url) {
         msgE(owner, QStringLiteral("Only web addresses (http or https) can be opened."));
         break;
     case platform::WebOpenResult::NoBrowser:
-        msgE(owner, QStringLiteral("The web browser could not be started."));
+        msgE(owner, kNoBrowser);
         break;
     }
     return false;

@@ -6,6 +6,8 @@
 #include "platform/OfficeProbe.h"
 #include "platform/PimCalendar.h"
 #include "platform/Registry.h"
+#include "shell/ImageButton.h"
+#include "shell/KeyedTree.h"
 #include "shell/frmMsg.h"
 #include "tests/calendar/CalendarFixture.h"
 #include "tests/calendar/EventRows.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -357,6 +360,56 @@ TEST_F(ExchangeTest, ExportsThatWriteNothing) {
     }
 }
 
+// With no item open in the editor there is nothing to export: an appointment that is only selected in its
+// day, or one whose editor was closed again (its boxes still hold it), is not what the user sees open.
+TEST_F(ExchangeTest, WithNoItemOpenInTheEditorTheExportSaysSoAndWritesNothing) {
+    const int key =
+        storeEvent(db, {.name = "Lunch with Ann", .date = "3/15/2004", .time = "12:00", .ampm = "PM"});
+    const auto selectInDay = [key](frmEvCal& w) {
+        QTreeWidget* cell = w.lvwDay[w.cellOfDay(15)];
+        QTreeWidgetItem* item = nullptr;
+        for (int i = 1; i <= w.eventCount; ++i)
+            if (w.calEvents[i].eventKey == key)
+                item = cellItem(w, w.cellOfDay(15), QStringLiteral("EV%1").arg(i));
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(cell->viewport(), Qt::LeftButton, {}, cell->visualItemRect(item).center());
+        ASSERT_TRUE(item->isSelected());
+    };
+    const struct {
+        const char* what;
+        std::function<void(frmEvCal&)> before;
+    } cases[] = {
+        {"nothing chosen", [](frmEvCal&) {}},
+        {"an appointment selected in its day", selectInDay},
+        {"an appointment opened and closed again",
+         [&](frmEvCal& w) {
+             selectInDay(w);
+             w.lvwDay_DblClick(w.cellOfDay(15));
+             ASSERT_EQ(w.txtEvName->text(), QLatin1String("Lunch with Ann"));
+             QTest::mouseClick(w.cmdReturn, Qt::LeftButton);
+         }},
+        {"a new task started and closed again",
+         [](frmEvCal& w) {
+             w.cmdNewTask_Click();
+             type(w.txtEvName, QStringLiteral("Update CV"));
+             QTest::mouseClick(w.cmdReturn, Qt::LeftButton);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto w = open();
+        c.before(*w);
+        ASSERT_TRUE(w->frmeEventData->isHidden()) << c.what;
+        Messages m;
+        m.answer(6);
+        exportItem(*w);
+        QTest::qWait(100); // a box that should not come would come now
+        EXPECT_EQ(m.shown, QStringList{notice("No appointment or task is open in the editor, so nothing was "
+                                              "exported. Open the item first, then export it.")})
+            << c.what;
+        EXPECT_EQ(fileOrMissing(calendarFile), QByteArray("(missing)")) << c.what;
+    }
+}
+
 TEST_F(ExchangeTest, AnExportToAFolderThatCannotBeWrittenSaysSo) {
     auto w = open();
     newEvent(*w, 15, QStringLiteral("Lunch"), QString(), QStringLiteral("12:00"), true,
@@ -446,8 +499,7 @@ TEST_F(ExchangeTest, ImportTable) {
     auto w = open();
     Messages m;
     importMonth(*w);
-    EXPECT_EQ(m.shown,
-              QStringList{notice("Import complete.\r\n1 items could not be read and were skipped.")});
+    EXPECT_EQ(m.shown, QStringList{notice("Import complete.\r\n1 item could not be read and was skipped.")});
     const QStringList rows = allEvents(db).split(QStringLiteral(" + "));
     EXPECT_EQ(rows,
               (QStringList{

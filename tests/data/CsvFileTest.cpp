@@ -83,6 +83,27 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
          "ok,1\n\"two\nlines\",2\n\"open,\nstill open",
          {"1:2:ok|1", "2:2:two\nlines|2", "4:1:open,\nstill open !a quoted field is not closed"}},
         {"nothing", "", {}},
+        // Old DOS programs end a text file with Ctrl-Z (SUB, 0x1A), some with several or with a line end
+        // after it: that is the file's end, not a record. A Ctrl-Z with text after it is the text's own.
+        {"after the last line end", "a,b\r\nc,d\r\n\x1A", {"1:2:a|b", "2:2:c|d"}},
+        {"right after the last field", "a,b\r\nc,d\x1A", {"1:2:a|b", "2:2:c|d"}},
+        {"several, and a line end after them", "a,b\n\x1A\x1A\x1A\r\n", {"1:2:a|b"}},
+        {"after a quoted field", "\"Acme, Inc\",x\x1A", {"1:2:Acme, Inc|x"}},
+        {"alone", "\x1A", {}},
+        {"in Windows-1252 text",
+         "Ren\xE9,Caf\xE9\r\nM\xFCller,K\xF6ln\x1A",
+         {"1:2:René|Café", "2:2:Müller|Köln"}},
+        {"in UTF-16",
+         QByteArray("\xFF\xFE"
+                    "a\0,\0\xE9\0\r\0\n\0\x1A\0",
+                    14),
+         {"1:2:a|é"}},
+        {"inside a line it is text",
+         "a\x1A"
+         "b,c\n",
+         {"1:2:a\x1A"
+          "b|c"}},
+        {"with a record after it", "a\n\x1A\nb\n", {"1:1:a", "2:1:\x1A", "3:1:b"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(CsvFile::read(c.bytes)), c.records) << c.what;

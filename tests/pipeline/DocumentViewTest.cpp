@@ -5,12 +5,16 @@
 #include "platform/Environment.h"
 #include "platform/ProcessLauncher.h"
 #include "shell/ImageButton.h"
+#include "shell/TabStrip.h"
 #include "tests/pipeline/DocumentScreenFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/FakeOpener.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,8 +102,8 @@ TEST(DocumentView, APdfReaderSettingThatIsNoProgramFallsBackToTheDesktop) {
 }
 
 // The desktop's opener may start and then fail (no program for the type, under a window manager without
-// a desktop): its exit within a few seconds is the answer. One still running has started the program and
-// waits for it.
+// a desktop): its exit within a few seconds is told when it comes. One still running has started the
+// program and waits for it.
 TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
     using B = FakeOpener::Behaviour;
     const struct {
@@ -120,9 +124,67 @@ TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
         const QString path = s.makeFile(QString::fromLatin1(c.name));
         s.d->txtFileName->setText(QString::fromLatin1(c.name));
         s.d->txtPath->setText(path);
-        EXPECT_EQ(s.press(s.d->cmdViewDoc1), c.message);
+        // A failure is told within a second of the click.
+        EXPECT_EQ(runAndAwaitAnswer([&] { QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton); }, 1000),
+                  c.message);
         EXPECT_EQ(opener.arguments(), QStringList{path});
     }
+}
+
+// The word processor too is not waited for: its failure on the document after it started is told then.
+TEST(DocumentView, TheWordProcessorsFailureAfterItStartedIsTold) {
+    DocumentScreen s;
+    const QString path = s.makeFile("letter.odt");
+    globalZQ::wordPresent = true;
+    globalZQ::wordApp = platform::environment().office->startWord();
+    s.d->txtFileName->setText("letter.odt");
+    s.d->txtPath->setText(path);
+    EXPECT_EQ(s.press(s.d->cmdViewDoc1), "");
+    ASSERT_EQ(s.fake.wordFailLater.size(), 1);
+    EXPECT_EQ(runAndAnswer(s.fake.wordFailLater[0]), kCannotOpen);
+}
+
+// The program does not wait for the opener. The user's next click, made while the opener is still
+// starting, comes from the event loop as real input does: it is answered at once, on the screen it was
+// aimed at, not held and delivered later on whatever screen is shown then. A second click on View
+// Document meanwhile starts no second opener, and the opener's failure after it started is still
+// reported, once, when its exit comes.
+TEST(DocumentView, WhileAnOpenerStartsTheProgramAnswersAtOnce) {
+    DocumentScreen s;
+    s.fake.launchesRun = true;
+    FakeOpener opener(FakeOpener::Behaviour::FailsWhenReleased);
+    const QString path = s.makeFile("notes.txt");
+    s.d->txtFileName->setText("notes.txt");
+    s.d->txtPath->setText(path);
+    ASSERT_EQ(s.window.TabStrip1->selectedKey(), "Document");
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 againAt = -1;
+    qint64 tabAt = -1;
+    QTimer::singleShot(100, &s.window, [&] {
+        QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton);
+        againAt = clock.elapsed();
+    });
+    QTimer::singleShot(200, &s.window, [&] {
+        s.clickTab("Company");
+        tabAt = clock.elapsed();
+    });
+    QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 1000); // returned while the opener still runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabAt >= 0; }, 6000));
+    EXPECT_LT(againAt, 1000);
+    EXPECT_LT(tabAt, 1000);
+    EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Company");
+    EXPECT_TRUE(opener.isRunning());
+    EXPECT_EQ(opener.startCount(), 1);
+
+    // The opener fails now: its message comes over the screen the user went to, and nothing else changes.
+    EXPECT_EQ(runAndAwaitAnswer([&] { opener.release(); }, 3000), kCannotOpen);
+    EXPECT_EQ(runAndAnswer([] {}), ""); // and no second one
+    EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Company");
+    EXPECT_EQ(opener.startCount(), 1);
+    EXPECT_EQ(s.shownErrors(), "");
 }
 
 } // namespace

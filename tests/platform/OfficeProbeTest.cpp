@@ -1,6 +1,7 @@
 #include "platform/OfficeProbe.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/Registry.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -69,22 +70,27 @@ TEST(OfficeProbe, OutlookIsPresentWhenThePimFolderIsConfiguredAndReadable) {
     EXPECT_FALSE(probe.outlookFound());
 }
 
-// The word processor is the desktop's handler: a document the desktop's opener fails on, even after it
-// started, was not opened; one it hands on (and may wait for) was.
-TEST(OfficeProbe, ADocumentIsOpenedWhenTheDesktopsOpenerDoesNotFailOnIt) {
+// The word processor is the desktop's handler: a document is handed to the desktop's opener at once, and
+// the caller is told when the opener fails on it after it started. A missing file is not handed over.
+TEST(OfficeProbe, ADocumentIsHandedToTheDesktopsOpenerAndAFailureAfterwardsIsTold) {
+    EventLoop::ensure();
     TestEnvironment env;
     const QString document = env.file(QStringLiteral("letter.odt"));
     QFile(document).open(QIODevice::WriteOnly);
     platform::SystemProcessLauncher launcher;
     platform::DesktopOfficeProbe probe(launcher);
     using B = FakeOpener::Behaviour;
-    for (const auto& [behaviour, opened] :
-         {std::pair{B::Succeeds, true}, std::pair{B::Fails, false}, std::pair{B::FailsLater, false}}) {
+    for (const auto& [behaviour, failures] :
+         {std::pair{B::Succeeds, 0}, std::pair{B::Fails, 1}, std::pair{B::FailsLater, 1}}) {
         SCOPED_TRACE(static_cast<int>(behaviour));
         FakeOpener opener(behaviour);
         const auto word = probe.startWord();
         ASSERT_TRUE(word);
-        EXPECT_EQ(word->openDocument(document), opened);
+        int told = 0;
+        EXPECT_TRUE(word->openDocument(document, [&told] { ++told; }));
+        EventLoop::runUntil([&told] { return told > 0; }, 1000);
+        EXPECT_EQ(told, failures);
         EXPECT_EQ(opener.arguments(), QStringList{document});
+        EXPECT_FALSE(word->openDocument(env.file(QStringLiteral("missing.odt")), [&told] { ++told; }));
     }
 }

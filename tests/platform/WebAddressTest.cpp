@@ -1,6 +1,7 @@
 // Web addresses handed to the desktop's browser: what is opened, encoded how, and what is refused.
 #include "platform/WebAddress.h"
 #include "platform/ProcessLauncher.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
 
@@ -57,18 +58,24 @@ TEST(WebAddress, AFailedStartIsReported) {
     EXPECT_EQ(fake.launches.size(), 1);
 }
 
-// The desktop's opener may start and then fail, under a window manager without a desktop: then no browser
-// was started. One still running waits for the browser it started.
-TEST(WebAddress, AnOpenerThatFailsAfterItStartedStartedNoBrowser) {
+// The desktop's opener may start and then fail, under a window manager without a desktop: the address is
+// handed over at once, and the caller is told that no browser started when the failure comes. One still
+// running waits for the browser it started.
+TEST(WebAddress, AnOpenerThatFailsAfterItStartedIsToldWhenItFails) {
+    EventLoop::ensure();
     using B = FakeOpener::Behaviour;
-    for (const auto& [behaviour, result] :
-         {std::pair{B::Fails, WebOpenResult::NoBrowser}, std::pair{B::FailsLater, WebOpenResult::NoBrowser},
-          std::pair{B::KeepsRunning, WebOpenResult::Opened}}) {
+    for (const auto& [behaviour, failures] :
+         {std::pair{B::Fails, 1}, std::pair{B::FailsLater, 1}, std::pair{B::KeepsRunning, 0}}) {
         SCOPED_TRACE(static_cast<int>(behaviour));
         FakeOpener opener(behaviour);
         FakePlatform fake;
         fake.launchesRun = true;
-        EXPECT_EQ(platform::openWebAddress(QStringLiteral("www.acme.com")), result);
+        int told = 0;
+        EXPECT_EQ(platform::openWebAddress(QStringLiteral("www.acme.com"), [&told] { ++told; }),
+                  WebOpenResult::Opened);
+        EXPECT_EQ(told, 0);
+        EventLoop::runUntil([&told] { return told > 0; }, 1000);
+        EXPECT_EQ(told, failures);
         EXPECT_EQ(opener.arguments(), QStringList{QStringLiteral("http://www.acme.com")});
     }
 }

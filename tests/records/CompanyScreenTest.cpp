@@ -188,6 +188,14 @@ TEST(CompanyScreen, WebAddressLabelsOpenTheirBoxesOrSayWhyNot) {
     EXPECT_EQ(s.clickLink(s.c->lblURL2), "The web browser could not be started.");
     ASSERT_EQ(s.fake.launches.size(), 2);
     EXPECT_EQ(s.fake.launches[1].arguments, QStringList{"https://jobs.example/a%20b"});
+
+    // The browser's opener started and fails afterwards: the click said nothing, the failure says so when
+    // it comes.
+    s.fake.launchSucceeds = true;
+    EXPECT_EQ(s.clickLink(s.c->lblURL2), "");
+    ASSERT_EQ(s.fake.launches.size(), 3);
+    ASSERT_TRUE(s.fake.launches[2].failLater);
+    EXPECT_EQ(runAndAnswer(s.fake.launches[2].failLater), "The web browser could not be started.");
 }
 
 // A company "Atlas Freight" whose address has these parts; its key.

@@ -12,8 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -83,22 +85,78 @@ TEST(InstallWindow, LoadClearsTheAgreementAndShowsTheSplashOwnedByTheWindow) {
     EXPECT_FALSE(zqsetup::basCommon::eulaAccepted);
 }
 
-TEST(InstallWindow, ProgressBarFollowsTheLineCountPastItsTrack) {
+// 90 lines fill the track; a longer report leaves the bar full, inside its box.
+TEST(InstallWindow, ProgressBarFollowsTheLineCountToTheEndOfItsTrack) {
     SetupFixture s;
     s.window->pbar(45);
     EXPECT_FLOAT_EQ(s.window->progressTwips(), 4387.5f);
     EXPECT_EQ(s.window->shpProgress->width(), 293); // 292.5 pixels, rounded
     s.window->pbar(90);
     EXPECT_FLOAT_EQ(s.window->progressTwips(), 8775.0f);
+    EXPECT_EQ(s.window->shpProgress->geometry(), s.window->shpBack->geometry());
     s.window->pbar(100);
-    EXPECT_FLOAT_EQ(s.window->progressTwips(), 9750.0f);
-    EXPECT_GT(s.window->shpProgress->width(), s.window->shpBack->width());
+    EXPECT_FLOAT_EQ(s.window->progressTwips(), 8775.0f);
+    EXPECT_EQ(s.window->shpProgress->geometry(), s.window->shpBack->geometry());
     // Each report line moves the bar on by one line.
     s.window->setLineCount(44);
     s.window->rept("line");
     EXPECT_EQ(s.window->lineCount(), 45);
     EXPECT_FLOAT_EQ(s.window->progressTwips(), 4387.5f);
     EXPECT_EQ(s.window->txtCurrent->text(), "line");
+}
+
+namespace {
+
+// Steps that report many lines each, under their captions as the real ones do: the program files alone
+// write more lines than fill the track, and the help set starts the count anew.
+class LongSteps : public zqsetup::InstallSteps {
+public:
+    void libraryCheck(zqsetup::InstallContext& ctx) override { lines(ctx, "Library Files", 40); }
+    void dbCheck(zqsetup::InstallContext& ctx, bool) override { lines(ctx, "Database", 20); }
+    void installCheck(zqsetup::InstallContext& ctx) override { lines(ctx, "Execution Files", 130); }
+    void installHelp(zqsetup::InstallContext& ctx) override {
+        ctx.setLineCount(1);
+        lines(ctx, "Help Files", 120);
+    }
+
+private:
+    static void lines(zqsetup::InstallContext& ctx, const char* caption, int count) {
+        ctx.showCurrent(QString::fromLatin1(caption));
+        for (int i = 1; i <= count; ++i)
+            ctx.rept(QStringLiteral("%1 line %2").arg(QString::fromLatin1(caption)).arg(i));
+        ctx.hideCurrent();
+    }
+};
+
+} // namespace
+
+TEST(InstallWindow, TheProgressBarStaysInsideItsBoxThroughEveryPhase) {
+    SetupFixture s;
+    s.window = std::make_unique<frmUpgradeInstall>(s.toolFolder(), std::make_unique<LongSteps>());
+    frmUpgradeInstall& w = *s.window;
+    w.show();
+    QMap<QString, int> longest; // the highest line count each phase drew, by its caption
+    QSet<int> widths;
+    w.setPauseStep([&] {
+        s.fake.clock.advanceMSecs(500);
+        const QString phase = w.lblCurrent->isVisible() ? w.lblCurrent->text() : QStringLiteral("(none)");
+        longest[phase] = qMax(longest.value(phase), w.lineCount());
+        widths << w.shpProgress->width();
+        EXPECT_TRUE(w.shpBack->geometry().contains(w.shpProgress->geometry()))
+            << phase.toStdString() << " line " << w.lineCount() << ": bar "
+            << w.shpProgress->geometry().right() << " past the box's " << w.shpBack->geometry().right();
+    });
+    SetupFixture::Answers answers;
+    answers.help = true;
+    s.runInstall(answers);
+    // Every phase ran, the program files past a full track; the bar went from its first line to full.
+    for (const char* phase : {"Library Files", "Database", "Execution Files", "Help Files"})
+        EXPECT_TRUE(longest.contains(QString::fromLatin1(phase))) << phase;
+    EXPECT_GT(longest.value("Execution Files"), 120);
+    EXPECT_TRUE(widths.contains(w.shpBack->width()));
+    EXPECT_GT(widths.size(), 80);
+    EXPECT_TRUE(w.shpBack->geometry().contains(w.shpProgress->geometry()));
+    EXPECT_EQ(w.shpProgress->geometry(), w.shpBack->geometry()); // full at the end
 }
 
 TEST(InstallWindow, PauseWaitsForMoreSecondBoundariesThanTenthsOverTenHalvesToEven) {

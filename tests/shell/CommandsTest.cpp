@@ -548,7 +548,7 @@ TEST(Commands, TheManualOpensInTheReaderWithAnArgumentVector) {
 }
 
 // The reader is often the desktop's opener, which can start and then fail (no program for PDF files): its
-// exit within a few seconds tells, and the user is sent to choose a reader.
+// exit within a few seconds tells, when it comes, and the user is sent to choose a reader.
 TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
     Commands c;
     ASSERT_TRUE(c.started);
@@ -564,7 +564,7 @@ TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
         SCOPED_TRACE(static_cast<int>(behaviour));
         FakeOpener opener(behaviour);
         globalZQ::pdfViewerPath = opener.program();
-        EXPECT_EQ(runAndAnswer([&] { c.menu("Documentation"); }), message);
+        EXPECT_EQ(runAndAwaitAnswer([&] { c.menu("Documentation"); }, 1000), message);
         EXPECT_EQ(opener.arguments(), QStringList{manual});
     }
 }

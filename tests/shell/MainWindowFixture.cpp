@@ -38,7 +38,11 @@ void answerNextMessage(QString* text, int answer) {
     });
 }
 
-QString runAndAnswer(const std::function<void()>& step, int answer) {
+namespace {
+// Runs a step and answers the program's message that comes within armedMs; waits waitMs after the step,
+// or less when untilAnswered and the message was answered.
+QString answerWithin(const std::function<void()>& step, int answer, int armedMs, int waitMs,
+                     bool untilAnswered) {
     struct State {
         bool armed = true;
         QString shown;
@@ -56,11 +60,23 @@ QString runAndAnswer(const std::function<void()>& step, int answer) {
                                             : box->msg,
                               Qt::LeftButton);
         },
-        300);
+        armedMs);
     step();
-    QTest::qWait(350);
+    if (untilAnswered)
+        QTest::qWaitFor([state] { return !state->shown.isEmpty(); }, waitMs);
+    else
+        QTest::qWait(waitMs);
     state->armed = false;
     return state->shown;
+}
+} // namespace
+
+QString runAndAnswer(const std::function<void()>& step, int answer) {
+    return answerWithin(step, answer, 300, 350, false);
+}
+
+QString runAndAwaitAnswer(const std::function<void()>& step, int withinMs, int answer) {
+    return answerWithin(step, answer, withinMs, withinMs, true);
 }
 
 QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {

@@ -22,7 +22,10 @@ void answerNextMessage(QString* text, int answer = 0);
 // the message's text, or "" when none came. The answerer is disarmed afterwards, so it cannot take a
 // later step's message.
 QString runAndAnswer(const std::function<void()>& step, int answer = 0);
-// The same for a click on a widget at pos (its centre when null).
+// The same for a message that may come later, from the event loop (an opener that fails after it
+// started): it is awaited up to withinMs, and the call returns as soon as it was answered.
+QString runAndAwaitAnswer(const std::function<void()>& step, int withinMs, int answer = 0);
+// The same as runAndAnswer for a click on a widget at pos (its centre when null).
 QString clickAndAnswer(QWidget* w, QPoint pos = {}, int answer = 0, Qt::KeyboardModifiers modifiers = {});
 
 // Values of one column of a query's rows, as text.

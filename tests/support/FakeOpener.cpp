@@ -1,6 +1,8 @@
 #include "tests/support/FakeOpener.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <csignal>
 
 namespace {
@@ -14,8 +16,12 @@ QString behaviourText(FakeOpener::Behaviour behaviour) {
     case FakeOpener::Behaviour::FailsLater:
         return QStringLiteral("sleep 0.5\nexit 4\n");
     case FakeOpener::Behaviour::KeepsRunning:
-        // The process id is the sleeper's, so that the fake can end it.
-        return QStringLiteral("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+        // Ended by the fake, it exits as an opener whose program the user closed.
+        return QStringLiteral(
+            "echo $$ > \"$0.pid\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\nsleep 60 &\nwait\n");
+    case FakeOpener::Behaviour::FailsWhenReleased:
+        return QStringLiteral("echo $$ > \"$0.pid\"\ntrap 'exit 0' TERM\n"
+                              "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\nexit 4\n");
     }
     return {};
 }
@@ -27,12 +33,14 @@ QString readAll(const QString& path) {
 
 } // namespace
 
-FakeOpener::FakeOpener(Behaviour behaviour) {
+FakeOpener::FakeOpener(Behaviour behaviour)
+    : m_staysRunning(behaviour == Behaviour::KeepsRunning || behaviour == Behaviour::FailsWhenReleased) {
     QFile script(program());
     if (script.open(QIODevice::WriteOnly)) {
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n%1")
-                         .arg(behaviourText(behaviour))
-                         .toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho >> \"$0.starts\"\n%1")
+                .arg(behaviourText(behaviour))
+                .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -42,6 +50,11 @@ FakeOpener::FakeOpener(Behaviour behaviour) {
 
 FakeOpener::~FakeOpener() {
     qputenv("PATH", m_path);
+    // One started a moment ago may not have written its process id yet; left running, it would hold
+    // the test's output open.
+    QDeadlineTimer deadline(2000);
+    while (m_staysRunning && wasStarted() && !runningPid() && !deadline.hasExpired())
+        QThread::msleep(5);
     if (const pid_t pid = runningPid()) ::kill(pid, SIGTERM);
 }
 
@@ -68,4 +81,13 @@ QStringList FakeOpener::arguments() const {
 
 bool FakeOpener::wasStarted() const {
     return QFile::exists(program() + QStringLiteral(".args"));
+}
+
+int FakeOpener::startCount() const {
+    return int(readAll(program() + QStringLiteral(".starts")).count(QLatin1Char('\n')));
+}
+
+void FakeOpener::release() const {
+    QFile go(program() + QStringLiteral(".go"));
+    go.open(QIODevice::WriteOnly);
 }

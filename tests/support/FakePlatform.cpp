@@ -14,12 +14,13 @@ private:
 class FakeWord : public platform::WordAutomation {
 public:
     explicit FakeWord(FakePlatform& f) : m_f(f) {}
-    bool openDocument(const QString& path) override {
+    bool openDocument(const QString& path, platform::ProcessLauncher::Failure failed) override {
         if (m_f.wordOpenFailures > 0) {
             --m_f.wordOpenFailures;
             return false;
         }
         m_f.wordOpened << path;
+        m_f.wordFailLater << std::move(failed);
         return true;
     }
     void quit() override { ++m_f.wordQuitCount; }
@@ -46,13 +47,13 @@ class RecordingLauncher : public platform::ProcessLauncher {
 public:
     explicit RecordingLauncher(FakePlatform& f) : m_f(f) {}
     bool start(const QString& program, const QStringList& arguments) override {
-        m_f.launches.append({program, arguments});
+        m_f.launches.append({program, arguments, {}});
         return m_f.launchesRun ? platform::SystemProcessLauncher().start(program, arguments)
                                : m_f.launchSucceeds;
     }
-    bool open(const QString& program, const QStringList& arguments) override {
-        m_f.launches.append({program, arguments});
-        return m_f.launchesRun ? platform::SystemProcessLauncher().open(program, arguments)
+    bool open(const QString& program, const QStringList& arguments, Failure failed) override {
+        m_f.launches.append({program, arguments, failed});
+        return m_f.launchesRun ? platform::SystemProcessLauncher().open(program, arguments, std::move(failed))
                                : m_f.launchSucceeds;
     }
 

@@ -17,6 +17,9 @@ public:
     struct Launch {
         QString program;
         QStringList arguments;
+        // For an opener (ProcessLauncher::open): what its caller is told when it fails after it started;
+        // a test calls it to make the opener fail at that moment. Empty for a plain start.
+        platform::ProcessLauncher::Failure failLater;
     };
     struct RegistryWrite {
         platform::reg::Handle hive;
@@ -38,9 +41,13 @@ public:
     int wordQuitCount = 0;
     QStringList wordOpened;
     int wordOpenFailures = 0; // the next this many documents handed to the word processor fail to open
+    // What the callers of the documents handed over are told when the word processor fails on them later;
+    // a test calls one to make that happen.
+    QList<platform::ProcessLauncher::Failure> wordFailLater;
 
     // Launcher. Every start is recorded; with launchesRun the program is also really started (a fake
-    // program of the test's) and the start's result is its, else the result is launchSucceeds.
+    // program of the test's, see FakeOpener) and the start's result is its, else the result is
+    // launchSucceeds. An opener that was started may fail later: Launch::failLater.
     bool launchSucceeds = true;
     bool launchesRun = false;
     QList<Launch> launches;
