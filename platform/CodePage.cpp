@@ -140,6 +140,8 @@ QByteArray uchardetAnswer(QByteArrayView sample) {
     return name;
 }
 
+} // namespace
+
 // Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
 // ideographs and phonetic signs. Korean is written in Hangul alone; a word of Hangul and ideographs or
 // kana is Chinese or Japanese read in a Korean code page ("뵈자").
@@ -160,6 +162,11 @@ QChar::Script scriptGroup(char32_t c) {
 // fractions, "¿" and the like. Not the middle dot of Catalan "l·l", apostrophes nor dashes.
 bool isSymbol(char32_t c) {
     if (c < 0x80 || c == 0xB7) return false;
+    // Chinese and Japanese put no space between words, so their own punctuation ("，", "。", "・")
+    // stands between two ideographs; only their code pages give it.
+    if ((c >= 0x3000 && c <= 0x303F) || c == 0x30FB || (c >= 0xFF01 && c <= 0xFF0F) ||
+        (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
+        return false;
     switch (QChar::category(c)) {
     case QChar::Symbol_Math:
     case QChar::Symbol_Currency:
@@ -181,6 +188,8 @@ bool isStandInForByte(char32_t c) {
     if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
     return (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
 }
+
+namespace {
 
 bool isCased(QChar::Script script) {
     return script == QChar::Script_Latin || script == QChar::Script_Cyrillic || script == QChar::Script_Greek;

@@ -60,6 +60,15 @@ private:
     std::optional<QStringDecoder> m_decoder; // none: Windows-1252 through the program's own table
 };
 
+// The tests behind the signatures of a wrong code page, for readers that weigh a value of their own.
+// The script a letter counts as within a word: the ideographs, kana and phonetic signs of Chinese and
+// Japanese are one; Korean Hangul is a script of its own.
+QChar::Script scriptGroup(char32_t c);
+// A character that has no place between two letters of a word (a symbol, "½", "¿").
+bool isSymbol(char32_t c);
+// A character a decoder puts for a byte it cannot map, or a byte no text holds.
+bool isStandInForByte(char32_t c);
+
 // The encoding of a whole file of another program: "UTF-16LE" or "UTF-16BE", "UTF-8", else the legacy
 // code page detected over its lines that are not UTF-8.
 QByteArray foreignTextCodePage(QByteArrayView bytes);

@@ -153,44 +153,6 @@ QStringList splitComponents(QStringView text) {
 
 namespace {
 
-// Scripts as words mix them: the ideographs and syllables of Chinese, Japanese and Korean are one.
-QChar::Script scriptGroup(char32_t c) {
-    switch (const QChar::Script script = QChar::script(c)) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return QChar::Script_Han;
-    default:
-        return script;
-    }
-}
-
-// What a decoder puts for a byte it cannot map: the replacement character, SUB, control characters
-// other than tab and line ends, private-use characters.
-bool isStandIn(char32_t c) {
-    if (c == QChar::ReplacementCharacter || c == 0x1A) return true;
-    if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
-    return (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
-}
-
-// A character that has no place between two letters of a word ("½", "¤", "¶"); not the middle dot.
-bool isSymbol(char32_t c) {
-    if (c < 0x80 || c == 0xB7) return false;
-    switch (QChar::category(c)) {
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Number_Other:
-    case QChar::Punctuation_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The script of a letter that gives evidence of a page: one from outside ASCII, of a script of its own.
 std::optional<QChar::Script> foreignScript(char32_t c) {
     if (c < 0x80 || !QChar::isLetter(c)) return std::nullopt;
@@ -205,7 +167,7 @@ bool readsAsWordsOf(QStringView text, const QList<QChar::Script>& scripts) {
     QChar::Script word = QChar::Script_Common; // of the word being read
     bool afterLetter = false, symbolAfterLetter = false;
     for (const char32_t c : text.toUcs4()) {
-        if (isStandIn(c)) return false;
+        if (isStandInForByte(c)) return false;
         if (QChar::isMark(c)) continue;
         if (!QChar::isLetter(c)) {
             symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
