@@ -16,6 +16,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NewYorkTime.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +82,7 @@ QString notice(const QString& text) {
 
 void type(QLineEdit* box, const QString& text) {
     box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(box);
     if (text.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);
     else

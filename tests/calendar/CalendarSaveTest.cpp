@@ -10,6 +10,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -64,7 +65,7 @@ void type(QLineEdit* box, const QString& text) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(box);
     QTest::keyClicks(box, text);
 }
 void save(frmEvCal& w) {

@@ -10,6 +10,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -271,7 +272,7 @@ TEST_F(ReminderWindowTest, TheIntervalIsStoredAtExitOnlyWhenTheUserTypedOne) {
             w.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             QTest::mouseClick(w.txtInterval, Qt::LeftButton);
-            QTest::keyClick(w.txtInterval, Qt::Key_A, Qt::ControlModifier);
+            selectWholeText(w.txtInterval);
             QTest::keyClicks(w.txtInterval, QString::fromLatin1(c.typed));
         }
         w.close(); // the program ends

@@ -4,6 +4,7 @@
 #include "data/globalZQ.h"
 #include "shell/KeyedTree.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ void HistoryTest::type(QWidget* box, const QString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
     auto* area = qobject_cast<QPlainTextEdit*>(box);
     QTest::mouseClick(area ? area->viewport() : box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(box);
     if (text.isEmpty())
         QTest::keyClick(box, Qt::Key_Delete);
     else

@@ -6,6 +6,7 @@
 #include "tests/data/DatabaseContent.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +90,7 @@ void DocumentScreen::type(QWidget* box, const QString& text) {
     auto* area = qobject_cast<QPlainTextEdit*>(box);
     QTest::mouseClick(area ? area->viewport() : box, Qt::LeftButton);
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(box);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
     QTest::mouseClick(box == d->txtVersion ? d->txtTarget : d->txtVersion, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "tests/data/DatabaseContent.h"
 #include "tests/pipeline/PipelineFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,7 +279,7 @@ TEST(PipelineHire, AClickMakesTheNodesCompanyTheOneThatKeyedWritesReach) {
     frmeCompany* company = s.window.companyScreen();
     company->show();
     QTest::mouseClick(company->txtIndustry, Qt::LeftButton);
-    QTest::keyClick(company->txtIndustry, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(company->txtIndustry);
     QTest::keyClicks(company->txtIndustry, "Mining");
     QTest::mouseClick(company->txtShort, Qt::LeftButton);
     EXPECT_EQ(firstValue(s.db, "SELECT Industry FROM Company WHERE CompanyKey=?", {quarry}), "Mining");

@@ -5,6 +5,7 @@
 #include "shell/KeyedTree.h"
 #include "shell/frmMsg.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,7 +135,7 @@ void UProfileEditor::type(frmUProfile* w, QWidget* box, const QString& text) {
     QWidget* typed = combo ? combo->lineEdit() : box;
     QTest::mouseClick(area ? area->viewport() : typed, Qt::LeftButton);
     EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(typed);
     QTest::keyClicks(typed, text);
     QTest::mouseClick(w->txtExample->viewport(), Qt::LeftButton);
     EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();

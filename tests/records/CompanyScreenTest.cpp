@@ -25,6 +25,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -92,7 +93,7 @@ struct CompanyScreen {
         auto* area = qobject_cast<QPlainTextEdit*>(box);
         QTest::mouseClick(area ? area->viewport() : box, Qt::LeftButton);
         EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        selectWholeText(box);
         if (text.isEmpty())
             QTest::keyClick(box, Qt::Key_Delete);
         else
@@ -858,7 +859,7 @@ TEST(CompanyScreen, TheParserMergesSavesOrDiscardsTheAddressBoxes) {
     s.pick("Northfield Analytics");
     QLineEdit* selector = s.window.cmbSelection->lineEdit();
     QTest::mouseClick(selector, Qt::LeftButton);
-    QTest::keyClick(selector, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(selector);
     QTest::keyClick(selector, Qt::Key_Delete);
     ASSERT_EQ(s.window.cmbSelection->currentText(), "");
     const auto unsaved = s.snapshot();

@@ -17,6 +17,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -225,7 +226,7 @@ TEST(ContactCommands, FieldRulesWatchCheckBoxesSlidersAndComboBoxes) {
                 QTest::keyClick(slider, Qt::Key_Right);
         }
         if (b.box == combo) {
-            QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+            selectWholeText(combo);
             QTest::keyClicks(combo, "Evenings");
         }
         EXPECT_EQ(s.window.statusPanel(2)->text(), "Update Contact");

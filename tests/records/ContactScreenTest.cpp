@@ -17,6 +17,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -148,7 +149,7 @@ struct ContactScreen {
         auto* area = qobject_cast<QPlainTextEdit*>(box);
         QTest::mouseClick(area ? area->viewport() : box, Qt::LeftButton);
         EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        selectWholeText(box);
         QTest::keyClicks(box, text);
         QTest::mouseClick(c->txtDTPicker1, Qt::LeftButton);
     }

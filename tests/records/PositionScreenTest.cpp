@@ -18,6 +18,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TextBoxKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -91,7 +92,7 @@ struct PositionScreen {
     // Clicks into a box, replaces its text by typing and leaves it.
     void type(QWidget* box, const QString& text) {
         enter(box);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        selectWholeText(box);
         QTest::keyClicks(box, text);
         leave();
     }
@@ -388,7 +389,7 @@ TEST(PositionScreen, ANewPositionIsStoredWithNoStepDoneAndNewOverStoredDataDelet
     s.pick(s.p->cmbPosSelection, kEngineerTitle);
     QLineEdit* selector = s.p->cmbPosSelection->lineEdit();
     QTest::mouseClick(selector, Qt::LeftButton);
-    QTest::keyClick(selector, Qt::Key_A, Qt::ControlModifier);
+    selectWholeText(selector);
     QTest::keyClicks(selector, "<New>");
     const QStringList keys = columnValues(s.db, "SELECT PositionKey FROM Position ORDER BY PositionKey");
     EXPECT_EQ(s.press(s.p->cmdUpdatePos1), (QStringList{"", ""}));
