@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "platform/CodePage.h"
 
 #include <QString>
 #include <optional>
@@ -23,7 +24,7 @@ std::optional<QByteArray> composedForm(sqlite3_value* value) {
         ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii || !view.isValidUtf8()) return std::nullopt;
     const QString text = QString::fromUtf8(view);
-    const QString composed = text.normalized(QString::NormalizationForm_C);
+    const QString composed = platform::composedText(text);
     if (composed == text) return std::nullopt;
     return composed.toUtf8();
 }

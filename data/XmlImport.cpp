@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/KeyList.h"
 #include "data/globalZQ.h"
+#include "platform/CodePage.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -77,7 +78,7 @@ bool isAscii(const char* value, qsizetype size) {
 // may hold names it stored decomposed, which would equal no name read now.
 QString text(Record r, const char* attribute) {
     QString t = XmlBackupFile::text(r, attribute);
-    return t.normalized(QString::NormalizationForm_C);
+    return platform::composedText(std::move(t));
 }
 
 // An attribute's text as a statement's value, stored as text and composed. UTF-8 that QString would give
@@ -88,7 +89,7 @@ QVariant textValue(Record r, const char* attribute) {
     const qsizetype size = static_cast<qsizetype>(std::strlen(value));
     if (isAscii(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     const QString t = QString::fromUtf8(value, size);
-    if (QString composed = t.normalized(QString::NormalizationForm_C); composed != t) return composed;
+    if (QString composed = platform::composedText(t); composed != t) return composed;
     if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     return t;
 }

@@ -1,6 +1,7 @@
 #include "platform/VCardText.h"
 
 #include "platform/TextFile.h"
+#include "platform/CodePage.h"
 
 #include <QStringDecoder>
 #include <cstring>
@@ -83,14 +84,14 @@ std::optional<QString> decodeKnownBytes(QByteArrayView bytes, const QByteArray& 
             return QString::fromLatin1(bytes);
         if (nameIs(charset, {"WINDOWS-1252", "CP1252", "CP-1252", "X-CP1252"})) return decodeCp1252(bytes);
         QStringDecoder other(charset.constData());
-        if (other.isValid()) return QString(other.decode(bytes)).normalized(QString::NormalizationForm_C);
+        if (other.isValid()) return composedText(other.decode(bytes));
     }
     // UTF-8, and what names a character set that is not known: read as UTF-8 when it is.
     if (isAscii(bytes)) return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) return std::nullopt;
-    return text.normalized(QString::NormalizationForm_C); // the same letters as a name typed here
+    return composedText(std::move(text)); // the same letters as a name typed here
 }
 
 QString decodeValueBytes(QByteArrayView bytes, const QByteArray& charset) {
