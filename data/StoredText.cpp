@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/Schema.h"
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 #include <QString>
 #include <optional>
@@ -19,10 +20,7 @@ std::optional<QByteArray> composedForm(sqlite3_value* value) {
     const int size = sqlite3_value_bytes(value);
     if (!bytes) return std::nullopt;
     const QByteArrayView view(bytes, size);
-    bool ascii = true;
-    for (const char c : view)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii || !view.isValidUtf8()) return std::nullopt;
+    if (platform::isAscii(view) || !view.isValidUtf8()) return std::nullopt;
     const QString text = QString::fromUtf8(view);
     const QString composed = platform::composedText(text);
     if (composed == text) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "data/KeyList.h"
 #include "data/globalZQ.h"
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -68,12 +69,6 @@ const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContac
                               "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                               "Interview",       "FollowUp",         "Hired"};
 
-bool isAscii(const char* value, qsizetype size) {
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(value[i]) >= 0x80) return false;
-    return true;
-}
-
 // Text is stored composed (NFC), as every reader of the program gives it: a backup of an earlier version
 // may hold names it stored decomposed, which would equal no name read now.
 QString text(Record r, const char* attribute) {
@@ -87,7 +82,7 @@ QString text(Record r, const char* attribute) {
 QVariant textValue(Record r, const char* attribute) {
     const char* value = r.attribute(attribute).value();
     const qsizetype size = static_cast<qsizetype>(std::strlen(value));
-    if (isAscii(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
+    if (platform::isAscii(QByteArrayView(value, size))) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     const QString t = QString::fromUtf8(value, size);
     if (QString composed = platform::composedText(t); composed != t) return composed;
     if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});

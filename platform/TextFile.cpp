@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -37,6 +38,20 @@ QString readTextFile(const QString& path, bool* ok) {
     const bool opened = f.open(QIODevice::ReadOnly);
     if (ok) *ok = opened;
     return opened ? decodeText(f.readAll()) : QString();
+}
+
+// Eight bytes at a time: nearly every value is ASCII.
+bool isAscii(QByteArrayView bytes) {
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    return true;
 }
 
 } // namespace platform

@@ -9,6 +9,8 @@
 namespace platform {
 
 QString decodeText(const QByteArray& bytes);
+// Whether every byte is below 0x80: text any 8-bit page and UTF-8 read alike.
+bool isAscii(QByteArrayView bytes);
 // Bytes in the Windows-1252 code page.
 QString decodeCp1252(QByteArrayView bytes);
 // The whole file as text; empty text, with *ok false, when it cannot be read.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,8 +13,6 @@
 // The value encodings of vCard text, apart from the reading of lines and cards.
 namespace platform {
 
-// Whether every byte is below 0x80.
-bool isAscii(QByteArrayView bytes);
 // "=XX" becomes the byte XX; a broken "=" sequence stays as written.
 QByteArray decodeQuotedPrintable(QByteArrayView bytes);
 // Value bytes in the named character set: UTF-8, US-ASCII, ISO-8859-1, Windows-1252, other names
