@@ -4,10 +4,10 @@
 
 #include <QList>
 #include <QMutex>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <map>
 #include <memory>
 #include <type_traits>
@@ -29,22 +29,26 @@ struct DetectorClose {
 // decodes), or none for what is no legacy code page of a text file: UTF-8 and UTF-16 (text that is not
 // UTF-8 is not UTF-8, whatever the guess, and UTF-16 was recognised before), ASCII, the 7-bit pages that
 // shift in and out with escapes, and the EBCDIC pages, which would make the commas and line ends of a text
-// file something else; nor the pages of old Macintosh programs and of DOS but IBM866, which uchardet names
-// for a line of Western text ("Zoë" as MAC-CENTRALEUROPE) far more often than such files are met. Hebrew
-// and Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages;
+// file something else; nor the pages of old Macintosh programs and of DOS but IBM866 (Russian) and IBM852
+// (Polish and Czech), which uchardet names for a line of Western text ("Zoë" as MAC-CENTRALEUROPE) far
+// more often than such files are met: IBM437, IBM850, IBM855, IBM862 and the like are not recognised.
+// Hebrew and Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages;
 // ISO-8859-1, ISO-8859-9 and TIS-620 are held as a whole by Windows-1252, Windows-1254 and Windows-874,
-// which differ from them only in the bytes 0x80-0x9F, controls in the ISO pages.
+// which differ from them only in the bytes 0x80-0x9F, controls in the ISO pages. ISO-8859-16, which Qt
+// does not decode, is the Romanian of Windows-1250.
 QByteArray candidateName(const char* found) {
     QByteArray name(found ? found : "");
     const QByteArray upper = name.toUpper();
+    const bool dos = (upper.startsWith("IBM") || upper.startsWith("CP")) && upper != "IBM866" &&
+                     upper != "IBM852" && upper != "CP949";
     if (upper.isEmpty() || upper.startsWith("UTF-") || upper == "ASCII" || upper.startsWith("ISO-2022") ||
-        upper.startsWith("HZ-") || upper.startsWith("IBM42") || upper.startsWith("MAC-") || upper == "IBM855")
+        upper.startsWith("HZ-") || upper.startsWith("MAC-") || upper.startsWith("X-MAC") || dos)
         return {};
     // UHC is Korean Windows' CP949, the superset of EUC-KR.
     static const std::pair<const char*, const char*> kRenamed[] = {
-        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-9", "windows-1254"}, {"TIS-620", "windows-874"},
-        {"ISO-8859-11", "windows-874"}, {"SHIFT_JIS", "Shift_JIS"},     {"BIG5", "Big5"},
-        {"UHC", "CP949"},
+        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-9", "windows-1254"},  {"TIS-620", "windows-874"},
+        {"ISO-8859-11", "windows-874"}, {"ISO-8859-16", "windows-1250"}, {"SHIFT_JIS", "Shift_JIS"},
+        {"BIG5", "Big5"},               {"UHC", "CP949"},                {"CP949", "CP949"},
     };
     for (const auto& [detected, renamed] : kRenamed)
         if (upper == detected) name = renamed;
@@ -56,7 +60,8 @@ QByteArray candidateName(const char* found) {
 
 // The Windows page of the same language as an ISO page, which Windows programs write: a detector names
 // the ISO page for text without a byte from 0x80 to 0x9F, where the two differ most ("Άννα" is written with
-// a byte that ISO-8859-7 holds as a quotation mark). Both are candidates, the Windows page first.
+// a byte that ISO-8859-7 holds as a quotation mark); an ISO answer that such a byte rules out counts for
+// the Windows page.
 QByteArray windowsSibling(const QByteArray& name) {
     static const std::pair<const char*, const char*> kSiblings[] = {
         {"ISO-8859-15", "windows-1252"}, {"ISO-8859-2", "windows-1250"}, {"ISO-8859-4", "windows-1257"},
@@ -68,50 +73,25 @@ QByteArray windowsSibling(const QByteArray& name) {
     return {};
 }
 
-struct Candidate {
-    QByteArray name;
-    int confidence = 0; // ICU's, 0 to 100; 0 for a page it does not name
-};
-
-class Candidates {
-public:
-    // A page with a confidence, its Windows sibling first when it is an ISO page.
-    void add(const QByteArray& name, int confidence) {
-        if (const QByteArray windows = windowsSibling(name); !windows.isEmpty()) put(windows, confidence);
-        put(name, confidence);
-    }
-    QList<Candidate>& list() { return m_list; }
-
-private:
-    void put(const QByteArray& name, int confidence) {
-        const auto same = std::find_if(m_list.begin(), m_list.end(),
-                                       [&name](const Candidate& c) { return c.name == name; });
-        if (same != m_list.end())
-            same->confidence = std::max(same->confidence, confidence);
-        else
-            m_list.append({name, confidence});
-    }
-    QList<Candidate> m_list;
-};
-
-// ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence.
-void addIcuAnswers(QByteArrayView sample, Candidates& candidates) {
-    if (sample.isEmpty() || sample.size() > INT32_MAX) return;
+// ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence (0 to 100).
+QList<std::pair<QByteArray, int>> icuAnswers(QByteArrayView sample) {
+    QList<std::pair<QByteArray, int>> out;
+    if (sample.isEmpty() || sample.size() > INT32_MAX) return out;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status) || !detector) return;
+    if (U_FAILURE(status) || !detector) return out;
     ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
     int32_t count = 0;
     const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status) || !matches) return;
+    if (U_FAILURE(status) || !matches) return out;
     for (int32_t i = 0; i < count; ++i) {
         UErrorCode matchStatus = U_ZERO_ERROR;
         const char* found = ucsdet_getName(matches[i], &matchStatus);
         const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
         if (U_FAILURE(matchStatus)) continue;
-        if (const QByteArray name = candidateName(found); !name.isEmpty())
-            candidates.add(name, int(confidence));
+        if (const QByteArray name = candidateName(found); !name.isEmpty()) out.append({name, int(confidence)});
     }
+    return out;
 }
 
 struct UchardetDelete {
@@ -140,6 +120,7 @@ QByteArray uchardetAnswer(QByteArrayView sample) {
     return name;
 }
 
+
 } // namespace
 
 // Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
@@ -158,27 +139,6 @@ QChar::Script scriptGroup(char32_t c) {
     }
 }
 
-// A character that has no place between two letters of a word: symbols, superscript digits and
-// fractions, "¿" and the like. Not the middle dot of Catalan "l·l", apostrophes nor dashes.
-bool isSymbol(char32_t c) {
-    if (c < 0x80 || c == 0xB7) return false;
-    // Chinese and Japanese put no space between words, so their own punctuation ("，", "。", "・")
-    // stands between two ideographs; only their code pages give it.
-    if ((c >= 0x3000 && c <= 0x303F) || c == 0x30FB || (c >= 0xFF01 && c <= 0xFF0F) ||
-        (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
-        return false;
-    switch (QChar::category(c)) {
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Number_Other:
-    case QChar::Punctuation_Other:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // What a decoder puts for a byte it cannot map, or a byte no text holds: the replacement character,
 // SUB (U+001A, which some converters give), private-use characters, and control characters other than
@@ -188,6 +148,7 @@ bool isStandInForByte(char32_t c) {
     if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
     return (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
 }
+
 
 namespace {
 
@@ -209,18 +170,43 @@ bool fitsLetter(char32_t mark, QChar::Script script) {
            (mark >= 0xFE20 && mark <= 0xFE2F);
 }
 
+
+// Chinese and Japanese punctuation, which those languages put between two ideographs since they write no
+// space between words; anywhere else it is a symbol like any other ("J〉gen").
+bool isCjkPunctuation(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303F) || c == 0x30FB || c == 0x2025 || c == 0x2026 || c == 0x203B ||
+           (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+}
+
+} // namespace
+
+// A character that has no place between two letters of a word: symbols, superscript digits and
+// fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan
+// "l·l", apostrophes nor dashes.
+bool isSymbol(char32_t c) {
+    // The middle dot of Catalan, the geresh and gershayim of Hebrew abbreviations ("בע״מ"), the comma,
+    // semicolon, question mark and full stop of Arabic.
+    if (c < 0x80 || c == 0xB7 || c == 0x05F3 || c == 0x05F4 || c == 0x060C || c == 0x061B || c == 0x061F ||
+        c == 0x06D4)
+        return false;
+    if (isCjkPunctuation(c)) return true;
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether a reading of text in a code page reads as words, that is shows none of the signatures of a
-// wrong code page:
-//  - a word of three or more letters that are all Latin letters from outside ASCII (Cyrillic or Greek
-//    read as Windows-1252: "Ïåòðîâ");
-//  - a symbol, or a run of them, between two letters (Central European read as Windows-1252: "Œl¹ski");
-//  - a word of letters of two scripts (Western text read as Windows-1251: "Mьller"), or a combining
-//    mark that stands on no letter, or on a letter of another script (Thai tone marks on "Caf้");
-//  - a word of a cased script that begins with a small letter and goes on mostly in capitals, two or
-//    more (KOI8-R read as Windows-1251: "оБФБМШС"), when it holds a letter from outside ASCII;
-//  - more combining marks on one letter than any language writes (Vietnamese puts two);
-//  - a character that stands for a byte the code page does not hold.
-bool readsAsWords(QStringView text) {
+// wrong code page (see the header).
+bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
     constexpr int kMostMarks = 8;
     int marks = 0; // on the letter before
     qsizetype letters = 0;        // of the word being read
@@ -229,6 +215,8 @@ bool readsAsWords(QStringView text) {
     qsizetype capitalsAfter = 0, smallAfter = 0;
     QChar::Script script = QChar::Script_Common;
     bool afterLetter = false, symbolAfterLetter = false;
+    bool afterIdeograph = false;       // the last letter was an ideograph or kana
+    bool punctuationAfterIdeograph = false; // and Chinese or Japanese punctuation followed it
     const auto wordEnds = [&] {
         const bool signature =
             (letters >= 3 && foreignLatinOnly) ||
@@ -248,6 +236,9 @@ bool readsAsWords(QStringView text) {
         if (isStandInForByte(c)) return false;
         const bool letter = QChar::isLetter(c);
         if (letter || QChar::isMark(c)) {
+            const QChar::Script own = scriptGroup(c);
+            if (letter && punctuationAfterIdeograph && own != QChar::Script_Han) return false;
+            punctuationAfterIdeograph = false;
             if (symbolAfterLetter && letter) return false;
             symbolAfterLetter = false;
             if (!letter) {
@@ -265,21 +256,32 @@ bool readsAsWords(QStringView text) {
             ++letters;
             nonAscii = nonAscii || c >= 0x80;
             afterLetter = true;
-            const QChar::Script own = scriptGroup(c);
+            afterIdeograph = own == QChar::Script_Han;
             if (own != QChar::Script_Latin || c < 0x80) foreignLatinOnly = false;
             if (own == QChar::Script_Common || own == QChar::Script_Inherited) continue;
+            if (c >= 0x80 && !scripts.isEmpty() && !scripts.contains(own)) return false;
             if (script == QChar::Script_Common)
                 script = own;
             else if (own != script)
                 return false;
             continue;
         }
+        if (isCjkPunctuation(c) && (afterIdeograph || punctuationAfterIdeograph)) {
+            // Between two ideographs it is the punctuation of the text, the words going on.
+            punctuationAfterIdeograph = true;
+            afterLetter = false;
+            continue;
+        }
+        punctuationAfterIdeograph = false;
+        afterIdeograph = false;
         symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
         afterLetter = false;
         if (wordEnds()) return false;
     }
     return !wordEnds();
 }
+
+namespace {
 
 // A reading of the sample in a code page: its text, and whether the decoder took every byte (it drops
 // a lead byte at the end, and puts a stand-in for a byte it cannot map).
@@ -294,28 +296,6 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     if (!decoder.isValid()) return {};
     QString text = decoder.decode(sample);
     return {std::move(text), !decoder.hasError()};
-}
-
-// How many words of the sample hold a byte from outside ASCII, each counted once (a vCard gives a name
-// in N and in FN): the evidence the text gives of its own code page.
-qsizetype foreignWords(QByteArrayView sample) {
-    QSet<QByteArrayView> words;
-    qsizetype start = -1;
-    bool foreign = false;
-    for (qsizetype i = 0; i <= sample.size(); ++i) {
-        const auto b = i < sample.size() ? static_cast<unsigned char>(sample[i]) : 0;
-        const bool inWord =
-            b >= 0x80 || (b >= 0x30 && b <= 0x39) || ((b | 0x20) >= 0x61 && (b | 0x20) <= 0x7A);
-        if (inWord) {
-            if (start < 0) start = i;
-            foreign = foreign || b >= 0x80;
-            continue;
-        }
-        if (start >= 0 && foreign) words.insert(sample.sliced(start, i - start));
-        start = -1;
-        foreign = false;
-    }
-    return words.size();
 }
 
 // The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
@@ -366,36 +346,77 @@ QByteArray codePageOf(const UserLocale& locale) {
     return kWindows1252;
 }
 
-// The pages in which the user's contacts may have written: the locale's Windows page and, for the
-// users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U for Ukrainian) and of DOS (IBM866), which
+// The other pages in which the users of a Windows page wrote.
+constexpr std::pair<const char*, const char*> kKinPages[] = {
+    {"windows-1252", "ISO-8859-15"}, {"windows-1250", "ISO-8859-2"},  {"windows-1257", "ISO-8859-13"},
+    {"windows-1257", "ISO-8859-4"},  {"windows-1251", "ISO-8859-5"},  {"windows-1251", "KOI8-R"},
+    {"windows-1251", "KOI8-U"},      {"windows-1251", "IBM866"},      {"windows-1253", "ISO-8859-7"},
+    {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"},  {"Shift_JIS", "EUC-JP"},
+};
+
+// The pages in which the user's contacts may have written: the locale's Windows page first, then its ISO
+// kin and, for the users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866), which
 // the detectors name only now and then; for Japanese also the page of Unix mail, EUC-JP.
 QList<QByteArray> localePages(const UserLocale& locale) {
     QByteArray page = codePageOf(locale);
     if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
     QList<QByteArray> pages{page};
-    if (page == "windows-1251") pages << (locale.language == "uk" ? "KOI8-U" : "KOI8-R") << "IBM866";
-    if (page == "Shift_JIS") pages << "EUC-JP";
+    for (const auto& [windows, kin] : kKinPages)
+        if (page == windows) pages << kin;
     return pages;
 }
 
 // The letters of a language: the exemplar characters of its locale data (CLDR, through ICU), in both
-// cases. Those of Chinese and Japanese list the common ideographs only; names use rarer ones, so any
-// ideograph counts for them.
+// cases, with the letters its legacy code pages write for some of them: Romanian ş ţ with a cedilla,
+// which Windows-1250 and ISO-8859-2 hold, for CLDR's ș ț with a comma below, which they cannot write;
+// ª and º, the ordinal indicators of the Romance languages. Those of Chinese and Japanese list the
+// common ideographs only; names use rarer ones, so any ideograph counts for them.
 class LanguageLetters {
 public:
     explicit LanguageLetters(const QByteArray& language) {
         UErrorCode status = U_ZERO_ERROR;
         ULocaleData* data = ulocdata_open(language.constData(), &status);
         if (U_FAILURE(status) || !data) return;
-        m_set = ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
+        USet* set = ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
         ulocdata_close(data);
-        if (U_FAILURE(status)) {
-            if (m_set) uset_close(m_set);
-            m_set = nullptr;
+        if (U_FAILURE(status) || !set) {
+            if (set) uset_close(set);
             return;
         }
-        uset_freeze(m_set);
+        static const std::pair<const char*, const char16_t*> kLegacyLetters[] = {
+            {"ro", u"şţŞŢ"}, {"es", u"ªº"}, {"pt", u"ªº"}, {"it", u"ªº"}, {"ca", u"ªº"}, {"gl", u"ªº"},
+        };
+        for (const auto& [owner, added] : kLegacyLetters)
+            if (language == owner)
+                for (const char16_t* c = added; *c; ++c)
+                    uset_add(set, *c);
+        uset_freeze(set);
+        m_set = set;
         m_ideographs = uset_contains(m_set, 0x4E00) || uset_contains(m_set, 0x4EBA); // 一, 人
+        // Letters the spelling of the language never puts at the start or the end of a word: Spanish ñ,
+        // Portuguese õ and the æ of French and the Nordic languages end no word, as Croatian ć (read as
+        // "æ" in Windows-1252), Polish ń ("ñ") and Hungarian ő ("õ") often do; Greek ς ends every word it is in and σ none; Hebrew's final forms end
+        // their words; no Russian word begins with ь, ъ or ы.
+        static const struct {
+            const char* language;
+            const char16_t* initial;
+            const char16_t* final;
+            const char16_t* beforeConsonant = u""; // and at the end: Polish ć ń ś ź, written ci, ni, si,
+                                                  // zi before a vowel
+        } kEdges[] = {
+            {"es", u"", u"ñÑ"},          {"pt", u"õãÕÃ", u"õÕ"},   {"da", u"", u"æÆ"},
+            {"nb", u"", u"æÆ"},          {"fr", u"", u"æÆœŒ"},     {"el", u"ς", u"σ"},
+            {"he", u"ךםןףץ", u""},
+            {"ru", u"ьъыЬЪЫ", u""},      {"uk", u"ьЬ", u""},        {"bg", u"ьЬ", u""},
+            {"pl", u"ąęńĄĘŃ", u"", u"ćńśźĆŃŚŹ"}, {"cs", u"ůěŮĚ", u""}, {"tr", u"ğĞ", u""},
+            {"ar", u"ةى", u""},
+        };
+        for (const auto& e : kEdges)
+            if (language == e.language) {
+                m_neverInitial = QString::fromUtf16(e.initial);
+                m_neverFinal = QString::fromUtf16(e.final);
+                m_beforeConsonant = QString::fromUtf16(e.beforeConsonant);
+            }
     }
     ~LanguageLetters() {
         if (m_set) uset_close(m_set);
@@ -413,73 +434,244 @@ public:
         return *letters;
     }
 
-    // Whether the text reads as the language by its letters from outside ASCII: there is one, and every
-    // one of them is the language's. A language without such letters (English) or without locale data
-    // claims no text: symbols alone ("˜a—Y“c’†", a line of Japanese read as Windows-1252) are no language.
-    bool hold(QStringView text) const {
-        if (!m_set) return false;
-        bool foreign = false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (c < 0x80) continue;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            if (!QChar::isLetter(c)) continue;
-            if (!uset_contains(m_set, UChar32(c)) && !(m_ideographs && QChar::script(c) == QChar::Script_Han))
-                return false;
-            foreign = true;
-        }
-        return foreign;
+    // Whether the language writes the letter.
+    bool has(char32_t c) const {
+        return m_set && (uset_contains(m_set, UChar32(c)) || (m_ideographs && QChar::script(c) == QChar::Script_Han));
+    }
+    bool known() const { return m_set; }
+    // Whether the letter is one of the language's common ones: of Chinese and Japanese, an ideograph of
+    // their exemplars, not any.
+    bool common(char32_t c) const { return m_set && uset_contains(m_set, UChar32(c)); }
+    bool ideographs() const { return m_ideographs; }
+    // Whether a word of its letters is spelt so: the letters it begins and ends with, and what follows the
+    // letters written only before a consonant.
+    bool spells(QStringView word) const {
+        if (word.isEmpty()) return true;
+        if (m_neverInitial.contains(word.front()) || m_neverFinal.contains(word.back())) return false;
+        if (m_beforeConsonant.isEmpty()) return true;
+        static const QString kVowels = QStringLiteral("aąeęioóuyAĄEĘIOÓUY");
+        for (qsizetype i = 0; i + 1 < word.size(); ++i)
+            if (m_beforeConsonant.contains(word[i]) && kVowels.contains(word[i + 1])) return false;
+        return true;
     }
 
 private:
+    QString m_neverInitial, m_neverFinal, m_beforeConsonant;
     USet* m_set = nullptr;
     bool m_ideographs = false;
 };
 
-// The weights below were measured on the code-page table (the code-page test; the code-page benchmark
-// prints it): address books of 1, 3, 10, 30, 300 and 2,000 rows in nineteen languages, comma-separated
-// and as vCards, each under its own locale and under foreign ones, with lines of Polish, Japanese,
-// Chinese, Korean and Baltic names and random Russian and Chinese names. A candidate scores ICU's
-// confidence (0 to 100), plus uchardet's weight when uchardet names it, plus the locale's when it is one of
-// the locale's pages and its reading is of the locale's language. Beside each weight, the range in which
-// the table holds (the others as chosen); outside it, cells fall. Those the table holds wrong under any
-// weighing are listed with it.
-struct Weights {
-    int line, book; // for a line or two, for a whole address book
+// The languages whose text a code page is written for: the letters of a reading must be of one of
+// them, word by word, for the reading to be the page's text.
+QList<QByteArray> languagesOfPage(const QByteArray& page) {
+    static const std::pair<const char*, const char*> kPages[] = {
+        {"windows-1252", "en fr de es it pt nl sv da nb fi ca"},
+        {"ISO-8859-15", "en fr de es it pt nl sv da nb fi ca et"},
+        {"windows-1250", "pl cs sk hu ro hr sl de"},
+        {"ISO-8859-2", "pl cs sk hu ro hr sl de"},
+        {"IBM852", "pl cs sk hu ro hr sl de"},
+        {"windows-1257", "lt lv et"},
+        {"ISO-8859-13", "lt lv et"},
+        {"ISO-8859-4", "lt lv et"},
+        {"windows-1254", "tr"},
+        {"windows-1258", "vi"},
+        {"windows-1251", "ru uk bg be sr mk"},
+        {"ISO-8859-5", "ru uk bg be sr mk"},
+        {"KOI8-R", "ru bg"},
+        {"KOI8-U", "uk ru bg"},
+        {"IBM866", "ru bg"},
+        {"windows-1253", "el"},
+        {"ISO-8859-7", "el"},
+        {"windows-1255", "he"},
+        {"ISO-8859-8", "he"},
+        {"windows-1256", "ar fa ur"},
+        {"ISO-8859-6", "ar"},
+        {"windows-874", "th"},
+        {"GB18030", "zh"},
+        {"GBK", "zh"},
+        {"Big5", "zh_Hant"},
+        {"Shift_JIS", "ja"},
+        {"EUC-JP", "ja"},
+        {"EUC-KR", "ko"},
+        {"CP949", "ko"},
+    };
+    for (const auto& [name, languages] : kPages)
+        if (page.compare(name, Qt::CaseInsensitive) == 0) return QByteArray(languages).split(' ');
+    return {};
+}
+
+QList<QByteArray> languagesOf(const QList<QByteArray>& pages) {
+    QList<QByteArray> out;
+    for (const QByteArray& page : pages)
+        for (const QByteArray& language : languagesOfPage(page))
+            if (!out.contains(language)) out << language;
+    return out;
+}
+
+// A symbol glued to a word, not to a digit ("£ukasz", "¯abka", "╠пщз": Polish and Russian in a page of
+// another language); but the marks that stand so in any text ("Acme™", "N°", "¿Qué").
+bool isGlued(char32_t c) {
+    static const char16_t kFree[] = u"™®©°§¿¡µ";
+    return isSymbol(c) && std::find(std::begin(kFree), std::end(kFree), char16_t(c)) == std::end(kFree);
+}
+
+// How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
+// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
+// languages, with no symbol glued.
+struct Fit {
+    int words = 0, fitting = 0;
+    int commonIdeographs = 0; // of the ideographs, those of the exemplars of Chinese or Japanese
+    bool all() const { return fitting == words; }
 };
+
+Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
+    const QList<uint> chars = text.toUcs4();
+    const auto isWordChar = [](char32_t c) { return QChar::isLetter(c) || QChar::isMark(c); };
+    const auto isDigitOrLetter = [&](qsizetype i) {
+        return i >= 0 && i < chars.size() && (QChar::isLetterOrNumber(chars[i]) || QChar::isMark(chars[i]));
+    };
+    Fit fit;
+    QList<char32_t> foreign;
+    for (qsizetype i = 0; i < chars.size();) {
+        if (!isWordChar(chars[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        foreign.clear();
+        for (; i < chars.size() && isWordChar(chars[i]); ++i)
+            if (chars[i] >= 0x80 && QChar::isLetter(chars[i])) foreign.append(chars[i]);
+        // Chinese and Japanese punctuation stands by their words ("（株）").
+        const auto gluedAt = [&](qsizetype at, qsizetype letter) {
+            return isGlued(chars[at]) &&
+                   !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
+        };
+        const bool glued = (start > 0 && gluedAt(start - 1, start) && !isDigitOrLetter(start - 2)) ||
+                           (i < chars.size() && gluedAt(i, i - 1) && !isDigitOrLetter(i + 1));
+        if (foreign.isEmpty() && !glued) continue;
+        const QString word = QString::fromUcs4(chars.constData() + start, i - start);
+        ++fit.words;
+        if (glued && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
+            fprintf(stderr, "GLUED %s\n", qPrintable(QString::fromUcs4(chars.constData() + std::max<qsizetype>(0, start - 1), i - start + 2)));
+        if (glued) continue;
+        const bool ofOne = std::any_of(languages.begin(), languages.end(), [&](const LanguageLetters* l) {
+            return l->spells(word) &&
+                   std::all_of(foreign.begin(), foreign.end(), [l](char32_t c) { return l->has(c); });
+        });
+        fit.fitting += ofOne;
+        for (const char32_t c : foreign)
+            if (std::any_of(languages.begin(), languages.end(), [c](const LanguageLetters* l) {
+                    return l->ideographs() && l->common(c);
+                }))
+                ++fit.commonIdeographs;
+        if (!ofOne && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
+            fprintf(stderr, "MISFIT %s\n", qPrintable(QString::fromUcs4(chars.constData() + start, i - start)));
+    }
+    return fit;
+}
+
+QList<const LanguageLetters*> lettersOf(const QList<QByteArray>& languages) {
+    QList<const LanguageLetters*> out;
+    for (const QByteArray& l : languages)
+        if (const LanguageLetters& letters = LanguageLetters::of(l); letters.known()) out << &letters;
+    return out;
+}
+
+// The script of a reading: that of most of its letters from outside ASCII; Latin when it has none.
+QChar::Script scriptOf(QStringView text) {
+    std::map<QChar::Script, int> counts;
+    for (const char32_t c : text.toUcs4())
+        if (c >= 0x80 && QChar::isLetter(c)) ++counts[scriptGroup(c)];
+    QChar::Script best = QChar::Script_Latin;
+    int most = 0;
+    for (const auto& [script, count] : counts)
+        if (count > most) {
+            best = script;
+            most = count;
+        }
+    return best;
+}
+
+// The script of the text of a locale's own code page.
+QChar::Script scriptOfPage(const QByteArray& page) {
+    static const std::pair<const char*, QChar::Script> kScripts[] = {
+        {"windows-1251", QChar::Script_Cyrillic}, {"windows-1253", QChar::Script_Greek},
+        {"windows-1255", QChar::Script_Hebrew},   {"windows-1256", QChar::Script_Arabic},
+        {"windows-874", QChar::Script_Thai},      {"Shift_JIS", QChar::Script_Han},
+        {"GBK", QChar::Script_Han},               {"Big5", QChar::Script_Han},
+        {"EUC-KR", QChar::Script_Hangul},
+    };
+    for (const auto& [name, script] : kScripts)
+        if (page == name) return script;
+    return QChar::Script_Latin;
+}
+
+// The readings of a sample in the candidate pages. Pages whose readings are the same text are one
+// answer (an ISO page and its Windows sibling without the bytes in which they differ), carrying what
+// either is given; the answer goes by its Windows page's name where it has one.
+class Answers {
+public:
+    struct Answer {
+        QByteArray name;
+        QList<QByteArray> pages;
+        QString text;      // composed
+        bool valid = false; // every byte read, no signature of a wrong page
+        int icu = 0;       // ICU's confidence
+        bool uchardet = false;
+        Fit fit;           // with the languages of its pages
+        QChar::Script script = QChar::Script_Latin;
+    };
+
+    explicit Answers(QByteArrayView sample) : m_sample(sample) {}
+
+    // The answer a page's reading belongs to, the page read when it is new; none when Qt cannot read it.
+    Answer* add(const QByteArray& page) {
+        for (Answer& a : m_answers)
+            if (a.pages.contains(page)) return &a;
+        Reading reading = readIn(m_sample, page);
+        if (!reading.whole && reading.text.isEmpty()) return nullptr;
+        const bool valid = reading.whole && readsAsWords(reading.text);
+        QString text = composedText(std::move(reading.text));
+        if (valid)
+            for (Answer& a : m_answers)
+                if (a.valid && a.text == text) {
+                    a.pages << page;
+                    if (page.startsWith("windows-") && !a.name.startsWith("windows-")) a.name = page;
+                    a.fit = fitOf(a.text, lettersOf(languagesOf(a.pages)));
+                    return &a;
+                }
+        Answer a{page, {page}, std::move(text), valid, 0, false, {}, QChar::Script_Latin};
+        if (valid) {
+            a.fit = fitOf(a.text, lettersOf(languagesOf({page})));
+            a.script = scriptOf(a.text);
+        }
+        m_answers.push_back(std::move(a));
+        return &m_answers.back();
+    }
+
+    // A detector's answer: its page's, or its Windows sibling's where the bytes rule the ISO page out.
+    Answer* credited(const QByteArray& page) {
+        Answer* a = add(page);
+        if (a && !a->valid)
+            if (const QByteArray windows = windowsSibling(page); !windows.isEmpty()) {
+                Answer* sibling = add(windows);
+                if (sibling && sibling->valid) return sibling;
+            }
+        return a;
+    }
+
+    std::deque<Answer>& all() { return m_answers; }
+
+private:
+    QByteArrayView m_sample;
+    std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
+};
+
 // uchardet's language models tell Latin pages apart where ICU's scores lie a few points apart (a Czech
 // book scores 16 as Windows-1250 and 18 as Windows-1252), and know Baltic, Vietnamese and Thai text,
-// which ICU does not. It decides a line of Czech, Hungarian, Turkish, Baltic or Vietnamese names under an
-// English locale, where ICU is sure of Windows-1252 ("Dvoøák" at 58, "NguyêÞn" at 30, "Pçtersons" at
-// 56). Line: 55 to 150 (at 50 "Jānis,Pētersons" under en_US is read as Windows-1252; at 180 its
-// Windows-1252 outweighs the locale on the vCard of a line of ideographs, "和雄,田中" under ja_JP). Book: 28
-// to 400 and more (at 25, 31 cells fall: Lithuanian books under every locale, ICU's Windows-1252
-// winning).
-constexpr Weights kUchardet{70, 50};
-// A line or two follows the user's language, where a reading in one of the locale's pages is of that
-// language: only the language tells Czech "Dvořák" from "Dvoøák", and a Japanese line "和雄,田中" from
-// its Windows-1252 reading "˜a—Y,“c’†", of which ICU is sure at 75 to 98 and uchardet too. So the weight
-// outweighs ICU and uchardet together. Line: 160 to 1,000 and more (at 155 the vCard of "家豪,陳" under
-// zh_TW is read as Windows-1252). A book follows its text, the locale deciding between readings the
-// detectors score close together. Book: 3 to 75 (at 2 the vCards of a Chinese book of random names under
-// zh_CN are read as Windows-1251; at 80 Hebrew books under el_GR are read as Greek).
-constexpr Weights kLocale{250, 15};
-// The weight Windows-1252 had of its own as the page of most Latin text is gone: the signatures and
-// uchardet decide a Western line now. The table held with it from 0 to 35 on a line and 0 to 20 on a
-// book; at 20 a Latvian line under an English locale ("Jānis,Pētersons": ICU 56 for Windows-1252,
-// uchardet naming ISO-8859-13) was read as Windows-1252.
-// The words from which a sample counts as a book, up to which as a line or two; in between, the weights
-// go from one to the other.
-constexpr qsizetype kLineWords = 6, kBookWords = 16;
-
-int weightFor(const Weights& w, qsizetype words) {
-    if (words <= kLineWords) return w.line;
-    if (words >= kBookWords) return w.book;
-    return int(w.line - (w.line - w.book) * (words - kLineWords) / (kBookWords - kLineWords));
-}
+// which ICU does not: among the answers that no page of the user's or Windows-1252 claims, its answer is
+// worth as much as ICU's confidence at its highest.
+constexpr int kUchardetWeight = 100;
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
 // before it and before which nothing is reordered, that is ASCII or a letter that is no combining mark
@@ -534,56 +726,93 @@ QByteArray localeCodePage() {
     return codePageOf(userLocale());
 }
 
+
 QByteArray detectCodePage(QByteArrayView sample) {
-    Candidates found;
-    addIcuAnswers(sample, found);
-    const QByteArray uchardet = uchardetAnswer(sample);
-    if (!uchardet.isEmpty()) found.add(uchardet, 0);
     const UserLocale locale = userLocale();
     const QList<QByteArray> ownPages = localePages(locale);
+    Answers answers(sample);
     for (const QByteArray& page : ownPages)
-        found.add(page, 0);
-    found.add(kWindows1252, 0);
+        answers.add(page);
+    answers.add(kWindows1252);
+    answers.add("ISO-8859-15");
+    const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
+    Answers::Answer* icuFirst = nullptr;
+    for (const auto& [page, confidence] : icu)
+        if (Answers::Answer* a = answers.credited(page)) {
+            a->icu = std::max(a->icu, confidence);
+            if (!icuFirst) icuFirst = a;
+        }
+    Answers::Answer* uchardet = nullptr;
+    if (const QByteArray page = uchardetAnswer(sample); !page.isEmpty())
+        if ((uchardet = answers.credited(page))) uchardet->uchardet = true;
+    // KOI8-U holds the letters of KOI8-R and Ukrainian's own.
+    for (std::size_t i = 0; i < answers.all().size(); ++i)
+        if (answers.all()[i].pages.contains("KOI8-R")) answers.add("KOI8-U");
 
-    const qsizetype words = foreignWords(sample);
-    const int localeWeight = weightFor(kLocale, words), uchardetWeight = weightFor(kUchardet, words);
-    const LanguageLetters& letters = LanguageLetters::of(
-        locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language);
-    struct Scored {
-        QByteArray name;
-        int score;
-        Reading reading;
+    if (qEnvironmentVariableIsSet("ZQ_CP_DEBUG")) {
+        for (const Answers::Answer& a : answers.all())
+            fprintf(stderr, "DBG %s [%s] valid=%d icu=%d uch=%d fit=%d/%d script=%d : %s\n", a.name.constData(),
+                    a.pages.join(',').constData(), a.valid, a.icu, a.uchardet, a.fit.fitting, a.fit.words, int(a.script),
+                    qPrintable(a.text.left(300).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+    }
+    // Two detectors that agree on a page of another script than the locale's outweigh the locale: a book of
+    // Greek reads as Russian letters in Windows-1251 too.
+    const QChar::Script localeScript = scriptOfPage(codePageOf(locale));
+    if (icuFirst && icuFirst == uchardet && icuFirst->valid && icuFirst->fit.all() &&
+        icuFirst->script != localeScript)
+        return icuFirst->name;
+    // The pages a user's files are most often in: first the locale's own, when their reading is in the
+    // locale's letters, word by word.
+    const QList<const LanguageLetters*> localeLetters = lettersOf(
+        {locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language});
+    Answers::Answer* own = nullptr;
+    for (Answers::Answer& a : answers.all()) {
+        const bool isOwn = std::any_of(a.pages.begin(), a.pages.end(),
+                                       [&](const QByteArray& p) { return ownPages.contains(p); });
+        if (!isOwn || !a.valid || localeLetters.isEmpty()) continue;
+        const Fit fit = fitOf(a.text, localeLetters);
+        if (fit.words == 0 || !fit.all()) continue;
+        // A lone rare ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje").
+        if (localeLetters.first()->ideographs() && fit.commonIdeographs == 0) continue;
+        if (!own || a.icu + (a.uchardet ? kUchardetWeight : 0) > own->icu + (own->uchardet ? kUchardetWeight : 0))
+            own = &a;
+    }
+    if (own) return own->name;
+    // Two detectors that agree on another Latin page outweigh Windows-1252 (Hungarian reads as Portuguese
+    // word by word there: "Jenõ").
+    if (icuFirst && icuFirst == uchardet && icuFirst->valid && icuFirst->fit.all() &&
+        !icuFirst->pages.contains(kWindows1252))
+        return icuFirst->name;
+    // Then Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, when the reading
+    // is of the Western languages word by word.
+    for (Answers::Answer& a : answers.all())
+        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid && a.fit.all())
+            return a.name;
+    // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
+    // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an
+    // English locale, read as Windows-1252 with its quotes as "¥…´") and the Windows pages of the other
+    // languages (a line of Ukrainian, which ICU's Russian model does not take).
+    const auto score = [](const Answers::Answer& a) { return a.icu + (a.uchardet ? kUchardetWeight : 0); };
+    const auto pick = [&]() -> const Answers::Answer* {
+        const Answers::Answer* best = nullptr;
+        for (const Answers::Answer& a : answers.all()) {
+            if (!a.valid) continue;
+            if (!best || (a.fit.all() && !best->fit.all()) ||
+                (a.fit.all() == best->fit.all() && score(a) > score(*best)))
+                best = &a;
+        }
+        return best;
     };
-    QList<Scored> scored;
-    for (const Candidate& c : std::as_const(found.list())) {
-        Reading reading = readIn(sample, c.name);
-        int score = c.confidence;
-        if (c.name == uchardet) score += uchardetWeight;
-        if (localeWeight > 0 && ownPages.contains(c.name) && reading.whole &&
-            letters.hold(composedText(reading.text)))
-            score += localeWeight;
-        scored.append({c.name, score, std::move(reading)});
+    const Answers::Answer* best = pick();
+    if (!best || !best->fit.all()) {
+        for (const auto& [windows, kin] : kKinPages)
+            answers.add(kin);
+        for (const LocalePage& page : kLocalePages)
+            answers.add(page.codePage);
+        best = pick();
     }
-    // The best scored reading that shows no signature of a wrong code page, the first of equal ones in
-    // the order found (ICU's, a Windows page before its ISO sibling); when every reading shows one, the
-    // best scored.
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
-    for (const Scored& s : std::as_const(scored))
-        if (s.reading.whole && readsAsWords(s.reading.text)) return s.name;
-    // None reads as words; the detectors may have missed the page (a line of Ukrainian, which ICU's
-    // Russian model does not take): the first of the other languages' pages that does.
-    QList<QByteArray> tried;
-    for (const Scored& s : std::as_const(scored))
-        tried << s.name;
-    for (const LocalePage& page : kLocalePages) {
-        const QByteArray name(page.codePage);
-        if (tried.contains(name)) continue;
-        if (const Reading reading = readIn(sample, name); reading.whole && readsAsWords(reading.text))
-            return name;
-        tried << name;
-    }
-    return scored.first().name;
+    if (best) return best->name;
+    return icuFirst ? icuFirst->name : answers.all().front().name;
 }
 
 QString composedText(QString text) {
@@ -631,22 +860,29 @@ QString CodePageDecoder::decode(QByteArrayView bytes) {
     return composedText(m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes));
 }
 
-namespace {
-
-// The lines of a file that are not UTF-8: the names and places in them, not the ASCII around them, tell
-// the language and so the code page.
-QByteArray legacyLines(QByteArrayView text) {
+QByteArray legacyLines(QByteArrayView text, qsizetype most) {
     QByteArray sample;
-    qsizetype start = 0;
-    while (start < text.size()) {
+    for (qsizetype start = 0; start < text.size();) {
         qsizetype end = text.indexOf('\n', start);
         if (end < 0) end = text.size();
         const QByteArrayView line = text.sliced(start, end - start);
-        if (!line.isValidUtf8()) sample.append(line).append('\n');
         start = end + 1;
+        if (line.isValidUtf8()) continue;
+        if (const qsizetype room = most - sample.size(); most >= 0 && line.size() > room) {
+            // Cut before a byte below 0x40, which no code page writes as the second byte of a character,
+            // so that the sample ends on a whole one.
+            qsizetype cut = room;
+            while (cut > 0 && static_cast<unsigned char>(line[cut]) >= 0x40)
+                --cut;
+            if (cut > 0) sample.append(line.first(cut)).append('\n');
+            break;
+        }
+        sample.append(line).append('\n');
     }
     return sample;
 }
+
+namespace {
 
 QByteArrayView withoutUtf8Mark(QByteArrayView text) {
     return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;
