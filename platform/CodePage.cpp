@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
@@ -274,7 +275,10 @@ bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
         }
         punctuationAfterIdeograph = false;
         afterIdeograph = false;
-        symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
+        // Quotation marks stand around words, not inside one ("Kme»ová": Slovak ť in another page).
+        const bool quote = c == 0xAB || c == 0xBB || c == 0x201C || c == 0x201D || c == 0x201E ||
+                           c == 0x2039 || c == 0x203A;
+        symbolAfterLetter = (afterLetter || symbolAfterLetter) && (isSymbol(c) || quote);
         afterLetter = false;
         if (wordEnds()) return false;
     }
@@ -363,8 +367,75 @@ QList<QByteArray> localePages(const UserLocale& locale) {
     QList<QByteArray> pages{page};
     for (const auto& [windows, kin] : kKinPages)
         if (page == windows) pages << kin;
+    if (locale.language == "et") pages << "ISO-8859-15"; // Estonian's š ž õ ä ö ü are all in it
     return pages;
 }
+
+// Where the spelling of a language puts some of its letters. Other pages read the letters of Central
+// European and Baltic text as Western letters ("Potočnik" as "Potoènik", "Jenő" as "Jenõ", "Filipović" as
+// "Filipoviæ", "Kalniņa" as "Kalniòa"), each of some Western language, but where no Western language
+// writes it: Italian accents only the last vowel of a word; French writes è before a consonant, ë and ï
+// after a vowel, ç before a, o or u, à only at the end; Portuguese õ only before e, ã before o, e, s or
+// at the end; Spanish ñ only before a vowel, ü only after g; the æ of French, Danish and Norwegian ends
+// no word. Other scripts the same: Greek ς ends every word it is in and σ none; Hebrew's final forms end
+// their words; no Russian word begins with ь, ъ or ы; Polish writes ć ń ś ź only before a consonant or at
+// the end, and begins no word with ą, ę or ń.
+struct Placement {
+    enum Where { End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, After };
+    const char* language;
+    const char16_t* letters;
+    Where where;
+    const char16_t* neighbours = u""; // for Before and After
+
+    bool allows(QStringView word, qsizetype i) const {
+        static const QString kVowels = QStringLiteral("aąeęioóuyAĄEĘIOÓUYáàâãéèêëíìîïòôõúùûüÁÀÂÃÉÈÊËÍÌÎÏÒÔÕÚÙÛÜ");
+        // A word given with the full stop after it may be an abbreviation: cut, not ended, there.
+        const bool cut = i + 1 == word.size(), last = cut || word[i + 1] == u'.';
+        switch (where) {
+        case End: return last;
+        case NotEnd: return !cut;
+        case NotStart: return i > 0;
+        case BeforeConsonant: return !last && word[i + 1].isLetter() && !kVowels.contains(word[i + 1]);
+        case ConsonantOrEnd: return last || (word[i + 1].isLetter() && !kVowels.contains(word[i + 1]));
+        case Before: return !last && QStringView(neighbours).contains(word[i + 1]);
+        case BeforeOrEnd: return last || QStringView(neighbours).contains(word[i + 1]);
+        case After: return i > 0 && QStringView(neighbours).contains(word[i - 1]);
+        }
+        return true;
+    }
+};
+
+constexpr Placement kPlacements[] = {
+    {"it", u"àèéìíòóùúÀÈÉÌÍÒÓÙÚ", Placement::End},
+    {"fr", u"èÈ", Placement::BeforeConsonant},
+    {"fr", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
+    {"fr", u"çÇ", Placement::Before, u"aouAOU"},
+    {"fr", u"ÿŸ", Placement::After, u"aouAOU"},
+    {"fr", u"àÀ", Placement::End},
+    {"fr", u"æÆœŒ", Placement::NotEnd},
+    {"nl", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
+    {"pt", u"õÕ", Placement::Before, u"eE"},
+    {"pt", u"ãÃ", Placement::NotStart},
+    {"pt", u"ãÃ", Placement::BeforeOrEnd, u"oesOES"},
+    {"pt", u"çÇ", Placement::Before, u"aouAOUãáàâóõôúÃÁÀÂÓÕÔÚ"},
+    {"es", u"ñÑ", Placement::Before, u"aeiouAEIOUáéíóúÁÉÍÓÚ"},
+    {"es", u"üÜ", Placement::After, u"gG"},
+    {"da", u"æÆ", Placement::NotEnd},
+    {"nb", u"æÆ", Placement::NotEnd},
+    {"el", u"ς", Placement::End},
+    {"el", u"σ", Placement::NotEnd},
+    {"he", u"ךםןףץ", Placement::End},
+    {"ru", u"ьъыЬЪЫ", Placement::NotStart},
+    {"uk", u"ьЬ", Placement::NotStart},
+    {"bg", u"ьЬ", Placement::NotStart},
+    {"pl", u"ąęńĄĘŃ", Placement::NotStart},
+    {"pl", u"ćńśźĆŃŚŹ", Placement::ConsonantOrEnd},
+    {"cs", u"ůěŮĚ", Placement::NotStart},
+    {"sk", u"ĺŕĹŔ", Placement::NotStart},
+    {"sk", u"äÄ", Placement::After, u"bmpvfBMPVF"},
+    {"tr", u"ğĞ", Placement::NotStart},
+    {"ar", u"ةى", Placement::End},
+};
 
 // The letters of a language: the exemplar characters of its locale data (CLDR, through ICU), in both
 // cases, with the letters its legacy code pages write for some of them: Romanian ş ţ with a cedilla,
@@ -384,7 +455,7 @@ public:
             return;
         }
         static const std::pair<const char*, const char16_t*> kLegacyLetters[] = {
-            {"ro", u"şţŞŢ"}, {"es", u"ªº"}, {"pt", u"ªº"}, {"it", u"ªº"}, {"ca", u"ªº"}, {"gl", u"ªº"},
+            {"ro", u"şţŞŢ"}, {"es", u"ªº"}, {"pt", u"ªº"}, {"it", u"ªº"},
         };
         for (const auto& [owner, added] : kLegacyLetters)
             if (language == owner)
@@ -393,30 +464,10 @@ public:
         uset_freeze(set);
         m_set = set;
         m_ideographs = uset_contains(m_set, 0x4E00) || uset_contains(m_set, 0x4EBA); // 一, 人
-        // Letters the spelling of the language never puts at the start or the end of a word: Spanish ñ,
-        // Portuguese õ and the æ of French and the Nordic languages end no word, as Croatian ć (read as
-        // "æ" in Windows-1252), Polish ń ("ñ") and Hungarian ő ("õ") often do; Greek ς ends every word it is in and σ none; Hebrew's final forms end
-        // their words; no Russian word begins with ь, ъ or ы.
-        static const struct {
-            const char* language;
-            const char16_t* initial;
-            const char16_t* final;
-            const char16_t* beforeConsonant = u""; // and at the end: Polish ć ń ś ź, written ci, ni, si,
-                                                  // zi before a vowel
-        } kEdges[] = {
-            {"es", u"", u"ñÑ"},          {"pt", u"õãÕÃ", u"õÕ"},   {"da", u"", u"æÆ"},
-            {"nb", u"", u"æÆ"},          {"fr", u"", u"æÆœŒ"},     {"el", u"ς", u"σ"},
-            {"he", u"ךםןףץ", u""},
-            {"ru", u"ьъыЬЪЫ", u""},      {"uk", u"ьЬ", u""},        {"bg", u"ьЬ", u""},
-            {"pl", u"ąęńĄĘŃ", u"", u"ćńśźĆŃŚŹ"}, {"cs", u"ůěŮĚ", u""}, {"tr", u"ğĞ", u""},
-            {"ar", u"ةى", u""},
-        };
-        for (const auto& e : kEdges)
-            if (language == e.language) {
-                m_neverInitial = QString::fromUtf16(e.initial);
-                m_neverFinal = QString::fromUtf16(e.final);
-                m_beforeConsonant = QString::fromUtf16(e.beforeConsonant);
-            }
+        // Korean writes words of Chinese origin in ideographs now and then ("本社").
+        m_anyIdeograph = m_ideographs || language == "ko";
+        for (const Placement& p : kPlacements)
+            if (language == p.language) m_placements.append(&p);
     }
     ~LanguageLetters() {
         if (m_set) uset_close(m_set);
@@ -436,37 +487,33 @@ public:
 
     // Whether the language writes the letter.
     bool has(char32_t c) const {
-        return m_set && (uset_contains(m_set, UChar32(c)) || (m_ideographs && QChar::script(c) == QChar::Script_Han));
+        return m_set && (uset_contains(m_set, UChar32(c)) || (m_anyIdeograph && QChar::script(c) == QChar::Script_Han));
     }
     bool known() const { return m_set; }
     // Whether the letter is one of the language's common ones: of Chinese and Japanese, an ideograph of
     // their exemplars, not any.
     bool common(char32_t c) const { return m_set && uset_contains(m_set, UChar32(c)); }
     bool ideographs() const { return m_ideographs; }
-    // Whether a word of its letters is spelt so: the letters it begins and ends with, and what follows the
-    // letters written only before a consonant.
+    // Whether a word of its letters is spelt so: each letter of a placement where the spelling puts it.
     bool spells(QStringView word) const {
-        if (word.isEmpty()) return true;
-        if (m_neverInitial.contains(word.front()) || m_neverFinal.contains(word.back())) return false;
-        if (m_beforeConsonant.isEmpty()) return true;
-        static const QString kVowels = QStringLiteral("aąeęioóuyAĄEĘIOÓUY");
-        for (qsizetype i = 0; i + 1 < word.size(); ++i)
-            if (m_beforeConsonant.contains(word[i]) && kVowels.contains(word[i + 1])) return false;
+        for (const Placement* p : m_placements)
+            for (qsizetype i = 0; i < word.size(); ++i)
+                if (QStringView(p->letters).contains(word[i]) && !p->allows(word, i)) return false;
         return true;
     }
 
 private:
-    QString m_neverInitial, m_neverFinal, m_beforeConsonant;
+    QList<const Placement*> m_placements;
     USet* m_set = nullptr;
-    bool m_ideographs = false;
+    bool m_ideographs = false, m_anyIdeograph = false;
 };
 
 // The languages whose text a code page is written for: the letters of a reading must be of one of
 // them, word by word, for the reading to be the page's text.
 QList<QByteArray> languagesOfPage(const QByteArray& page) {
     static const std::pair<const char*, const char*> kPages[] = {
-        {"windows-1252", "en fr de es it pt nl sv da nb fi ca"},
-        {"ISO-8859-15", "en fr de es it pt nl sv da nb fi ca et"},
+        {"windows-1252", "en fr de es it pt nl sv da nb fi et"},
+        {"ISO-8859-15", "en fr de es it pt nl sv da nb fi et"},
         {"windows-1250", "pl cs sk hu ro hr sl de"},
         {"ISO-8859-2", "pl cs sk hu ro hr sl de"},
         {"IBM852", "pl cs sk hu ro hr sl de"},
@@ -508,20 +555,26 @@ QList<QByteArray> languagesOf(const QList<QByteArray>& pages) {
     return out;
 }
 
-// A symbol glued to a word, not to a digit ("£ukasz", "¯abka", "╠пщз": Polish and Russian in a page of
-// another language); but the marks that stand so in any text ("Acme™", "N°", "¿Qué").
-bool isGlued(char32_t c) {
-    static const char16_t kFree[] = u"™®©°§¿¡µ";
-    return isSymbol(c) && std::find(std::begin(kFree), std::end(kFree), char16_t(c)) == std::end(kFree);
+// A symbol glued to a word, before or after it, not to a digit ("£ukasz", "¯abka", "®aneta", "╠пщз":
+// Polish, Czech and Russian in a page of another language); but the marks that stand so in any text,
+// after a word ("Acme™", "N°") or before it ("¿Qué").
+bool isGlued(char32_t c, bool before) {
+    const std::u16string_view free = before ? u"¿¡…" : u"™®©°…†";
+    return isSymbol(c) && c != 0xB5 && (c > 0xFFFF || free.find(char16_t(c)) == std::u16string_view::npos);
 }
 
 // How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
 // symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
 // languages, with no symbol glued.
+// A book holds a word of another language now and then ("本社" in Korean, a name of another country):
+// among the detectors' answers, one of kTolerated words may be of none of the languages.
+constexpr int kTolerated = 16;
+
 struct Fit {
     int words = 0, fitting = 0;
     int commonIdeographs = 0; // of the ideographs, those of the exemplars of Chinese or Japanese
     bool all() const { return fitting == words; }
+    bool most() const { return (words - fitting) * kTolerated <= words; }
 };
 
 Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
@@ -543,13 +596,15 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
             if (chars[i] >= 0x80 && QChar::isLetter(chars[i])) foreign.append(chars[i]);
         // Chinese and Japanese punctuation stands by their words ("（株）").
         const auto gluedAt = [&](qsizetype at, qsizetype letter) {
-            return isGlued(chars[at]) &&
+            return isGlued(chars[at], at < letter) &&
                    !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
         };
         const bool glued = (start > 0 && gluedAt(start - 1, start) && !isDigitOrLetter(start - 2)) ||
                            (i < chars.size() && gluedAt(i, i - 1) && !isDigitOrLetter(i + 1));
         if (foreign.isEmpty() && !glued) continue;
-        const QString word = QString::fromUcs4(chars.constData() + start, i - start);
+        QString word = QString::fromUcs4(chars.constData() + start, i - start);
+        // An abbreviation ends where the word is cut, not where it ends ("Βασ. Σοφίας").
+        if (i < chars.size() && chars[i] == '.') word += QLatin1Char('.');
         ++fit.words;
         if (glued && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
             fprintf(stderr, "GLUED %s\n", qPrintable(QString::fromUcs4(chars.constData() + std::max<qsizetype>(0, start - 1), i - start + 2)));
@@ -797,14 +852,14 @@ QByteArray detectCodePage(QByteArrayView sample) {
         const Answers::Answer* best = nullptr;
         for (const Answers::Answer& a : answers.all()) {
             if (!a.valid) continue;
-            if (!best || (a.fit.all() && !best->fit.all()) ||
-                (a.fit.all() == best->fit.all() && score(a) > score(*best)))
+            if (!best || (a.fit.most() && !best->fit.most()) ||
+                (a.fit.most() == best->fit.most() && score(a) > score(*best)))
                 best = &a;
         }
         return best;
     };
     const Answers::Answer* best = pick();
-    if (!best || !best->fit.all()) {
+    if (!best || !best->fit.most()) {
         for (const auto& [windows, kin] : kKinPages)
             answers.add(kin);
         for (const LocalePage& page : kLocalePages)
