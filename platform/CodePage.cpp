@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
@@ -572,12 +573,14 @@ constexpr int kTolerated = 16;
 
 struct Fit {
     int words = 0, fitting = 0;
+    int ofOneLanguage = 0; // the most words that one language of them writes: how the text holds together
     int commonIdeographs = 0; // of the ideographs, those of the exemplars of Chinese or Japanese
     bool all() const { return fitting == words; }
     bool most() const { return (words - fitting) * kTolerated <= words; }
 };
 
 Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
+    QList<int> byLanguage(languages.size(), 0);
     const QList<uint> chars = text.toUcs4();
     const auto isWordChar = [](char32_t c) { return QChar::isLetter(c) || QChar::isMark(c); };
     const auto isDigitOrLetter = [&](qsizetype i) {
@@ -609,10 +612,13 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         if (glued && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
             fprintf(stderr, "GLUED %s\n", qPrintable(QString::fromUcs4(chars.constData() + std::max<qsizetype>(0, start - 1), i - start + 2)));
         if (glued) continue;
-        const bool ofOne = std::any_of(languages.begin(), languages.end(), [&](const LanguageLetters* l) {
-            return l->spells(word) &&
-                   std::all_of(foreign.begin(), foreign.end(), [l](char32_t c) { return l->has(c); });
-        });
+        bool ofOne = false;
+        for (qsizetype l = 0; l < languages.size(); ++l)
+            if (languages[l]->spells(word) &&
+                std::all_of(foreign.begin(), foreign.end(), [&](char32_t c) { return languages[l]->has(c); })) {
+                ofOne = true;
+                ++byLanguage[l];
+            }
         fit.fitting += ofOne;
         for (const char32_t c : foreign)
             if (std::any_of(languages.begin(), languages.end(), [c](const LanguageLetters* l) {
@@ -622,6 +628,7 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         if (!ofOne && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
             fprintf(stderr, "MISFIT %s\n", qPrintable(QString::fromUcs4(chars.constData() + start, i - start)));
     }
+    fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
     return fit;
 }
 
@@ -705,13 +712,13 @@ public:
     }
 
     // A detector's answer: its page's, or its Windows sibling's where the bytes rule the ISO page out.
+    // The Windows sibling of an ISO answer is read too, as the page Windows programs wrote.
     Answer* credited(const QByteArray& page) {
         Answer* a = add(page);
-        if (a && !a->valid)
-            if (const QByteArray windows = windowsSibling(page); !windows.isEmpty()) {
-                Answer* sibling = add(windows);
-                if (sibling && sibling->valid) return sibling;
-            }
+        if (const QByteArray windows = windowsSibling(page); !windows.isEmpty()) {
+            Answer* sibling = add(windows);
+            if (a && !a->valid && sibling && sibling->valid) return sibling;
+        }
         return a;
     }
 
@@ -813,9 +820,16 @@ QByteArray detectCodePage(QByteArrayView sample) {
     // Two detectors that agree on a page of another script than the locale's outweigh the locale: a book of
     // Greek reads as Russian letters in Windows-1251 too.
     const QChar::Script localeScript = scriptOfPage(codePageOf(locale));
+    // The page both detectors name, when its reading is of its languages and no other reading holds
+    // together better ("Paweł Dąbrowski" is Polish in Windows-1250; ISO-8859-2 gives Polish ł with Czech
+    // š, "Dšbrowski").
+    const Answers::Answer* agreed = nullptr;
     if (icuFirst && icuFirst == uchardet && icuFirst->valid && icuFirst->fit.all() &&
-        icuFirst->script != localeScript)
-        return icuFirst->name;
+        std::none_of(answers.all().begin(), answers.all().end(), [&](const Answers::Answer& a) {
+            return a.valid && a.fit.all() && a.fit.ofOneLanguage > icuFirst->fit.ofOneLanguage;
+        }))
+        agreed = icuFirst;
+    if (agreed && agreed->script != localeScript) return agreed->name;
     // The pages a user's files are most often in: first the locale's own, when their reading is in the
     // locale's letters, word by word.
     const QList<const LanguageLetters*> localeLetters = lettersOf(
@@ -835,9 +849,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
     if (own) return own->name;
     // Two detectors that agree on another Latin page outweigh Windows-1252 (Hungarian reads as Portuguese
     // word by word there: "Jenõ").
-    if (icuFirst && icuFirst == uchardet && icuFirst->valid && icuFirst->fit.all() &&
-        !icuFirst->pages.contains(kWindows1252))
-        return icuFirst->name;
+    if (agreed && !agreed->pages.contains(kWindows1252)) return agreed->name;
     // Then Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, when the reading
     // is of the Western languages word by word.
     for (Answers::Answer& a : answers.all())
@@ -852,14 +864,15 @@ QByteArray detectCodePage(QByteArrayView sample) {
         const Answers::Answer* best = nullptr;
         for (const Answers::Answer& a : answers.all()) {
             if (!a.valid) continue;
-            if (!best || (a.fit.most() && !best->fit.most()) ||
-                (a.fit.most() == best->fit.most() && score(a) > score(*best)))
-                best = &a;
+            const auto rank = [&](const Answers::Answer& x) {
+                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.ofOneLanguage, score(x));
+            };
+            if (!best || rank(a) > rank(*best)) best = &a;
         }
         return best;
     };
     const Answers::Answer* best = pick();
-    if (!best || !best->fit.most()) {
+    if (!best || !best->fit.all()) {
         for (const auto& [windows, kin] : kKinPages)
             answers.add(kin);
         for (const LocalePage& page : kLocalePages)
