@@ -9,6 +9,7 @@
 #include <climits>
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string_view>
 #include <tuple>
@@ -279,7 +280,9 @@ bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
         // Quotation marks stand around words, not inside one ("Kme»ová": Slovak ť in another page).
         const bool quote = c == 0xAB || c == 0xBB || c == 0x201C || c == 0x201D || c == 0x201E ||
                            c == 0x2039 || c == 0x203A;
-        symbolAfterLetter = (afterLetter || symbolAfterLetter) && (isSymbol(c) || quote);
+        // A digit of another script inside a word is a byte misread too ("Rh๔ne").
+        const bool foreignDigit = c >= 0x80 && QChar::isDigit(c);
+        symbolAfterLetter = (afterLetter || symbolAfterLetter) && (isSymbol(c) || quote || foreignDigit);
         afterLetter = false;
         if (wordEnds()) return false;
     }
@@ -406,6 +409,17 @@ struct Placement {
     }
 };
 
+// The letters from outside ASCII that stand as a word of one letter in a language ("à", "å", "ő", "я"); in
+// the languages listed, no other does (a dash read as "Ч" in IBM866, French "à" as "ŕ" in Windows-1250).
+constexpr std::pair<const char*, const char16_t*> kOneLetterWords[] = {
+    {"en", u""},     {"de", u""},     {"nl", u""},      {"es", u""},     {"fi", u""},     {"et", u""},
+    {"fr", u"àÀ"},   {"pt", u"àéÀÉ"}, {"it", u"èÈ"},    {"sv", u"åöÅÖ"}, {"da", u"åÅ"},   {"nb", u"åÅ"},
+    {"pl", u""},     {"cs", u""},     {"sk", u""},      {"hu", u"őŐ"},   {"ro", u""},     {"hr", u""},
+    {"sl", u""},     {"tr", u""},     {"lt", u"įĮ"},    {"lv", u""},     {"th", u""},
+    {"ru", u"авикосуяАВИКОСУЯ"},   {"uk", u"аівйоузАІВЙОУЗ"},   {"bg", u"ависуяѝАВИСУЯ"},
+    {"el", u"οηήΟΗΉ"},
+};
+
 constexpr Placement kPlacements[] = {
     {"it", u"àèéìíòóùúÀÈÉÌÍÒÓÙÚ", Placement::End},
     {"fr", u"èÈ", Placement::BeforeConsonant},
@@ -416,6 +430,8 @@ constexpr Placement kPlacements[] = {
     {"fr", u"æÆœŒ", Placement::NotEnd},
     {"nl", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
     {"pt", u"õÕ", Placement::Before, u"eE"},
+    {"pt", u"òÒ", Placement::End},
+    {"nb", u"òÒ", Placement::Before, u"rR"},
     {"pt", u"ãÃ", Placement::NotStart},
     {"pt", u"ãÃ", Placement::BeforeOrEnd, u"oesOES"},
     {"pt", u"çÇ", Placement::Before, u"aouAOUãáàâóõôúÃÁÀÂÓÕÔÚ"},
@@ -469,6 +485,8 @@ public:
         m_anyIdeograph = m_ideographs || language == "ko";
         for (const Placement& p : kPlacements)
             if (language == p.language) m_placements.append(&p);
+        for (const auto& [owner, words] : kOneLetterWords)
+            if (language == owner) m_oneLetterWords = QString::fromUtf16(words);
     }
     ~LanguageLetters() {
         if (m_set) uset_close(m_set);
@@ -497,6 +515,10 @@ public:
     bool ideographs() const { return m_ideographs; }
     // Whether a word of its letters is spelt so: each letter of a placement where the spelling puts it.
     bool spells(QStringView word) const {
+        // An initial or an abbreviation ("Α.Ε.", "И.") stands alone with its full stop.
+        if (word.size() == 1 && word[0].unicode() >= 0x80 && m_oneLetterWords &&
+            !m_oneLetterWords->contains(word[0]))
+            return false;
         for (const Placement* p : m_placements)
             for (qsizetype i = 0; i < word.size(); ++i)
                 if (QStringView(p->letters).contains(word[i]) && !p->allows(word, i)) return false;
@@ -505,6 +527,7 @@ public:
 
 private:
     QList<const Placement*> m_placements;
+    std::optional<QString> m_oneLetterWords; // none: any letter may stand alone
     USet* m_set = nullptr;
     bool m_ideographs = false, m_anyIdeograph = false;
 };
@@ -841,8 +864,15 @@ QByteArray detectCodePage(QByteArrayView sample) {
         if (!isOwn || !a.valid || localeLetters.isEmpty()) continue;
         const Fit fit = fitOf(a.text, localeLetters);
         if (fit.words == 0 || !fit.all()) continue;
-        // A lone rare ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje").
-        if (localeLetters.first()->ideographs() && fit.commonIdeographs == 0) continue;
+        // A lone ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje"; as
+        // Shift_JIS: "稚 Hoekje"); nor are rare ones alone.
+        if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han || scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
+            const qsizetype cjk = std::count_if(a.text.cbegin(), a.text.cend(), [](QChar c) {
+                const QChar::Script s = scriptGroup(c.unicode());
+                return s == QChar::Script_Han || s == QChar::Script_Hangul;
+            });
+            if (cjk < 2 || (localeLetters.first()->ideographs() && fit.commonIdeographs == 0)) continue;
+        }
         if (!own || a.icu + (a.uchardet ? kUchardetWeight : 0) > own->icu + (own->uchardet ? kUchardetWeight : 0))
             own = &a;
     }

@@ -173,6 +173,8 @@ QString windows1258Form(const QString& text) {
 // a letter remains that the page cannot write.
 std::optional<QString> inPage(const QByteArray& page, QString text) {
     PageLetters& letters = PageLetters::of(page);
+    // Windows-1258 writes the tones as marks of their own.
+    if (page == "windows-1258") return letters.holds(windows1258Form(text)) ? std::optional<QString>(text) : std::nullopt;
     if (letters.holds(text)) return text;
     static const std::pair<char16_t, const char*> kFolded[] = {
         {u'ș', "ş"}, {u'ț', "ţ"}, {u'Ș', "Ş"}, {u'Ț', "Ţ"}, {u'„', "\""}, {u'“', "\""}, {u'”', "\""},
@@ -617,20 +619,22 @@ Verdict judge(const QList<Cell>& cells) {
         int books = 0, wrong = 0;
         double allowed = -1;
     };
-    std::map<std::tuple<int, int, int>, Sum> sums; // class, rows, form
+    // Class, rows, form, and whether a goal is set: cells the class names no goal for (one-row CJK lines
+    // under a Latin locale, a Latin line of another page) are added up apart, printed, not judged.
+    std::map<std::tuple<int, int, int, bool>, Sum> sums;
     for (const Cell& c : cells) {
-        Sum& s = sums[{int(c.kind), c.rows, int(c.form)}];
+        Sum& s = sums[{int(c.kind), c.rows, int(c.form), c.allowed >= 0}];
         s.books += c.books;
         s.wrong += c.wrong;
         s.allowed = c.allowed < 0 ? s.allowed : (s.allowed < 0 ? c.allowed : std::min(s.allowed, c.allowed));
     }
     Verdict v;
     for (const auto& [key, s] : sums) {
-        const auto [kind, rows, form] = key;
+        const auto [kind, rows, form, judged] = key;
         const double share = s.books ? double(s.wrong) / s.books : 0;
         const bool held = s.allowed < 0 || share <= s.allowed + 1e-9;
         const QString line = QStringLiteral("%1 %2 rows %3: %4 of %5 wrong (%6 %) goal %7 %8")
-                                 .arg(QString::fromLatin1(className(Class(kind))), -5)
+                                 .arg(QString::fromLatin1(className(Class(kind))) + (judged ? "" : "*"), -6)
                                  .arg(rows, 4)
                                  .arg(QString::fromLatin1(formName(Form(form))), -5)
                                  .arg(s.wrong, 5)
