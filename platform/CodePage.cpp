@@ -362,6 +362,18 @@ constexpr std::pair<const char*, const char*> kKinPages[] = {
     {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"},  {"Shift_JIS", "EUC-JP"},
 };
 
+// A page and its kin: the Windows page first, then the others its users wrote the same languages in.
+QList<QByteArray> familyOf(const QByteArray& page) {
+    QByteArray windows = windowsSibling(page).isEmpty() ? page : windowsSibling(page);
+    for (const auto& [w, kin] : kKinPages)
+        if (page == kin) windows = w;
+    QList<QByteArray> family{windows};
+    for (const auto& [w, kin] : kKinPages)
+        if (windows == w) family << kin;
+    if (!family.contains(page)) family << page;
+    return family;
+}
+
 // The pages in which the user's contacts may have written: the locale's Windows page first, then its ISO
 // kin and, for the users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866), which
 // the detectors name only now and then; for Japanese also the page of Unix mail, EUC-JP.
@@ -431,6 +443,7 @@ constexpr Placement kPlacements[] = {
     {"nl", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
     {"pt", u"õÕ", Placement::Before, u"eE"},
     {"pt", u"òÒ", Placement::End},
+    {"pt", u"âÂ", Placement::Before, u"mnMN"},
     {"nb", u"òÒ", Placement::Before, u"rR"},
     {"pt", u"ãÃ", Placement::NotStart},
     {"pt", u"ãÃ", Placement::BeforeOrEnd, u"oesOES"},
@@ -594,32 +607,65 @@ bool isGlued(char32_t c, bool before) {
 // among the detectors' answers, one of kTolerated words may be of none of the languages.
 constexpr int kTolerated = 16;
 
+// How a reading fits the languages of its page. Its words that hold a letter from outside ASCII, or a
+// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
+// languages, spelt as it spells, with no symbol glued; and how the text holds together: the most words
+// one language writes, whether each line's words are of one language (an address book's line is a
+// contact of one country: Hungarian "Szőke Gábor" reads "Szõke Gábor" in Windows-1252, Estonian õ with
+// Spanish á), whether a cased script has its capitals (names have), and how many of the ideographs are
+// common ones.
 struct Fit {
     int words = 0, fitting = 0;
-    int ofOneLanguage = 0; // the most words that one language of them writes: how the text holds together
-    int commonIdeographs = 0; // of the ideographs, those of the exemplars of Chinese or Japanese
+    int ofOneLanguage = 0;
+    bool linesOfOneLanguage = true;
+    int cased = 0, capitals = 0;           // letters from outside ASCII of a script with cases
+    int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
     bool most() const { return (words - fitting) * kTolerated <= words; }
+    // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
+    bool capitalised() const { return cased < 12 || capitals > 0; }
+    int commonShare() const { return ideographs ? 100 * commonIdeographs / ideographs : 0; }
 };
 
 Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
     QList<int> byLanguage(languages.size(), 0);
+    QList<bool> lineLanguage(languages.size(), true); // which languages write every word of the line
+    bool lineHasWords = false;
     const QList<uint> chars = text.toUcs4();
     const auto isWordChar = [](char32_t c) { return QChar::isLetter(c) || QChar::isMark(c); };
     const auto isDigitOrLetter = [&](qsizetype i) {
         return i >= 0 && i < chars.size() && (QChar::isLetterOrNumber(chars[i]) || QChar::isMark(chars[i]));
     };
     Fit fit;
+    const auto lineEnds = [&] {
+        if (lineHasWords && !lineLanguage.contains(true)) fit.linesOfOneLanguage = false;
+        lineLanguage.fill(true);
+        lineHasWords = false;
+    };
     QList<char32_t> foreign;
     for (qsizetype i = 0; i < chars.size();) {
         if (!isWordChar(chars[i])) {
+            if (chars[i] == '\n') lineEnds();
             ++i;
             continue;
         }
         const qsizetype start = i;
         foreign.clear();
-        for (; i < chars.size() && isWordChar(chars[i]); ++i)
-            if (chars[i] >= 0x80 && QChar::isLetter(chars[i])) foreign.append(chars[i]);
+        bool capitalAfterSmall = false;
+        for (; i < chars.size() && isWordChar(chars[i]); ++i) {
+            const char32_t c = chars[i];
+            if (c < 0x80 || !QChar::isLetter(c)) continue;
+            foreign.append(c);
+            const QChar::Script script = scriptGroup(c);
+            if (isCased(script)) {
+                ++fit.cased;
+                fit.capitals += QChar::isUpper(c);
+                // Cyrillic and Greek names are capitalised, never written in camel case: "ЗлЭкфсб" is
+                // Greek read as Windows-1251, its accented vowels as capitals.
+                if (script != QChar::Script_Latin && QChar::isUpper(c) && i > start && QChar::isLower(chars[i - 1]))
+                    capitalAfterSmall = true;
+            }
+        }
         // Chinese and Japanese punctuation stands by their words ("（株）").
         const auto gluedAt = [&](qsizetype at, qsizetype letter) {
             return isGlued(chars[at], at < letter) &&
@@ -632,25 +678,28 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         // An abbreviation ends where the word is cut, not where it ends ("Βασ. Σοφίας").
         if (i < chars.size() && chars[i] == '.') word += QLatin1Char('.');
         ++fit.words;
-        if (glued && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
-            fprintf(stderr, "GLUED %s\n", qPrintable(QString::fromUcs4(chars.constData() + std::max<qsizetype>(0, start - 1), i - start + 2)));
-        if (glued) continue;
+        lineHasWords = true;
         bool ofOne = false;
-        for (qsizetype l = 0; l < languages.size(); ++l)
-            if (languages[l]->spells(word) &&
-                std::all_of(foreign.begin(), foreign.end(), [&](char32_t c) { return languages[l]->has(c); })) {
-                ofOne = true;
-                ++byLanguage[l];
-            }
+        for (qsizetype l = 0; l < languages.size(); ++l) {
+            const bool writes = !glued && !capitalAfterSmall && languages[l]->spells(word) &&
+                                std::all_of(foreign.begin(), foreign.end(),
+                                            [&](char32_t c) { return languages[l]->has(c); });
+            ofOne = ofOne || writes;
+            byLanguage[l] += writes;
+            lineLanguage[l] = lineLanguage[l] && writes;
+        }
         fit.fitting += ofOne;
-        for (const char32_t c : foreign)
-            if (std::any_of(languages.begin(), languages.end(), [c](const LanguageLetters* l) {
-                    return l->ideographs() && l->common(c);
-                }))
+        for (const char32_t c : foreign) {
+            if (QChar::script(c) != QChar::Script_Han) continue;
+            ++fit.ideographs;
+            if (std::any_of(languages.begin(), languages.end(),
+                            [c](const LanguageLetters* l) { return l->ideographs() && l->common(c); }))
                 ++fit.commonIdeographs;
+        }
         if (!ofOne && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
-            fprintf(stderr, "MISFIT %s\n", qPrintable(QString::fromUcs4(chars.constData() + start, i - start)));
+            fprintf(stderr, "MISFIT %s%s\n", glued ? "(glued) " : "", qPrintable(word));
     }
+    lineEnds();
     fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
     return fit;
 }
@@ -735,14 +784,16 @@ public:
     }
 
     // A detector's answer: its page's, or its Windows sibling's where the bytes rule the ISO page out.
-    // The Windows sibling of an ISO answer is read too, as the page Windows programs wrote.
+    // A detector's answer names a page, and with it the language and its pages: the answer its weight
+    // goes to is the page's own reading when that is of the language, else the first of its kin whose is
+    // (the Windows page first: an ISO answer that a byte from 0x80 to 0x9F rules out, a Latvian book named
+    // ISO-8859-13 that holds Windows-1257's quotes, Lithuanian named Windows-1257 that is ISO-8859-4).
     Answer* credited(const QByteArray& page) {
-        Answer* a = add(page);
-        if (const QByteArray windows = windowsSibling(page); !windows.isEmpty()) {
-            Answer* sibling = add(windows);
-            if (a && !a->valid && sibling && sibling->valid) return sibling;
-        }
-        return a;
+        Answer* own = add(page);
+        Answer* kin = nullptr;
+        for (const QByteArray& p : familyOf(page))
+            if (Answer* a = add(p); a && a->valid && a->fit.all() && !kin) kin = a;
+        return own && own->valid && own->fit.all() ? own : kin ? kin : own;
     }
 
     std::deque<Answer>& all() { return m_answers; }
@@ -863,7 +914,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
                                        [&](const QByteArray& p) { return ownPages.contains(p); });
         if (!isOwn || !a.valid || localeLetters.isEmpty()) continue;
         const Fit fit = fitOf(a.text, localeLetters);
-        if (fit.words == 0 || !fit.all()) continue;
+        if (fit.words == 0 || !fit.all() || !fit.capitalised()) continue;
         // A lone ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje"; as
         // Shift_JIS: "稚 Hoekje"); nor are rare ones alone.
         if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han || scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
@@ -883,7 +934,8 @@ QByteArray detectCodePage(QByteArrayView sample) {
     // Then Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, when the reading
     // is of the Western languages word by word.
     for (Answers::Answer& a : answers.all())
-        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid && a.fit.all())
+        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid && a.fit.all() &&
+            a.fit.linesOfOneLanguage)
             return a.name;
     // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
     // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an
@@ -894,8 +946,12 @@ QByteArray detectCodePage(QByteArrayView sample) {
         const Answers::Answer* best = nullptr;
         for (const Answers::Answer& a : answers.all()) {
             if (!a.valid) continue;
+            // Readings of ideographs both: the one of common ideographs (Japanese read as GB18030 gives
+            // rare ones).
+            const bool ideographs = best && a.script == QChar::Script_Han && best->script == QChar::Script_Han;
             const auto rank = [&](const Answers::Answer& x) {
-                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.ofOneLanguage, score(x));
+                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.ofOneLanguage,
+                                       ideographs ? x.fit.commonShare() : 0, score(x));
             };
             if (!best || rank(a) > rank(*best)) best = &a;
         }

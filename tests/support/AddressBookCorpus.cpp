@@ -566,6 +566,9 @@ double allowedShare(Class c, const Book& book, const QByteArray& locale) {
         for (const LanguageInfo& i : infos())
             if (language == i.language) latinLocale = i.script == QChar::Script_Latin;
         if (line && cjk && latinLocale && book.rows == 1) return -1;
+        // A line of Latin text in another page than Windows-1252 is as a line of it under a Latin locale
+        // (class D): only the user's locale could tell its page.
+        if (line && script == QChar::Script_Latin) return -1;
         return line ? 0.02 : 0;
     }
     case Class::D: return line ? -1 : 0.01;
