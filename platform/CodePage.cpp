@@ -395,9 +395,10 @@ QList<QByteArray> localePages(const UserLocale& locale) {
 // at the end; Spanish ñ only before a vowel, ü only after g; the æ of French, Danish and Norwegian ends
 // no word. Other scripts the same: Greek ς ends every word it is in and σ none; Hebrew's final forms end
 // their words; no Russian word begins with ь, ъ or ы; Polish writes ć ń ś ź only before a consonant or at
-// the end, and begins no word with ą, ę or ń.
+// the end, and begins no word with ą, ę or ń; Czech and Slovak write ď ť ň ľ before no e or i ("Božena" in
+// ISO-8859-2 reads "Boľena" in Windows-1250).
 struct Placement {
-    enum Where { End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, After };
+    enum Where { End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, NotBefore, After };
     const char* language;
     const char16_t* letters;
     Where where;
@@ -415,6 +416,7 @@ struct Placement {
         case ConsonantOrEnd: return last || (word[i + 1].isLetter() && !kVowels.contains(word[i + 1]));
         case Before: return !last && QStringView(neighbours).contains(word[i + 1]);
         case BeforeOrEnd: return last || QStringView(neighbours).contains(word[i + 1]);
+        case NotBefore: return cut || !QStringView(neighbours).contains(word[i + 1]);
         case After: return i > 0 && QStringView(neighbours).contains(word[i - 1]);
         }
         return true;
@@ -462,6 +464,8 @@ constexpr Placement kPlacements[] = {
     {"pl", u"ćńśźĆŃŚŹ", Placement::ConsonantOrEnd},
     {"cs", u"ůěŮĚ", Placement::NotStart},
     {"sk", u"ĺŕĹŔ", Placement::NotStart},
+    {"sk", u"ďťňľĎŤŇĽ", Placement::NotBefore, u"eiéíEIÉÍ"},
+    {"cs", u"ďťňĎŤŇ", Placement::NotBefore, u"eiéíěEIÉÍĚ"},
     {"sk", u"äÄ", Placement::After, u"bmpvfBMPVF"},
     {"tr", u"ğĞ", Placement::NotStart},
     {"ar", u"ةى", Placement::End},
@@ -908,7 +912,8 @@ QByteArray detectCodePage(QByteArrayView sample) {
     // locale's letters, word by word.
     const QList<const LanguageLetters*> localeLetters = lettersOf(
         {locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language});
-    Answers::Answer* own = nullptr;
+    const Answers::Answer* own = nullptr;
+    int ownCommonShare = 0;
     for (Answers::Answer& a : answers.all()) {
         const bool isOwn = std::any_of(a.pages.begin(), a.pages.end(),
                                        [&](const QByteArray& p) { return ownPages.contains(p); });
@@ -924,8 +929,13 @@ QByteArray detectCodePage(QByteArrayView sample) {
             });
             if (cjk < 2 || (localeLetters.first()->ideographs() && fit.commonIdeographs == 0)) continue;
         }
-        if (!own || a.icu + (a.uchardet ? kUchardetWeight : 0) > own->icu + (own->uchardet ? kUchardetWeight : 0))
+        // The first of them: the Windows page before its kin, the page users' files are most often in;
+        // of two readings in ideographs, the one of common ones (Japanese in EUC-JP read as Shift_JIS).
+        if (!own || (a.script == QChar::Script_Han && own->script == QChar::Script_Han &&
+                     fit.commonShare() > ownCommonShare)) {
             own = &a;
+            ownCommonShare = fit.commonShare();
+        }
     }
     if (own) return own->name;
     // Two detectors that agree on another Latin page outweigh Windows-1252 (Hungarian reads as Portuguese
