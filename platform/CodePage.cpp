@@ -381,9 +381,10 @@ QList<QByteArray> localePages(const UserLocale& locale) {
     QByteArray page = codePageOf(locale);
     if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
     QList<QByteArray> pages{page};
+    // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
+    if (locale.language == "et") pages << "ISO-8859-15";
     for (const auto& [windows, kin] : kKinPages)
         if (page == windows) pages << kin;
-    if (locale.language == "et") pages << "ISO-8859-15"; // Estonian's š ž õ ä ö ü are all in it
     return pages;
 }
 
