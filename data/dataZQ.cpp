@@ -48,14 +48,19 @@ void setNumber(reg::Handle key, const QString& name, std::int32_t n) {
     reg::setValue(key, name, reg::REG_DWORD, QByteArray(reinterpret_cast<const char*>(&n), 4));
 }
 
-// Text that earlier versions stored decomposed is composed once, so that names read now find it. A
-// database that cannot take it is still used, as it was; the next opening tries again.
-void composeStoredText(Connection& db) {
+// Text that earlier versions stored decomposed, or with control characters read from files, is mended
+// once, so that names read now find it. A database that cannot take it is still used, as it was; the next
+// opening tries again.
+void mendStoredText(Connection& db) {
     OpLog& log = globalZQ::operationLog();
     try {
-        if (const int rows = StoredText::composeDecomposed(db); rows > 0)
+        const StoredText::Mended mended = StoredText::mend(db);
+        if (mended.cleaned > 0)
+            log.AddLog(QStringLiteral("Stored text cleaned: %1 rows held control characters read from files")
+                           .arg(mended.cleaned));
+        if (mended.composed > 0)
             log.AddLog(QStringLiteral("Stored text composed: %1 rows written decomposed by earlier versions")
-                           .arg(rows));
+                           .arg(mended.composed));
     } catch (const DbError& e) {
         log.AddLog(QStringLiteral("Stored text not composed, the database is as it was: ") + e.description);
     }
@@ -174,7 +179,7 @@ void dataZQ::openDatabase() {
     // The indexes of saves and searches, built for a database that does not have them yet.
     DerivedSchema::ensure(m_conn);
     addLookupIndexes();
-    composeStoredText(m_conn);
+    mendStoredText(m_conn);
 }
 
 void dataZQ::addLookupIndexes() {
