@@ -107,8 +107,9 @@ int mendRows(Connection& db, const QList<TextColumns>& tables, const Step& step)
         QStringList sets;
         for (const QString& c : t.columns)
             sets << QStringLiteral("%1 = %2(%1)").arg(c, QLatin1String(step.form));
-        db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                       .arg(Schema::quoted(t.table), sets.join(QLatin1String(", ")), anyOf(step.test, t.columns)));
+        db.execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(Schema::quoted(t.table), sets.join(QLatin1String(", ")), anyOf(step.test, t.columns)));
         rows += db.changes();
     }
     return rows;

@@ -319,7 +319,6 @@ public:
     void logOpenError(const QString& text, int level);
 
 private:
-
     // execQuery with the level its failure is reported at.
     bool execAt(const QString& sql, const QVariantList& params, int level);
     // Runs a statement on the connection (no modalBusy, rs untouched); throws DbError.

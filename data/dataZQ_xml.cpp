@@ -60,7 +60,8 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
         // still reaches the export (written by another program since) is left out, and the log says so.
         if (writer.leftOut() > 0)
             globalZQ::operationLog().AddLog(
-                QStringLiteral("XML export %1: %2 characters that XML cannot hold were left out of its values")
+                QStringLiteral(
+                    "XML export %1: %2 characters that XML cannot hold were left out of its values")
                     .arg(fileName)
                     .arg(writer.leftOut()));
         return true;

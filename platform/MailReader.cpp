@@ -224,8 +224,8 @@ const char* const kAddressHeaders[] = {"From", "To", "Cc", "Bcc", "Reply-To"};
 // Every text of the message as the program stores text read from a file: composed (NFC), as a name typed
 // or read from an address book is, and without control characters.
 void storedForm(MailMessage& m) {
-    for (QString* text : {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.Body, &m.replyAddress,
-                          &m.fromAddress})
+    for (QString* text :
+         {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.Body, &m.replyAddress, &m.fromAddress})
         *text = importedText(std::move(*text));
     for (QStringList* list : {&m.toAddresses, &m.ccAddresses, &m.bccAddresses})
         for (QString& address : *list)

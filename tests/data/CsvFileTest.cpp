@@ -100,14 +100,17 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
                     "a\0,\0\xE9\0\r\0\n\0\x1A\0",
                     14),
          {"1:2:a|é"}},
-        {"inside a line", "a\x1A"
-                          "b,c\n",
+        {"inside a line",
+         "a\x1A"
+         "b,c\n",
          {"1:2:ab|c"}},
         {"on a line of its own, with a record after it", "a\n\x1A\nb\n", {"1:1:a", "2:0:", "3:1:b"}},
-        {"at the start of a line", "Acme,1\r\n\x1A"
-                                   "Fairview Robotics,2\r\n",
+        {"at the start of a line",
+         "Acme,1\r\n\x1A"
+         "Fairview Robotics,2\r\n",
          {"1:2:Acme|1", "2:2:Fairview Robotics|2"}},
-        {"other control characters, in 8-bit text and in quotes", "\x01Ren\xE9\x0C,\"Caf\xE9\x1B\r\nBar\"\x7F\n",
+        {"other control characters, in 8-bit text and in quotes",
+         "\x01Ren\xE9\x0C,\"Caf\xE9\x1B\r\nBar\"\x7F\n",
          {"1:2:René|Café\r\nBar\x7F"}},
         {"in UTF-16 text",
          QByteArray("\xFF\xFE"
@@ -118,7 +121,6 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
     for (const auto& c : cases)
         EXPECT_EQ(shown(CsvFile::read(c.bytes)), c.records) << c.what;
 }
-
 
 // A Ctrl-Z in 8-bit text goes before the file's code page is weighed, at its end or inside it: were it
 // weighed, every reading would hold a character no text holds, and a line of Polish in Windows-1250 came

@@ -66,11 +66,12 @@ QByteArray backup(bool restore, const QList<QByteArray>& companyNames) {
     for (int i = 0; i < companyNames.size(); ++i) {
         const QByteArray key = QByteArray::number(i + 1);
         addresses += "<Record AddressKey=\"" + key + "\" Address1=\"" + key + " Main St\"/>";
-        companies += "<Record CompanyKey=\"" + key + "\" Name=\"" + companyNames[i] + "\" AddressKey=\"" + key +
-                     "\"/>";
+        companies += "<Record CompanyKey=\"" + key + "\" Name=\"" + companyNames[i] + "\" AddressKey=\"" +
+                     key + "\"/>";
     }
-    QByteArray file = QByteArray("<Zarqen") + (restore ? " Restore=\"1\"" : "") + "><Data Table=\"Address\">" +
-                      addresses + "</Data><Data Table=\"Company\">" + companies +
+    QByteArray file = QByteArray("<Zarqen") + (restore ? " Restore=\"1\"" : "") +
+                      "><Data Table=\"Address\">" + addresses + "</Data><Data Table=\"Company\">" +
+                      companies +
                       "</Data><Data Table=\"Contact\"/><Data Table=\"History\"/><Data Table=\"Position\"/>"
                       "<Data Table=\"Document\"/>";
     if (restore)
@@ -83,7 +84,8 @@ QByteArray backup(bool restore, const QList<QByteArray>& companyNames) {
 QString xmlParserComplaint(const QString& path) {
     QProcess xmllint;
     xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
-    if (!xmllint.waitForFinished(60000)) return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
+    if (!xmllint.waitForFinished(60000))
+        return QStringLiteral("xmllint did not run: ") + xmllint.errorString();
     const QString said = QString::fromUtf8(xmllint.readAllStandardError());
     if (xmllint.exitStatus() != QProcess::NormalExit || xmllint.exitCode() != 0 || !said.isEmpty())
         return QStringLiteral("exit code %1: ").arg(xmllint.exitCode()) + said;
@@ -104,8 +106,8 @@ TEST(ImportedText, ControlCharactersFromEveryImporterAreNotStored) {
 
         // A comma-separated file: the records after the control character are kept, and its company
         // is the same as the one the next file names without it.
-        const QByteArray csv = utf8("Acme Tools,1 Main St\r\n" + control + "Fairview Robotics,\"2 Oak" + control +
-                                    " Ave\"\r\nZenith" + control + ",3 Elm St\r\n");
+        const QByteArray csv = utf8("Acme Tools,1 Main St\r\n" + control + "Fairview Robotics,\"2 Oak" +
+                                    control + " Ave\"\r\nZenith" + control + ",3 Elm St\r\n");
         const MappedImport::Result imported =
             MappedImport(db, {{QStringLiteral("Address1:2")}, {}, {QStringLiteral("Name:1")}})
                 .run(CsvFile::read(csv), 1, 3);
@@ -136,11 +138,13 @@ TEST(ImportedText, ControlCharactersFromEveryImporterAreNotStored) {
                   QStringList{"Interview|Fairview Robotics, 2nd floor"});
 
         // A mail: what its history entry is made of.
-        const QByteArray mail = utf8("From: \"Ana" + control + " Rivera\" <ana@fairview.example>\r\n"
-                                     "To: me@home.example\r\nSubject: " + control + "Offer\r\n"
+        const QString from = "From: \"Ana" + control + " Rivera\" <ana@fairview.example>\r\n";
+        const QString subject = "Subject: " + control + "Offer\r\n";
+        const QString body = "Dear" + control + " Sir,\r\nthe offer.\r\n";
+        const QByteArray mail = utf8(from + "To: me@home.example\r\n" + subject +
                                      "Date: Wed, 10 Mar 2004 09:00:00 +0000\r\n"
-                                     "Content-Type: text/plain; charset=utf-8\r\n\r\nDear" + control +
-                                     " Sir,\r\nthe offer.\r\n");
+                                     "Content-Type: text/plain; charset=utf-8\r\n\r\n" +
+                                     body);
         const platform::MailReader::Result read = platform::MailReader::read(mail, {});
         ASSERT_EQ(read.status, platform::MailReader::Status::Read);
         EXPECT_EQ(read.message.SenderName, QStringLiteral("Ana Rivera"));
@@ -151,7 +155,8 @@ TEST(ImportedText, ControlCharactersFromEveryImporterAreNotStored) {
         // Backups as an earlier version wrote them, the control character as a reference: merged, the
         // company is the one stored; restored, it is stored without it.
         const QByteArray reference = "&#" + QByteArray::number(int(c)) + ";";
-        write(env.file("merge.xml"), backup(false, {reference + "Fairview Robotics", "New" + reference + " Co"}));
+        write(env.file("merge.xml"),
+              backup(false, {reference + "Fairview Robotics", "New" + reference + " Co"}));
         ASSERT_TRUE(db.importXML(env.file("merge.xml")));
         EXPECT_EQ(rows(db, "SELECT Name FROM Company ORDER BY Name"),
                   QStringList({"Acme Tools", "Fairview Robotics", "New Co", "Zenith"}));
@@ -174,10 +179,11 @@ TEST(ImportedText, AnExportOfStoredControlCharactersIsXmlThatTheRestoreReadsBack
         Connection other;
         other.open(env.databasePath());
         other.execute("INSERT INTO Address (Address1) VALUES ('1 Main St')");
-        other.execute("INSERT INTO Company (Name, AddressKey, Notes) VALUES (?, 1, ?)",
-                      {QStringLiteral("\x1A"
-                                      "Fairview Robotics"),
-                       QStringLiteral("tab\tand line\r\nkept, \x01\x0B\x1F gone, ") + QChar(0xFFFE) + QChar(0xFFFF)});
+        other.execute(
+            "INSERT INTO Company (Name, AddressKey, Notes) VALUES (?, 1, ?)",
+            {QStringLiteral("\x1A"
+                            "Fairview Robotics"),
+             QStringLiteral("tab\tand line\r\nkept, \x01\x0B\x1F gone, ") + QChar(0xFFFE) + QChar(0xFFFF)});
         // A Null character inside the text.
         other.execute("INSERT INTO Company (Name, AddressKey) VALUES (CAST(X'5A656E0069746800' AS TEXT), 1)");
     }
@@ -187,8 +193,10 @@ TEST(ImportedText, AnExportOfStoredControlCharactersIsXmlThatTheRestoreReadsBack
         SCOPED_TRACE(name);
         EXPECT_EQ(xmlParserComplaint(env.file(name)), "");
         EXPECT_EQ(env.readFile(name).count("<Record CompanyKey="), 2);
-        EXPECT_TRUE(env.readFile("OpLog.txt").contains(
-            QStringLiteral("XML export %1: 8 characters that XML cannot hold were left out").arg(name)))
+        EXPECT_TRUE(
+            env.readFile("OpLog.txt")
+                .contains(QStringLiteral("XML export %1: 8 characters that XML cannot hold were left out")
+                              .arg(name)))
             << env.readFile("OpLog.txt").toStdString();
     }
 
@@ -210,7 +218,8 @@ TEST(ImportedText, MailAndCalendarTextIsStoredComposed) {
     for (const bool encodedWords : {false, true}) {
         SCOPED_TRACE(encodedWords ? "encoded words" : "UTF-8");
         const auto header = [encodedWords](const QString& text) {
-            return encodedWords ? "=?UTF-8?B?" + decomposed(text).toUtf8().toBase64() + "?=" : decomposed(text).toUtf8();
+            return encodedWords ? "=?UTF-8?B?" + decomposed(text).toUtf8().toBase64() + "?="
+                                : decomposed(text).toUtf8();
         };
         const QByteArray mail = "From: " + header(sender) + " <duc@example.vn>\r\nTo: " + header(sender) +
                                 " <me@home.example>\r\nSubject: " + header(subject) +
@@ -228,9 +237,10 @@ TEST(ImportedText, MailAndCalendarTextIsStoredComposed) {
     TestEnvironment env;
     MessageRecorder rec;
     dataZQ& db = env.openDatabase();
-    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + decomposed(subject).toUtf8() +
-                           "\r\nDESCRIPTION:" + decomposed(sender).toUtf8() +
-                           "\r\nDTSTART:20040310T090000\r\nDTEND:20040310T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QByteArray ics =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:" + decomposed(subject).toUtf8() +
+        "\r\nDESCRIPTION:" + decomposed(sender).toUtf8() +
+        "\r\nDTSTART:20040310T090000\r\nDTEND:20040310T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const platform::PimCalendar::Month month = platform::PimCalendar::readMonth(ics, 3, 2004);
     ASSERT_EQ(month.appointments.size(), 1);
     ASSERT_TRUE(CalendarImport::store(db, CalendarImport::newRows(month.appointments, {})));

@@ -2,13 +2,13 @@
 // decomposed UTF-8 vCards were stored) or with a control character read from a file is found by the names
 // read now, which are composed and clean: on opening, such a database has its text mended once, in one
 // transaction that a failure leaves undone.
+#include "data/StoredText.h"
 #include "calendar/CalendarImport.h"
 #include "data/Connection.h"
 #include "data/CsvFile.h"
 #include "data/DerivedSchema.h"
 #include "data/MappedImport.h"
 #include "data/Schema.h"
-#include "data/StoredText.h"
 #include "data/globalZQ.h"
 #include "tests/data/StagedCard.h"
 #include "tests/support/FaultVfs.h"
@@ -140,12 +140,14 @@ TEST(StoredText, RowsStoredAfterTheFirstMarkAreMendedAtTheNextOpening) {
                     QStringLiteral("page one\x0Cpage two")});
         db.execute(QStringLiteral("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES (?, ?, 1)"),
                    {decomposed(kFirst), decomposed(kLast)});
-        db.execute(QStringLiteral("INSERT INTO History (HistoryKey, ContactKey, ContactCount, Topic, Details) "
-                                  "VALUES ('1-1', 1, 1, ?, ?)"),
-                   {decomposed(QStringLiteral("[OL-Incoming] ") + kEvent),
-                    decomposed(QStringLiteral("Sender:") + kLast + QStringLiteral("\r\n") + kRoom)});
-        db.execute(QStringLiteral("INSERT INTO Event (Event, EventDate, Description) VALUES (?, '3/10/2004', ?)"),
-                   {decomposed(kEvent), decomposed(kRoom)});
+        db.execute(
+            QStringLiteral("INSERT INTO History (HistoryKey, ContactKey, ContactCount, Topic, Details) "
+                           "VALUES ('1-1', 1, 1, ?, ?)"),
+            {decomposed(QStringLiteral("[OL-Incoming] ") + kEvent),
+             decomposed(QStringLiteral("Sender:") + kLast + QStringLiteral("\r\n") + kRoom)});
+        db.execute(
+            QStringLiteral("INSERT INTO Event (Event, EventDate, Description) VALUES (?, '3/10/2004', ?)"),
+            {decomposed(kEvent), decomposed(kRoom)});
     }
     env.setDataSource(env.databasePath());
     env.markInstalled();

@@ -98,7 +98,8 @@ TEST(XmlExport, WritesEveryColumnInStoredOrderWithExactNamesEscapesAndNullAsEmpt
 // U+FFFF), which the backup leaves out.
 QByteArray xmlCharacters(QByteArray text) {
     text.replace("\xEF\xBF\xBE", "").replace("\xEF\xBF\xBF", "");
-    text.removeIf([](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    text.removeIf(
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
     return text;
 }
 
