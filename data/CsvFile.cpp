@@ -124,14 +124,17 @@ QString CsvFile::decode(const QByteArray& bytes) {
     // The end mark, and every other control character a file should not hold (a Ctrl-Z left inside the
     // file where two were joined), go from 8-bit text before its code page is weighed, where a control
     // character counts against every reading; from UTF-16 text, whose bytes they split, after decoding.
+    // The decoded text is composed; one that still holds a control character (SUB, which a decoder puts
+    // for a byte its page does not hold) is taken as every imported text is.
+    QString text;
     if (platform::utf16Form(bytes)) {
-        QString text = platform::decodeForeignText(bytes);
+        text = platform::decodeForeignText(bytes);
         text.truncate(endOfDosText(QStringView(text)));
-        return platform::importedText(std::move(text));
+    } else {
+        text = platform::decodeForeignText(
+            platform::withoutStrayControls(bytes.first(endOfDosText(QByteArrayView(bytes)))));
     }
-    // A decoder puts a control character (SUB) for a byte its page does not hold: out with it too.
-    return platform::importedText(platform::decodeForeignText(
-        platform::withoutStrayControls(bytes.first(endOfDosText(QByteArrayView(bytes))))));
+    return platform::hasStrayControl(text) ? platform::importedText(std::move(text)) : text;
 }
 
 CsvFile::Records CsvFile::parse(const QString& text) {
