@@ -32,21 +32,29 @@ bool isTextBox(const QWidget* w) {
 // The keys with which the platform's text boxes remove text and a Windows text box does not.
 QList<QKeyCombination> removingKeys() {
     const QKeySequence::StandardKey removing[] = {
-        QKeySequence::Delete,          QKeySequence::Backspace,         QKeySequence::Cut,
-        QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::Cut,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine,
         QKeySequence::DeleteCompleteLine,
     };
     // What those keys are on Windows.
     const QKeyCombination windows[] = {
-        QKeyCombination(Qt::Key_Delete),      QKeyCombination(Qt::Key_Backspace), Qt::SHIFT | Qt::Key_Delete,
-        Qt::SHIFT | Qt::Key_Backspace,        Qt::CTRL | Qt::Key_X,               Qt::CTRL | Qt::Key_Backspace,
+        QKeyCombination(Qt::Key_Delete),
+        QKeyCombination(Qt::Key_Backspace),
+        Qt::SHIFT | Qt::Key_Delete,
+        Qt::SHIFT | Qt::Key_Backspace,
+        Qt::CTRL | Qt::Key_X,
+        Qt::CTRL | Qt::Key_Backspace,
         Qt::CTRL | Qt::Key_Delete,
     };
     QList<QKeyCombination> keys;
     for (const QKeySequence::StandardKey k : removing)
         for (const QKeySequence& binding : QKeySequence::keyBindings(k))
-            if (binding.count() == 1 && std::find(std::begin(windows), std::end(windows), binding[0]) ==
-                                            std::end(windows))
+            if (binding.count() == 1 &&
+                std::find(std::begin(windows), std::end(windows), binding[0]) == std::end(windows))
                 keys << binding[0];
     // A one-line box takes Backspace with Alt as a Backspace, unless the platform makes it Undo as
     // Windows does.
@@ -93,13 +101,12 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const bool removes =
-            std::any_of(m_removing.begin(), m_removing.end(), [key](QKeyCombination b) { return covers(key, b); });
+        const bool removes = std::any_of(m_removing.begin(), m_removing.end(),
+                                         [key](QKeyCombination b) { return covers(key, b); });
         // A menu's key the main window's key preview left: no entry runs it here.
         const bool dropDown = w->window()->windowType() == Qt::Popup;
-        const bool menuKey =
-            !dropDown && isMenuKey(QKeySequence(
-                             QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()))));
+        const bool menuKey = !dropDown && isMenuKey(QKeySequence(QKeyCombination(
+                                              key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()))));
         if (!removes && !menuKey) return false;
         // Taken as a key press, so that no shortcut runs either, and then dropped.
         event->accept();

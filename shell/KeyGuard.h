@@ -7,8 +7,9 @@
 // whatever window is made later. One application event filter, installed at start-up:
 // - On X11 Qt gives the text boxes keys that remove text which on Windows remove nothing: Ctrl+U (the
 //   whole line), Ctrl+K (to the line's end), Ctrl+D (the next character), F20 (cut), Backspace with Alt
-//   (a character; Undo on Windows), taken from the platform's own key bindings. They do nothing, with or
-//   without Shift or Alt held as well (a date box takes Ctrl+Shift+U as Ctrl+U).
+//   (a character; Undo on Windows), taken from the platform's own key bindings. They do nothing, in a
+//   text box or elsewhere, with or without Shift or Alt held as well (a date box takes Ctrl+Shift+U as
+//   Ctrl+U).
 // - The keys the main window's menus show run their entry through the main window's own key preview,
 //   which sees them first. One that no entry took (a modal window is open, the entry is not yet enabled)
 //   does nothing, rather than its meaning in the box; an open drop-down list or calendar takes the keys

@@ -11,13 +11,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
-#include <gtest/gtest.h>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -104,8 +104,8 @@ QSet<QWidget*> MenuKeys::visibleWindows() {
 QStringList MenuKeys::openedSince(const QSet<QWidget*>& before) {
     QStringList out;
     for (QWidget* w : visibleWindows())
-        if (!before.contains(w) && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog ||
-                                    w->windowType() == Qt::Tool))
+        if (!before.contains(w) &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool))
             out << w->objectName();
     return out;
 }

@@ -6,10 +6,10 @@
 #include "history/frmAutoParse.h"
 #include "history/frmHistory.h"
 #include "pipeline/frmeDocument.h"
+#include "platform/ProgramFolder.h"
 #include "profile/QuestionTemplate.h"
 #include "profile/frmEditor.h"
 #include "profile/frmProfileComp.h"
-#include "platform/ProgramFolder.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "shell/ImageButton.h"
@@ -36,9 +36,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -123,8 +123,8 @@ struct BoxIn {
 
 struct ModalWindow {
     const char* name;
-    const char* objectName; // of the modal window the keys go to
-    std::function<void(ModalKeys&)> open; // as a user opens it; returns once it is closed
+    const char* objectName;                // of the modal window the keys go to
+    std::function<void(ModalKeys&)> open;  // as a user opens it; returns once it is closed
     std::function<void(QWidget*)> prepare; // brings its boxes up with their texts
     std::vector<BoxIn> boxes;
     std::function<void(QWidget*)> save; // the window's own save, closing it
@@ -132,7 +132,8 @@ struct ModalWindow {
 };
 
 const ModalWindow kModalWindows[] = {
-    {"Events Calendar, event editor", "frmEvCal",
+    {"Events Calendar, event editor",
+     "frmEvCal",
      [](ModalKeys& k) { k.window.menuEntry(QStringLiteral("Events"))->trigger(); },
      [](QWidget* w) {
          frmEvCal* calendar = calendarOf(w);
@@ -144,7 +145,8 @@ const ModalWindow kModalWindows[] = {
       {"one-line description",
        [](QWidget* w) -> QWidget* { return static_cast<frmEvCal*>(w)->txtEvDescription; }}},
      saveEventAndClose},
-    {"Events Calendar, task editor and task boxes", "frmEvCal",
+    {"Events Calendar, task editor and task boxes",
+     "frmEvCal",
      [](ModalKeys& k) { k.window.menuEntry(QStringLiteral("Events"))->trigger(); },
      [](QWidget* w) {
          frmEvCal* calendar = calendarOf(w);
@@ -161,9 +163,11 @@ const ModalWindow kModalWindows[] = {
      },
      {{"one-line title", [](QWidget* w) -> QWidget* { return static_cast<frmEvCal*>(w)->txtEvName; }},
       {"date", [](QWidget* w) -> QWidget* { return static_cast<frmEvCal*>(w)->dtEvTsk; }},
-      {"multi-line task totals", [](QWidget* w) -> QWidget* { return static_cast<frmEvCal*>(w)->txtTotals; }}},
+      {"multi-line task totals",
+       [](QWidget* w) -> QWidget* { return static_cast<frmEvCal*>(w)->txtTotals; }}},
      saveEventAndClose},
-    {"Contact History", "frmHistory",
+    {"Contact History",
+     "frmHistory",
      [](ModalKeys& k) { QTest::mouseClick(k.annLee()->cmdHistory1, Qt::LeftButton); },
      [](QWidget* w) {
          auto* history = static_cast<frmHistory*>(w);
@@ -179,8 +183,10 @@ const ModalWindow kModalWindows[] = {
          QTest::mouseClick(history->cmdAddHistory, Qt::LeftButton); // Update
          history->close();                                          // closing is the save
      }},
-    {"address entry", "frmAddressEntry",
-     [](ModalKeys& k) { QTest::mouseClick(k.annLee()->cmdAddress1, Qt::LeftButton); }, {},
+    {"address entry",
+     "frmAddressEntry",
+     [](ModalKeys& k) { QTest::mouseClick(k.annLee()->cmdAddress1, Qt::LeftButton); },
+     {},
      {{"multi-line address",
        [](QWidget* w) -> QWidget* { return static_cast<frmAddressEntry*>(w)->txtEAddress; }},
       {"one-line city", [](QWidget* w) -> QWidget* { return static_cast<frmAddressEntry*>(w)->txtECity; }}},
@@ -189,7 +195,8 @@ const ModalWindow kModalWindows[] = {
          if (w->isVisible()) w->close();
      },
      {"Update of Ann Lee is complete."}},
-    {"card parser over the address entry", "frmAutoParse",
+    {"card parser over the address entry",
+     "frmAutoParse",
      [](ModalKeys& k) {
          // The address entry sends its boxes to the parser on a double-click and saves what comes back.
          ModalAnswerer::whenShown(QStringLiteral("frmAddressEntry"), [](QWidget* w) {
@@ -218,21 +225,25 @@ const ModalWindow kModalWindows[] = {
              result->setText(stored->text());
      },
      {{"multi-line card", [](QWidget* w) -> QWidget* { return static_cast<frmAutoParse*>(w)->txtBizCard; }},
-      {"multi-line address", [](QWidget* w) -> QWidget* { return static_cast<frmAutoParse*>(w)->txtAddress; }},
+      {"multi-line address",
+       [](QWidget* w) -> QWidget* { return static_cast<frmAutoParse*>(w)->txtAddress; }},
       {"one-line city", [](QWidget* w) -> QWidget* { return static_cast<frmAutoParse*>(w)->txtCity; }}},
      [](QWidget* w) { QTest::mouseClick(static_cast<frmAutoParse*>(w)->cmdSave, Qt::LeftButton); },
      {"Update of Ann Lee is complete."}},
-    {"company profile (no box: its Close button)", "frmProfileComp",
+    {"company profile (no box: its Close button)",
+     "frmProfileComp",
      [](ModalKeys& k) {
          k.pick(k.window.cmbSelection, QStringLiteral("Brightwater Systems"));
          k.tab(QStringLiteral("Company"));
          QTest::mouseClick(k.window.companyScreen()->cmdProfile1, Qt::LeftButton);
      },
-     {}, {{"button", [](QWidget* w) -> QWidget* { return static_cast<frmProfileComp*>(w)->cmdClose; }}},
+     {},
+     {{"button", [](QWidget* w) -> QWidget* { return static_cast<frmProfileComp*>(w)->cmdClose; }}},
      // Without a box there is no text to keep: closed by its title bar, which stores nothing (its Close
      // stores the profile and marks the research step).
      [](QWidget* w) { w->close(); }},
-    {"template editor", "frmEditor",
+    {"template editor",
+     "frmEditor",
      [](ModalKeys& k) {
          // The toolbar's editor button is the editor's one door, which the activation keeps shut.
          QAction* editor = k.window.toolButton(QStringLiteral("editor"));
@@ -260,7 +271,8 @@ const ModalWindow kModalWindows[] = {
          QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
          editor->close();
      }},
-    {"file dialog of the document screen", "dlgSelectDocument",
+    {"file dialog of the document screen",
+     "dlgSelectDocument",
      [](ModalKeys& k) {
          k.tab(QStringLiteral("Document"));
          QTest::mouseClick(k.window.documentScreen()->cmdLoadDocument, Qt::LeftButton);
@@ -271,7 +283,8 @@ const ModalWindow kModalWindows[] = {
          name->setFocus(Qt::MouseFocusReason);
          QTest::keyClicks(name, QStringLiteral("Cover letter draft.odt"));
      },
-     {{"one-line file name", [](QWidget* w) -> QWidget* { return w->findChild<QLineEdit*>("fileNameEdit"); }}},
+     {{"one-line file name",
+       [](QWidget* w) -> QWidget* { return w->findChild<QLineEdit*>("fileNameEdit"); }}},
      [](QWidget* w) { static_cast<QDialog*>(w)->reject(); }},
 };
 
@@ -370,7 +383,9 @@ const std::vector<Step> kLineSteps = {
     {{kHome, ctrl(Qt::Key_Right), Qt::CTRL | Qt::SHIFT | Qt::Key_Right}, "round ", true},
     {{ctrl(Qt::Key_C), kEnd, ctrl(Qt::Key_V)}, kTopic + "round "},
     {{ctrl(Qt::Key_Z)}, kTopic},
-    {{kEnd, shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left)}, "lead", true},
+    {{kEnd, shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left)},
+     "lead",
+     true},
     {{ctrl(Qt::Key_X)}, "Second round with the team "},
     {{ctrl(Qt::Key_Z)}, kTopic},
     {{kEnd, ctrl(Qt::Key_Left), shift(Qt::Key_Right), shift(Qt::Key_Right)}, "le", true},
@@ -383,7 +398,8 @@ const std::vector<Step> kLineSteps = {
 const std::vector<Step> kAreaSteps = {
     {{ctrl(Qt::Key_End), shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left), shift(Qt::Key_Left),
       shift(Qt::Key_Left)},
-     "week.", true},
+     "week.",
+     true},
     {{ctrl(Qt::Key_Home), shift(Qt::Key_End)}, "She asked for references.", true},
     {{ctrl(Qt::Key_C), ctrl(Qt::Key_End), ctrl(Qt::Key_V)}, kDetails + "She asked for references."},
     {{ctrl(Qt::Key_Z)}, kDetails},
@@ -417,8 +433,8 @@ QStringList contextMenuOf(QWidget* box) {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (const QAction* a : menu->actions())
                 if (!a->isSeparator())
-                    *entries << a->text() +
-                                    (a->shortcut().isEmpty() ? QString() : " [" + a->shortcut().toString() + "]");
+                    *entries << a->text() + (a->shortcut().isEmpty() ? QString()
+                                                                     : " [" + a->shortcut().toString() + "]");
             menu->close();
             return;
         }
