@@ -393,6 +393,63 @@ qint64 Connection::forEachRow(const QString& sql, const QVariantList& params,
         sql, params, false, true, [&onRow](sqlite3_stmt* stmt, int) { onRow(StatementRow(stmt)); }, nullptr);
 }
 
+ConnectionTransaction::ConnectionTransaction(Connection& db) : m_db(db) {
+    // Inside a guard whose transaction the database has ended, this is refused like any statement.
+    if (m_db.inTransaction()) {
+        m_savepoint = QStringLiteral("zq_save_%1").arg(m_db.guardDepth() + 1);
+        m_db.execute(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else {
+        m_db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    m_open = true;
+    m_db.enterGuard();
+}
+
+ConnectionTransaction::~ConnectionTransaction() {
+    rollback();
+}
+
+void ConnectionTransaction::commit() {
+    if (!m_open) return;
+    // The database has rolled the work back already: the guard's end gives the failure that did it, as it
+    // was met, instead of committing what ran after it.
+    if (m_db.transactionLost()) throw m_db.lostTransaction();
+    if (m_savepoint.isEmpty()) {
+        try {
+            m_db.execute(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            // The work is committed once the journal is gone; the lock that could not be released after
+            // that, as the last step, takes nothing back (the next statement takes the lock afresh).
+            if (m_db.inTransaction() || m_db.extendedErrorCode() != SQLITE_IOERR_UNLOCK) throw;
+        }
+    } else {
+        m_db.execute(QStringLiteral("RELEASE ") + m_savepoint);
+    }
+    m_open = false;
+    m_db.leaveGuard();
+}
+
+void ConnectionTransaction::rollback() {
+    if (!m_open) return;
+    m_open = false;
+    struct Leave {
+        Connection& db;
+        ~Leave() { db.leaveGuard(); }
+    } leave{m_db};
+    // SQLite ends the whole transaction by itself after some errors; then there is nothing to undo.
+    if (!m_db.inTransaction()) return;
+    try {
+        if (m_savepoint.isEmpty()) {
+            m_db.execute(QStringLiteral("ROLLBACK"));
+        } else {
+            m_db.execute(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+            m_db.execute(QStringLiteral("RELEASE ") + m_savepoint);
+        }
+    } catch (const DbError&) {
+        // Nothing more can be done here; the outer level still rolls back.
+    }
+}
+
 void Connection::leaveGuard() {
     if (m_guards > 0) --m_guards;
     if (m_guards == 0) m_lost.reset();

@@ -100,6 +100,8 @@ public:
     // refused (or, when the transaction ended some other way, an error that says so).
     void enterGuard() { ++m_guards; }
     void leaveGuard();
+    // How many guards are open: the depth of the one opened next.
+    int guardDepth() const { return m_guards; }
     bool transactionLost() const { return m_guards > 0 && !inTransaction(); }
     // The failure that ended the guarded transaction, as it was thrown (not marked refused).
     DbError lostTransaction() const;
@@ -127,6 +129,30 @@ private:
     std::optional<DbError> m_lost;
     QString m_path;
     QHash<QByteArray, sqlite3_stmt*> m_statements; // prepared statements kept by their text
+};
+
+// The one transaction guard of a connection, for the length of a scope: the outermost guard begins a
+// transaction (BEGIN IMMEDIATE), a guard inside an open one a savepoint, so that work that guards itself can
+// be called from a larger one and stays part of it. Without commit() the guard rolls its work back when it
+// goes out of scope.
+// When the database ends the transaction by itself (a full disk, an I/O error), nothing that follows runs on
+// its own: while the guard is open every statement on the connection, and every guard opened inside, is
+// refused with the failure that ended it (see Connection::enterGuard), commit() throws that failure instead
+// of committing, and the rollback finds nothing left to undo. A commit that fails only to release its lock
+// after the work is committed counts as committed.
+class ConnectionTransaction {
+public:
+    explicit ConnectionTransaction(Connection& db); // throws DbError when it cannot begin
+    ~ConnectionTransaction();
+    ConnectionTransaction(const ConnectionTransaction&) = delete;
+    ConnectionTransaction& operator=(const ConnectionTransaction&) = delete;
+    void commit(); // throws DbError; the guard then rolls back
+    void rollback();
+
+private:
+    Connection& m_db;
+    QString m_savepoint; // empty for the outermost level
+    bool m_open = false;
 };
 
 // Whether a failure is the disk's or the machine's (an I/O error, a full disk, a file that cannot be opened

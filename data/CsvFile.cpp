@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -120,12 +121,20 @@ private:
 } // namespace
 
 QString CsvFile::decode(const QByteArray& bytes) {
-    // The end mark of 8-bit text goes before its code page is weighed, where a control character counts
-    // against every reading; that of UTF-16 text, whose bytes it splits, after decoding.
-    QString text = platform::decodeForeignText(
-        platform::utf16Form(bytes) ? bytes : bytes.first(endOfDosText(QByteArrayView(bytes))));
-    text.truncate(endOfDosText(QStringView(text)));
-    return text;
+    // The end mark, and every other control character a file should not hold (a Ctrl-Z left inside the
+    // file where two were joined), go from 8-bit text before its code page is weighed, where a control
+    // character counts against every reading; from UTF-16 text, whose bytes they split, after decoding.
+    // The decoded text is composed; one that still holds a control character (SUB, which a decoder puts
+    // for a byte its page does not hold) is taken as every imported text is.
+    QString text;
+    if (platform::utf16Form(bytes)) {
+        text = platform::decodeForeignText(bytes);
+        text.truncate(endOfDosText(QStringView(text)));
+    } else {
+        text = platform::decodeForeignText(
+            platform::withoutStrayControls(bytes.first(endOfDosText(QByteArrayView(bytes)))));
+    }
+    return platform::hasStrayControl(text) ? platform::importedText(std::move(text)) : text;
 }
 
 CsvFile::Records CsvFile::parse(const QString& text) {

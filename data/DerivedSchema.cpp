@@ -231,38 +231,23 @@ void ensure(Connection& db) {
     }
     if (missing.empty()) return;
 
-    const bool outer = !db.inTransaction();
-    db.execute(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT zq_derived"));
-    try {
-        for (const Group& g : missing) {
-            // A group that is there only in part is made again from nothing: a full-text index without
-            // one of its triggers may have missed changes.
-            for (auto o = g.objects.rbegin(); o != g.objects.rend(); ++o) {
-                if (!present.contains(o->name)) continue;
-                const QString kind = o->sql.section(QLatin1Char(' '), 1, 1);
-                db.execute(
-                    QStringLiteral("DROP %1 IF EXISTS \"%2\"")
-                        .arg(kind == QLatin1String("VIRTUAL") ? QStringLiteral("TABLE") : kind, o->name));
-            }
-            for (const Object& o : g.objects)
-                db.execute(o.sql);
-            for (const QString& sql : g.fill)
-                db.execute(sql);
+    // All of it or nothing: a failure leaves the database as it was and goes to the caller as it was met.
+    ConnectionTransaction tx(db);
+    for (const Group& g : missing) {
+        // A group that is there only in part is made again from nothing: a full-text index without one of
+        // its triggers may have missed changes.
+        for (auto o = g.objects.rbegin(); o != g.objects.rend(); ++o) {
+            if (!present.contains(o->name)) continue;
+            const QString kind = o->sql.section(QLatin1Char(' '), 1, 1);
+            db.execute(QStringLiteral("DROP %1 IF EXISTS \"%2\"")
+                           .arg(kind == QLatin1String("VIRTUAL") ? QStringLiteral("TABLE") : kind, o->name));
         }
-        db.execute(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE zq_derived"));
-    } catch (const DbError&) {
-        // After a full disk or an I/O error the database has rolled everything back itself; the failure
-        // goes to the caller as it was met.
-        if (db.inTransaction()) {
-            if (outer) {
-                db.execute(QStringLiteral("ROLLBACK"));
-            } else {
-                db.execute(QStringLiteral("ROLLBACK TO zq_derived"));
-                db.execute(QStringLiteral("RELEASE zq_derived"));
-            }
-        }
-        throw;
+        for (const Object& o : g.objects)
+            db.execute(o.sql);
+        for (const QString& sql : g.fill)
+            db.execute(sql);
     }
+    tx.commit();
 }
 
 void dropFullText(Connection& db) {

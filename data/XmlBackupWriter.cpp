@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Recordset.h"
+#include "platform/TextFile.h"
 
 #include <QVariant>
 #include <charconv>
@@ -9,35 +10,54 @@
 namespace {
 constexpr qsizetype kFlushSize = 1 << 16;
 
-// What an attribute value's byte is written as: itself (empty) or its reference.
+// What an attribute value's byte is written as: itself, its reference, or (a character XML 1.0 cannot
+// hold) nothing.
 struct Escapes {
     QByteArray of[256];
     bool plain[256];
     Escapes() {
-        for (int c = 0; c < 256; ++c) {
-            if (c > 0 && c < 32) of[c] = QByteArray("&#") + char('0' + c / 10) + char('0' + c % 10) + ';';
-            plain[c] = of[c].isEmpty();
-        }
+        for (int c = 0; c < 256; ++c)
+            plain[c] = !platform::isStrayControl(char32_t(c));
+        // Tab and line ends as references, so that a reader does not make blanks of them.
+        of['\t'] = "&#09;";
+        of['\n'] = "&#10;";
+        of['\r'] = "&#13;";
         of['&'] = "&amp;";
         of['<'] = "&lt;";
         of['"'] = "&quot;";
-        plain['&'] = plain['<'] = plain['"'] = plain[0] = false;
+        for (const char c : {'\t', '\n', '\r', '&', '<', '"'})
+            plain[static_cast<unsigned char>(c)] = false;
+        // U+FFFE and U+FFFF, which XML 1.0 cannot hold either, begin with this byte.
+        plain[0xEF] = false;
     }
 };
 const Escapes kEscapes;
 
-// Appends text escaped; a Null character ends the value.
-void appendEscaped(QByteArray& out, const char* text, qsizetype size) {
+// Appends UTF-8 text escaped, leaving out the characters XML 1.0 cannot hold; gives how many it left out.
+qint64 appendEscaped(QByteArray& out, const char* text, qsizetype size) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
+    qint64 leftOut = 0;
     qsizetype from = 0;
     for (qsizetype i = 0; i < size; ++i) {
         if (kEscapes.plain[s[i]]) continue;
         out.append(text + from, i - from);
-        if (s[i] == 0) return;
-        out.append(kEscapes.of[s[i]]);
         from = i + 1;
+        if (s[i] == 0xEF) {
+            if (i + 2 < size && s[i + 1] == 0xBF && (s[i + 2] == 0xBE || s[i + 2] == 0xBF)) {
+                ++leftOut;
+                i += 2;
+                from = i + 1;
+            } else {
+                from = i; // any other character of that lead byte is written as it is
+            }
+        } else if (kEscapes.of[s[i]].isEmpty()) {
+            ++leftOut;
+        } else {
+            out.append(kEscapes.of[s[i]]);
+        }
     }
     out.append(text + from, size - from);
+    return leftOut;
 }
 
 } // namespace
@@ -55,7 +75,8 @@ XmlBackupWriter::XmlBackupWriter(Output out) : m_out(std::move(out)) {
     m_buffer.reserve(kFlushSize + 4096);
 }
 
-void XmlBackupWriter::appendValue(QByteArray& out, const StatementRow& row, int column) {
+void XmlBackupWriter::appendValue(const StatementRow& row, int column) {
+    QByteArray& out = m_buffer;
     switch (row.type(column)) {
     case StatementRow::Null:
         return;
@@ -67,7 +88,7 @@ void XmlBackupWriter::appendValue(QByteArray& out, const StatementRow& row, int 
     }
     case StatementRow::Real: {
         const QByteArray text = variantText(QVariant(row.real(column))).toUtf8();
-        appendEscaped(out, text.constData(), text.size());
+        m_leftOut += appendEscaped(out, text.constData(), text.size());
         return;
     }
     case StatementRow::Text:
@@ -76,12 +97,12 @@ void XmlBackupWriter::appendValue(QByteArray& out, const StatementRow& row, int 
     }
     const QByteArrayView bytes = row.bytes(column);
     if (isPlainUtf8(bytes.data(), bytes.size())) {
-        appendEscaped(out, bytes.data(), bytes.size());
+        m_leftOut += appendEscaped(out, bytes.data(), bytes.size());
         return;
     }
     // Bytes that are no valid UTF-8 are written as QString takes them in, as they always were.
     const QByteArray taken = QString::fromUtf8(bytes).toUtf8();
-    appendEscaped(out, taken.constData(), taken.size());
+    m_leftOut += appendEscaped(out, taken.constData(), taken.size());
 }
 
 void XmlBackupWriter::put(const char* text, qsizetype size) {
@@ -122,7 +143,7 @@ void XmlBackupWriter::record(const StatementRow& row) {
     const int columns = row.columnCount();
     for (int i = 0; i < static_cast<int>(m_attributes.size()); ++i) {
         m_buffer.append(m_attributes[static_cast<size_t>(i)]);
-        if (i < columns) appendValue(m_buffer, row, i);
+        if (i < columns) appendValue(row, i);
         m_buffer.append('"');
     }
     m_buffer.append("/>", 2);

@@ -12,8 +12,10 @@ class StatementRow;
 // file), one Data element per table and one Record element per row, with one attribute per column in
 // stored order and a Null written as empty text. The output is UTF-8 with no declaration and no white
 // space between elements. Attribute values are escaped as pugixml escapes them ("&", "<" and double
-// quotes by name, control characters as two-digit references, a value ending at a Null character), so
-// "&", "<", quotes, line breaks and other control characters come back unchanged when the file is read.
+// quotes by name, tab and line ends as two-digit references), so "&", "<", quotes, tabs and line breaks
+// come back unchanged when the file is read. A character XML 1.0 cannot hold (a control character other
+// than tab and line ends, U+FFFE, U+FFFF) is left out of its value, whose row is written all the same:
+// the file stays XML that any reader takes.
 // Values are written from where SQLite keeps them, a block of output at a time, so neither a table nor
 // a row is ever copied whole.
 class XmlBackupWriter {
@@ -36,13 +38,13 @@ public:
 
     // False once a block could not be written.
     bool ok() const { return m_ok; }
-
-    // The text a value is written with, escaped, appended to out: the value's text as the program reads
-    // it (whole numbers without decimals, text that is no valid UTF-8 as QString takes it in), cut at a
-    // Null character.
-    static void appendValue(QByteArray& out, const StatementRow& row, int column);
+    // How many characters XML cannot hold were left out of the values written so far.
+    qint64 leftOut() const { return m_leftOut; }
 
 private:
+    // Appends the text a value is written with, escaped: the value's text as the program reads it (whole
+    // numbers without decimals, text that is no valid UTF-8 as QString takes it in).
+    void appendValue(const StatementRow& row, int column);
     void put(const char* text, qsizetype size);
     void put(const QByteArray& text) { put(text.constData(), text.size()); }
     void flush();
@@ -55,4 +57,5 @@ private:
     bool m_tableOpen = false;             // the Data start tag is written (the table has a row)
     bool m_inTable = false;
     bool m_ok = true;
+    qint64 m_leftOut = 0;
 };

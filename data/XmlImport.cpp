@@ -69,22 +69,25 @@ const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContac
                               "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                               "Interview",       "FollowUp",         "Hired"};
 
-// Text is stored composed (NFC), as every reader of the program gives it: a backup of an earlier version
-// may hold names it stored decomposed, which would equal no name read now.
+// Text is stored as every reader of the program gives it, composed (NFC) and without control characters: a
+// backup of an earlier version may hold names it stored decomposed, or with a control character read from
+// a file (written as a character reference), which would equal no name read now.
 QString text(Record r, const char* attribute) {
     QString t = XmlBackupFile::text(r, attribute);
-    return platform::composedText(std::move(t));
+    return platform::importedText(std::move(t));
 }
 
-// An attribute's text as a statement's value, stored as text and composed. UTF-8 that QString would give
-// back as it is goes in as it stands (the record's document lives while the statement runs); any other
-// bytes pass through QString, as they always did.
+// An attribute's text as a statement's value, stored as text, composed and without control characters.
+// UTF-8 that QString would give back as it is goes in as it stands (the record's document lives while the
+// statement runs); any other bytes pass through QString, as they always did.
 QVariant textValue(Record r, const char* attribute) {
     const char* value = r.attribute(attribute).value();
     const qsizetype size = static_cast<qsizetype>(std::strlen(value));
-    if (platform::isAscii(QByteArrayView(value, size))) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
+    const QByteArrayView bytes(value, size);
+    if (platform::isAscii(bytes) && !platform::hasStrayControl(bytes))
+        return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     const QString t = QString::fromUtf8(value, size);
-    if (QString composed = platform::composedText(t); composed != t) return composed;
+    if (QString stored = platform::importedText(t); stored != t) return stored;
     if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     return t;
 }

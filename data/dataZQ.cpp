@@ -48,14 +48,19 @@ void setNumber(reg::Handle key, const QString& name, std::int32_t n) {
     reg::setValue(key, name, reg::REG_DWORD, QByteArray(reinterpret_cast<const char*>(&n), 4));
 }
 
-// Text that earlier versions stored decomposed is composed once, so that names read now find it. A
-// database that cannot take it is still used, as it was; the next opening tries again.
-void composeStoredText(Connection& db) {
+// Text that earlier versions stored decomposed, or with control characters read from files, is mended
+// once, so that names read now find it. A database that cannot take it is still used, as it was; the next
+// opening tries again.
+void mendStoredText(Connection& db) {
     OpLog& log = globalZQ::operationLog();
     try {
-        if (const int rows = StoredText::composeDecomposed(db); rows > 0)
+        const StoredText::Mended mended = StoredText::mend(db);
+        if (mended.cleaned > 0)
+            log.AddLog(QStringLiteral("Stored text cleaned: %1 rows held control characters read from files")
+                           .arg(mended.cleaned));
+        if (mended.composed > 0)
             log.AddLog(QStringLiteral("Stored text composed: %1 rows written decomposed by earlier versions")
-                           .arg(rows));
+                           .arg(mended.composed));
     } catch (const DbError& e) {
         log.AddLog(QStringLiteral("Stored text not composed, the database is as it was: ") + e.description);
     }
@@ -174,7 +179,7 @@ void dataZQ::openDatabase() {
     // The indexes of saves and searches, built for a database that does not have them yet.
     DerivedSchema::ensure(m_conn);
     addLookupIndexes();
-    composeStoredText(m_conn);
+    mendStoredText(m_conn);
 }
 
 void dataZQ::addLookupIndexes() {
@@ -324,65 +329,7 @@ void dataZQ::catchUpTextIndexes() {
 
 // ---- Transactions ------------------------------------------------------------------------------------
 
-dataZQ::Transaction::Transaction(dataZQ& db) : m_db(db) {
-    // Inside a guard whose transaction the database has ended, this is refused like any statement.
-    if (m_db.m_conn.inTransaction()) {
-        m_savepoint = QStringLiteral("zq_save_%1").arg(m_db.m_txDepth + 1);
-        m_db.run(QStringLiteral("SAVEPOINT ") + m_savepoint);
-    } else {
-        m_db.run(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    m_open = true;
-    ++m_db.m_txDepth;
-    m_db.m_conn.enterGuard();
-}
-
-dataZQ::Transaction::~Transaction() {
-    rollback();
-}
-
-void dataZQ::Transaction::commit() {
-    if (!m_open) return;
-    // The database has rolled the work back already: the guard's end gives the failure that did it, as
-    // it was met, instead of committing what ran after it.
-    if (m_db.m_conn.transactionLost()) throw m_db.m_conn.lostTransaction();
-    if (m_savepoint.isEmpty()) {
-        try {
-            m_db.run(QStringLiteral("COMMIT"));
-        } catch (const DbError&) {
-            // The work is committed once the journal is gone; the lock that could not be released after
-            // that, as the last step, takes nothing back (the next statement takes the lock afresh).
-            if (m_db.m_conn.inTransaction() || m_db.m_conn.extendedErrorCode() != SQLITE_IOERR_UNLOCK) throw;
-        }
-    } else {
-        m_db.run(QStringLiteral("RELEASE ") + m_savepoint);
-    }
-    m_open = false;
-    --m_db.m_txDepth;
-    m_db.m_conn.leaveGuard();
-}
-
-void dataZQ::Transaction::rollback() {
-    if (!m_open) return;
-    m_open = false;
-    --m_db.m_txDepth;
-    struct Leave {
-        Connection& conn;
-        ~Leave() { conn.leaveGuard(); }
-    } leave{m_db.m_conn};
-    // SQLite ends the whole transaction by itself after some errors; then there is nothing to undo.
-    if (!m_db.m_conn.inTransaction()) return;
-    try {
-        if (m_savepoint.isEmpty()) {
-            m_db.run(QStringLiteral("ROLLBACK"));
-        } else {
-            m_db.run(QStringLiteral("ROLLBACK TO ") + m_savepoint);
-            m_db.run(QStringLiteral("RELEASE ") + m_savepoint);
-        }
-    } catch (const DbError&) {
-        // Nothing more can be done here; the outer level still rolls back.
-    }
-}
+dataZQ::Transaction::Transaction(dataZQ& db) : ConnectionTransaction(db.m_conn) {}
 
 std::optional<dataZQ::ContentMark> dataZQ::contentMark() {
     if (!m_conn.isOpen()) return std::nullopt;

@@ -270,28 +270,16 @@ public:
     void settleAddressChecks();
 
     // ---- Transactions -----------------------------------------------------------------------------
-    // A scoped transaction: the outermost guard opens a transaction, a guard inside an open one opens a
-    // savepoint. Without commit() the guard rolls its work back when it goes out of scope, so an
-    // operation that guards itself can be called from a larger save and stays part of it.
-    // When the database ends the transaction by itself (a full disk, an I/O error), nothing that follows
-    // runs on its own: while any guard is still open every statement, and every guard opened inside, is
-    // refused with the failure that ended it (marked refused, and only written to the error log when a
-    // gateway call traps it, the failure having been reported once), and commit() throws that failure
-    // instead of committing. A commit that fails only to release its lock after the work is committed
-    // counts as committed.
-    class Transaction {
+    // The connection's one transaction guard (ConnectionTransaction) on this instance's connection: the
+    // outermost guard opens a transaction, a guard inside an open one a savepoint, and without commit()
+    // the guard rolls its work back when it goes out of scope, so an operation that guards itself can be
+    // called from a larger save and stays part of it. When the database ends the transaction by itself (a
+    // full disk, an I/O error), every statement and guard that follows while a guard is open is refused
+    // with the failure that ended it (marked refused, and only written to the error log when a gateway
+    // call traps it, the failure having been reported once), and commit() throws that failure.
+    class Transaction : public ConnectionTransaction {
     public:
         explicit Transaction(dataZQ& db); // throws DbError when it cannot begin
-        ~Transaction();
-        Transaction(const Transaction&) = delete;
-        Transaction& operator=(const Transaction&) = delete;
-        void commit(); // throws DbError; the guard then rolls back
-        void rollback();
-
-    private:
-        dataZQ& m_db;
-        QString m_savepoint; // empty for the outermost level
-        bool m_open = false;
     };
 
     // How many database errors this instance has trapped and reported so far. A save made of several
@@ -331,8 +319,6 @@ public:
     void logOpenError(const QString& text, int level);
 
 private:
-    friend class Transaction;
-
     // execQuery with the level its failure is reported at.
     bool execAt(const QString& sql, const QVariantList& params, int level);
     // Runs a statement on the connection (no modalBusy, rs untouched); throws DbError.
@@ -387,7 +373,6 @@ private:
     std::int32_t m_debugId = 0;
     std::optional<DbError> m_error; // the error being handled while logError runs
     std::optional<DbError> m_openError;
-    int m_txDepth = 0;
     int m_trappedErrors = 0;
     std::optional<DbError> m_lastTrapped;
 };

@@ -1,5 +1,6 @@
 // The XML backup: writing the whole database to a backup file, and reading such a file back.
 #include "data/DerivedSchema.h"
+#include "data/OpLog.h"
 #include "data/ProgramFiles.h"
 #include "data/XmlBackupFile.h"
 #include "data/XmlBackupWriter.h"
@@ -55,6 +56,14 @@ bool dataZQ::createXML(const QString& fileName, bool restore) {
         sql.clear();
         writer.end();
         if (!writer.ok() || !file.commit()) throw cannotWrite();
+        // Files are read without such characters and rows stored earlier are cleaned on opening; one that
+        // still reaches the export (written by another program since) is left out, and the log says so.
+        if (writer.leftOut() > 0)
+            globalZQ::operationLog().AddLog(
+                QStringLiteral(
+                    "XML export %1: %2 characters that XML cannot hold were left out of its values")
+                    .arg(fileName)
+                    .arg(writer.leftOut()));
         return true;
     } catch (const DbError& e) {
         report(e, QStringLiteral("DataZQ-CreateXML"), sql, {}, 0);

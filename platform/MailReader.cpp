@@ -8,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/MailText.h"
+#include "platform/TextFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -220,6 +221,17 @@ QDateTime localTime(GDateTime* d) {
 
 const char* const kAddressHeaders[] = {"From", "To", "Cc", "Bcc", "Reply-To"};
 
+// Every text of the message as the program stores text read from a file: composed (NFC), as a name typed
+// or read from an address book is, and without control characters.
+void storedForm(MailMessage& m) {
+    for (QString* text :
+         {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.Body, &m.replyAddress, &m.fromAddress})
+        *text = importedText(std::move(*text));
+    for (QStringList* list : {&m.toAddresses, &m.ccAddresses, &m.bccAddresses})
+        for (QString& address : *list)
+            address = importedText(std::move(address));
+}
+
 MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     MailMessage m;
     GMimeObject* object = GMIME_OBJECT(message);
@@ -265,6 +277,7 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
         const QString text = namedBody ? *namedBody : MailText::toUnicode(bodyBytes.bytes, {}, page);
         m.Body = body.html ? MailText::plainFromHtml(text) : text;
     }
+    storedForm(m);
     return m;
 }
 

@@ -33,17 +33,18 @@ struct CharsFree {
     void operator()(char* s) const { icalmemory_free_buffer(s); }
 };
 
-// The value of a property as text: a TEXT value unescaped, any other kind as the file wrote it.
+// The value of a property as text: a TEXT value unescaped, any other kind as the file wrote it; stored as
+// every text read from a file is, composed and without control characters.
 QString textOf(icalproperty* prop) {
     if (!prop) return {};
     icalvalue* value = icalproperty_get_value(prop);
     if (!value) return {};
     if (icalvalue_isa(value) == ICAL_TEXT_VALUE) {
         const char* text = icalvalue_get_text(value);
-        return text ? decodeText(QByteArray(text)) : QString();
+        return text ? importedText(decodeText(QByteArray(text))) : QString();
     }
     const std::unique_ptr<char, CharsFree> text(icalvalue_as_ical_string_r(value));
-    return text ? decodeText(QByteArray(text.get())) : QString();
+    return text ? importedText(decodeText(QByteArray(text.get()))) : QString();
 }
 
 // A zone name that may be looked up in the system's zone data: words of letters, digits, "_", "+" and

@@ -1,7 +1,10 @@
 #include "platform/TextFile.h"
 
+#include "platform/CodePage.h"
+
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -52,6 +55,30 @@ bool isAscii(QByteArrayView bytes) {
     for (; n > 0; ++p, --n)
         if (static_cast<unsigned char>(*p) >= 0x80) return false;
     return true;
+}
+
+bool hasStrayControl(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isStrayControl(c.unicode()); });
+}
+
+bool hasStrayControl(QByteArrayView bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return isStrayControl(static_cast<unsigned char>(c)); });
+}
+
+QString withoutStrayControls(QString text) {
+    if (hasStrayControl(text)) text.removeIf([](QChar c) { return isStrayControl(c.unicode()); });
+    return text;
+}
+
+QByteArray withoutStrayControls(QByteArray bytes) {
+    if (hasStrayControl(QByteArrayView(bytes)))
+        bytes.removeIf([](char c) { return isStrayControl(static_cast<unsigned char>(c)); });
+    return bytes;
+}
+
+QString importedText(QString text) {
+    return composedText(withoutStrayControls(std::move(text)));
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/VCardReader.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 #include "platform/VCardText.h"
 
 #include <QHash>
@@ -507,6 +508,8 @@ private:
                 legacyPage(false) ? m_codePage->fromValidUtf8(value, *std::move(known)) : *std::move(known);
         else
             text = *std::move(known);
+        // Composed already; a control character goes as from every file the program reads.
+        if (hasStrayControl(text)) text = importedText(std::move(text));
         if (isNamed(p.name, u"TEL") && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
             const QStringList kind = p.parameter(u"VALUE"_s);
             if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)

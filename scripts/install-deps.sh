@@ -16,6 +16,8 @@ packages=(
   fonts-noto-mono fonts-urw-base35
   clang libclang-rt-14-dev
   poppler-utils
+  # xmllint: the tests read the XML backup with a conforming XML parser.
+  libxml2-utils
   libical-dev tzdata
   libgmime-3.0-dev
   libicu-dev libuchardet-dev

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramLocale.h"
 #include "shell/FontStandIns.h"
+#include "shell/KeyGuard.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ void prepareApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     FontStandIns::install();
     platform::ProgramLocale::install();
+    KeyGuard::install();
 }
 
 } // namespace zqsetup

@@ -9,6 +9,7 @@
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "shell/ImageButton.h"
+#include "shell/KeyGuard.h"
 #include "shell/Pictures.h"
 #include "shell/TabStrip.h"
 #include "shell/Twips.h"
@@ -113,12 +114,15 @@ frmData::frmData(QWidget* parent) : QMainWindow(parent) {
     buildStatusBar();
     connectCommands();
     assignHelpContexts();
-    // The key preview of F1 and Ctrl+S.
+    // The keys of every window, then the key preview of F1, Ctrl+S and the menus' keys, which sees the
+    // keys first as it is installed last.
+    KeyGuard::install();
     qApp->installEventFilter(this);
 }
 
 frmData::~frmData() {
     qApp->removeEventFilter(this);
+    KeyGuard::setMenuKeys({});
     Form_Terminate();
 }
 
@@ -141,6 +145,10 @@ void frmData::buildMenus() {
     fill("&File", kFileMenu, std::size(kFileMenu));
     fill("&Tools", kToolsMenu, std::size(kToolsMenu));
     fill("&Help", kHelpMenu, std::size(kHelpMenu));
+    QList<QKeySequence> keys;
+    for (const QAction* entry : std::as_const(m_entries))
+        if (!entry->shortcut().isEmpty()) keys << entry->shortcut();
+    KeyGuard::setMenuKeys(keys);
 
     // Commands that the activation enables; they wait for the first activation.
     for (const char* name :

@@ -251,7 +251,7 @@ private:
     void bringUp(QWidget* window);
     // Whether a window belongs to the main window (is it, or is owned by it).
     bool ownsWindow(const QWidget* window) const;
-    // The menu entry whose shortcut is the pressed key, or null.
+    // The enabled menu entry whose shortcut is the pressed key, or null.
     QAction* menuEntryOfKey(const QKeyEvent* key) const;
     void checkReminders();
     frmReminder& reminders();

@@ -63,12 +63,14 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
     // control and before any menu shortcut. The keys that the menus show come before the focused
     // control too, in this window and in the windows it owns: a text box would otherwise take them as
     // its own editing keys (on X11 Ctrl+U deletes to the line's start, Ctrl+A goes to it, Ctrl+E to its
-    // end, Ctrl+K deletes to it), so that the key would open nothing and change the text instead.
+    // end, Ctrl+K deletes to it), so that the key would open nothing and change the text instead. A key
+    // left here (a modal window is open, its entry is not yet enabled) is dropped by the key guard.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (!w || !m_loaded || m_unloaded || m_restoring) return QMainWindow::eventFilter(watched, event);
+    // A dropped-down list or calendar takes its keys.
     const bool owned = ownsWindow(w->window()) && !QApplication::activeModalWidget() &&
                        w->window()->windowType() != Qt::Popup;
     const bool f1 = key->key() == Qt::Key_F1 && owned;
@@ -77,12 +79,10 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
     if (!f1 && !ctrlS && !entry) return QMainWindow::eventFilter(watched, event);
     event->accept();
     if (event->type() == QEvent::KeyPress) {
-        if (entry) {
-            // An entry not yet enabled takes its key all the same: it does nothing.
-            if (entry->isEnabled()) entry->trigger();
-        } else {
+        if (entry)
+            entry->trigger();
+        else
             Form_KeyDown(keyCodeOf(key), shiftOf(key), w);
-        }
     }
     return true;
 }
@@ -90,7 +90,7 @@ bool frmData::eventFilter(QObject* watched, QEvent* event) {
 QAction* frmData::menuEntryOfKey(const QKeyEvent* key) const {
     const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
     for (QAction* entry : m_entries)
-        if (!entry->shortcut().isEmpty() && entry->shortcut() == pressed) return entry;
+        if (entry->isEnabled() && !entry->shortcut().isEmpty() && entry->shortcut() == pressed) return entry;
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "data/CsvFile.h"
+#include "tests/support/LegacyAddressBooks.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QStringEncoder>
@@ -84,7 +85,8 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
          {"1:2:ok|1", "2:2:two\nlines|2", "4:1:open,\nstill open !a quoted field is not closed"}},
         {"nothing", "", {}},
         // Old DOS programs end a text file with Ctrl-Z (SUB, 0x1A), some with several or with a line end
-        // after it: that is the file's end, not a record. A Ctrl-Z with text after it is the text's own.
+        // after it: that is the file's end, not a record. A Ctrl-Z with text after it (two files joined),
+        // like any other control character but tab and line ends, is no text: it goes, the records stay.
         {"after the last line end", "a,b\r\nc,d\r\n\x1A", {"1:2:a|b", "2:2:c|d"}},
         {"right after the last field", "a,b\r\nc,d\x1A", {"1:2:a|b", "2:2:c|d"}},
         {"several, and a line end after them", "a,b\n\x1A\x1A\x1A\r\n", {"1:2:a|b"}},
@@ -98,13 +100,37 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
                     "a\0,\0\xE9\0\r\0\n\0\x1A\0",
                     14),
          {"1:2:a|é"}},
-        {"inside a line it is text",
+        {"inside a line",
          "a\x1A"
          "b,c\n",
-         {"1:2:a\x1A"
-          "b|c"}},
-        {"with a record after it", "a\n\x1A\nb\n", {"1:1:a", "2:1:\x1A", "3:1:b"}},
+         {"1:2:ab|c"}},
+        {"on a line of its own, with a record after it", "a\n\x1A\nb\n", {"1:1:a", "2:0:", "3:1:b"}},
+        {"at the start of a line",
+         "Acme,1\r\n\x1A"
+         "Fairview Robotics,2\r\n",
+         {"1:2:Acme|1", "2:2:Fairview Robotics|2"}},
+        {"other control characters, in 8-bit text and in quotes",
+         "\x01Ren\xE9\x0C,\"Caf\xE9\x1B\r\nBar\"\x7F\n",
+         {"1:2:René|Café\r\nBar\x7F"}},
+        {"in UTF-16 text",
+         QByteArray("\xFF\xFE"
+                    "\x1A\0a\0,\0\x0C\0\xE9\0\n\0",
+                    14),
+         {"1:2:a|é"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(CsvFile::read(c.bytes)), c.records) << c.what;
+}
+
+// A Ctrl-Z in 8-bit text goes before the file's code page is weighed, at its end or inside it: were it
+// weighed, every reading would hold a character no text holds, and a line of Polish in Windows-1250 came
+// out in another page ("Winiewska", "Łód").
+TEST(CsvFile, ACtrlZTakesNoPartInFindingTheCodePage) {
+    const legacy::LocaleScope english("en_US.UTF-8");
+    const QByteArray first = encoded("windows-1250", u"Małgorzata,");
+    const QByteArray rest = encoded("windows-1250", u"Wiśniewska,Spółka Budowlana,Łódź");
+    const QStringList read{"1:4:Małgorzata|Wiśniewska|Spółka Budowlana|Łódź"};
+    EXPECT_EQ(shown(CsvFile::read(first + rest)), read) << "without a Ctrl-Z";
+    EXPECT_EQ(shown(CsvFile::read(first + rest + "\x1A")), read) << "at the end";
+    EXPECT_EQ(shown(CsvFile::read(first + "\x1A" + rest)), read) << "inside";
 }

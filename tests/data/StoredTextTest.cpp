@@ -1,18 +1,16 @@
 // Text that earlier versions stored decomposed ("Nguyễn" with a combining tilde, as Windows-1258 files and
-// decomposed UTF-8 vCards were stored) is found by the names read now, which are composed: on opening, such
-// a database has its text composed once, in one transaction that a failure leaves undone.
+// decomposed UTF-8 vCards were stored) or with a control character read from a file is found by the names
+// read now, which are composed and clean: on opening, such a database has its text mended once, in one
+// transaction that a failure leaves undone.
+#include "data/StoredText.h"
 #include "calendar/CalendarImport.h"
 #include "data/Connection.h"
 #include "data/CsvFile.h"
 #include "data/DerivedSchema.h"
 #include "data/MappedImport.h"
-#include "data/OutAddress.h"
-#include "data/OutCompany.h"
-#include "data/OutContact.h"
-#include "data/PimContactStore.h"
 #include "data/Schema.h"
 #include "data/globalZQ.h"
-#include "platform/VCardReader.h"
+#include "tests/data/StagedCard.h"
 #include "tests/support/FaultVfs.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
@@ -27,6 +25,7 @@ const QString kFirst = QStringLiteral("Văn");
 const QString kLast = QStringLiteral("Nguyễn");
 const QString kEvent = QStringLiteral("Họp với Nguyễn");
 const QString kRoom = QStringLiteral("Phòng họp");
+const QString kMark = QString::number(StoredText::kStoredVersion);
 
 QString decomposed(const QString& text) {
     return text.normalized(QString::NormalizationForm_D);
@@ -75,7 +74,7 @@ TEST(StoredText, NamesStoredDecomposedAreFoundByTheNamesReadNow) {
     dataZQ& db = env.openDatabase();
     EXPECT_EQ(
         stored(env.databasePath()),
-        QStringList({"1", kCompany, kFirst + " " + kLast, kEvent + " / " + kRoom}).join(QLatin1Char('|')));
+        QStringList({kMark, kCompany, kFirst + " " + kLast, kEvent + " / " + kRoom}).join(QLatin1Char('|')));
     EXPECT_TRUE(env.readFile(QStringLiteral("OpLog.txt")).contains("Stored text composed: 3 rows"));
 
     // The same person from a vCard in decomposed UTF-8, read composed: the contact is known, and storing
@@ -83,22 +82,11 @@ TEST(StoredText, NamesStoredDecomposedAreFoundByTheNamesReadNow) {
     const QByteArray card = ("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + decomposed(kLast) + ";" +
                              decomposed(kFirst) + "\r\nORG:" + decomposed(kCompany) + "\r\nEND:VCARD\r\n")
                                 .toUtf8();
-    const QList<platform::VCard> cards = platform::VCardReader::read(card).cards;
-    ASSERT_EQ(cards.size(), 1);
-    const platform::VCardProperty* name = cards[0].first(u"N");
-    ASSERT_TRUE(name && name->components.size() >= 2);
-    OutAddress business, own;
-    OutCompany company;
-    OutContact contact;
-    company.setOCompanyName(cards[0].first(u"ORG")->value);
-    contact.setOLName(name->components[0]);
-    contact.setOFName(name->components[1]);
-    EXPECT_TRUE(contact.oExists()) << "the contact is offered as new";
-    EXPECT_NE(company.getCompanyKey(), 0);
-    contact.setOFName(QString()); // the company alone, as for a card whose contact is known
-    const PimContactStore::Result pim =
-        PimContactStore(db).storeStaged({{&business, &company, &own, &contact}});
-    EXPECT_EQ(pim.stored, 1);
+    StagedCard staged(card);
+    EXPECT_TRUE(staged.contact.oExists()) << "the contact is offered as new";
+    EXPECT_NE(staged.company.getCompanyKey(), 0);
+    staged.contact.setOFName(QString()); // the company alone, as for a card whose contact is known
+    EXPECT_EQ(PimContactStore(db).storeStaged({staged.entry()}).stored, 1);
     EXPECT_EQ(count(db, "Company"), 1);
 
     // The same row as a comma-separated file in decomposed UTF-8.
@@ -131,6 +119,60 @@ TEST(StoredText, NamesStoredDecomposedAreFoundByTheNamesReadNow) {
     { dataZQ again; }
     EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Stored text")),
               logBefore.count(QStringLiteral("Stored text")));
+}
+
+// A database that the first composing marked: the mail and calendar text stored since (decomposed, as they
+// were read then) and the names stored with a control character from a file are mended at the next
+// opening, once.
+TEST(StoredText, RowsStoredAfterTheFirstMarkAreMendedAtTheNextOpening) {
+    TestEnvironment env;
+    MessageRecorder rec;
+    {
+        QString error;
+        ASSERT_TRUE(Schema::createBlankDatabase(env.databasePath(), Schema::initialSettings(), &error));
+        Connection db;
+        db.open(env.databasePath());
+        DerivedSchema::ensure(db);
+        db.execute(QStringLiteral("PRAGMA user_version = 1"));
+        db.execute(QStringLiteral("INSERT INTO Company (Name, Notes) VALUES (?, ?)"),
+                   {QStringLiteral("\x1A"
+                                   "Fairview Robotics"),
+                    QStringLiteral("page one\x0Cpage two")});
+        db.execute(QStringLiteral("INSERT INTO Contact (FirstName, LastName, CompanyKey) VALUES (?, ?, 1)"),
+                   {decomposed(kFirst), decomposed(kLast)});
+        db.execute(
+            QStringLiteral("INSERT INTO History (HistoryKey, ContactKey, ContactCount, Topic, Details) "
+                           "VALUES ('1-1', 1, 1, ?, ?)"),
+            {decomposed(QStringLiteral("[OL-Incoming] ") + kEvent),
+             decomposed(QStringLiteral("Sender:") + kLast + QStringLiteral("\r\n") + kRoom)});
+        db.execute(
+            QStringLiteral("INSERT INTO Event (Event, EventDate, Description) VALUES (?, '3/10/2004', ?)"),
+            {decomposed(kEvent), decomposed(kRoom)});
+    }
+    env.setDataSource(env.databasePath());
+    env.markInstalled();
+    {
+        dataZQ db;
+        EXPECT_EQ(db.getCompanyKey(QStringLiteral("Fairview Robotics"), true), 1);
+    }
+    Connection db;
+    db.open(env.databasePath());
+    const auto column = [&db](const char* sql) {
+        return db.execute(QString::fromLatin1(sql))->at(0, 0).toString();
+    };
+    EXPECT_EQ(column("PRAGMA user_version"), kMark);
+    EXPECT_EQ(column("SELECT Name || '/' || Notes FROM Company"), "Fairview Robotics/page onepage two");
+    EXPECT_EQ(column("SELECT FirstName || ' ' || LastName FROM Contact"), kFirst + " " + kLast);
+    EXPECT_EQ(column("SELECT Topic || '/' || Details FROM History"),
+              "[OL-Incoming] " + kEvent + "/Sender:" + kLast + "\r\n" + kRoom);
+    EXPECT_EQ(column("SELECT Event || '/' || Description FROM Event"), kEvent + "/" + kRoom);
+    const QString log = env.readFile(QStringLiteral("OpLog.txt"));
+    EXPECT_TRUE(log.contains("Stored text cleaned: 1 rows held control characters")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Stored text composed: 3 rows")) << log.toStdString();
+
+    // Opened again: the mark is read, nothing more is written.
+    { dataZQ again; }
+    EXPECT_EQ(env.readFile(QStringLiteral("OpLog.txt")).count(QStringLiteral("Stored text")), 2);
 }
 
 // A backup of an earlier version holds the names as it stored them: merged, they find the rows of the same
@@ -169,7 +211,7 @@ TEST(StoredText, BackupsOfEarlierVersionsAreTakenInComposed) {
                                        decomposed(kEvent).toUtf8() +
                                        "\"/></Data><Data Table=\"Target\"/><Data Table=\"UProfile\"/>")));
     EXPECT_EQ(stored(env.databasePath()),
-              QStringList({"1", kCompany, kFirst + " " + kLast, kEvent + " / "}).join(QLatin1Char('|')));
+              QStringList({kMark, kCompany, kFirst + " " + kLast, kEvent + " / "}).join(QLatin1Char('|')));
 }
 
 // Every file-system call of the opening failed in turn: the database is either composed and marked, or

@@ -94,8 +94,17 @@ TEST(XmlExport, WritesEveryColumnInStoredOrderWithExactNamesEscapesAndNullAsEmpt
     EXPECT_TRUE(e.rec.shown.isEmpty());
 }
 
+// UTF-8 text without the characters XML 1.0 cannot hold (controls other than tab and line ends, U+FFFE,
+// U+FFFF), which the backup leaves out.
+QByteArray xmlCharacters(QByteArray text) {
+    text.replace("\xEF\xBF\xBE", "").replace("\xEF\xBF\xBF", "");
+    text.removeIf(
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r'; });
+    return text;
+}
+
 // The file as the backup has always been written: each row read into a recordset, each value's text as
-// the recordset gives it in UTF-8, printed by pugixml.
+// the recordset gives it in UTF-8 without what XML cannot hold, printed by pugixml.
 QByteArray writtenThroughPugixml(const QString& dbPath, bool restore) {
     Connection db;
     db.open(dbPath);
@@ -111,7 +120,7 @@ QByteArray writtenThroughPugixml(const QString& dbPath, bool restore) {
             pugi::xml_document doc;
             pugi::xml_node record = doc.append_child("Record");
             for (int column = 0; column < rows->fieldCount(); ++column) {
-                const QByteArray text = rows->utf8Text(row, column);
+                const QByteArray text = xmlCharacters(rows->utf8Text(row, column));
                 record.append_attribute(rows->fieldName(column).toUtf8().constData())
                     .set_value(text.constData(), static_cast<size_t>(text.size()));
             }

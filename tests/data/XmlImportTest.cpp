@@ -72,7 +72,7 @@ TEST(XmlRoundTrip, AGeneratedDatabaseComesBackWholeUnderNewKeys) {
         "URL1,URL2,EntryDate) VALUES('x','','','','','USA','','','','','','','','','1/1/01')");
     t.db->execQuery("INSERT INTO Company(Name,ShortName,AddressKey,Industry,Notes,EntryDate) "
                     "VALUES(?,'',(SELECT max(AddressKey) FROM Address),'',?,'')",
-                    {"x'); DROP TABLE Company; --", "ctrl \x01\x1f & <tag attr=\"v\">&amp;</tag>"});
+                    {"x'); DROP TABLE Company; --", "ctrl \t\r\n & <tag attr=\"v\">&amp;</tag>"});
     const auto before = DatabaseContent::withoutKeys(*t.db);
     ASSERT_EQ(before.value("Company").size(), 13);
     ASSERT_TRUE(t.db->createXML("backup.xml", true));

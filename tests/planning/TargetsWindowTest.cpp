@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -354,6 +355,25 @@ TEST_F(TargetsWindow, TheUrlLabelOpensTheAddressInTheBrowser) {
     QTest::mouseClick(w->lblURL, Qt::LeftButton);
     EXPECT_EQ(asked, QStringList({"Only web addresses (http or https) can be opened."}));
     EXPECT_EQ(fake.launches.size(), 1);
+}
+
+// The browser may fail a few seconds after it started, when the user has closed the window already (the
+// main window deletes its tool windows on close): its failure then is told to no window.
+TEST_F(TargetsWindow, ABrowsersFailureAfterTheWindowClosedIsLeftAlone) {
+    addTarget("Acme", {{"TargetURL", "www.acme.example/jobs"}});
+    open();
+    clickRow(1);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmTargets> window = w.release();
+    QTest::mouseClick(window->lblURL, Qt::LeftButton);
+    ASSERT_EQ(fake.launches.size(), 1);
+    ASSERT_TRUE(fake.launches[0].failLater);
+    QTest::mouseClick(window->cmdSavenClose1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+
+    EXPECT_EQ(runAndAnswer(fake.launches[0].failLater), "");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(recorder.shown.isEmpty());
 }
 
 } // namespace

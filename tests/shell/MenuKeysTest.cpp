@@ -1,175 +1,47 @@
-// The menus' keys and the windows they open, on an X server: there Qt gives the text boxes the X11 key
-// bindings (Ctrl+U deletes to the line's start, Ctrl+E goes to its end, Ctrl+K kills the rest ...), which
-// the offscreen platform does not have, and a window manager decides which window comes up on top.
-#include "data/dataZQ.h"
+// The menus' keys and the windows they open from the main window and the windows it owns, and the keys
+// with which a text box on X11 removes text, on an X server (see MenuKeysFixture.h).
 #include "planning/frmGoals.h"
 #include "planning/frmTargets.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "shell/TabStrip.h"
-#include "shell/frmData.h"
 #include "tests/data/DatabaseContent.h"
-#include "tests/shell/MainWindowFixture.h"
-#include "tests/support/FakePlatform.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/shell/MenuKeysFixture.h"
 #include "tests/support/ModalAnswerer.h"
-#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTest>
-#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <xcb/xcb.h>
+#include <vector>
 
 namespace {
-// What a user's click or key press does to the X server's time that the program knows: it moves it on
-// (here by a property change of the window, whose notice carries the server's time). The window manager
-// refuses an activation whose time stamp is not newer than what it last saw, so commands run without
-// real input would be refused where a user's are not.
-void userActs(QWidget* w) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_TRUE(x11) << "not on an X server";
-    xcb_connection_t* c = x11->connection();
-    static const xcb_atom_t atom = [c] {
-        const char name[] = "ZQ_TEST_USER_TIME";
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    }();
-    const uint32_t value = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->window()->winId()), atom,
-                        XCB_ATOM_CARDINAL, 32, 1, &value);
-    xcb_flush(c);
-    QTest::qWait(30);
-}
-
-struct MenuKeys {
-    MenuKeys() : db(env.openDatabase()) {
-        installPictures(env.programFolder());
-        installHelpSet(env.programFolder());
-        QFile::copy(QStringLiteral(ZQ_SOURCE_DIR "/resources/planning/objectives.zqd"),
-                    env.file(QStringLiteral("objectives.zqd")));
-        fillSampleDatabase(db);
-        db.execQuery("UPDATE Contact SET Notes='Met her at the spring fair' WHERE FirstName='Ann'");
-        started = startMainWindow(window);
-        window.show();
-        activate(&window);
-    }
-    ~MenuKeys() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &window && w->isVisible()) w->close();
-        window.close();
-    }
-    static void activate(QWidget* w) {
-        userActs(w);
-        w->raise();
-        w->activateWindow();
-        EXPECT_TRUE(becomesActive(w)) << w->objectName().toStdString();
-    }
-    // QTest::qWaitForWindowActive also counts a window whose owner is active.
-    static bool becomesActive(QWidget* w) {
-        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000);
-    }
-    void pick(QComboBox* box, const QString& text) { pickEntry(box, text); }
-    void tab(const QString& key) {
-        const int i = window.TabStrip1->tabIndex(key);
-        if (window.TabStrip1->currentIndex() != i)
-            QTest::mouseClick(window.TabStrip1, Qt::LeftButton, {}, window.TabStrip1->tabRect(i).center());
-    }
-    // A visible window of that name, one not among those given when there is such.
-    static QWidget* shown(const QString& name, const QSet<QWidget*>& before = {}) {
-        QWidget* found = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == name && (!found || !before.contains(w))) found = w;
-        return found;
-    }
-    static QSet<QWidget*> visibleWindows() {
-        QSet<QWidget*> out;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow()) out.insert(w);
-        return out;
-    }
-    // The records' tables: the settings may change when a window opens.
-    QMap<QString, QStringList> records() {
-        QMap<QString, QStringList> all = DatabaseContent::snapshot(db);
-        QMap<QString, QStringList> out;
-        for (const char* table : {"Company", "Contact", "Position", "Address"})
-            out.insert(QString::fromLatin1(table), all.value(QString::fromLatin1(table)));
-        return out;
-    }
-    TestEnvironment env;
-    FakePlatform fake;
-    MessageRecorder messages;
-    dataZQ& db;
-    frmData window;
-    bool started = false;
-};
-
-QString textOf(QWidget* box) {
-    if (auto* e = qobject_cast<QLineEdit*>(box)) return e->text();
-    if (auto* e = qobject_cast<QPlainTextEdit*>(box)) return e->toPlainText();
-    if (auto* e = qobject_cast<QComboBox*>(box)) return e->currentText();
-    if (auto* e = qobject_cast<QDateEdit*>(box)) return e->text();
-    return QStringLiteral("<unknown box>");
-}
-
-QString selectionOf(QWidget* box) {
-    if (auto* e = qobject_cast<QLineEdit*>(box)) return e->selectedText();
-    if (auto* e = qobject_cast<QPlainTextEdit*>(box)) return e->textCursor().selectedText();
-    if (auto* e = qobject_cast<QComboBox*>(box)) return e->lineEdit() ? e->lineEdit()->selectedText() : QString();
-    if (auto* e = box->findChild<QLineEdit*>()) return e->selectedText(); // a date picker's
-    return {};
-}
-
-// Puts the cursor into the box after its last character, as a click behind the text does.
-void enter(QWidget* box) {
-    MenuKeys::activate(box->window());
-    box->setFocus(Qt::MouseFocusReason);
-    if (auto* e = qobject_cast<QPlainTextEdit*>(box)) e->moveCursor(QTextCursor::End);
-    if (auto* e = qobject_cast<QLineEdit*>(box)) e->end(false);
-    if (auto* e = qobject_cast<QComboBox*>(box); e && e->lineEdit()) e->lineEdit()->end(false);
-    EXPECT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }));
-}
-
 struct Box {
     const char* kind;
     // Brings the box up with a text in it; returns it and the control that a click moves on to.
     std::function<std::pair<QWidget*, QWidget*>(MenuKeys&)> open;
 };
 
-// Ann Lee on the contact screen.
-frmeContact* annLee(MenuKeys& k) {
-    k.pick(k.window.cmbSelection, QStringLiteral("Brightwater Systems"));
-    k.tab(QStringLiteral("Contact"));
-    k.pick(k.window.contactScreen()->cmbContacts, QStringLiteral("Ann Lee"));
-    return k.window.contactScreen();
-}
-
 const Box kBoxes[] = {
     {"one-line box of the contact screen",
      [](MenuKeys& k) -> std::pair<QWidget*, QWidget*> {
-         frmeContact* c = annLee(k);
+         frmeContact* c = k.annLee();
          return {c->txtContactTitle, c->txtDept};
      }},
     {"multi-line box of the contact screen",
      [](MenuKeys& k) -> std::pair<QWidget*, QWidget*> {
-         frmeContact* c = annLee(k);
+         frmeContact* c = k.annLee();
          return {c->txtContactNotes, c->txtDept};
      }},
     {"editable company selector",
@@ -200,19 +72,9 @@ const Box kBoxes[] = {
      }},
 };
 
-const struct {
-    const char* name;
-    QKeyCombination key;
-    const char* window;
-} kShortcuts[] = {
-    {"Ctrl+U", Qt::CTRL | Qt::Key_U, "frmUProfile"}, {"Ctrl+G", Qt::CTRL | Qt::Key_G, "frmGoals"},
-    {"Ctrl+T", Qt::CTRL | Qt::Key_T, "frmTargets"},  {"Ctrl+E", Qt::CTRL | Qt::Key_E, "frmEvCal"},
-    {"Ctrl+A", Qt::CTRL | Qt::Key_A, "frmActionPlan"}, {"Ctrl+O", Qt::CTRL | Qt::Key_O, "frmOptions"},
-    {"Ctrl+K", Qt::CTRL | Qt::Key_K, "frmKeySearch"}, {"F1", QKeyCombination(Qt::Key_F1), "frmHelpBox"},
-};
 } // namespace
 
-TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndChangesNoText) {
+TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndNoKeyChangesItsText) {
     MenuKeys k;
     ASSERT_TRUE(k.started);
     // The menus show exactly these keys.
@@ -224,8 +86,13 @@ TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndChanges
     EXPECT_EQ(shownKeys,
               QStringList({"Ctrl+A", "Ctrl+E", "Ctrl+G", "Ctrl+K", "Ctrl+O", "Ctrl+T", "Ctrl+U", "F1"}));
 
+    // The menus' keys, then the removing keys no menu shows.
+    std::vector<Key> keys = kMenuKeys;
+    for (const Key& r : kRemovingKeys)
+        if (std::none_of(kMenuKeys.begin(), kMenuKeys.end(), [&r](const Key& m) { return m.key == r.key; }))
+            keys.push_back(r);
     for (const Box& b : kBoxes) {
-        for (const auto& s : kShortcuts) {
+        for (const Key& s : keys) {
             SCOPED_TRACE(std::string(s.name) + " in the " + b.kind);
             const auto [box, next] = b.open(k);
             QWidget* host = box->window();
@@ -233,10 +100,12 @@ TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndChanges
             EXPECT_FALSE(text.isEmpty());
             const QMap<QString, QStringList> stored = k.records();
             enter(box);
-            const QString selected = selectionOf(box); // a date picker selects its first part
+            const QString selected = selectionOf(box);
+            const int cursor = cursorOf(box);
             const QSet<QWidget*> before = MenuKeys::visibleWindows();
+            const bool calendarKey = s.window && QLatin1String(s.window) == QLatin1String("frmEvCal");
             auto calendar = std::make_shared<bool>(false);
-            if (QLatin1String(s.window) == QLatin1String("frmEvCal"))
+            if (calendarKey)
                 ModalAnswerer::whenShown(QStringLiteral("frmEvCal"), [calendar](QWidget* w) {
                     *calendar = true;
                     static_cast<QDialog*>(w)->reject();
@@ -244,18 +113,29 @@ TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndChanges
             userActs(box);
             QTest::keyClick(QApplication::focusWidget(), s.key.key(), s.key.keyboardModifiers());
 
-            QWidget* opened = MenuKeys::shown(QString::fromLatin1(s.window), before);
-            if (QLatin1String(s.window) == QLatin1String("frmEvCal")) {
+            if (calendarKey) {
                 EXPECT_TRUE(QTest::qWaitFor([calendar] { return *calendar; }, 2000)) << "no calendar";
-            } else {
+            } else if (s.window) {
+                QWidget* opened = MenuKeys::shown(QString::fromLatin1(s.window), before);
                 EXPECT_TRUE(opened && !before.contains(opened)) << "no new " << s.window;
                 if (opened) {
                     EXPECT_TRUE(MenuKeys::becomesActive(opened));
                 }
+            } else {
+                QTest::qWait(60);
+                EXPECT_EQ(MenuKeys::openedSince(before), QStringList());
             }
+            // User Profile, Performance and Keysearch return to the company screen, which shows the
+            // company selector's text afresh.
+            const bool shownAfresh =
+                box == k.window.cmbSelection && s.window &&
+                QStringList({"frmUProfile", "frmGoals", "frmKeySearch"}).contains(QLatin1String(s.window));
             if (box->isVisible()) {
                 EXPECT_EQ(textOf(box), text);
-                EXPECT_EQ(selectionOf(box), selected);
+                if (!shownAfresh) {
+                    EXPECT_EQ(selectionOf(box), selected);
+                    EXPECT_EQ(cursorOf(box), cursor);
+                }
             }
             // The windows it opened are closed; a click moves on from the box, which saves it where
             // the box saves when it is left.
@@ -279,6 +159,7 @@ TEST(MenuKeys, KeysNoMenuShowsKeepTheBoxsOwnMeaning) {
     k.pick(k.window.cmbSelection, QStringLiteral("Northfield Analytics"));
     k.tab(QStringLiteral("Company"));
     enter(title);
+    QTest::keyClick(title, Qt::Key_End);
     const QSet<QWidget*> before = MenuKeys::visibleWindows();
     // Ctrl+Z undoes, Ctrl+Left moves by words, Ctrl+X cuts: none of them is a menu's.
     QTest::keyClick(title, Qt::Key_Backspace);
@@ -318,5 +199,85 @@ TEST(MenuKeys, EveryToolWindowOfTheMenusComesUpActiveAboveTheMainWindow) {
         }
         for (QWidget* w : MenuKeys::visibleWindows())
             if (w != &k.window) w->close();
+    }
+}
+
+TEST(MenuKeys, TheKeyOfAnEntryNotYetEnabledDoesNothingNeitherInTheBoxNorElsewhere) {
+    MenuKeys k;
+    ASSERT_TRUE(k.started);
+    // The entries with a key that the first activation enables, as they are until then.
+    std::vector<Key> waiting;
+    for (const char* name : {"Uprofile", "Goals", "targets", "ActionPlan", "Keysearch"}) {
+        QAction* entry = k.window.menuEntry(QString::fromLatin1(name));
+        entry->setEnabled(false);
+        for (const Key& key : kMenuKeys)
+            if (QKeySequence(key.key) == entry->shortcut()) waiting.push_back(key);
+    }
+    ASSERT_EQ(waiting.size(), 5u);
+    frmeContact* contact = k.annLee();
+    for (QWidget* box : std::initializer_list<QWidget*>{contact->txtContactTitle, contact->txtContactNotes}) {
+        for (const Key& key : waiting) {
+            SCOPED_TRACE(std::string(key.name) + " in " + box->objectName().toStdString());
+            expectKeyDoesNothing(&k.window, box, key.key);
+        }
+    }
+}
+
+TEST(MenuKeys, WhileAListOrACalendarIsDroppedDownTheKeysGoToIt) {
+    MenuKeys k;
+    ASSERT_TRUE(k.started);
+    k.pick(k.window.cmbSelection, QStringLiteral("Brightwater Systems"));
+    k.tab(QStringLiteral("Position"));
+    k.pick(k.window.positionScreen()->cmbPosSelection, QStringLiteral("Team Lead, Billing"));
+    QComboBox* selector = k.window.cmbSelection;
+    QDateEdit* expires = k.window.positionScreen()->dtpExpires;
+    const struct {
+        const char* name;
+        QWidget* box;
+        std::function<void()> dropDown;
+        // Keys the open list then still takes, closing it, and what the box then shows.
+        std::vector<QKeyCombination> closing;
+        std::function<QString()> afterwards;
+    } cases[] = {
+        {"the expiry date's calendar", expires,
+         [expires] {
+             MenuKeys::activate(expires->window());
+             userActs(expires);
+             QTest::mouseClick(expires, Qt::LeftButton, {}, QPoint(expires->width() - 6, expires->height() / 2));
+         },
+         {}, [expires] { return textOf(expires); }},
+        {"the company selector's list", selector,
+         [selector] {
+             MenuKeys::activate(selector->window());
+             selector->showPopup();
+         },
+         {QKeyCombination(Qt::Key_Down), QKeyCombination(Qt::Key_Return)},
+         [selector] { return selector->itemText(selector->findText(selector->currentText()) + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = textOf(c.box);
+        const QString expected = c.afterwards();
+        c.dropDown();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QWidget* popup = QApplication::activePopupWidget();
+        const QSet<QWidget*> before = MenuKeys::visibleWindows();
+        for (const Key& key : kMenuKeys) {
+            SCOPED_TRACE(key.name);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && focus->window() == popup);
+            userActs(focus);
+            QTest::keyClick(focus, key.key.key(), key.key.keyboardModifiers());
+            QTest::qWait(60);
+            EXPECT_EQ(MenuKeys::openedSince(before), QStringList());
+            EXPECT_EQ(QApplication::activePopupWidget(), popup);
+            EXPECT_EQ(textOf(c.box), text);
+        }
+        // The list still takes its own keys; the calendar is closed.
+        for (const QKeyCombination& key : c.closing)
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        if (c.closing.empty()) popup->close();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_EQ(textOf(c.box), expected);
     }
 }
