@@ -676,8 +676,19 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
             return isGlued(chars[at], at < letter) &&
                    !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
         };
-        const bool glued = (start > 0 && gluedAt(start - 1, start) && !isDigitOrLetter(start - 2)) ||
-                           (i < chars.size() && gluedAt(i, i - 1) && !isDigitOrLetter(i + 1));
+        // Quotation marks between stand aside: "©»astná" is Czech "Šť" in another page.
+        const auto isQuote = [&](qsizetype at) {
+            const QChar::Category category = QChar::category(chars[at]);
+            return chars[at] == '"' || chars[at] == '\'' || category == QChar::Punctuation_InitialQuote ||
+                   category == QChar::Punctuation_FinalQuote;
+        };
+        qsizetype before = start - 1, after = i;
+        while (before >= 0 && isQuote(before))
+            --before;
+        while (after < chars.size() && isQuote(after))
+            ++after;
+        const bool glued = (before >= 0 && gluedAt(before, start) && !isDigitOrLetter(before - 1)) ||
+                           (after < chars.size() && gluedAt(after, i - 1) && !isDigitOrLetter(after + 1));
         if (foreign.isEmpty() && !glued) continue;
         QString word = QString::fromUcs4(chars.constData() + start, i - start);
         // An abbreviation ends where the word is cut, not where it ends ("Βασ. Σοφίας").

@@ -159,9 +159,21 @@ FileCodePage::FileCodePage(QByteArrayView legacyValues)
 }
 
 QString FileCodePage::fromValidUtf8(QByteArrayView bytes, QString utf8) {
-    if (isAscii(bytes) || readsAsWords(utf8, m_scripts)) return utf8;
+    if (isAscii(bytes)) return utf8;
+    const bool noLetter = holdsNoLetter(utf8);
+    if (!noLetter && readsAsWords(utf8, m_scripts)) return utf8;
     QString legacy = m_decoder.decode(bytes);
-    return readsAsWords(legacy, m_scripts) ? legacy : utf8;
+    return readsAsWords(legacy, m_scripts) && !(noLetter && holdsNoLetter(legacy)) ? legacy : utf8;
+}
+
+bool holdsNoLetter(QStringView text) {
+    bool outside = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) continue;
+        outside = true;
+        if (foreignScript(c)) return false;
+    }
+    return outside;
 }
 
 } // namespace platform

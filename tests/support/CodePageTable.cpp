@@ -21,14 +21,14 @@ QStringList csvExpected(const AddressBook& book) {
 QStringList csvRead(const AddressBook& book) {
     QStringList out;
     for (const CsvFile::Record& r : CsvFile::read(csv(book)))
-        out << r.fields.join(QLatin1Char('|'));
+        out << r.fields.join(QLatin1Char('|')).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
 }
 
 QStringList cardsExpected(const AddressBook& book) {
     QStringList out;
     for (const Row& r : book.rows)
-        out << QStringList{r.first, r.last, r.company, r.city, r.note}.join(QLatin1Char('|'));
+        out << QStringList{r.first, r.last, r.company, r.city, r.note, r.street}.join(QLatin1Char('|'));
     return out;
 }
 
@@ -37,8 +37,10 @@ QStringList cardsRead(const AddressBook& book) {
     platform::PimContacts::readBytes(vcards(book), QStringLiteral("book.vcf"), result);
     QStringList out;
     for (const platform::PimContact& c : result.items)
-        out << QStringList{c.FirstName, c.LastName, c.CompanyName, c.BusinessAddressCity, c.Title}.join(
-            QLatin1Char('|'));
+        out << QStringList{c.FirstName, c.LastName, c.CompanyName, c.BusinessAddressCity, c.Title,
+                           c.BusinessAddressStreet}
+                   .join(QLatin1Char('|'))
+                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
 }
 
@@ -147,6 +149,79 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
+    cases << measuredCases();
+    return cases;
+}
+
+QList<Case> measuredCases() {
+    const QByteArray english = localeOf("en");
+    QList<Case> cases;
+    // An English desktop mail program's export: French and Swedish names, typographic quotes and dashes,
+    // a street of two lines. Windows-1250 reads "Lefčvre", "ŕ confirmer", "Ĺsa".
+    cases.append({{"English export: Lefèvre, Lindqvist, Dubois, Smith", "windows-1252",
+                   "First Name,Last Name,Company,Business City,Notes,Business Street",
+                   {{"Jean-Baptiste", "Lefèvre", "Société Générale", "Paris", "Déjeuner prévu — à confirmer",
+                     "12 rue de la Paix\nBâtiment B"},
+                    {"Åsa", "Lindqvist", "Volvo Cars", "Göteborg", "Met at the “Nordic Tech” fair – follow up in May"},
+                    {"Hélène", "Dubois", "Café de Flore", "Lyon", "Prefers e-mail…"},
+                    {"John", "Smith", "IBM", "New York", {}, "1 New Orchard Road\nArmonk"}}},
+                  english});
+    // Western lines a detector names a Baltic or Central European page for.
+    for (const Row& row : {Row{"Giulia", "Bianchi", "Università di Bologna", "Bologna", {}},
+                           Row{"Mosè", "Greco", "Città di Castello", {}, {}}, Row{"Iñaki", "Goñi", {}, {}, {}},
+                           Row{"Pierre", "Martin", "Nîmes", {}, {}}})
+        cases.append({oneRow(described("one Western row: " + row.first), "windows-1252", row), english});
+    // Romanian as Windows-1250 writes it, ş ţ with a cedilla.
+    cases.append({oneRow("one Romanian row: Ştefan Mureşan", "windows-1250", {"Ştefan", "Mureşan", "Constanţa", {}, {}}),
+                  localeOf("ro")});
+    // Baltic exports with the countries' quotes around company names.
+    cases.append({{"Lithuanian export with „…“", "windows-1257", "Vardas,Pavardė,Įmonė,Miestas",
+                   {{"Žydrūnas", "Kazlauskas", "UAB „Šiaurės vėjas“", "Vilnius", {}},
+                    {"Rūta", "Jankauskienė", "AB „Lietuvos paštas“", "Kaunas", {}},
+                    {"Jonas", "Petrauskas", "UAB „Baltijos statyba“", "Klaipėda", {}},
+                    {"Aušra", "Vaitkutė", "UAB „Žalioji giria“", "Šiauliai", {}}}},
+                  localeOf("lt")});
+    cases.append({{"Latvian, 8 rows", "windows-1257", "Vārds,Uzvārds,Uzņēmums,Pilsēta",
+                   {{"Lāsma", "Kalniņa", "AS Latvijas Gāze", "Rīga", {}},
+                    {"Jānis", "Bērziņš", "SIA Rīgas Ūdens", "Jelgava", {}},
+                    {"Ilze", "Liepiņa", "AS Latvenergo", "Liepāja", {}},
+                    {"Mārtiņš", "Ozols", "SIA Laima", "Daugavpils", {}},
+                    {"Dace", "Krūmiņa", "AS Grindeks", "Ventspils", {}},
+                    {"Kārlis", "Zariņš", "SIA Aldaris", "Jūrmala", {}},
+                    {"Inese", "Vītola", "AS Latvijas Finieris", "Valmiera", {}},
+                    {"Pēteris", "Kļaviņš", "SIA Olainfarm", "Rēzekne", {}}}},
+                  localeOf("lv")});
+    // Thirty rows of Greek holding eleven words outside ASCII between them.
+    {
+        const QStringList given{"Γιώργος", "Μαρία", "Νίκος", "Ελένη"}, family{"Παπαδόπουλος", "Οικονόμου", "Γεωργίου"},
+            cities{"Αθήνα", "Πάτρα"};
+        AddressBook greek{"Greek, 30 rows of 11 words", "windows-1253", "First Name,Last Name,Company,Business City", {}};
+        for (int i = 0; i < 30; ++i)
+            greek.rows.append({given[i % 4], family[i % 3], i % 2 ? QStringLiteral("Τράπεζα Πειραιώς") : QString(),
+                               cities[i % 2], {}});
+        cases.append({greek, localeOf("ru")});
+    }
+    // ISO pages under their own locales.
+    cases.append({{"Russian in ISO-8859-5, a row and its header", "ISO-8859-5", "Имя,Фамилия,Организация,Город",
+                   {{"Геннадий", "Толстой", "Банк Феникс", "Иваново", {}}}},
+                  localeOf("ru")});
+    cases.append({oneRow("one Czech row in ISO-8859-2: Kateřina Šťastná", "ISO-8859-2", {"Kateřina", "Šťastná", {}, {}, {}}),
+                  localeOf("cs")});
+    cases.append({oneRow("one Greek row in ISO-8859-7: Άννα Παπαδοπούλου", "ISO-8859-7",
+                         {"Άννα", "Παπαδοπούλου", {}, {}, {}}),
+                  localeOf("el")});
+    cases.append({oneRow("one French row in ISO-8859-15: Sacré-Cœur", "ISO-8859-15",
+                         {"Marie", "Dubois", "Basilique du Sacré-Cœur", {}, {}}),
+                  localeOf("fr")});
+    // Ukrainian as Unix mail wrote it.
+    AddressBook ukrainian = book(Language::Ukrainian, 10);
+    ukrainian.codePage = "KOI8-U";
+    ukrainian.what = "Ukrainian in KOI8-U, 10 rows";
+    cases.append({ukrainian, english});
+    // Two names of GBK that are valid UTF-8 ("½;˼÷").
+    Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}), localeOf("zh")};
+    gbk.cardsOnly = true;
+    cases.append(gbk);
     return cases;
 }
 
@@ -186,7 +261,8 @@ std::optional<KnownWrong> knownWrong(const Case& c) {
 
 Reading read(const Case& c) {
     const LocaleScope locale(c.lang, c.lcCtype, c.lcAll);
-    return {platform::foreignTextCodePage(csv(c.book)), firstDifference(csvRead(c.book), csvExpected(c.book)),
+    return {platform::foreignTextCodePage(csv(c.book)),
+            c.cardsOnly ? QString() : firstDifference(csvRead(c.book), csvExpected(c.book)),
             firstDifference(cardsRead(c.book), cardsExpected(c.book))};
 }
 
