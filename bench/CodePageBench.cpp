@@ -247,6 +247,8 @@ std::optional<corpus::Cell> cellOf(const QByteArray& line) {
 
 struct Options {
     int seeds = 100;          // books of each small size (up to 10 rows) in every cell
+    QStringList numbers;      // "name=value": the detection's numbers set otherwise than by default
+    bool sweep = false;       // each number over a range of values
     int jobs = 0;             // processes; the number of cores when 0
     QList<QByteArray> only;   // languages; all when empty
     QList<int> sizes;         // all when empty
@@ -336,9 +338,74 @@ void printCorpus(const QList<corpus::Cell>& cells) {
     }
 }
 
+// The detection's numbers by name, for the sweep and the workers.
+int* numberNamed(const QString& name) {
+    platform::CodePageNumbers& n = platform::codePageNumbers();
+    if (name == QLatin1String("uchardetWeight")) return &n.uchardetWeight;
+    if (name == QLatin1String("toleratedWords")) return &n.toleratedWords;
+    if (name == QLatin1String("capitalsAfter")) return &n.capitalsAfter;
+    if (name == QLatin1String("leastIdeographs")) return &n.leastIdeographs;
+    return nullptr;
+}
+
+struct Judged {
+    QStringList broken;
+    int wrong = 0, books = 0; // of the cells a goal is set for
+};
+
+Judged judged(const QList<corpus::Cell>& cells) {
+    Judged j;
+    j.broken = corpus::judge(cells).broken;
+    for (QString& b : j.broken)
+        b = b.section(QLatin1Char(':'), 0, 0).simplified(); // the class, rows and form
+    for (const corpus::Cell& c : cells)
+        if (c.allowed >= 0) {
+            j.wrong += c.wrong;
+            j.books += c.books;
+        }
+    return j;
+}
+
+// Each number of the detection over a range of values, the others at their defaults, on the corpus of the
+// seeds given: the goals broken and the books of judged classes read wrong at each, beside the default's;
+// the values at which the goals hold as at the default are the number's range.
+void sweep(const Options& o, const QStringList& arguments) {
+    const std::pair<const char*, QList<int>> ranges[] = {
+        {"uchardetWeight", {0, 10, 25, 50, 100, 200, 400}},
+        {"toleratedWords", {2, 4, 8, 12, 16, 24, 32, 100000}},
+        {"capitalsAfter", {1, 3, 6, 12, 24, 48, 100000}},
+        {"leastIdeographs", {1, 2, 3, 4, 6}},
+    };
+    const Judged base = judged(readCorpus(o, arguments));
+    std::printf("Numbers of the detection, each over a range (corpus of %d seeds a small cell): at the defaults %lld "
+                "goals broken, %d of %d judged books wrong\n",
+                o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
+    for (const auto& [name, values] : ranges) {
+        const int defaultValue = *numberNamed(QString::fromLatin1(name));
+        QList<int> holding;
+        std::printf("  %s (default %d):\n", name, defaultValue);
+        for (const int v : values) {
+            QStringList args = arguments;
+            args << QStringLiteral("--number") << QStringLiteral("%1=%2").arg(QString::fromLatin1(name)).arg(v);
+            const Judged j = v == defaultValue ? base : judged(readCorpus(o, args));
+            const bool holds = std::all_of(j.broken.begin(), j.broken.end(),
+                                           [&](const QString& b) { return base.broken.contains(b); }) &&
+                               j.wrong <= base.wrong;
+            if (holds) holding << v;
+            std::printf("    %7d: %3lld goals broken, %6d books wrong%s\n", v, static_cast<long long>(j.broken.size()),
+                        j.wrong, holds ? "  as at the default" : "");
+        }
+        QStringList shown;
+        for (const int v : holding)
+            shown << QString::number(v);
+        std::printf("    the goals hold as at the default at: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+    }
+}
+
 } // namespace
 
 // codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
+//                [--number name=value]... [--sweep]
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
@@ -372,6 +439,16 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--corpus-only")) {
             o.corpusOnly = true;
             continue;
+        } else if (a == QLatin1String("--sweep")) {
+            o.sweep = true;
+            continue;
+        } else if (a == QLatin1String("--number")) {
+            int* number = numberNamed(value.section(QLatin1Char('='), 0, 0));
+            if (!number) {
+                std::fprintf(stderr, "unknown number %s\n", qPrintable(value));
+                return 2;
+            }
+            *number = value.section(QLatin1Char('='), 1).toInt();
         } else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(a));
             return 2;
@@ -386,6 +463,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     bench::printLoad();
+    if (o.sweep) {
+        sweep(o, passed);
+        return 0;
+    }
     if (!o.corpusOnly) {
         timeDecoding();
         timeDetectors();

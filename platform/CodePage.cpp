@@ -391,7 +391,7 @@ QList<QByteArray> localePages(const UserLocale& locale) {
 // Where the spelling of a language puts some of its letters. Other pages read the letters of Central
 // European and Baltic text as Western letters ("Potočnik" as "Potoènik", "Jenő" as "Jenõ", "Filipović" as
 // "Filipoviæ", "Kalniņa" as "Kalniòa"), each of some Western language, but where no Western language
-// writes it: Italian accents only the last vowel of a word; French writes è before a consonant, ë and ï
+// writes it: Italian accents only the last vowel of a word; French writes è before a mute e, ë and ï
 // after a vowel, ç before a, o or u, à only at the end; Portuguese õ only before e, ã before o, e, s or
 // at the end; Spanish ñ only before a vowel, ü only after g; the æ of French, Danish and Norwegian ends
 // no word. Other scripts the same: Greek ς ends every word it is in and σ none; Hebrew's final forms end
@@ -399,7 +399,11 @@ QList<QByteArray> localePages(const UserLocale& locale) {
 // the end, and begins no word with ą, ę or ń; Czech and Slovak write ď ť ň ľ before no e or i ("Božena" in
 // ISO-8859-2 reads "Boľena" in Windows-1250).
 struct Placement {
-    enum Where { End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, NotBefore, After };
+    enum Where {
+        End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, NotBefore, After,
+        BeforeMuteE, // French è: one or two consonants and an e after it ("Lefèvre", "chèque"), or a final s
+        Circumflex,  // French â ê î ô: before a letter, not k, w or z, nor a final s ("château", "Benoît")
+    };
     const char* language;
     const char16_t* letters;
     Where where;
@@ -418,6 +422,20 @@ struct Placement {
         case Before: return !last && QStringView(neighbours).contains(word[i + 1]);
         case BeforeOrEnd: return last || QStringView(neighbours).contains(word[i + 1]);
         case NotBefore: return cut || !QStringView(neighbours).contains(word[i + 1]);
+        case Circumflex: {
+            if (last) return false;
+            const QChar next = word[i + 1].toLower();
+            const bool finalS = next == u's' && (i + 2 == word.size() || word[i + 2] == u'.');
+            return next.isLetter() && next != u'k' && next != u'w' && next != u'z' && !finalS;
+        }
+        case BeforeMuteE: {
+            const auto at = [&](qsizetype k) { return k < word.size() ? word[k].toLower() : QChar(); };
+            const auto consonant = [&](qsizetype k) { return at(k).isLetter() && !kVowels.contains(at(k)); };
+            if (at(i + 1) == u's' && (i + 2 == word.size() || word[i + 2] == u'.')) return true;
+            if (at(i + 1) == u'q' && at(i + 2) == u'u') return at(i + 3) == u'e';
+            if (!consonant(i + 1)) return false;
+            return at(i + 2) == u'e' || (consonant(i + 2) && at(i + 3) == u'e');
+        }
         case After: return i > 0 && QStringView(neighbours).contains(word[i - 1]);
         }
         return true;
@@ -437,7 +455,8 @@ constexpr std::pair<const char*, const char16_t*> kOneLetterWords[] = {
 
 constexpr Placement kPlacements[] = {
     {"it", u"àèéìíòóùúÀÈÉÌÍÒÓÙÚ", Placement::End},
-    {"fr", u"èÈ", Placement::BeforeConsonant},
+    {"fr", u"èÈ", Placement::BeforeMuteE},
+    {"fr", u"âêîôÂÊÎÔ", Placement::Circumflex},
     {"fr", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
     {"fr", u"çÇ", Placement::Before, u"aouAOU"},
     {"fr", u"ÿŸ", Placement::After, u"aouAOU"},
@@ -608,9 +627,6 @@ bool isGlued(char32_t c, bool before) {
 // How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
 // symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
 // languages, with no symbol glued.
-// A book holds a word of another language now and then ("本社" in Korean, a name of another country):
-// among the detectors' answers, one of kTolerated words may be of none of the languages.
-constexpr int kTolerated = 16;
 
 // How a reading fits the languages of its page. Its words that hold a letter from outside ASCII, or a
 // symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
@@ -622,13 +638,16 @@ constexpr int kTolerated = 16;
 struct Fit {
     int words = 0, fitting = 0;
     int ofOneLanguage = 0;
+    int languagesOfAll = 0; // the languages that write every word: the more, the plainer its letters
     bool linesOfOneLanguage = true;
     int cased = 0, capitals = 0;           // letters from outside ASCII of a script with cases
     int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
-    bool most() const { return (words - fitting) * kTolerated <= words; }
+    // A book holds a word of another language now and then ("本社" in Korean, a name of another
+    // country): among the detectors' answers, one of so many words may be of none of the languages.
+    bool most() const { return (words - fitting) * codePageNumbers().toleratedWords <= words; }
     // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
-    bool capitalised() const { return cased < 12 || capitals > 0; }
+    bool capitalised() const { return cased < codePageNumbers().capitalsAfter || capitals > 0; }
     int commonShare() const { return ideographs ? 100 * commonIdeographs / ideographs : 0; }
 };
 
@@ -717,6 +736,7 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
     }
     lineEnds();
     fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
+    fit.languagesOfAll = int(std::count(byLanguage.begin(), byLanguage.end(), fit.words));
     return fit;
 }
 
@@ -819,11 +839,6 @@ private:
     std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
 };
 
-// uchardet's language models tell Latin pages apart where ICU's scores lie a few points apart (a Czech
-// book scores 16 as Windows-1250 and 18 as Windows-1252), and know Baltic, Vietnamese and Thai text,
-// which ICU does not: among the answers that no page of the user's or Windows-1252 claims, its answer is
-// worth as much as ICU's confidence at its highest.
-constexpr int kUchardetWeight = 100;
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
 // before it and before which nothing is reordered, that is ASCII or a letter that is no combining mark
@@ -836,6 +851,11 @@ bool startsPiece(QStringView text, qsizetype i) {
 }
 
 } // namespace
+
+CodePageNumbers& codePageNumbers() {
+    static CodePageNumbers numbers;
+    return numbers;
+}
 
 std::optional<Utf16Form> utf16Form(QByteArrayView bytes) {
     if (bytes.startsWith("\xFF\xFE")) return Utf16Form{QStringConverter::Utf16LE, 2};
@@ -939,7 +959,9 @@ QByteArray detectCodePage(QByteArrayView sample) {
                 const QChar::Script s = scriptGroup(c.unicode());
                 return s == QChar::Script_Han || s == QChar::Script_Hangul;
             });
-            if (cjk < 2 || (localeLetters.first()->ideographs() && fit.commonIdeographs == 0)) continue;
+            if (cjk < codePageNumbers().leastIdeographs ||
+                (localeLetters.first()->ideographs() && fit.commonIdeographs == 0))
+                continue;
         }
         // The first of them: the Windows page before its kin, the page users' files are most often in;
         // of two readings in ideographs, the one of common ones (Japanese in EUC-JP read as Shift_JIS).
@@ -956,14 +978,19 @@ QByteArray detectCodePage(QByteArrayView sample) {
     // Then Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, when the reading
     // is of the Western languages word by word.
     for (Answers::Answer& a : answers.all())
-        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid && a.fit.all() &&
-            a.fit.linesOfOneLanguage)
-            return a.name;
+        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid) {
+            // Of the Western languages, though the same text be of others' pages too (Latvian "Labāk"
+            // reads "Labâk" in Windows-1252 and Windows-1250 alike, Romanian â).
+            const Fit western = fitOf(a.text, lettersOf(languagesOf({kWindows1252})));
+            if (western.all() && western.linesOfOneLanguage) return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
+        }
     // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
     // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an
     // English locale, read as Windows-1252 with its quotes as "¥…´") and the Windows pages of the other
     // languages (a line of Ukrainian, which ICU's Russian model does not take).
-    const auto score = [](const Answers::Answer& a) { return a.icu + (a.uchardet ? kUchardetWeight : 0); };
+    const auto score = [](const Answers::Answer& a) {
+        return a.icu + (a.uchardet ? codePageNumbers().uchardetWeight : 0);
+    };
     const auto pick = [&]() -> const Answers::Answer* {
         const Answers::Answer* best = nullptr;
         for (const Answers::Answer& a : answers.all()) {
@@ -973,7 +1000,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
             const bool ideographs = best && a.script == QChar::Script_Han && best->script == QChar::Script_Han;
             const auto rank = [&](const Answers::Answer& x) {
                 return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.ofOneLanguage,
-                                       ideographs ? x.fit.commonShare() : 0, score(x));
+                                       ideographs ? x.fit.commonShare() : 0, x.fit.languagesOfAll, score(x));
             };
             if (!best || rank(a) > rank(*best)) best = &a;
         }

@@ -28,6 +28,25 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
+// The numbers the detection below weighs with. The code-page benchmark measures, on its generated corpus
+// of address books, the range of each in which the classes' goals hold; the program keeps the defaults.
+struct CodePageNumbers {
+    // What uchardet's answer adds to ICU's confidence (0 to 100) among the detectors' answers that no page
+    // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
+    // where ICU's scores lie a few points apart.
+    int uchardetWeight = 100;
+    // Of so many words of a detector's answer, one may be of none of its page's languages (a foreign name,
+    // Korean "本社").
+    int toleratedWords = 16;
+    // From so many letters of a cased script, a reading without a capital is none of its languages (Hebrew
+    // read as Russian letters: "дгс ойлам").
+    int capitalsAfter = 12;
+    // The ideographs, kana and Hangul a sample needs for the locale's Chinese, Japanese or Korean page to
+    // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS).
+    int leastIdeographs = 2;
+};
+CodePageNumbers& codePageNumbers();
+
 // The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8).
 // The candidates: the pages of the user's locale (for Cyrillic also KOI8-R, KOI8-U and IBM866; for
 // Japanese also EUC-JP), Windows-1252 and ISO-8859-15, and the answers of two detectors, ICU's (ranked,
