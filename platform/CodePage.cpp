@@ -277,9 +277,10 @@ bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
         }
         punctuationAfterIdeograph = false;
         afterIdeograph = false;
-        // Quotation marks stand around words, not inside one ("Kme»ová": Slovak ť in another page).
-        const bool quote = c == 0xAB || c == 0xBB || c == 0x201C || c == 0x201D || c == 0x201E ||
-                           c == 0x2039 || c == 0x203A;
+        // Quotation marks stand around words, not inside one ("Kme»ová": Slovak ť in another page); but
+        // Chinese and Japanese put them between their words without a space.
+        const bool quote = isCased(script) && (c == 0xAB || c == 0xBB || c == 0x201C || c == 0x201D ||
+                                               c == 0x201E || c == 0x2039 || c == 0x203A);
         // A digit of another script inside a word is a byte misread too ("Rh๔ne").
         const bool foreignDigit = c >= 0x80 && QChar::isDigit(c);
         symbolAfterLetter = (afterLetter || symbolAfterLetter) && (isSymbol(c) || quote || foreignDigit);
@@ -552,9 +553,10 @@ public:
     bool ideographs() const { return m_ideographs; }
     // Whether a word of its letters is spelt so: each letter of a placement where the spelling puts it.
     bool spells(QStringView word) const {
-        // An initial or an abbreviation ("Α.Ε.", "И.") stands alone with its full stop.
+        // An initial or an abbreviation ("Α.Ε.", "И.") stands alone with its full stop; the ordinal
+        // indicators after a number ("3º").
         if (word.size() == 1 && word[0].unicode() >= 0x80 && m_oneLetterWords &&
-            !m_oneLetterWords->contains(word[0]))
+            !m_oneLetterWords->contains(word[0]) && word[0] != u'º' && word[0] != u'ª')
             return false;
         for (const Placement* p : m_placements)
             for (qsizetype i = 0; i < word.size(); ++i)
@@ -996,11 +998,13 @@ QByteArray detectCodePage(QByteArrayView sample) {
         for (const Answers::Answer& a : answers.all()) {
             if (!a.valid) continue;
             // Readings of ideographs both: the one of common ideographs (Japanese read as GB18030 gives
-            // rare ones).
-            const bool ideographs = best && a.script == QChar::Script_Han && best->script == QChar::Script_Han;
+            // rare ones). Readings of one script: the one more of its languages write.
+            const bool sameScript = best && a.script == best->script;
+            const bool ideographs = sameScript && a.script == QChar::Script_Han;
             const auto rank = [&](const Answers::Answer& x) {
-                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.ofOneLanguage,
-                                       ideographs ? x.fit.commonShare() : 0, x.fit.languagesOfAll, score(x));
+                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.capitalised(),
+                                       x.fit.ofOneLanguage, ideographs ? x.fit.commonShare() : 0,
+                                       sameScript ? x.fit.languagesOfAll : 0, score(x));
             };
             if (!best || rank(a) > rank(*best)) best = &a;
         }
