@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QStringDecoder>
@@ -654,9 +655,17 @@ struct Fit {
 };
 
 Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
+    // The first 64 KB of a book tell its languages as well as the whole (a thousand rows of names).
+    constexpr qsizetype kLooked = 64 * 1024;
+    if (text.size() > kLooked) {
+        const qsizetype lineEnd = text.lastIndexOf(u'\n', kLooked);
+        text = text.first(lineEnd > 0 ? lineEnd : kLooked);
+    }
     QList<int> byLanguage(languages.size(), 0);
     QList<bool> lineLanguage(languages.size(), true); // which languages write every word of the line
     bool lineHasWords = false;
+    // A book names the same people, companies and places again and again: each word is weighed once.
+    QHash<QString, quint64> known; // the word, with its marks of a misread, and the languages that write it
     const QList<uint> chars = text.toUcs4();
     const auto isWordChar = [](char32_t c) { return QChar::isLetter(c) || QChar::isMark(c); };
     const auto isDigitOrLetter = [&](qsizetype i) {
@@ -716,16 +725,22 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         if (i < chars.size() && chars[i] == '.') word += QLatin1Char('.');
         ++fit.words;
         lineHasWords = true;
-        bool ofOne = false;
-        for (qsizetype l = 0; l < languages.size(); ++l) {
-            const bool writes = !glued && !capitalAfterSmall && languages[l]->spells(word) &&
-                                std::all_of(foreign.begin(), foreign.end(),
-                                            [&](char32_t c) { return languages[l]->has(c); });
-            ofOne = ofOne || writes;
+        const QString key = word + QChar(glued ? u'g' : u' ') + QChar(capitalAfterSmall ? u'c' : u' ');
+        auto writers = known.find(key);
+        if (writers == known.end()) {
+            quint64 mask = 0;
+            for (qsizetype l = 0; l < languages.size() && l < 64; ++l)
+                if (!glued && !capitalAfterSmall && languages[l]->spells(word) &&
+                    std::all_of(foreign.begin(), foreign.end(), [&](char32_t c) { return languages[l]->has(c); }))
+                    mask |= quint64(1) << l;
+            writers = known.insert(key, mask);
+        }
+        for (qsizetype l = 0; l < languages.size() && l < 64; ++l) {
+            const bool writes = *writers & (quint64(1) << l);
             byLanguage[l] += writes;
             lineLanguage[l] = lineLanguage[l] && writes;
         }
-        fit.fitting += ofOne;
+        fit.fitting += *writers != 0;
         for (const char32_t c : foreign) {
             if (QChar::script(c) != QChar::Script_Han) continue;
             ++fit.ideographs;
@@ -733,8 +748,6 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
                             [c](const LanguageLetters* l) { return l->ideographs() && l->common(c); }))
                 ++fit.commonIdeographs;
         }
-        if (!ofOne && qEnvironmentVariableIsSet("ZQ_CP_DEBUG"))
-            fprintf(stderr, "MISFIT %s%s\n", glued ? "(glued) " : "", qPrintable(word));
     }
     lineEnds();
     fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
@@ -803,7 +816,9 @@ public:
         Reading reading = readIn(m_sample, page);
         if (!reading.whole && reading.text.isEmpty()) return nullptr;
         const bool valid = reading.whole && readsAsWords(reading.text);
-        QString text = composedText(std::move(reading.text));
+        // Windows-1258 writes Vietnamese tones as marks of their own; every other page gives its letters
+        // composed already.
+        QString text = page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
         if (valid)
             for (Answer& a : m_answers)
                 if (a.valid && a.text == text) {
@@ -923,12 +938,6 @@ QByteArray detectCodePage(QByteArrayView sample) {
     for (std::size_t i = 0; i < answers.all().size(); ++i)
         if (answers.all()[i].pages.contains("KOI8-R")) answers.add("KOI8-U");
 
-    if (qEnvironmentVariableIsSet("ZQ_CP_DEBUG")) {
-        for (const Answers::Answer& a : answers.all())
-            fprintf(stderr, "DBG %s [%s] valid=%d icu=%d uch=%d fit=%d/%d script=%d : %s\n", a.name.constData(),
-                    a.pages.join(',').constData(), a.valid, a.icu, a.uchardet, a.fit.fitting, a.fit.words, int(a.script),
-                    qPrintable(a.text.left(300).replace(QLatin1Char('\n'), QLatin1Char('|'))));
-    }
     // Two detectors that agree on a page of another script than the locale's outweigh the locale: a book of
     // Greek reads as Russian letters in Windows-1251 too.
     const QChar::Script localeScript = scriptOfPage(codePageOf(locale));
@@ -1012,10 +1021,21 @@ QByteArray detectCodePage(QByteArrayView sample) {
     };
     const Answers::Answer* best = pick();
     if (!best || !best->fit.all()) {
+        // Each page tried on the first lines first: bytes that are no text (1 MB of them) are read whole
+        // in none of them.
+        constexpr qsizetype kProbe = 4096;
+        QByteArrayView probe = sample;
+        if (probe.size() > kProbe) {
+            const qsizetype lineEnd = probe.lastIndexOf('\n', kProbe);
+            probe = probe.first(lineEnd > 0 ? lineEnd : kProbe);
+        }
+        const auto tryPage = [&](const char* page) {
+            if (const Reading r = readIn(probe, page); r.whole && readsAsWords(r.text)) answers.add(page);
+        };
         for (const auto& [windows, kin] : kKinPages)
-            answers.add(kin);
+            tryPage(kin);
         for (const LocalePage& page : kLocalePages)
-            answers.add(page.codePage);
+            tryPage(page.codePage);
         best = pick();
     }
     if (best) return best->name;

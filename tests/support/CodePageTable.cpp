@@ -157,14 +157,14 @@ QList<Case> measuredCases() {
     const QByteArray english = localeOf("en");
     QList<Case> cases;
     // An English desktop mail program's export: French and Swedish names, typographic quotes and dashes,
-    // a street of two lines. Windows-1250 reads "Lefčvre", "ŕ confirmer", "Ĺsa".
-    cases.append({{"English export: Lefèvre, Lindqvist, Dubois, Smith", "windows-1252",
+    // streets of two lines. Windows-1250 reads "Ĺngström", "Ménard", "ŕ confirmer".
+    cases.append({{"English export: Ångström, Öberg, Ménard, Håkansson", "windows-1252",
                    "First Name,Last Name,Company,Business City,Notes,Business Street",
-                   {{"Jean-Baptiste", "Lefèvre", "Société Générale", "Paris", "Déjeuner prévu — à confirmer",
-                     "12 rue de la Paix\nBâtiment B"},
-                    {"Åsa", "Lindqvist", "Volvo Cars", "Göteborg", "Met at the “Nordic Tech” fair – follow up in May"},
-                    {"Hélène", "Dubois", "Café de Flore", "Lyon", "Prefers e-mail…"},
-                    {"John", "Smith", "IBM", "New York", {}, "1 New Orchard Road\nArmonk"}}},
+                   {{"Lars", "Ångström", "Crédit Agricole", "Lyon", "Prefers e-mail…", "1 Main St\nSuite 200"},
+                    {"Ingrid", "Öberg", "Åhléns", "Umeå", {}, "1 Main St\nSuite 200"},
+                    {"Gaëlle", "Ménard", "Volvo", "Paris", "Déjeuner prévu — à confirmer", "Kungsgatan 5\nvåning 3"},
+                    {"Sören", "Håkansson", "Acme Corp.", "Göteborg", "“Fika” on Fridays – call ahead",
+                     "1 Main St\nSuite 200"}}},
                   english});
     // Western lines a detector names a Baltic or Central European page for.
     for (const Row& row : {Row{"Giulia", "Bianchi", "Università di Bologna", "Bologna", {}},
@@ -181,15 +181,15 @@ QList<Case> measuredCases() {
                     {"Jonas", "Petrauskas", "UAB „Baltijos statyba“", "Klaipėda", {}},
                     {"Aušra", "Vaitkutė", "UAB „Žalioji giria“", "Šiauliai", {}}}},
                   localeOf("lt")});
-    cases.append({{"Latvian, 8 rows", "windows-1257", "Vārds,Uzvārds,Uzņēmums,Pilsēta",
-                   {{"Lāsma", "Kalniņa", "AS Latvijas Gāze", "Rīga", {}},
-                    {"Jānis", "Bērziņš", "SIA Rīgas Ūdens", "Jelgava", {}},
-                    {"Ilze", "Liepiņa", "AS Latvenergo", "Liepāja", {}},
-                    {"Mārtiņš", "Ozols", "SIA Laima", "Daugavpils", {}},
-                    {"Dace", "Krūmiņa", "AS Grindeks", "Ventspils", {}},
-                    {"Kārlis", "Zariņš", "SIA Aldaris", "Jūrmala", {}},
-                    {"Inese", "Vītola", "AS Latvijas Finieris", "Valmiera", {}},
-                    {"Pēteris", "Kļaviņš", "SIA Olainfarm", "Rēzekne", {}}}},
+    cases.append({{"Latvian, 8 rows with „…“", "windows-1257", "Vārds,Uzvārds,Uzņēmums,Pilsēta",
+                   {{"Lāsma", "Kalniņa", "AS „Latvijas Gāze“", "Rīga", {}},
+                    {"Jānis", "Bērziņš", "SIA „Rīgas Ūdens“", "Jelgava", {}},
+                    {"Ilze", "Liepiņa", "AS „Latvenergo“", "Liepāja", {}},
+                    {"Mārtiņš", "Ozols", "SIA „Laima“", "Daugavpils", {}},
+                    {"Dace", "Krūmiņa", "AS „Grindeks“", "Ventspils", {}},
+                    {"Kārlis", "Zariņš", "SIA „Aldaris“", "Jūrmala", {}},
+                    {"Inese", "Vītola", "AS „Latvijas Finieris“", "Valmiera", {}},
+                    {"Pēteris", "Kļaviņš", "SIA „Olainfarm“", "Rēzekne", {}}}},
                   localeOf("lv")});
     // Thirty rows of Greek holding eleven words outside ASCII between them.
     {
@@ -227,28 +227,10 @@ QList<Case> measuredCases() {
 
 QList<KnownWrong> knownWrong() {
     return {
-        // The vCard reader takes each value that is valid UTF-8 as UTF-8 and detects the page over the
-        // others alone: six of this book's ten names are valid UTF-8 in GBK, and the other four read as
-        // Windows-1251 at 12 against GB18030 at 10 with ICU and no answer from uchardet, the
-        // Cyrillic reading showing no signature ("ГфРг"). Its comma-separated form is right; the vCards
-        // are right when the page is detected over all their values, as for the comma-separated form.
-        {"Chinese (GBK) random names, 10 rows, seed 8", "en_US.UTF-8",
-         "vCard values valid UTF-8 are left out of the sample; the rest reads as Windows-1251"},
-        // A line in a page of another script that reads as words of the locale's language in the locale's
-        // page ("Гйюсгпт" for "Γιώργος", "гег" for "דוד", Korean as EUC-JP). The locale's weight on a line
-        // must outweigh ICU's Windows-1252 for a line of ideographs under its own locale ("和雄,田中" under
-        // ja_JP: ICU 75 to 98 for Windows-1252, uchardet naming Windows-1252 too, so 180 and more); these
-        // lines need it below ICU and uchardet for their own page (Greek under ru_RU: 54 + 70; Hebrew: 23
-        // + 70 against 11 for Windows-1251; Korean under ja_JP: 10 + 70 against 10 for EUC-JP).
-        {"Greek, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
-        {"Hebrew, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
-        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
-        // Two or three ideographs under an English locale: ICU is sure of Windows-1252 at 75, whose reading
-        // shows only symbols ("˜a—Y,“c’†"), and uchardet names Windows-1252 too. Only the language of the
-        // locale tells such a line, and English tells nothing.
-        {"one row: 和雄,田中", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
-        {"one row: 家豪,陳", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
+        // Two or three characters of Hangul under an English or a Japanese locale: their bytes are Korean in
+        // EUC-KR and Japanese in EUC-JP alike, and only a Korean locale tells them.
         {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
+        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
     };
 }
 
