@@ -617,7 +617,11 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
     return cells;
 }
 
-Verdict judge(const QList<Cell>& cells) {
+bool latin(const QByteArray& language) {
+    return infoOf(language).script == QChar::Script_Latin;
+}
+
+Verdict judge(const QList<Cell>& cells, Goals goals) {
     struct Sum {
         int books = 0, wrong = 0;
         double allowed = -1;
@@ -635,7 +639,9 @@ Verdict judge(const QList<Cell>& cells) {
     for (const auto& [key, s] : sums) {
         const auto [kind, rows, form, judged] = key;
         const double share = s.books ? double(s.wrong) / s.books : 0;
-        const bool held = s.allowed < 0 || share <= s.allowed + 1e-9;
+        const bool judgedHere = goals == Goals::All || (goals == Goals::None && s.allowed == 0) ||
+                                (goals == Goals::Shares && s.allowed > 0);
+        const bool held = s.allowed < 0 || !judgedHere || share <= s.allowed + 1e-9;
         const QString line = QStringLiteral("%1 %2 rows %3: %4 of %5 wrong (%6 %) goal %7 %8")
                                  .arg(QString::fromLatin1(className(Class(kind))) + (judged ? "" : "*"), -6)
                                  .arg(rows, 4)

@@ -111,6 +111,11 @@ struct Verdict {
     QStringList broken;
     bool held() const { return broken.isEmpty(); }
 };
-Verdict judge(const QList<Cell>& cells);
+// Which goals: all, those of no book wrong (which a cell alone can break), or those of a share (which only
+// many books together can measure).
+enum class Goals { All, None, Shares };
+Verdict judge(const QList<Cell>& cells, Goals goals = Goals::All);
+// The languages of the Latin script.
+bool latin(const QByteArray& language);
 
 } // namespace corpus
