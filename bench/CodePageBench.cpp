@@ -226,8 +226,8 @@ QByteArray cellLine(const corpus::Cell& c) {
     return c.language + '\t' + c.page + '\t' + QByteArray::number(c.rows) + '\t' + c.locale + '\t' +
            QByteArray::number(int(c.form)) + '\t' + QByteArray::number(int(c.kind)) + '\t' +
            QByteArray::number(c.books) + '\t' + QByteArray::number(c.wrong) + '\t' +
-           QByteArray::number(c.allowed) + '\t' + c.firstWrong.toUtf8().replace('\n', "\\n").replace('\t', ' ') +
-           '\n';
+           QByteArray::number(c.allowed) + '\t' +
+           c.firstWrong.toUtf8().replace('\n', "\\n").replace('\t', ' ') + '\n';
 }
 
 std::optional<corpus::Cell> cellOf(const QByteArray& line) {
@@ -246,14 +246,14 @@ std::optional<corpus::Cell> cellOf(const QByteArray& line) {
 }
 
 struct Options {
-    int seeds = 100;          // books of each small size (up to 10 rows) in every cell
-    QStringList numbers;      // "name=value": the detection's numbers set otherwise than by default
-    bool sweep = false;       // each number over a range of values
-    int jobs = 0;             // processes; the number of cores when 0
-    QList<QByteArray> only;   // languages; all when empty
-    QList<int> sizes;         // all when empty
-    bool corpusOnly = false;  // no timings, no table
-    QString shard;            // "k/n": this process reads one shard and prints its cells
+    int seeds = 100;         // books of each small size (up to 10 rows) in every cell
+    QStringList numbers;     // "name=value": the detection's numbers set otherwise than by default
+    bool sweep = false;      // each number over a range of values
+    int jobs = 0;            // processes; the number of cores when 0
+    QList<QByteArray> only;  // languages; all when empty
+    QList<int> sizes;        // all when empty
+    bool corpusOnly = false; // no timings, no table
+    QString shard;           // "k/n": this process reads one shard and prints its cells
 };
 
 corpus::Plan planOf(const Options& o) {
@@ -274,8 +274,9 @@ QList<corpus::Cell> readCorpus(const Options& o, const QStringList& arguments) {
     for (int k = 0; k < jobs; ++k) {
         auto* p = new QProcess;
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(),
-                 QStringList(arguments) << QStringLiteral("--shard") << QStringLiteral("%1/%2").arg(k).arg(jobs));
+        p->start(QCoreApplication::applicationFilePath(), QStringList(arguments)
+                                                              << QStringLiteral("--shard")
+                                                              << QStringLiteral("%1/%2").arg(k).arg(jobs));
         workers << p;
     }
     std::map<std::tuple<QByteArray, QByteArray, int, QByteArray, int>, corpus::Cell> merged;
@@ -293,8 +294,11 @@ QList<corpus::Cell> readCorpus(const Options& o, const QStringList& arguments) {
             }
             corpus::Cell& m = at->second;
             // The first wrong book is the one of the lowest seed, whichever process read it.
-            const auto seed = [](const QString& w) { return w.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(':')).toInt(); };
-            if (c->wrong > 0 && (m.wrong == 0 || seed(c->firstWrong) < seed(m.firstWrong))) m.firstWrong = c->firstWrong;
+            const auto seed = [](const QString& w) {
+                return w.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(':')).toInt();
+            };
+            if (c->wrong > 0 && (m.wrong == 0 || seed(c->firstWrong) < seed(m.firstWrong)))
+                m.firstWrong = c->firstWrong;
             m.books += c->books;
             m.wrong += c->wrong;
         }
@@ -377,28 +381,31 @@ void sweep(const Options& o, const QStringList& arguments) {
         {"leastIdeographs", {1, 2, 3, 4, 6}},
     };
     const Judged base = judged(readCorpus(o, arguments));
-    std::printf("Numbers of the detection, each over a range (corpus of %d seeds a small cell): at the defaults %lld "
-                "goals broken, %d of %d judged books wrong\n",
-                o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
+    std::printf(
+        "Numbers of the detection, each over a range (corpus of %d seeds a small cell): at the defaults %lld "
+        "goals broken, %d of %d judged books wrong\n",
+        o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
     for (const auto& [name, values] : ranges) {
         const int defaultValue = *numberNamed(QString::fromLatin1(name));
         QList<int> holding;
         std::printf("  %s (default %d):\n", name, defaultValue);
         for (const int v : values) {
             QStringList args = arguments;
-            args << QStringLiteral("--number") << QStringLiteral("%1=%2").arg(QString::fromLatin1(name)).arg(v);
+            args << QStringLiteral("--number")
+                 << QStringLiteral("%1=%2").arg(QString::fromLatin1(name)).arg(v);
             const Judged j = v == defaultValue ? base : judged(readCorpus(o, args));
             const bool holds = std::all_of(j.broken.begin(), j.broken.end(),
                                            [&](const QString& b) { return base.broken.contains(b); }) &&
                                j.wrong <= base.wrong;
             if (holds) holding << v;
-            std::printf("    %7d: %3lld goals broken, %6d books wrong%s\n", v, static_cast<long long>(j.broken.size()),
-                        j.wrong, holds ? "  as at the default" : "");
+            std::printf("    %7d: %3lld goals broken, %6d books wrong%s\n", v,
+                        static_cast<long long>(j.broken.size()), j.wrong, holds ? "  as at the default" : "");
         }
         QStringList shown;
         for (const int v : holding)
             shown << QString::number(v);
-        std::printf("    the goals hold as at the default at: %s\n", qPrintable(shown.join(QStringLiteral(", "))));
+        std::printf("    the goals hold as at the default at: %s\n",
+                    qPrintable(shown.join(QStringLiteral(", "))));
     }
 }
 
@@ -413,7 +420,8 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     // --explain language page rows seed locale form: one book, its text and how it was read.
     if (args.value(0) == QLatin1String("--explain") && args.size() == 7) {
-        const corpus::Book b = corpus::book(args[1].toLatin1(), args[2].toLatin1(), args[3].toInt(), args[4].toUInt());
+        const corpus::Book b =
+            corpus::book(args[1].toLatin1(), args[2].toLatin1(), args[3].toInt(), args[4].toUInt());
         const corpus::Form form = args[6] == QLatin1String("vCard") ? corpus::Form::VCard : corpus::Form::Csv;
         const QByteArray bytes = form == corpus::Form::Csv ? corpus::csv(b) : corpus::vcards(b);
         std::printf("%s\n", qPrintable(QStringDecoder(b.page.constData()).decode(bytes)));
@@ -457,7 +465,8 @@ int main(int argc, char** argv) {
         ++i;
     }
     if (!o.shard.isEmpty()) {
-        const int k = o.shard.section(QLatin1Char('/'), 0, 0).toInt(), n = o.shard.section(QLatin1Char('/'), 1).toInt();
+        const int k = o.shard.section(QLatin1Char('/'), 0, 0).toInt(),
+                  n = o.shard.section(QLatin1Char('/'), 1).toInt();
         for (const corpus::Cell& c : corpus::run(planOf(o), k, n))
             std::fputs(cellLine(c).constData(), stdout);
         return 0;

@@ -10,8 +10,8 @@
 #include <climits>
 #include <deque>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -50,9 +50,15 @@ QByteArray candidateName(const char* found) {
         return {};
     // UHC is Korean Windows' CP949, the superset of EUC-KR.
     static const std::pair<const char*, const char*> kRenamed[] = {
-        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-9", "windows-1254"},  {"TIS-620", "windows-874"},
-        {"ISO-8859-11", "windows-874"}, {"ISO-8859-16", "windows-1250"}, {"SHIFT_JIS", "Shift_JIS"},
-        {"BIG5", "Big5"},               {"UHC", "CP949"},                {"CP949", "CP949"},
+        {"ISO-8859-1", "windows-1252"},
+        {"ISO-8859-9", "windows-1254"},
+        {"TIS-620", "windows-874"},
+        {"ISO-8859-11", "windows-874"},
+        {"ISO-8859-16", "windows-1250"},
+        {"SHIFT_JIS", "Shift_JIS"},
+        {"BIG5", "Big5"},
+        {"UHC", "CP949"},
+        {"CP949", "CP949"},
     };
     for (const auto& [detected, renamed] : kRenamed)
         if (upper == detected) name = renamed;
@@ -93,7 +99,8 @@ QList<std::pair<QByteArray, int>> icuAnswers(QByteArrayView sample) {
         const char* found = ucsdet_getName(matches[i], &matchStatus);
         const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
         if (U_FAILURE(matchStatus)) continue;
-        if (const QByteArray name = candidateName(found); !name.isEmpty()) out.append({name, int(confidence)});
+        if (const QByteArray name = candidateName(found); !name.isEmpty())
+            out.append({name, int(confidence)});
     }
     return out;
 }
@@ -124,7 +131,6 @@ QByteArray uchardetAnswer(QByteArrayView sample) {
     return name;
 }
 
-
 } // namespace
 
 // Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
@@ -143,7 +149,6 @@ QChar::Script scriptGroup(char32_t c) {
     }
 }
 
-
 // What a decoder puts for a byte it cannot map, or a byte no text holds: the replacement character,
 // SUB (U+001A, which some converters give), private-use characters, and control characters other than
 // tab and line ends.
@@ -152,7 +157,6 @@ bool isStandInForByte(char32_t c) {
     if (c < 0x20) return c != u'\t' && c != u'\n' && c != u'\r';
     return (c >= 0x7F && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
 }
-
 
 namespace {
 
@@ -174,13 +178,12 @@ bool fitsLetter(char32_t mark, QChar::Script script) {
            (mark >= 0xFE20 && mark <= 0xFE2F);
 }
 
-
 // Chinese and Japanese punctuation, which those languages put between two ideographs since they write no
 // space between words; anywhere else it is a symbol like any other ("J〉gen").
 bool isCjkPunctuation(char32_t c) {
     return (c >= 0x3000 && c <= 0x303F) || c == 0x30FB || c == 0x2025 || c == 0x2026 || c == 0x203B ||
-           (c >= 0xFF01 && c <= 0xFF0F) ||
-           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+           (c >= 0xFF5B && c <= 0xFF65);
 }
 
 } // namespace
@@ -212,14 +215,14 @@ bool isSymbol(char32_t c) {
 // wrong code page (see the header).
 bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
     constexpr int kMostMarks = 8;
-    int marks = 0; // on the letter before
+    int marks = 0;                // on the letter before
     qsizetype letters = 0;        // of the word being read
     bool foreignLatinOnly = true; // its letters are all Latin ones from outside ASCII
     bool startsSmall = false, nonAscii = false;
     qsizetype capitalsAfter = 0, smallAfter = 0;
     QChar::Script script = QChar::Script_Common;
     bool afterLetter = false, symbolAfterLetter = false;
-    bool afterIdeograph = false;       // the last letter was an ideograph or kana
+    bool afterIdeograph = false;            // the last letter was an ideograph or kana
     bool punctuationAfterIdeograph = false; // and Chinese or Japanese punctuation followed it
     const auto wordEnds = [&] {
         const bool signature =
@@ -358,10 +361,10 @@ QByteArray codePageOf(const UserLocale& locale) {
 
 // The other pages in which the users of a Windows page wrote.
 constexpr std::pair<const char*, const char*> kKinPages[] = {
-    {"windows-1252", "ISO-8859-15"}, {"windows-1250", "ISO-8859-2"},  {"windows-1257", "ISO-8859-13"},
-    {"windows-1257", "ISO-8859-4"},  {"windows-1251", "ISO-8859-5"},  {"windows-1251", "KOI8-R"},
-    {"windows-1251", "KOI8-U"},      {"windows-1251", "IBM866"},      {"windows-1253", "ISO-8859-7"},
-    {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"},  {"Shift_JIS", "EUC-JP"},
+    {"windows-1252", "ISO-8859-15"}, {"windows-1250", "ISO-8859-2"}, {"windows-1257", "ISO-8859-13"},
+    {"windows-1257", "ISO-8859-4"},  {"windows-1251", "ISO-8859-5"}, {"windows-1251", "KOI8-R"},
+    {"windows-1251", "KOI8-U"},      {"windows-1251", "IBM866"},     {"windows-1253", "ISO-8859-7"},
+    {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"}, {"Shift_JIS", "EUC-JP"},
 };
 
 // A page and its kin: the Windows page first, then the others its users wrote the same languages in.
@@ -402,9 +405,17 @@ QList<QByteArray> localePages(const UserLocale& locale) {
 // ISO-8859-2 reads "Boľena" in Windows-1250).
 struct Placement {
     enum Where {
-        End, NotEnd, NotStart, BeforeConsonant, ConsonantOrEnd, Before, BeforeOrEnd, NotBefore, After,
+        End,
+        NotEnd,
+        NotStart,
+        BeforeConsonant,
+        ConsonantOrEnd,
+        Before,
+        BeforeOrEnd,
+        NotBefore,
+        After,
         BeforeMuteE, // French è: one or two consonants and an e after it ("Lefèvre", "chèque"), or a final s
-        Circumflex,  // French â ê î ô: before a letter, not k, w or z, nor a final s ("château", "Benoît")
+        Circumflex, // French â ê î ô: before a letter, not k, w or z, nor a final s ("château", "Benoît")
     };
     const char* language;
     const char16_t* letters;
@@ -412,18 +423,27 @@ struct Placement {
     const char16_t* neighbours = u""; // for Before and After
 
     bool allows(QStringView word, qsizetype i) const {
-        static const QString kVowels = QStringLiteral("aąeęioóuyAĄEĘIOÓUYáàâãéèêëíìîïòôõúùûüÁÀÂÃÉÈÊËÍÌÎÏÒÔÕÚÙÛÜ");
+        static const QString kVowels =
+            QStringLiteral("aąeęioóuyAĄEĘIOÓUYáàâãéèêëíìîïòôõúùûüÁÀÂÃÉÈÊËÍÌÎÏÒÔÕÚÙÛÜ");
         // A word given with the full stop after it may be an abbreviation: cut, not ended, there.
         const bool cut = i + 1 == word.size(), last = cut || word[i + 1] == u'.';
         switch (where) {
-        case End: return last;
-        case NotEnd: return !cut;
-        case NotStart: return i > 0;
-        case BeforeConsonant: return !last && word[i + 1].isLetter() && !kVowels.contains(word[i + 1]);
-        case ConsonantOrEnd: return last || (word[i + 1].isLetter() && !kVowels.contains(word[i + 1]));
-        case Before: return !last && QStringView(neighbours).contains(word[i + 1]);
-        case BeforeOrEnd: return last || QStringView(neighbours).contains(word[i + 1]);
-        case NotBefore: return cut || !QStringView(neighbours).contains(word[i + 1]);
+        case End:
+            return last;
+        case NotEnd:
+            return !cut;
+        case NotStart:
+            return i > 0;
+        case BeforeConsonant:
+            return !last && word[i + 1].isLetter() && !kVowels.contains(word[i + 1]);
+        case ConsonantOrEnd:
+            return last || (word[i + 1].isLetter() && !kVowels.contains(word[i + 1]));
+        case Before:
+            return !last && QStringView(neighbours).contains(word[i + 1]);
+        case BeforeOrEnd:
+            return last || QStringView(neighbours).contains(word[i + 1]);
+        case NotBefore:
+            return cut || !QStringView(neighbours).contains(word[i + 1]);
         case Circumflex: {
             if (last) return false;
             const QChar next = word[i + 1].toLower();
@@ -438,7 +458,8 @@ struct Placement {
             if (!consonant(i + 1)) return false;
             return at(i + 2) == u'e' || (consonant(i + 2) && at(i + 3) == u'e');
         }
-        case After: return i > 0 && QStringView(neighbours).contains(word[i - 1]);
+        case After:
+            return i > 0 && QStringView(neighbours).contains(word[i - 1]);
         }
         return true;
     }
@@ -447,11 +468,32 @@ struct Placement {
 // The letters from outside ASCII that stand as a word of one letter in a language ("à", "å", "ő", "я"); in
 // the languages listed, no other does (a dash read as "Ч" in IBM866, French "à" as "ŕ" in Windows-1250).
 constexpr std::pair<const char*, const char16_t*> kOneLetterWords[] = {
-    {"en", u""},     {"de", u""},     {"nl", u""},      {"es", u""},     {"fi", u""},     {"et", u""},
-    {"fr", u"àÀ"},   {"pt", u"àéÀÉ"}, {"it", u"èÈ"},    {"sv", u"åöÅÖ"}, {"da", u"åÅ"},   {"nb", u"åÅ"},
-    {"pl", u""},     {"cs", u""},     {"sk", u""},      {"hu", u"őŐ"},   {"ro", u""},     {"hr", u""},
-    {"sl", u""},     {"tr", u""},     {"lt", u"įĮ"},    {"lv", u""},     {"th", u""},
-    {"ru", u"авикосуяАВИКОСУЯ"},   {"uk", u"аівйоузАІВЙОУЗ"},   {"bg", u"ависуяѝАВИСУЯ"},
+    {"en", u""},
+    {"de", u""},
+    {"nl", u""},
+    {"es", u""},
+    {"fi", u""},
+    {"et", u""},
+    {"fr", u"àÀ"},
+    {"pt", u"àéÀÉ"},
+    {"it", u"èÈ"},
+    {"sv", u"åöÅÖ"},
+    {"da", u"åÅ"},
+    {"nb", u"åÅ"},
+    {"pl", u""},
+    {"cs", u""},
+    {"sk", u""},
+    {"hu", u"őŐ"},
+    {"ro", u""},
+    {"hr", u""},
+    {"sl", u""},
+    {"tr", u""},
+    {"lt", u"įĮ"},
+    {"lv", u""},
+    {"th", u""},
+    {"ru", u"авикосуяАВИКОСУЯ"},
+    {"uk", u"аівйоузАІВЙОУЗ"},
+    {"bg", u"ависуяѝАВИСУЯ"},
     {"el", u"οηήΟΗΉ"},
 };
 
@@ -504,14 +546,18 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         ULocaleData* data = ulocdata_open(language.constData(), &status);
         if (U_FAILURE(status) || !data) return;
-        USet* set = ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
+        USet* set =
+            ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
         ulocdata_close(data);
         if (U_FAILURE(status) || !set) {
             if (set) uset_close(set);
             return;
         }
         static const std::pair<const char*, const char16_t*> kLegacyLetters[] = {
-            {"ro", u"şţŞŢ"}, {"es", u"ªº"}, {"pt", u"ªº"}, {"it", u"ªº"},
+            {"ro", u"şţŞŢ"},
+            {"es", u"ªº"},
+            {"pt", u"ªº"},
+            {"it", u"ªº"},
         };
         for (const auto& [owner, added] : kLegacyLetters)
             if (language == owner)
@@ -545,7 +591,8 @@ public:
 
     // Whether the language writes the letter.
     bool has(char32_t c) const {
-        return m_set && (uset_contains(m_set, UChar32(c)) || (m_anyIdeograph && QChar::script(c) == QChar::Script_Han));
+        return m_set && (uset_contains(m_set, UChar32(c)) ||
+                         (m_anyIdeograph && QChar::script(c) == QChar::Script_Han));
     }
     bool known() const { return m_set; }
     // Whether the letter is one of the language's common ones: of Chinese and Japanese, an ideograph of
@@ -643,7 +690,7 @@ struct Fit {
     int ofOneLanguage = 0;
     int languagesOfAll = 0; // the languages that write every word: the more, the plainer its letters
     bool linesOfOneLanguage = true;
-    int cased = 0, capitals = 0;           // letters from outside ASCII of a script with cases
+    int cased = 0, capitals = 0;              // letters from outside ASCII of a script with cases
     int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
     // A book holds a word of another language now and then ("本社" in Korean, a name of another
@@ -697,7 +744,8 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
                 fit.capitals += QChar::isUpper(c);
                 // Cyrillic and Greek names are capitalised, never written in camel case: "ЗлЭкфсб" is
                 // Greek read as Windows-1251, its accented vowels as capitals.
-                if (script != QChar::Script_Latin && QChar::isUpper(c) && i > start && QChar::isLower(chars[i - 1]))
+                if (script != QChar::Script_Latin && QChar::isUpper(c) && i > start &&
+                    QChar::isLower(chars[i - 1]))
                     capitalAfterSmall = true;
             }
         }
@@ -731,7 +779,8 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
             quint64 mask = 0;
             for (qsizetype l = 0; l < languages.size() && l < 64; ++l)
                 if (!glued && !capitalAfterSmall && languages[l]->spells(word) &&
-                    std::all_of(foreign.begin(), foreign.end(), [&](char32_t c) { return languages[l]->has(c); }))
+                    std::all_of(foreign.begin(), foreign.end(),
+                                [&](char32_t c) { return languages[l]->has(c); }))
                     mask |= quint64(1) << l;
             writers = known.insert(key, mask);
         }
@@ -780,10 +829,14 @@ QChar::Script scriptOf(QStringView text) {
 // The script of the text of a locale's own code page.
 QChar::Script scriptOfPage(const QByteArray& page) {
     static const std::pair<const char*, QChar::Script> kScripts[] = {
-        {"windows-1251", QChar::Script_Cyrillic}, {"windows-1253", QChar::Script_Greek},
-        {"windows-1255", QChar::Script_Hebrew},   {"windows-1256", QChar::Script_Arabic},
-        {"windows-874", QChar::Script_Thai},      {"Shift_JIS", QChar::Script_Han},
-        {"GBK", QChar::Script_Han},               {"Big5", QChar::Script_Han},
+        {"windows-1251", QChar::Script_Cyrillic},
+        {"windows-1253", QChar::Script_Greek},
+        {"windows-1255", QChar::Script_Hebrew},
+        {"windows-1256", QChar::Script_Arabic},
+        {"windows-874", QChar::Script_Thai},
+        {"Shift_JIS", QChar::Script_Han},
+        {"GBK", QChar::Script_Han},
+        {"Big5", QChar::Script_Han},
         {"EUC-KR", QChar::Script_Hangul},
     };
     for (const auto& [name, script] : kScripts)
@@ -799,11 +852,11 @@ public:
     struct Answer {
         QByteArray name;
         QList<QByteArray> pages;
-        QString text;      // composed
+        QString text;       // composed
         bool valid = false; // every byte read, no signature of a wrong page
-        int icu = 0;       // ICU's confidence
+        int icu = 0;        // ICU's confidence
         bool uchardet = false;
-        Fit fit;           // with the languages of its pages
+        Fit fit; // with the languages of its pages
         QChar::Script script = QChar::Script_Latin;
     };
 
@@ -818,7 +871,8 @@ public:
         const bool valid = reading.whole && readsAsWords(reading.text);
         // Windows-1258 writes Vietnamese tones as marks of their own; every other page gives its letters
         // composed already.
-        QString text = page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
+        QString text =
+            page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
         if (valid)
             for (Answer& a : m_answers)
                 if (a.valid && a.text == text) {
@@ -855,7 +909,6 @@ private:
     QByteArrayView m_sample;
     std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
 };
-
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
 // before it and before which nothing is reordered, that is ASCII or a letter that is no combining mark
@@ -915,7 +968,6 @@ QByteArray localeCodePage() {
     return codePageOf(userLocale());
 }
 
-
 QByteArray detectCodePage(QByteArrayView sample) {
     const UserLocale locale = userLocale();
     const QList<QByteArray> ownPages = localePages(locale);
@@ -953,8 +1005,9 @@ QByteArray detectCodePage(QByteArrayView sample) {
     if (agreed && agreed->script != localeScript) return agreed->name;
     // The pages a user's files are most often in: first the locale's own, when their reading is in the
     // locale's letters, word by word.
-    const QList<const LanguageLetters*> localeLetters = lettersOf(
-        {locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language});
+    const QList<const LanguageLetters*> localeLetters =
+        lettersOf({locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn")
+                                                                         : locale.language});
     const Answers::Answer* own = nullptr;
     int ownCommonShare = 0;
     for (Answers::Answer& a : answers.all()) {
@@ -965,7 +1018,8 @@ QByteArray detectCodePage(QByteArrayView sample) {
         if (fit.words == 0 || !fit.all() || !fit.capitalised()) continue;
         // A lone ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje"; as
         // Shift_JIS: "稚 Hoekje"); nor are rare ones alone.
-        if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han || scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
+        if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han ||
+            scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
             const qsizetype cjk = std::count_if(a.text.cbegin(), a.text.cend(), [](QChar c) {
                 const QChar::Script s = scriptGroup(c.unicode());
                 return s == QChar::Script_Han || s == QChar::Script_Hangul;
@@ -993,7 +1047,8 @@ QByteArray detectCodePage(QByteArrayView sample) {
             // Of the Western languages, though the same text be of others' pages too (Latvian "Labāk"
             // reads "Labâk" in Windows-1252 and Windows-1250 alike, Romanian â).
             const Fit western = fitOf(a.text, lettersOf(languagesOf({kWindows1252})));
-            if (western.all() && western.linesOfOneLanguage) return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
+            if (western.all() && western.linesOfOneLanguage)
+                return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
         }
     // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
     // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an
@@ -1011,8 +1066,11 @@ QByteArray detectCodePage(QByteArrayView sample) {
             const bool sameScript = best && a.script == best->script;
             const bool ideographs = sameScript && a.script == QChar::Script_Han;
             const auto rank = [&](const Answers::Answer& x) {
-                return std::make_tuple(x.fit.all() ? 2 : x.fit.most() ? 1 : 0, x.fit.capitalised(),
-                                       x.fit.ofOneLanguage, ideographs ? x.fit.commonShare() : 0,
+                return std::make_tuple(x.fit.all()    ? 2
+                                       : x.fit.most() ? 1
+                                                      : 0,
+                                       x.fit.capitalised(), x.fit.ofOneLanguage,
+                                       ideographs ? x.fit.commonShare() : 0,
                                        sameScript ? x.fit.languagesOfAll : 0, score(x));
             };
             if (!best || rank(a) > rank(*best)) best = &a;

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringConverter>
 #include <QStringDecoder>
-#include <QList>
 #include <optional>
 
 // Text that other programs wrote (address books, spreadsheets): UTF-16, recognised by its byte-order
@@ -29,20 +29,22 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
 // The numbers the detection below weighs with. The code-page benchmark measures, on its generated corpus
-// of address books, the range of each in which the classes' goals hold; the program keeps the defaults.
+// of address books, the range of each in which the goals of its classes hold (A: a file in its locale's
+// own page; B: Western books in Windows-1252; C: a book in another script than the locale's; D: a Latin
+// book in a page other than the locale's); the program keeps the defaults.
 struct CodePageNumbers {
     // What uchardet's answer adds to ICU's confidence (0 to 100) among the detectors' answers that no page
     // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
-    // where ICU's scores lie a few points apart.
+    // where ICU's scores lie a few points apart. Serves D and C (Latin books under other locales).
     int uchardetWeight = 100;
     // Of so many words of a detector's answer, one may be of none of its page's languages (a foreign name,
-    // Korean "本社").
+    // Korean "本社"). Serves A and C (Korean books).
     int toleratedWords = 16;
     // From so many letters of a cased script, a reading without a capital is none of its languages (Hebrew
-    // read as Russian letters: "дгс ойлам").
+    // read as Russian letters: "дгс ойлам"). Serves C (Hebrew books under a Russian locale).
     int capitalsAfter = 12;
     // The ideographs, kana and Hangul a sample needs for the locale's Chinese, Japanese or Korean page to
-    // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS).
+    // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS). Serves B (Western books under a CJK locale).
     int leastIdeographs = 2;
 };
 CodePageNumbers& codePageNumbers();

@@ -1,7 +1,7 @@
 #include "platform/VCardText.h"
 
-#include "platform/TextFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 #include <QStringDecoder>
 #include <cstring>

@@ -36,7 +36,8 @@ TEST_P(GeneratedAddressBooks, NoneWrongWhereTheirClassAllowsNone) {
     ASSERT_FALSE(cells.isEmpty());
     const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::None);
     EXPECT_TRUE(verdict.held()) << "goals broken:\n"
-                                << verdict.broken.join(QLatin1Char('\n')).toStdString() << "\ncells read wrong:\n"
+                                << verdict.broken.join(QLatin1Char('\n')).toStdString()
+                                << "\ncells read wrong:\n"
                                 << wrongCells(cells);
 }
 
@@ -72,7 +73,8 @@ TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
     cells << corpus::run(books);
     const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::Shares);
     EXPECT_TRUE(verdict.held()) << "goals broken:\n"
-                                << verdict.broken.join(QLatin1Char('\n')).toStdString() << "\ncells read wrong:\n"
+                                << verdict.broken.join(QLatin1Char('\n')).toStdString()
+                                << "\ncells read wrong:\n"
                                 << wrongCells(cells);
 }
 

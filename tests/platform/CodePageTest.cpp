@@ -121,8 +121,8 @@ TEST(LegacyCodePages, AnEnglishLocaleDoesNotMakeAPolishLineWestern) {
 // beside its Windows sibling, and IBM866 is a candidate under a Russian locale and named by uchardet.
 TEST(LegacyCodePages, ProseInIsoAndDosPagesKeepsItsLetters) {
     for (const legacy::Prose& prose : legacy::legacyProse()) {
-        const QByteArray own = QByteArrayView(prose.codePage) == "IBM866"       ? legacy::localeOf("ru")
-                               : QByteArrayView(prose.codePage) == "ISO-8859-7" ? legacy::localeOf("el")
+        const QByteArray own = QByteArrayView(prose.codePage) == "IBM866"        ? legacy::localeOf("ru")
+                               : QByteArrayView(prose.codePage) == "ISO-8859-7"  ? legacy::localeOf("el")
                                : QByteArrayView(prose.what).startsWith("Polish") ? legacy::localeOf("pl")
                                : QByteArrayView(prose.what).startsWith("Czech")  ? legacy::localeOf("cs")
                                                                                  : legacy::localeOf("sk");
@@ -172,12 +172,12 @@ TEST(LegacyCodePages, SignaturesOfAWrongPageAreToldFromTheTextsOwnMarks) {
         const char* text;
         bool words;
     } cases[] = {
-        {"J〉gen", false},             // Western text in a page of ideographs
-        {"田中〉佐藤", true},          // the same mark between two ideographs
-        {"新しい番号…山田さん", true}, // an ellipsis inside Japanese
-        {"Kme»ová", false},            // Slovak ť read as a quotation mark
+        {"J〉gen", false},              // Western text in a page of ideographs
+        {"田中〉佐藤", true},           // the same mark between two ideographs
+        {"新しい番号…山田さん", true},  // an ellipsis inside Japanese
+        {"Kme»ová", false},             // Slovak ť read as a quotation mark
         {"“恒达贸易”的采购经理", true}, // quotes inside Chinese
-        {"Rh๔ne", false},              // a Thai digit inside a French word
+        {"Rh๔ne", false},               // a Thai digit inside a French word
         {"O’Brien", true},
         {"Œl¹ski", false},
     };

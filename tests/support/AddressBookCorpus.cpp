@@ -98,7 +98,8 @@ const LanguageInfo& infoOf(const QByteArray& language) {
 // The language of a locale by its name: "zh-Hant" for zh_TW and zh_HK.
 QByteArray languageOfLocale(const QByteArray& locale) {
     const QByteArray language = locale.left(locale.indexOf('_'));
-    if (language == "zh") return locale.startsWith("zh_TW") || locale.startsWith("zh_HK") ? "zh-Hant" : "zh-Hans";
+    if (language == "zh")
+        return locale.startsWith("zh_TW") || locale.startsWith("zh_HK") ? "zh-Hant" : "zh-Hans";
     return language;
 }
 
@@ -174,12 +175,13 @@ QString windows1258Form(const QString& text) {
 std::optional<QString> inPage(const QByteArray& page, QString text) {
     PageLetters& letters = PageLetters::of(page);
     // Windows-1258 writes the tones as marks of their own.
-    if (page == "windows-1258") return letters.holds(windows1258Form(text)) ? std::optional<QString>(text) : std::nullopt;
+    if (page == "windows-1258")
+        return letters.holds(windows1258Form(text)) ? std::optional<QString>(text) : std::nullopt;
     if (letters.holds(text)) return text;
     static const std::pair<char16_t, const char*> kFolded[] = {
-        {u'ș', "ş"}, {u'ț', "ţ"}, {u'Ș', "Ş"}, {u'Ț', "Ţ"}, {u'„', "\""}, {u'“', "\""}, {u'”', "\""},
-        {u'«', "\""}, {u'»', "\""},  {u'‚', ","},  {u'‘', "'"},  {u'’', "'"},  {u'–', "-"},  {u'—', "-"},
-        {u'…', "..."}, {u'€', "EUR"}, {u'\u00A0', " "}, {u'•', "-"}, {u'‹', "<"}, {u'›', ">"},
+        {u'ș', "ş"},   {u'ț', "ţ"},   {u'Ș', "Ş"},      {u'Ț', "Ţ"}, {u'„', "\""}, {u'“', "\""}, {u'”', "\""},
+        {u'«', "\""},  {u'»', "\""},  {u'‚', ","},      {u'‘', "'"}, {u'’', "'"},  {u'–', "-"},  {u'—', "-"},
+        {u'…', "..."}, {u'€', "EUR"}, {u'\u00A0', " "}, {u'•', "-"}, {u'‹', "<"},  {u'›', ">"},
     };
     QString out;
     for (const QChar c : text) {
@@ -232,7 +234,7 @@ private:
 // name of another script.
 QString asciiName(const QString& name) {
     static const std::pair<char16_t, const char*> kSpelt[] = {
-        {u'ł', "l"}, {u'Ł', "L"}, {u'ø', "o"}, {u'Ø', "O"}, {u'æ', "ae"}, {u'Æ', "Ae"}, {u'ß', "ss"},
+        {u'ł', "l"}, {u'Ł', "L"}, {u'ø', "o"}, {u'Ø', "O"},  {u'æ', "ae"}, {u'Æ', "Ae"}, {u'ß', "ss"},
         {u'đ', "d"}, {u'Đ', "D"}, {u'ı', "i"}, {u'œ', "oe"}, {u'Œ', "Oe"}, {u'þ', "th"}, {u'ð', "d"},
     };
     QString out;
@@ -256,9 +258,12 @@ QString emailOf(Draw& draw, const Names& names, const QString& given, const QStr
     static const QStringList kRoles{"info", "office", "sales", "contact", "hr", "kontakt", "mail"};
     if (g.isEmpty() || f.isEmpty()) return kRoles[draw.below(int(kRoles.size()))] + QLatin1Char('@') + domain;
     switch (draw.below(3)) {
-    case 0: return g + QLatin1Char('.') + f + QLatin1Char('@') + domain;
-    case 1: return g.left(1) + f + QLatin1Char('@') + domain;
-    default: return f + QLatin1Char('@') + domain;
+    case 0:
+        return g + QLatin1Char('.') + f + QLatin1Char('@') + domain;
+    case 1:
+        return g.left(1) + f + QLatin1Char('@') + domain;
+    default:
+        return f + QLatin1Char('@') + domain;
     }
 }
 
@@ -277,8 +282,9 @@ Contact contactOf(Draw& draw, const Names& names, bool plain) {
             const auto& pair = names.family[draw.below(int(names.family.size()))];
             word = draw.held(pair.first).value_or(word);
         }
-        c.company = pattern.contains(QLatin1String("%1")) ? QString(pattern).replace(QLatin1String("%1"), word)
-                                                          : pattern;
+        c.company = pattern.contains(QLatin1String("%1"))
+                        ? QString(pattern).replace(QLatin1String("%1"), word)
+                        : pattern;
     }
     if (draw.chance(35)) {
         c.street = draw.pick(names.streets) + QLatin1Char(' ') + QString::number(1 + draw.below(180));
@@ -332,8 +338,9 @@ const char* const kFieldNames[] = {"given name", "family name", "company", "stre
 
 // A vCard value: backslash and semicolon escaped, as version 2.1 writes them.
 QString cardValue(const QString& text) {
-    return QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char(';'),
-                                                                                     QStringLiteral("\\;"));
+    return QString(text)
+        .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char(';'), QStringLiteral("\\;"));
 }
 
 // Quoted-printable with soft line breaks, as mail programs write a value with a line break.
@@ -342,8 +349,9 @@ QByteArray quotedPrintable(const QByteArray& bytes, qsizetype used) {
     qsizetype column = used;
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        const QByteArray piece = (b >= 0x80 || b == '=' || b < 0x20) ? "=" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0')
-                                                                    : QByteArray(1, ch);
+        const QByteArray piece = (b >= 0x80 || b == '=' || b < 0x20)
+                                     ? "=" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0')
+                                     : QByteArray(1, ch);
         if (column + piece.size() > 73) {
             out += "=\r\n";
             column = 0;
@@ -355,7 +363,8 @@ QByteArray quotedPrintable(const QByteArray& bytes, qsizetype used) {
 }
 
 QString normalised(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 QString firstDifference(const QList<QStringList>& read, const QList<QStringList>& written, bool header) {
@@ -363,7 +372,8 @@ QString firstDifference(const QList<QStringList>& read, const QList<QStringList>
         const QStringList r = read.value(i), w = written.value(i);
         for (qsizetype f = 0; f < std::max(r.size(), w.size()); ++f) {
             if (normalised(r.value(f)) == normalised(w.value(f))) continue;
-            const QString row = header && i == 0 ? QStringLiteral("header") : QStringLiteral("row %1").arg(header ? i : i + 1);
+            const QString row = header && i == 0 ? QStringLiteral("header")
+                                                 : QStringLiteral("row %1").arg(header ? i : i + 1);
             const QString field = f < 8 ? QString::fromLatin1(kFieldNames[f]) : QString::number(f + 1);
             return QStringLiteral("%1, %2: %3 | %4").arg(row, field, r.value(f), w.value(f));
         }
@@ -425,7 +435,8 @@ Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 
             b.contacts << plainContact(draw);
             continue;
         }
-        const QByteArray from = mixed ? westernLanguages()[draw.below(int(westernLanguages().size()))] : language;
+        const QByteArray from =
+            mixed ? westernLanguages()[draw.below(int(westernLanguages().size()))] : language;
         b.contacts << contactOf(draw, namesOf(from), false);
     }
     return b;
@@ -467,9 +478,10 @@ QByteArray vcards(const Book& book) {
             const QString value = QStringLiteral(";;%1;%2;;;").arg(cardValue(c.street), cardValue(c.city));
             if (c.street.contains(QLatin1Char('\n'))) {
                 const QByteArray head = "ADR;WORK;ENCODING=QUOTED-PRINTABLE:";
-                out += head + quotedPrintable(encoded(book.page, QString(value).replace(QLatin1Char('\n'),
-                                                                                        QStringLiteral("\r\n"))),
-                                              head.size()) +
+                out += head +
+                       quotedPrintable(encoded(book.page, QString(value).replace(QLatin1Char('\n'),
+                                                                                 QStringLiteral("\r\n"))),
+                                       head.size()) +
                        "\r\n";
             } else {
                 line("ADR;WORK", value);
@@ -510,20 +522,30 @@ Reading read(const Book& book, Form form, const QByteArray& locale) {
     for (const Contact& c : book.contacts)
         written << QStringList{c.given, c.family, c.company, c.street, c.city, c.email, c.phone};
     for (const platform::PimContact& c : result.items)
-        read << QStringList{c.FirstName,          c.LastName,      c.CompanyName,
-                            c.BusinessAddressStreet, c.BusinessAddressCity, c.Email1Address,
+        read << QStringList{c.FirstName,
+                            c.LastName,
+                            c.CompanyName,
+                            c.BusinessAddressStreet,
+                            c.BusinessAddressCity,
+                            c.Email1Address,
                             c.BusinessTelephoneNumber};
     return {firstDifference(read, written, false), {}};
 }
 
 const char* className(Class c) {
     switch (c) {
-    case Class::A: return "A";
-    case Class::AIso: return "A-ISO";
-    case Class::B: return "B";
-    case Class::C: return "C";
-    case Class::D: return "D";
-    case Class::Other: return "other";
+    case Class::A:
+        return "A";
+    case Class::AIso:
+        return "A-ISO";
+    case Class::B:
+        return "B";
+    case Class::C:
+        return "C";
+    case Class::D:
+        return "D";
+    case Class::Other:
+        return "other";
     }
     return "?";
 }
@@ -546,8 +568,7 @@ Class classOf(const Book& book, const QByteArray& locale) {
     }
     // Korean under a Chinese or Japanese locale is another script; Chinese under a Japanese one is not.
     if (info.script != localeScript) return Class::C;
-    if (info.script == QChar::Script_Latin && localeScript == QChar::Script_Latin &&
-        book.page != "IBM852")
+    if (info.script == QChar::Script_Latin && localeScript == QChar::Script_Latin && book.page != "IBM852")
         return Class::D;
     return Class::Other;
 }
@@ -556,8 +577,10 @@ double allowedShare(Class c, const Book& book, const QByteArray& locale) {
     const bool line = book.rows < 3;
     switch (c) {
     case Class::A:
-    case Class::B: return 0;
-    case Class::AIso: return line ? 0.01 : 0;
+    case Class::B:
+        return 0;
+    case Class::AIso:
+        return line ? 0.01 : 0;
     case Class::C: {
         const QChar::Script script = infoOf(book.language).script;
         const bool cjk = script == QChar::Script_Han || script == QChar::Script_Hangul;
@@ -571,8 +594,10 @@ double allowedShare(Class c, const Book& book, const QByteArray& locale) {
         if (line && script == QChar::Script_Latin) return -1;
         return line ? 0.02 : 0;
     }
-    case Class::D: return line ? -1 : 0.01;
-    case Class::Other: return -1;
+    case Class::D:
+        return line ? -1 : 0.01;
+    case Class::Other:
+        return -1;
     }
     return -1;
 }
@@ -606,7 +631,8 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
                             c.firstWrong = QStringLiteral("seed %1%2: %3")
                                                .arg(seed)
                                                .arg(r.page.isEmpty() ? QString()
-                                                                     : QStringLiteral(" as ") + QString::fromLatin1(r.page),
+                                                                     : QStringLiteral(" as ") +
+                                                                           QString::fromLatin1(r.page),
                                                     r.difference);
                     }
                 }
@@ -642,15 +668,16 @@ Verdict judge(const QList<Cell>& cells, Goals goals) {
         const bool judgedHere = goals == Goals::All || (goals == Goals::None && s.allowed == 0) ||
                                 (goals == Goals::Shares && s.allowed > 0);
         const bool held = s.allowed < 0 || !judgedHere || share <= s.allowed + 1e-9;
-        const QString line = QStringLiteral("%1 %2 rows %3: %4 of %5 wrong (%6 %) goal %7 %8")
-                                 .arg(QString::fromLatin1(className(Class(kind))) + (judged ? "" : "*"), -6)
-                                 .arg(rows, 4)
-                                 .arg(QString::fromLatin1(formName(Form(form))), -5)
-                                 .arg(s.wrong, 5)
-                                 .arg(s.books, 6)
-                                 .arg(share * 100, 6, 'f', 2)
-                                 .arg(s.allowed < 0 ? QStringLiteral("none") : QString::number(s.allowed * 100) + " %",
-                                      held ? QString() : QStringLiteral("BROKEN"));
+        const QString line =
+            QStringLiteral("%1 %2 rows %3: %4 of %5 wrong (%6 %) goal %7 %8")
+                .arg(QString::fromLatin1(className(Class(kind))) + (judged ? "" : "*"), -6)
+                .arg(rows, 4)
+                .arg(QString::fromLatin1(formName(Form(form))), -5)
+                .arg(s.wrong, 5)
+                .arg(s.books, 6)
+                .arg(share * 100, 6, 'f', 2)
+                .arg(s.allowed < 0 ? QStringLiteral("none") : QString::number(s.allowed * 100) + " %",
+                     held ? QString() : QStringLiteral("BROKEN"));
         v.table << line;
         if (!held) v.broken << line;
     }

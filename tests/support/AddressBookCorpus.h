@@ -22,9 +22,9 @@ struct Book {
     QByteArray page;     // the code page its bytes are in
     int rows = 0;
     quint32 seed = 0;
-    QStringList header;       // the header row, in the book's language or in the user's
-    QList<Contact> contacts;  // with the letters the page holds (Romanian ş ţ, "..." for "…" where none)
-    QString what() const;     // "Polish in windows-1250, 3 rows, seed 7"
+    QStringList header;      // the header row, in the book's language or in the user's
+    QList<Contact> contacts; // with the letters the page holds (Romanian ş ţ, "..." for "…" where none)
+    QString what() const;    // "Polish in windows-1250, 3 rows, seed 7"
 };
 
 // Every language of the corpus ("western" last), and the pages its users' files come in: the Windows
@@ -91,8 +91,8 @@ struct Cell {
     Form form = Form::Csv;
     Class kind = Class::Other;
     int books = 0, wrong = 0;
-    double allowed = -1;  // the share its class allows; negative: none named
-    QString firstWrong;   // the first book read wrong, and how
+    double allowed = -1; // the share its class allows; negative: none named
+    QString firstWrong;  // the first book read wrong, and how
 };
 struct Plan {
     QList<QByteArray> languages = corpus::languages();

@@ -37,8 +37,8 @@ QStringList cardsRead(const AddressBook& book) {
     platform::PimContacts::readBytes(vcards(book), QStringLiteral("book.vcf"), result);
     QStringList out;
     for (const platform::PimContact& c : result.items)
-        out << QStringList{c.FirstName, c.LastName, c.CompanyName, c.BusinessAddressCity, c.Title,
-                           c.BusinessAddressStreet}
+        out << QStringList{c.FirstName,           c.LastName, c.CompanyName,
+                           c.BusinessAddressCity, c.Title,    c.BusinessAddressStreet}
                    .join(QLatin1Char('|'))
                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
@@ -83,8 +83,8 @@ QList<Case> codePageCases() {
             for (const QByteArray& locale : {ownLocale(language), english})
                 add(book(language, rows), locale);
     // Western and French books under the locales of users everywhere: a book follows its text.
-    for (const char* locale : {"en", "fr", "pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr", "vi",
-                               "ru", "uk", "bg", "he", "el", "ja", "zh", "ko", "th", "ar"})
+    for (const char* locale : {"en", "fr", "pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr",
+                               "vi", "ru", "uk", "bg", "he", "el", "ja", "zh", "ko", "th", "ar"})
         for (const Language language : {Language::Western, Language::French})
             for (const int rows : {3, 10, 30})
                 add(book(language, rows), localeOf(locale));
@@ -104,9 +104,9 @@ QList<Case> codePageCases() {
             for (const int rows : {10, 30})
                 add(book(language, rows), localeOf(locale));
     // Lines of Polish under an English locale, which has no letters of its own outside ASCII.
-    for (const Row& row : {Row{"Łukasz", "Wiśniewski", "Żabka", {}, {}},
-                           Row{"Małgorzata", "Woźniak", "Bank Śląski", {}, {}},
-                           Row{"Paweł", "Dąbrowski", {}, {}, {}}})
+    for (const Row& row :
+         {Row{"Łukasz", "Wiśniewski", "Żabka", {}, {}}, Row{"Małgorzata", "Woźniak", "Bank Śląski", {}, {}},
+          Row{"Paweł", "Dąbrowski", {}, {}, {}}})
         add(oneRow(described("one Polish row: " + row.first), "windows-1250", row), english);
     // Short names of the languages of ideographs and of the Baltic, each under its own locale.
     // (Under an English locale they are the known wrong cells below.)
@@ -158,30 +158,37 @@ QList<Case> measuredCases() {
     QList<Case> cases;
     // An English desktop mail program's export: French and Swedish names, typographic quotes and dashes,
     // streets of two lines. Windows-1250 reads "Ĺngström", "Ménard", "ŕ confirmer".
-    cases.append({{"English export: Ångström, Öberg, Ménard, Håkansson", "windows-1252",
-                   "First Name,Last Name,Company,Business City,Notes,Business Street",
-                   {{"Lars", "Ångström", "Crédit Agricole", "Lyon", "Prefers e-mail…", "1 Main St\nSuite 200"},
-                    {"Ingrid", "Öberg", "Åhléns", "Umeå", {}, "1 Main St\nSuite 200"},
-                    {"Gaëlle", "Ménard", "Volvo", "Paris", "Déjeuner prévu — à confirmer", "Kungsgatan 5\nvåning 3"},
-                    {"Sören", "Håkansson", "Acme Corp.", "Göteborg", "“Fika” on Fridays – call ahead",
-                     "1 Main St\nSuite 200"}}},
-                  english});
+    cases.append(
+        {{"English export: Ångström, Öberg, Ménard, Håkansson",
+          "windows-1252",
+          "First Name,Last Name,Company,Business City,Notes,Business Street",
+          {{"Lars", "Ångström", "Crédit Agricole", "Lyon", "Prefers e-mail…", "1 Main St\nSuite 200"},
+           {"Ingrid", "Öberg", "Åhléns", "Umeå", {}, "1 Main St\nSuite 200"},
+           {"Gaëlle", "Ménard", "Volvo", "Paris", "Déjeuner prévu — à confirmer", "Kungsgatan 5\nvåning 3"},
+           {"Sören", "Håkansson", "Acme Corp.", "Göteborg", "“Fika” on Fridays – call ahead",
+            "1 Main St\nSuite 200"}}},
+         english});
     // Western lines a detector names a Baltic or Central European page for.
     for (const Row& row : {Row{"Giulia", "Bianchi", "Università di Bologna", "Bologna", {}},
-                           Row{"Mosè", "Greco", "Città di Castello", {}, {}}, Row{"Iñaki", "Goñi", {}, {}, {}},
-                           Row{"Pierre", "Martin", "Nîmes", {}, {}}})
+                           Row{"Mosè", "Greco", "Città di Castello", {}, {}},
+                           Row{"Iñaki", "Goñi", {}, {}, {}}, Row{"Pierre", "Martin", "Nîmes", {}, {}}})
         cases.append({oneRow(described("one Western row: " + row.first), "windows-1252", row), english});
     // Romanian as Windows-1250 writes it, ş ţ with a cedilla.
-    cases.append({oneRow("one Romanian row: Ştefan Mureşan", "windows-1250", {"Ştefan", "Mureşan", "Constanţa", {}, {}}),
+    cases.append({oneRow("one Romanian row: Ştefan Mureşan", "windows-1250",
+                         {"Ştefan", "Mureşan", "Constanţa", {}, {}}),
                   localeOf("ro")});
     // Baltic exports with the countries' quotes around company names.
-    cases.append({{"Lithuanian export with „…“", "windows-1257", "Vardas,Pavardė,Įmonė,Miestas",
+    cases.append({{"Lithuanian export with „…“",
+                   "windows-1257",
+                   "Vardas,Pavardė,Įmonė,Miestas",
                    {{"Žydrūnas", "Kazlauskas", "UAB „Šiaurės vėjas“", "Vilnius", {}},
                     {"Rūta", "Jankauskienė", "AB „Lietuvos paštas“", "Kaunas", {}},
                     {"Jonas", "Petrauskas", "UAB „Baltijos statyba“", "Klaipėda", {}},
                     {"Aušra", "Vaitkutė", "UAB „Žalioji giria“", "Šiauliai", {}}}},
                   localeOf("lt")});
-    cases.append({{"Latvian, 8 rows with „…“", "windows-1257", "Vārds,Uzvārds,Uzņēmums,Pilsēta",
+    cases.append({{"Latvian, 8 rows with „…“",
+                   "windows-1257",
+                   "Vārds,Uzvārds,Uzņēmums,Pilsēta",
                    {{"Lāsma", "Kalniņa", "AS „Latvijas Gāze“", "Rīga", {}},
                     {"Jānis", "Bērziņš", "SIA „Rīgas Ūdens“", "Jelgava", {}},
                     {"Ilze", "Liepiņa", "AS „Latvenergo“", "Liepāja", {}},
@@ -193,19 +200,26 @@ QList<Case> measuredCases() {
                   localeOf("lv")});
     // Thirty rows of Greek holding eleven words outside ASCII between them.
     {
-        const QStringList given{"Γιώργος", "Μαρία", "Νίκος", "Ελένη"}, family{"Παπαδόπουλος", "Οικονόμου", "Γεωργίου"},
-            cities{"Αθήνα", "Πάτρα"};
-        AddressBook greek{"Greek, 30 rows of 11 words", "windows-1253", "First Name,Last Name,Company,Business City", {}};
+        const QStringList given{"Γιώργος", "Μαρία", "Νίκος", "Ελένη"},
+            family{"Παπαδόπουλος", "Οικονόμου", "Γεωργίου"}, cities{"Αθήνα", "Πάτρα"};
+        AddressBook greek{
+            "Greek, 30 rows of 11 words", "windows-1253", "First Name,Last Name,Company,Business City", {}};
         for (int i = 0; i < 30; ++i)
-            greek.rows.append({given[i % 4], family[i % 3], i % 2 ? QStringLiteral("Τράπεζα Πειραιώς") : QString(),
-                               cities[i % 2], {}});
+            greek.rows.append({given[i % 4],
+                               family[i % 3],
+                               i % 2 ? QStringLiteral("Τράπεζα Πειραιώς") : QString(),
+                               cities[i % 2],
+                               {}});
         cases.append({greek, localeOf("ru")});
     }
     // ISO pages under their own locales.
-    cases.append({{"Russian in ISO-8859-5, a row and its header", "ISO-8859-5", "Имя,Фамилия,Организация,Город",
+    cases.append({{"Russian in ISO-8859-5, a row and its header",
+                   "ISO-8859-5",
+                   "Имя,Фамилия,Организация,Город",
                    {{"Геннадий", "Толстой", "Банк Феникс", "Иваново", {}}}},
                   localeOf("ru")});
-    cases.append({oneRow("one Czech row in ISO-8859-2: Kateřina Šťastná", "ISO-8859-2", {"Kateřina", "Šťastná", {}, {}, {}}),
+    cases.append({oneRow("one Czech row in ISO-8859-2: Kateřina Šťastná", "ISO-8859-2",
+                         {"Kateřina", "Šťastná", {}, {}, {}}),
                   localeOf("cs")});
     cases.append({oneRow("one Greek row in ISO-8859-7: Άννα Παπαδοπούλου", "ISO-8859-7",
                          {"Άννα", "Παπαδοπούλου", {}, {}, {}}),
@@ -219,7 +233,8 @@ QList<Case> measuredCases() {
     ukrainian.what = "Ukrainian in KOI8-U, 10 rows";
     cases.append({ukrainian, english});
     // Two names of GBK that are valid UTF-8 ("½;˼÷").
-    Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}), localeOf("zh")};
+    Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}),
+             localeOf("zh")};
     gbk.cardsOnly = true;
     cases.append(gbk);
     return cases;
