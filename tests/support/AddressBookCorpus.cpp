@@ -144,31 +144,6 @@ private:
     QHash<char32_t, bool> m_known;
 };
 
-// Vietnamese as Windows writes it in Windows-1258: the letters that page holds (â, ê, ô, ă, ơ, ư, đ),
-// their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
-QString windows1258Form(const QString& text) {
-    PageLetters& page = PageLetters::of("windows-1258");
-    QString out;
-    for (const QChar c : text) {
-        if (page.holds(QString(c))) {
-            out += c;
-            continue;
-        }
-        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
-        QString marks = parts.mid(1), base = parts.left(1);
-        for (qsizetype i = 0; i < marks.size(); ++i) {
-            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
-            if (letter.size() == 1 && page.holds(letter)) {
-                base = letter;
-                marks.remove(i, 1);
-                break;
-            }
-        }
-        out += base + marks;
-    }
-    return out;
-}
-
 // The text with the letters the page holds, as a user of that page wrote it: Romanian ş ţ with a cedilla
 // where the page has no comma below, typographic punctuation as ASCII where the page has none; none when
 // a letter remains that the page cannot write.
@@ -176,7 +151,7 @@ std::optional<QString> inPage(const QByteArray& page, QString text) {
     PageLetters& letters = PageLetters::of(page);
     // Windows-1258 writes the tones as marks of their own.
     if (page == "windows-1258")
-        return letters.holds(windows1258Form(text)) ? std::optional<QString>(text) : std::nullopt;
+        return letters.holds(legacy::windows1258Form(text)) ? std::optional<QString>(text) : std::nullopt;
     if (letters.holds(text)) return text;
     static const std::pair<char16_t, const char*> kFolded[] = {
         {u'ș', "ş"},   {u'ț', "ţ"},   {u'Ș', "Ş"},      {u'Ț', "Ţ"}, {u'„', "\""}, {u'“', "\""}, {u'”', "\""},
@@ -201,7 +176,7 @@ std::optional<QString> inPage(const QByteArray& page, QString text) {
 
 QByteArray encoded(const QByteArray& page, const QString& text) {
     QStringEncoder encoder(page.constData());
-    const QByteArray bytes = encoder.encode(page == "windows-1258" ? windows1258Form(text) : text);
+    const QByteArray bytes = encoder.encode(page == "windows-1258" ? legacy::windows1258Form(text) : text);
     if (encoder.hasError()) qFatal("corpus: %s cannot write %s", page.constData(), qPrintable(text));
     return bytes;
 }

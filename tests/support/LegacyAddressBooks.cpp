@@ -32,30 +32,6 @@ bool encodable(const char* codePage, const QString& text) {
     return !bytes.isEmpty() && !encoder.hasError();
 }
 
-// Vietnamese as Windows writes it in Windows-1258: the letters that code page holds (â, ê, ô, ă, ơ, ư,
-// đ), their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
-QString windows1258Form(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (encodable("windows-1258", QString(c))) {
-            out += c;
-            continue;
-        }
-        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
-        QString marks = parts.mid(1), base = parts.left(1);
-        for (qsizetype i = 0; i < marks.size(); ++i) {
-            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
-            if (letter.size() == 1 && encodable("windows-1258", letter)) {
-                base = letter;
-                marks.remove(i, 1);
-                break;
-            }
-        }
-        out += base + marks;
-    }
-    return out;
-}
-
 QByteArray encoded(const char* codePage, const QString& text) {
     QStringEncoder encoder(codePage);
     const QByteArray bytes =
@@ -491,6 +467,28 @@ QList<Prose> legacyProse() {
 
 QByteArray encodedProse(const Prose& prose) {
     return encoded(prose.codePage, QString(prose.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+}
+
+QString windows1258Form(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (encodable("windows-1258", QString(c))) {
+            out += c;
+            continue;
+        }
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        QString marks = parts.mid(1), base = parts.left(1);
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
+            if (letter.size() == 1 && encodable("windows-1258", letter)) {
+                base = letter;
+                marks.remove(i, 1);
+                break;
+            }
+        }
+        out += base + marks;
+    }
+    return out;
 }
 
 QStringList fields(const Row& row) {

@@ -84,6 +84,10 @@ QList<Prose> legacyProse();
 // The text in its code page.
 QByteArray encodedProse(const Prose& prose);
 
+// Vietnamese as Windows writes it in Windows-1258: the letters that page holds (â, ê, ô, ă, ơ, ư, đ),
+// their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
+QString windows1258Form(const QString& text);
+
 // The fields of a row in the comma-separated form: given name, family name, company, then the city, the
 // note and the street when there is one of them; no empty fields at the end.
 QStringList fields(const Row& row);
