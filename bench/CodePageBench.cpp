@@ -346,7 +346,6 @@ void printCorpus(const QList<corpus::Cell>& cells) {
 int* numberNamed(const QString& name) {
     platform::CodePageNumbers& n = platform::codePageNumbers();
     if (name == QLatin1String("uchardetWeight")) return &n.uchardetWeight;
-    if (name == QLatin1String("toleratedWords")) return &n.toleratedWords;
     if (name == QLatin1String("capitalsAfter")) return &n.capitalsAfter;
     if (name == QLatin1String("leastIdeographs")) return &n.leastIdeographs;
     return nullptr;
@@ -376,7 +375,6 @@ Judged judged(const QList<corpus::Cell>& cells) {
 void sweep(const Options& o, const QStringList& arguments) {
     const std::pair<const char*, QList<int>> ranges[] = {
         {"uchardetWeight", {0, 10, 25, 50, 100, 200, 400}},
-        {"toleratedWords", {2, 4, 8, 12, 16, 24, 32, 100000}},
         {"capitalsAfter", {1, 3, 6, 12, 24, 48, 100000}},
         {"leastIdeographs", {1, 2, 3, 4, 6}},
     };

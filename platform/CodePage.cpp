@@ -416,6 +416,7 @@ struct Placement {
         After,
         BeforeMuteE, // French è: one or two consonants and an e after it ("Lefèvre", "chèque"), or a final s
         Circumflex, // French â ê î ô: before a letter, not k, w or z, nor a final s ("château", "Benoît")
+        InWordWithout, // in a word that holds none of the neighbours
     };
     const char* language;
     const char16_t* letters;
@@ -444,6 +445,9 @@ struct Placement {
             return last || QStringView(neighbours).contains(word[i + 1]);
         case NotBefore:
             return cut || !QStringView(neighbours).contains(word[i + 1]);
+        case InWordWithout:
+            return std::none_of(word.begin(), word.end(),
+                                [&](QChar c) { return QStringView(neighbours).contains(c); });
         case Circumflex: {
             if (last) return false;
             const QChar next = word[i + 1].toLower();
@@ -532,6 +536,9 @@ constexpr Placement kPlacements[] = {
     {"cs", u"ďťňĎŤŇ", Placement::NotBefore, u"eiéíěEIÉÍĚ"},
     {"sk", u"äÄ", Placement::After, u"bmpvfBMPVF"},
     {"tr", u"ğĞ", Placement::NotStart},
+    // Estonian writes c, q, w, x, y and z only in names of other languages, never beside its own õ ä ö ü:
+    // "Szőke" and "Győr" are Hungarian in Windows-1250, not Estonian in Windows-1252 ("Szõke").
+    {"et", u"õäöüÕÄÖÜ", Placement::InWordWithout, u"cqwxyzCQWXYZ"},
     {"ar", u"ةى", Placement::End},
 };
 
@@ -693,9 +700,6 @@ struct Fit {
     int cased = 0, capitals = 0;              // letters from outside ASCII of a script with cases
     int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
-    // A book holds a word of another language now and then ("本社" in Korean, a name of another
-    // country): among the detectors' answers, one of so many words may be of none of the languages.
-    bool most() const { return (words - fitting) * codePageNumbers().toleratedWords <= words; }
     // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
     bool capitalised() const { return cased < codePageNumbers().capitalsAfter || capitals > 0; }
     int commonShare() const { return ideographs ? 100 * commonIdeographs / ideographs : 0; }
@@ -1066,10 +1070,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
             const bool sameScript = best && a.script == best->script;
             const bool ideographs = sameScript && a.script == QChar::Script_Han;
             const auto rank = [&](const Answers::Answer& x) {
-                return std::make_tuple(x.fit.all()    ? 2
-                                       : x.fit.most() ? 1
-                                                      : 0,
-                                       x.fit.capitalised(), x.fit.ofOneLanguage,
+                return std::make_tuple(x.fit.all(), x.fit.capitalised(), x.fit.ofOneLanguage,
                                        ideographs ? x.fit.commonShare() : 0,
                                        sameScript ? x.fit.languagesOfAll : 0, score(x));
             };

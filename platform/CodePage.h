@@ -37,9 +37,6 @@ struct CodePageNumbers {
     // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
     // where ICU's scores lie a few points apart. Serves D and C (Latin books under other locales).
     int uchardetWeight = 100;
-    // Of so many words of a detector's answer, one may be of none of its page's languages (a foreign name,
-    // Korean "本社"). Serves A and C (Korean books).
-    int toleratedWords = 16;
     // From so many letters of a cased script, a reading without a capital is none of its languages (Hebrew
     // read as Russian letters: "дгс ойлам"). Serves C (Hebrew books under a Russian locale).
     int capitalsAfter = 12;
