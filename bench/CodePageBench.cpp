@@ -9,13 +9,21 @@
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
 #include "platform/TextFile.h"
+#include "tests/support/AddressBookCorpus.h"
 #include "tests/support/CodePageTable.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
 
@@ -213,12 +221,268 @@ void printTable() {
     }
 }
 
+// A cell as one line between the processes that read the corpus in parallel.
+QByteArray cellLine(const corpus::Cell& c) {
+    return c.language + '\t' + c.page + '\t' + QByteArray::number(c.rows) + '\t' + c.locale + '\t' +
+           QByteArray::number(int(c.form)) + '\t' + QByteArray::number(int(c.kind)) + '\t' +
+           QByteArray::number(c.books) + '\t' + QByteArray::number(c.wrong) + '\t' +
+           QByteArray::number(c.allowed) + '\t' +
+           c.firstWrong.toUtf8().replace('\n', "\\n").replace('\t', ' ') + '\n';
+}
+
+std::optional<corpus::Cell> cellOf(const QByteArray& line) {
+    const QList<QByteArray> f = line.split('\t');
+    if (f.size() != 10) return std::nullopt;
+    return corpus::Cell{f[0],
+                        f[1],
+                        f[2].toInt(),
+                        f[3],
+                        corpus::Form(f[4].toInt()),
+                        corpus::Class(f[5].toInt()),
+                        f[6].toInt(),
+                        f[7].toInt(),
+                        f[8].toDouble(),
+                        QString::fromUtf8(f[9])};
+}
+
+struct Options {
+    int seeds = 100;         // books of each small size (up to 10 rows) in every cell
+    QStringList numbers;     // "name=value": the detection's numbers set otherwise than by default
+    bool sweep = false;      // each number over a range of values
+    int jobs = 0;            // processes; the number of cores when 0
+    QList<QByteArray> only;  // languages; all when empty
+    QList<int> sizes;        // all when empty
+    bool corpusOnly = false; // no timings, no table
+    QString shard;           // "k/n": this process reads one shard and prints its cells
+};
+
+corpus::Plan planOf(const Options& o) {
+    corpus::Plan plan;
+    if (!o.only.isEmpty()) plan.languages = o.only;
+    if (!o.sizes.isEmpty()) plan.sizes = o.sizes;
+    const int seeds = o.seeds;
+    plan.seedsOf = [seeds](int rows) {
+        return rows <= 10 ? seeds : rows <= 30 ? std::max(1, seeds * 3 / 10) : std::max(1, seeds / 30);
+    };
+    return plan;
+}
+
+// Reads the corpus in as many processes as the machine has cores, each every n-th book.
+QList<corpus::Cell> readCorpus(const Options& o, const QStringList& arguments) {
+    const int jobs = o.jobs > 0 ? o.jobs : std::max(1, QThread::idealThreadCount());
+    QList<QProcess*> workers;
+    for (int k = 0; k < jobs; ++k) {
+        auto* p = new QProcess;
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(), QStringList(arguments)
+                                                              << QStringLiteral("--shard")
+                                                              << QStringLiteral("%1/%2").arg(k).arg(jobs));
+        workers << p;
+    }
+    std::map<std::tuple<QByteArray, QByteArray, int, QByteArray, int>, corpus::Cell> merged;
+    QList<std::tuple<QByteArray, QByteArray, int, QByteArray, int>> order;
+    for (QProcess* p : workers) {
+        p->waitForFinished(-1);
+        for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+            const std::optional<corpus::Cell> c = cellOf(line);
+            if (!c) continue;
+            const auto key = std::make_tuple(c->language, c->page, c->rows, c->locale, int(c->form));
+            auto [at, added] = merged.try_emplace(key, *c);
+            if (added) {
+                order << key;
+                continue;
+            }
+            corpus::Cell& m = at->second;
+            // The first wrong book is the one of the lowest seed, whichever process read it.
+            const auto seed = [](const QString& w) {
+                return w.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(':')).toInt();
+            };
+            if (c->wrong > 0 && (m.wrong == 0 || seed(c->firstWrong) < seed(m.firstWrong)))
+                m.firstWrong = c->firstWrong;
+            m.books += c->books;
+            m.wrong += c->wrong;
+        }
+        delete p;
+    }
+    QList<corpus::Cell> cells;
+    for (const auto& key : order)
+        cells << merged.at(key);
+    return cells;
+}
+
+// Every cell's error rate, the classes' table with their goals, and the worst cells.
+void printCorpus(const QList<corpus::Cell>& cells) {
+    std::printf("Generated address books: language, page, rows, locale, form: wrong of books read "
+                "(class)\n");
+    int total = 0;
+    for (const corpus::Cell& c : cells) {
+        total += c.books;
+        std::printf("%-8s %-12s %5d %-12s %-5s %4d of %4d %6.2f %% %s%s%s\n", c.language.constData(),
+                    c.page.constData(), c.rows, c.locale.left(c.locale.indexOf('.')).constData(),
+                    corpus::formName(c.form), c.wrong, c.books, c.books ? 100.0 * c.wrong / c.books : 0.0,
+                    corpus::className(c.kind), c.wrong ? "  " : "", qPrintable(c.firstWrong));
+    }
+    std::printf("\n%d readings. Classes by size and form:\n", total);
+    const corpus::Verdict verdict = corpus::judge(cells);
+    for (const QString& line : verdict.table)
+        std::printf("  %s\n", qPrintable(line));
+    std::printf("\n%lld of the goals broken\n", static_cast<long long>(verdict.broken.size()));
+    QList<corpus::Cell> worst;
+    for (const corpus::Cell& c : cells)
+        if (c.wrong > 0) worst << c;
+    std::stable_sort(worst.begin(), worst.end(), [](const corpus::Cell& a, const corpus::Cell& b) {
+        return double(a.wrong) / a.books > double(b.wrong) / b.books;
+    });
+    std::printf("\nThe worst cells:\n");
+    for (qsizetype i = 0; i < std::min<qsizetype>(worst.size(), 60); ++i) {
+        const corpus::Cell& c = worst[i];
+        std::printf("  %5.1f %% %-5s %s in %s, %d rows, under %s, %s: %s\n", 100.0 * c.wrong / c.books,
+                    corpus::className(c.kind), c.language.constData(), c.page.constData(), c.rows,
+                    c.locale.constData(), corpus::formName(c.form), qPrintable(c.firstWrong));
+    }
+}
+
+// The detection's numbers by name, for the sweep and the workers.
+int* numberNamed(const QString& name) {
+    platform::CodePageNumbers& n = platform::codePageNumbers();
+    if (name == QLatin1String("uchardetWeight")) return &n.uchardetWeight;
+    if (name == QLatin1String("capitalsAfter")) return &n.capitalsAfter;
+    if (name == QLatin1String("leastIdeographs")) return &n.leastIdeographs;
+    return nullptr;
+}
+
+struct Judged {
+    QStringList broken;
+    int wrong = 0, books = 0; // of the cells a goal is set for
+};
+
+Judged judged(const QList<corpus::Cell>& cells) {
+    Judged j;
+    j.broken = corpus::judge(cells).broken;
+    for (QString& b : j.broken)
+        b = b.section(QLatin1Char(':'), 0, 0).simplified(); // the class, rows and form
+    for (const corpus::Cell& c : cells)
+        if (c.allowed >= 0) {
+            j.wrong += c.wrong;
+            j.books += c.books;
+        }
+    return j;
+}
+
+// Each number of the detection over a range of values, the others at their defaults, on the corpus of the
+// seeds given: the goals broken and the books of judged classes read wrong at each, beside the default's;
+// the values at which the goals hold as at the default are the number's range.
+void sweep(const Options& o, const QStringList& arguments) {
+    const std::pair<const char*, QList<int>> ranges[] = {
+        {"uchardetWeight", {0, 10, 25, 50, 100, 200, 400}},
+        {"capitalsAfter", {1, 3, 6, 12, 24, 48, 100000}},
+        {"leastIdeographs", {1, 2, 3, 4, 6}},
+    };
+    const Judged base = judged(readCorpus(o, arguments));
+    std::printf(
+        "Numbers of the detection, each over a range (corpus of %d seeds a small cell): at the defaults %lld "
+        "goals broken, %d of %d judged books wrong\n",
+        o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
+    for (const auto& [name, values] : ranges) {
+        const int defaultValue = *numberNamed(QString::fromLatin1(name));
+        QList<int> holding;
+        std::printf("  %s (default %d):\n", name, defaultValue);
+        for (const int v : values) {
+            QStringList args = arguments;
+            args << QStringLiteral("--number")
+                 << QStringLiteral("%1=%2").arg(QString::fromLatin1(name)).arg(v);
+            const Judged j = v == defaultValue ? base : judged(readCorpus(o, args));
+            const bool holds = std::all_of(j.broken.begin(), j.broken.end(),
+                                           [&](const QString& b) { return base.broken.contains(b); }) &&
+                               j.wrong <= base.wrong;
+            if (holds) holding << v;
+            std::printf("    %7d: %3lld goals broken, %6d books wrong%s\n", v,
+                        static_cast<long long>(j.broken.size()), j.wrong, holds ? "  as at the default" : "");
+        }
+        QStringList shown;
+        for (const int v : holding)
+            shown << QString::number(v);
+        std::printf("    the goals hold as at the default at: %s\n",
+                    qPrintable(shown.join(QStringLiteral(", "))));
+    }
+}
+
 } // namespace
 
-int main() {
+// codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
+//                [--number name=value]... [--sweep]
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Options o;
+    QStringList passed; // what the workers get
+    const QStringList args = app.arguments().mid(1);
+    // --explain language page rows seed locale form: one book, its text and how it was read.
+    if (args.value(0) == QLatin1String("--explain") && args.size() == 7) {
+        const corpus::Book b =
+            corpus::book(args[1].toLatin1(), args[2].toLatin1(), args[3].toInt(), args[4].toUInt());
+        const corpus::Form form = args[6] == QLatin1String("vCard") ? corpus::Form::VCard : corpus::Form::Csv;
+        const QByteArray bytes = form == corpus::Form::Csv ? corpus::csv(b) : corpus::vcards(b);
+        std::printf("%s\n", qPrintable(QStringDecoder(b.page.constData()).decode(bytes)));
+        const corpus::Reading r = corpus::read(b, form, args[5].toLatin1());
+        std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
+        return 0;
+    }
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const QString value = args.value(i + 1);
+        if (a == QLatin1String("--seeds")) {
+            o.seeds = value.toInt();
+        } else if (a == QLatin1String("--jobs")) {
+            o.jobs = value.toInt();
+        } else if (a == QLatin1String("--languages")) {
+            for (const QString& l : value.split(QLatin1Char(',')))
+                o.only << l.toLatin1();
+        } else if (a == QLatin1String("--sizes")) {
+            for (const QString& n : value.split(QLatin1Char(',')))
+                o.sizes << n.toInt();
+        } else if (a == QLatin1String("--shard")) {
+            o.shard = value;
+        } else if (a == QLatin1String("--corpus-only")) {
+            o.corpusOnly = true;
+            continue;
+        } else if (a == QLatin1String("--sweep")) {
+            o.sweep = true;
+            continue;
+        } else if (a == QLatin1String("--number")) {
+            int* number = numberNamed(value.section(QLatin1Char('='), 0, 0));
+            if (!number) {
+                std::fprintf(stderr, "unknown number %s\n", qPrintable(value));
+                return 2;
+            }
+            *number = value.section(QLatin1Char('='), 1).toInt();
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(a));
+            return 2;
+        }
+        if (a != QLatin1String("--shard") && a != QLatin1String("--jobs")) passed << a << value;
+        ++i;
+    }
+    if (!o.shard.isEmpty()) {
+        const int k = o.shard.section(QLatin1Char('/'), 0, 0).toInt(),
+                  n = o.shard.section(QLatin1Char('/'), 1).toInt();
+        for (const corpus::Cell& c : corpus::run(planOf(o), k, n))
+            std::fputs(cellLine(c).constData(), stdout);
+        return 0;
+    }
     bench::printLoad();
-    timeDecoding();
-    timeDetectors();
-    printTable();
+    if (o.sweep) {
+        sweep(o, passed);
+        return 0;
+    }
+    if (!o.corpusOnly) {
+        timeDecoding();
+        timeDetectors();
+        printTable();
+        std::printf("\n");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    printCorpus(readCorpus(o, passed));
+    std::printf("\nthe corpus read in %.0f s\n", timer.elapsed() / 1000.0);
     return 0;
 }

@@ -2,14 +2,18 @@
 
 #include "platform/TextFile.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
-#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
@@ -29,22 +33,32 @@ struct DetectorClose {
 // decodes), or none for what is no legacy code page of a text file: UTF-8 and UTF-16 (text that is not
 // UTF-8 is not UTF-8, whatever the guess, and UTF-16 was recognised before), ASCII, the 7-bit pages that
 // shift in and out with escapes, and the EBCDIC pages, which would make the commas and line ends of a text
-// file something else; nor the pages of old Macintosh programs and of DOS but IBM866, which uchardet names
-// for a line of Western text ("Zoë" as MAC-CENTRALEUROPE) far more often than such files are met. Hebrew
-// and Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages;
+// file something else; nor the pages of old Macintosh programs and of DOS but IBM866 (Russian) and IBM852
+// (Polish and Czech), which uchardet names for a line of Western text ("Zoë" as MAC-CENTRALEUROPE) far
+// more often than such files are met: IBM437, IBM850, IBM855, IBM862 and the like are not recognised.
+// Hebrew and Arabic in logical or explicit order ("-I", "-E") are the same bytes as the plain pages;
 // ISO-8859-1, ISO-8859-9 and TIS-620 are held as a whole by Windows-1252, Windows-1254 and Windows-874,
-// which differ from them only in the bytes 0x80-0x9F, controls in the ISO pages.
+// which differ from them only in the bytes 0x80-0x9F, controls in the ISO pages. ISO-8859-16, which Qt
+// does not decode, is the Romanian of Windows-1250.
 QByteArray candidateName(const char* found) {
     QByteArray name(found ? found : "");
     const QByteArray upper = name.toUpper();
+    const bool dos = (upper.startsWith("IBM") || upper.startsWith("CP")) && upper != "IBM866" &&
+                     upper != "IBM852" && upper != "CP949";
     if (upper.isEmpty() || upper.startsWith("UTF-") || upper == "ASCII" || upper.startsWith("ISO-2022") ||
-        upper.startsWith("HZ-") || upper.startsWith("IBM42") || upper.startsWith("MAC-") || upper == "IBM855")
+        upper.startsWith("HZ-") || upper.startsWith("MAC-") || upper.startsWith("X-MAC") || dos)
         return {};
     // UHC is Korean Windows' CP949, the superset of EUC-KR.
     static const std::pair<const char*, const char*> kRenamed[] = {
-        {"ISO-8859-1", "windows-1252"}, {"ISO-8859-9", "windows-1254"}, {"TIS-620", "windows-874"},
-        {"ISO-8859-11", "windows-874"}, {"SHIFT_JIS", "Shift_JIS"},     {"BIG5", "Big5"},
+        {"ISO-8859-1", "windows-1252"},
+        {"ISO-8859-9", "windows-1254"},
+        {"TIS-620", "windows-874"},
+        {"ISO-8859-11", "windows-874"},
+        {"ISO-8859-16", "windows-1250"},
+        {"SHIFT_JIS", "Shift_JIS"},
+        {"BIG5", "Big5"},
         {"UHC", "CP949"},
+        {"CP949", "CP949"},
     };
     for (const auto& [detected, renamed] : kRenamed)
         if (upper == detected) name = renamed;
@@ -56,7 +70,8 @@ QByteArray candidateName(const char* found) {
 
 // The Windows page of the same language as an ISO page, which Windows programs write: a detector names
 // the ISO page for text without a byte from 0x80 to 0x9F, where the two differ most ("Άννα" is written with
-// a byte that ISO-8859-7 holds as a quotation mark). Both are candidates, the Windows page first.
+// a byte that ISO-8859-7 holds as a quotation mark); an ISO answer that such a byte rules out counts for
+// the Windows page.
 QByteArray windowsSibling(const QByteArray& name) {
     static const std::pair<const char*, const char*> kSiblings[] = {
         {"ISO-8859-15", "windows-1252"}, {"ISO-8859-2", "windows-1250"}, {"ISO-8859-4", "windows-1257"},
@@ -68,50 +83,26 @@ QByteArray windowsSibling(const QByteArray& name) {
     return {};
 }
 
-struct Candidate {
-    QByteArray name;
-    int confidence = 0; // ICU's, 0 to 100; 0 for a page it does not name
-};
-
-class Candidates {
-public:
-    // A page with a confidence, its Windows sibling first when it is an ISO page.
-    void add(const QByteArray& name, int confidence) {
-        if (const QByteArray windows = windowsSibling(name); !windows.isEmpty()) put(windows, confidence);
-        put(name, confidence);
-    }
-    QList<Candidate>& list() { return m_list; }
-
-private:
-    void put(const QByteArray& name, int confidence) {
-        const auto same = std::find_if(m_list.begin(), m_list.end(),
-                                       [&name](const Candidate& c) { return c.name == name; });
-        if (same != m_list.end())
-            same->confidence = std::max(same->confidence, confidence);
-        else
-            m_list.append({name, confidence});
-    }
-    QList<Candidate> m_list;
-};
-
-// ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence.
-void addIcuAnswers(QByteArrayView sample, Candidates& candidates) {
-    if (sample.isEmpty() || sample.size() > INT32_MAX) return;
+// ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence (0 to 100).
+QList<std::pair<QByteArray, int>> icuAnswers(QByteArrayView sample) {
+    QList<std::pair<QByteArray, int>> out;
+    if (sample.isEmpty() || sample.size() > INT32_MAX) return out;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UCharsetDetector, DetectorClose> detector(ucsdet_open(&status));
-    if (U_FAILURE(status) || !detector) return;
+    if (U_FAILURE(status) || !detector) return out;
     ucsdet_setText(detector.get(), sample.data(), int32_t(sample.size()), &status);
     int32_t count = 0;
     const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
-    if (U_FAILURE(status) || !matches) return;
+    if (U_FAILURE(status) || !matches) return out;
     for (int32_t i = 0; i < count; ++i) {
         UErrorCode matchStatus = U_ZERO_ERROR;
         const char* found = ucsdet_getName(matches[i], &matchStatus);
         const int32_t confidence = ucsdet_getConfidence(matches[i], &matchStatus);
         if (U_FAILURE(matchStatus)) continue;
         if (const QByteArray name = candidateName(found); !name.isEmpty())
-            candidates.add(name, int(confidence));
+            out.append({name, int(confidence)});
     }
+    return out;
 }
 
 struct UchardetDelete {
@@ -158,28 +149,6 @@ QChar::Script scriptGroup(char32_t c) {
     }
 }
 
-// A character that has no place between two letters of a word: symbols, superscript digits and
-// fractions, "¿" and the like. Not the middle dot of Catalan "l·l", apostrophes nor dashes.
-bool isSymbol(char32_t c) {
-    if (c < 0x80 || c == 0xB7) return false;
-    // Chinese and Japanese put no space between words, so their own punctuation ("，", "。", "・")
-    // stands between two ideographs; only their code pages give it.
-    if ((c >= 0x3000 && c <= 0x303F) || c == 0x30FB || (c >= 0xFF01 && c <= 0xFF0F) ||
-        (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65))
-        return false;
-    switch (QChar::category(c)) {
-    case QChar::Symbol_Math:
-    case QChar::Symbol_Currency:
-    case QChar::Symbol_Modifier:
-    case QChar::Symbol_Other:
-    case QChar::Number_Other:
-    case QChar::Punctuation_Other:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // What a decoder puts for a byte it cannot map, or a byte no text holds: the replacement character,
 // SUB (U+001A, which some converters give), private-use characters, and control characters other than
 // tab and line ends.
@@ -209,26 +178,52 @@ bool fitsLetter(char32_t mark, QChar::Script script) {
            (mark >= 0xFE20 && mark <= 0xFE2F);
 }
 
+// Chinese and Japanese punctuation, which those languages put between two ideographs since they write no
+// space between words; anywhere else it is a symbol like any other ("J〉gen").
+bool isCjkPunctuation(char32_t c) {
+    return (c >= 0x3000 && c <= 0x303F) || c == 0x30FB || c == 0x2025 || c == 0x2026 || c == 0x203B ||
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) ||
+           (c >= 0xFF5B && c <= 0xFF65);
+}
+
+} // namespace
+
+// A character that has no place between two letters of a word: symbols, superscript digits and
+// fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan
+// "l·l", apostrophes nor dashes.
+bool isSymbol(char32_t c) {
+    // The middle dot of Catalan, the geresh and gershayim of Hebrew abbreviations ("בע״מ"), the comma,
+    // semicolon, question mark and full stop of Arabic.
+    if (c < 0x80 || c == 0xB7 || c == 0x05F3 || c == 0x05F4 || c == 0x060C || c == 0x061B || c == 0x061F ||
+        c == 0x06D4)
+        return false;
+    if (isCjkPunctuation(c)) return true;
+    switch (QChar::category(c)) {
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+    case QChar::Number_Other:
+    case QChar::Punctuation_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether a reading of text in a code page reads as words, that is shows none of the signatures of a
-// wrong code page:
-//  - a word of three or more letters that are all Latin letters from outside ASCII (Cyrillic or Greek
-//    read as Windows-1252: "Ïåòðîâ");
-//  - a symbol, or a run of them, between two letters (Central European read as Windows-1252: "Œl¹ski");
-//  - a word of letters of two scripts (Western text read as Windows-1251: "Mьller"), or a combining
-//    mark that stands on no letter, or on a letter of another script (Thai tone marks on "Caf้");
-//  - a word of a cased script that begins with a small letter and goes on mostly in capitals, two or
-//    more (KOI8-R read as Windows-1251: "оБФБМШС"), when it holds a letter from outside ASCII;
-//  - more combining marks on one letter than any language writes (Vietnamese puts two);
-//  - a character that stands for a byte the code page does not hold.
-bool readsAsWords(QStringView text) {
+// wrong code page (see the header).
+bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts) {
     constexpr int kMostMarks = 8;
-    int marks = 0; // on the letter before
+    int marks = 0;                // on the letter before
     qsizetype letters = 0;        // of the word being read
     bool foreignLatinOnly = true; // its letters are all Latin ones from outside ASCII
     bool startsSmall = false, nonAscii = false;
     qsizetype capitalsAfter = 0, smallAfter = 0;
     QChar::Script script = QChar::Script_Common;
     bool afterLetter = false, symbolAfterLetter = false;
+    bool afterIdeograph = false;            // the last letter was an ideograph or kana
+    bool punctuationAfterIdeograph = false; // and Chinese or Japanese punctuation followed it
     const auto wordEnds = [&] {
         const bool signature =
             (letters >= 3 && foreignLatinOnly) ||
@@ -248,6 +243,9 @@ bool readsAsWords(QStringView text) {
         if (isStandInForByte(c)) return false;
         const bool letter = QChar::isLetter(c);
         if (letter || QChar::isMark(c)) {
+            const QChar::Script own = scriptGroup(c);
+            if (letter && punctuationAfterIdeograph && own != QChar::Script_Han) return false;
+            punctuationAfterIdeograph = false;
             if (symbolAfterLetter && letter) return false;
             symbolAfterLetter = false;
             if (!letter) {
@@ -265,21 +263,38 @@ bool readsAsWords(QStringView text) {
             ++letters;
             nonAscii = nonAscii || c >= 0x80;
             afterLetter = true;
-            const QChar::Script own = scriptGroup(c);
+            afterIdeograph = own == QChar::Script_Han;
             if (own != QChar::Script_Latin || c < 0x80) foreignLatinOnly = false;
             if (own == QChar::Script_Common || own == QChar::Script_Inherited) continue;
+            if (c >= 0x80 && !scripts.isEmpty() && !scripts.contains(own)) return false;
             if (script == QChar::Script_Common)
                 script = own;
             else if (own != script)
                 return false;
             continue;
         }
-        symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
+        if (isCjkPunctuation(c) && (afterIdeograph || punctuationAfterIdeograph)) {
+            // Between two ideographs it is the punctuation of the text, the words going on.
+            punctuationAfterIdeograph = true;
+            afterLetter = false;
+            continue;
+        }
+        punctuationAfterIdeograph = false;
+        afterIdeograph = false;
+        // Quotation marks stand around words, not inside one ("Kme»ová": Slovak ť in another page); but
+        // Chinese and Japanese put them between their words without a space.
+        const bool quote = isCased(script) && (c == 0xAB || c == 0xBB || c == 0x201C || c == 0x201D ||
+                                               c == 0x201E || c == 0x2039 || c == 0x203A);
+        // A digit of another script inside a word is a byte misread too ("Rh๔ne").
+        const bool foreignDigit = c >= 0x80 && QChar::isDigit(c);
+        symbolAfterLetter = (afterLetter || symbolAfterLetter) && (isSymbol(c) || quote || foreignDigit);
         afterLetter = false;
         if (wordEnds()) return false;
     }
     return !wordEnds();
 }
+
+namespace {
 
 // A reading of the sample in a code page: its text, and whether the decoder took every byte (it drops
 // a lead byte at the end, and puts a stand-in for a byte it cannot map).
@@ -294,28 +309,6 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     if (!decoder.isValid()) return {};
     QString text = decoder.decode(sample);
     return {std::move(text), !decoder.hasError()};
-}
-
-// How many words of the sample hold a byte from outside ASCII, each counted once (a vCard gives a name
-// in N and in FN): the evidence the text gives of its own code page.
-qsizetype foreignWords(QByteArrayView sample) {
-    QSet<QByteArrayView> words;
-    qsizetype start = -1;
-    bool foreign = false;
-    for (qsizetype i = 0; i <= sample.size(); ++i) {
-        const auto b = i < sample.size() ? static_cast<unsigned char>(sample[i]) : 0;
-        const bool inWord =
-            b >= 0x80 || (b >= 0x30 && b <= 0x39) || ((b | 0x20) >= 0x61 && (b | 0x20) <= 0x7A);
-        if (inWord) {
-            if (start < 0) start = i;
-            foreign = foreign || b >= 0x80;
-            continue;
-        }
-        if (start >= 0 && foreign) words.insert(sample.sliced(start, i - start));
-        start = -1;
-        foreign = false;
-    }
-    return words.size();
 }
 
 // The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
@@ -366,36 +359,226 @@ QByteArray codePageOf(const UserLocale& locale) {
     return kWindows1252;
 }
 
-// The pages in which the user's contacts may have written: the locale's Windows page and, for the
-// users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U for Ukrainian) and of DOS (IBM866), which
+// The other pages in which the users of a Windows page wrote.
+constexpr std::pair<const char*, const char*> kKinPages[] = {
+    {"windows-1252", "ISO-8859-15"}, {"windows-1250", "ISO-8859-2"}, {"windows-1257", "ISO-8859-13"},
+    {"windows-1257", "ISO-8859-4"},  {"windows-1251", "ISO-8859-5"}, {"windows-1251", "KOI8-R"},
+    {"windows-1251", "KOI8-U"},      {"windows-1251", "IBM866"},     {"windows-1253", "ISO-8859-7"},
+    {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"}, {"Shift_JIS", "EUC-JP"},
+};
+
+// A page and its kin: the Windows page first, then the others its users wrote the same languages in.
+QList<QByteArray> familyOf(const QByteArray& page) {
+    QByteArray windows = windowsSibling(page).isEmpty() ? page : windowsSibling(page);
+    for (const auto& [w, kin] : kKinPages)
+        if (page == kin) windows = w;
+    QList<QByteArray> family{windows};
+    for (const auto& [w, kin] : kKinPages)
+        if (windows == w) family << kin;
+    if (!family.contains(page)) family << page;
+    return family;
+}
+
+// The pages in which the user's contacts may have written: the locale's Windows page first, then its ISO
+// kin and, for the users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866), which
 // the detectors name only now and then; for Japanese also the page of Unix mail, EUC-JP.
 QList<QByteArray> localePages(const UserLocale& locale) {
     QByteArray page = codePageOf(locale);
     if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
     QList<QByteArray> pages{page};
-    if (page == "windows-1251") pages << (locale.language == "uk" ? "KOI8-U" : "KOI8-R") << "IBM866";
-    if (page == "Shift_JIS") pages << "EUC-JP";
+    // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
+    if (locale.language == "et") pages << "ISO-8859-15";
+    for (const auto& [windows, kin] : kKinPages)
+        if (page == windows) pages << kin;
     return pages;
 }
 
+// Where the spelling of a language puts some of its letters. Other pages read the letters of Central
+// European and Baltic text as Western letters ("Potočnik" as "Potoènik", "Jenő" as "Jenõ", "Filipović" as
+// "Filipoviæ", "Kalniņa" as "Kalniòa"), each of some Western language, but where no Western language
+// writes it: Italian accents only the last vowel of a word; French writes è before a mute e, ë and ï
+// after a vowel, ç before a, o or u, à only at the end; Portuguese õ only before e, ã before o, e, s or
+// at the end; Spanish ñ only before a vowel, ü only after g; the æ of French, Danish and Norwegian ends
+// no word. Other scripts the same: Greek ς ends every word it is in and σ none; Hebrew's final forms end
+// their words; no Russian word begins with ь, ъ or ы; Polish writes ć ń ś ź only before a consonant or at
+// the end, and begins no word with ą, ę or ń; Czech and Slovak write ď ť ň ľ before no e or i ("Božena" in
+// ISO-8859-2 reads "Boľena" in Windows-1250).
+struct Placement {
+    enum Where {
+        End,
+        NotEnd,
+        NotStart,
+        BeforeConsonant,
+        ConsonantOrEnd,
+        Before,
+        BeforeOrEnd,
+        NotBefore,
+        After,
+        BeforeMuteE, // French è: one or two consonants and an e after it ("Lefèvre", "chèque"), or a final s
+        Circumflex, // French â ê î ô: before a letter, not k, w or z, nor a final s ("château", "Benoît")
+        InWordWithout, // in a word that holds none of the neighbours
+    };
+    const char* language;
+    const char16_t* letters;
+    Where where;
+    const char16_t* neighbours = u""; // for Before and After
+
+    bool allows(QStringView word, qsizetype i) const {
+        static const QString kVowels =
+            QStringLiteral("aąeęioóuyAĄEĘIOÓUYáàâãéèêëíìîïòôõúùûüÁÀÂÃÉÈÊËÍÌÎÏÒÔÕÚÙÛÜ");
+        // A word given with the full stop after it may be an abbreviation: cut, not ended, there.
+        const bool cut = i + 1 == word.size(), last = cut || word[i + 1] == u'.';
+        switch (where) {
+        case End:
+            return last;
+        case NotEnd:
+            return !cut;
+        case NotStart:
+            return i > 0;
+        case BeforeConsonant:
+            return !last && word[i + 1].isLetter() && !kVowels.contains(word[i + 1]);
+        case ConsonantOrEnd:
+            return last || (word[i + 1].isLetter() && !kVowels.contains(word[i + 1]));
+        case Before:
+            return !last && QStringView(neighbours).contains(word[i + 1]);
+        case BeforeOrEnd:
+            return last || QStringView(neighbours).contains(word[i + 1]);
+        case NotBefore:
+            return cut || !QStringView(neighbours).contains(word[i + 1]);
+        case InWordWithout:
+            return std::none_of(word.begin(), word.end(),
+                                [&](QChar c) { return QStringView(neighbours).contains(c); });
+        case Circumflex: {
+            if (last) return false;
+            const QChar next = word[i + 1].toLower();
+            const bool finalS = next == u's' && (i + 2 == word.size() || word[i + 2] == u'.');
+            return next.isLetter() && next != u'k' && next != u'w' && next != u'z' && !finalS;
+        }
+        case BeforeMuteE: {
+            const auto at = [&](qsizetype k) { return k < word.size() ? word[k].toLower() : QChar(); };
+            const auto consonant = [&](qsizetype k) { return at(k).isLetter() && !kVowels.contains(at(k)); };
+            if (at(i + 1) == u's' && (i + 2 == word.size() || word[i + 2] == u'.')) return true;
+            if (at(i + 1) == u'q' && at(i + 2) == u'u') return at(i + 3) == u'e';
+            if (!consonant(i + 1)) return false;
+            return at(i + 2) == u'e' || (consonant(i + 2) && at(i + 3) == u'e');
+        }
+        case After:
+            return i > 0 && QStringView(neighbours).contains(word[i - 1]);
+        }
+        return true;
+    }
+};
+
+// The letters from outside ASCII that stand as a word of one letter in a language ("à", "å", "ő", "я"); in
+// the languages listed, no other does (a dash read as "Ч" in IBM866, French "à" as "ŕ" in Windows-1250).
+constexpr std::pair<const char*, const char16_t*> kOneLetterWords[] = {
+    {"en", u""},
+    {"de", u""},
+    {"nl", u""},
+    {"es", u""},
+    {"fi", u""},
+    {"et", u""},
+    {"fr", u"àÀ"},
+    {"pt", u"àéÀÉ"},
+    {"it", u"èÈ"},
+    {"sv", u"åöÅÖ"},
+    {"da", u"åÅ"},
+    {"nb", u"åÅ"},
+    {"pl", u""},
+    {"cs", u""},
+    {"sk", u""},
+    {"hu", u"őŐ"},
+    {"ro", u""},
+    {"hr", u""},
+    {"sl", u""},
+    {"tr", u""},
+    {"lt", u"įĮ"},
+    {"lv", u""},
+    {"th", u""},
+    {"ru", u"авикосуяАВИКОСУЯ"},
+    {"uk", u"аівйоузАІВЙОУЗ"},
+    {"bg", u"ависуяѝАВИСУЯ"},
+    {"el", u"οηήΟΗΉ"},
+};
+
+constexpr Placement kPlacements[] = {
+    {"it", u"àèéìíòóùúÀÈÉÌÍÒÓÙÚ", Placement::End},
+    {"fr", u"èÈ", Placement::BeforeMuteE},
+    {"fr", u"âêîôÂÊÎÔ", Placement::Circumflex},
+    {"fr", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
+    {"fr", u"çÇ", Placement::Before, u"aouAOU"},
+    {"fr", u"ÿŸ", Placement::After, u"aouAOU"},
+    {"fr", u"àÀ", Placement::End},
+    {"fr", u"æÆœŒ", Placement::NotEnd},
+    {"nl", u"ëïËÏ", Placement::After, u"aeiouyAEIOUYéÉ"},
+    {"pt", u"õÕ", Placement::Before, u"eE"},
+    {"pt", u"òÒ", Placement::End},
+    {"pt", u"âÂ", Placement::Before, u"mnMN"},
+    {"nb", u"òÒ", Placement::Before, u"rR"},
+    {"pt", u"ãÃ", Placement::NotStart},
+    {"pt", u"ãÃ", Placement::BeforeOrEnd, u"oesOES"},
+    {"pt", u"çÇ", Placement::Before, u"aouAOUãáàâóõôúÃÁÀÂÓÕÔÚ"},
+    {"es", u"ñÑ", Placement::Before, u"aeiouAEIOUáéíóúÁÉÍÓÚ"},
+    {"es", u"üÜ", Placement::After, u"gG"},
+    {"da", u"æÆ", Placement::NotEnd},
+    {"nb", u"æÆ", Placement::NotEnd},
+    {"el", u"ς", Placement::End},
+    {"el", u"σ", Placement::NotEnd},
+    {"he", u"ךםןףץ", Placement::End},
+    {"ru", u"ьъыЬЪЫ", Placement::NotStart},
+    {"uk", u"ьЬ", Placement::NotStart},
+    {"bg", u"ьЬ", Placement::NotStart},
+    {"pl", u"ąęńĄĘŃ", Placement::NotStart},
+    {"pl", u"ćńśźĆŃŚŹ", Placement::ConsonantOrEnd},
+    {"cs", u"ůěŮĚ", Placement::NotStart},
+    {"sk", u"ĺŕĹŔ", Placement::NotStart},
+    {"sk", u"ďťňľĎŤŇĽ", Placement::NotBefore, u"eiéíEIÉÍ"},
+    {"cs", u"ďťňĎŤŇ", Placement::NotBefore, u"eiéíěEIÉÍĚ"},
+    {"sk", u"äÄ", Placement::After, u"bmpvfBMPVF"},
+    {"tr", u"ğĞ", Placement::NotStart},
+    // Estonian writes c, q, w, x, y and z only in names of other languages, never beside its own õ ä ö ü:
+    // "Szőke" and "Győr" are Hungarian in Windows-1250, not Estonian in Windows-1252 ("Szõke").
+    {"et", u"õäöüÕÄÖÜ", Placement::InWordWithout, u"cqwxyzCQWXYZ"},
+    {"ar", u"ةى", Placement::End},
+};
+
 // The letters of a language: the exemplar characters of its locale data (CLDR, through ICU), in both
-// cases. Those of Chinese and Japanese list the common ideographs only; names use rarer ones, so any
-// ideograph counts for them.
+// cases, with the letters its legacy code pages write for some of them: Romanian ş ţ with a cedilla,
+// which Windows-1250 and ISO-8859-2 hold, for CLDR's ș ț with a comma below, which they cannot write;
+// ª and º, the ordinal indicators of the Romance languages. Those of Chinese and Japanese list the
+// common ideographs only; names use rarer ones, so any ideograph counts for them.
 class LanguageLetters {
 public:
     explicit LanguageLetters(const QByteArray& language) {
         UErrorCode status = U_ZERO_ERROR;
         ULocaleData* data = ulocdata_open(language.constData(), &status);
         if (U_FAILURE(status) || !data) return;
-        m_set = ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
+        USet* set =
+            ulocdata_getExemplarSet(data, nullptr, USET_CASE_INSENSITIVE, ULOCDATA_ES_STANDARD, &status);
         ulocdata_close(data);
-        if (U_FAILURE(status)) {
-            if (m_set) uset_close(m_set);
-            m_set = nullptr;
+        if (U_FAILURE(status) || !set) {
+            if (set) uset_close(set);
             return;
         }
-        uset_freeze(m_set);
+        static const std::pair<const char*, const char16_t*> kLegacyLetters[] = {
+            {"ro", u"şţŞŢ"},
+            {"es", u"ªº"},
+            {"pt", u"ªº"},
+            {"it", u"ªº"},
+        };
+        for (const auto& [owner, added] : kLegacyLetters)
+            if (language == owner)
+                for (const char16_t* c = added; *c; ++c)
+                    uset_add(set, *c);
+        uset_freeze(set);
+        m_set = set;
         m_ideographs = uset_contains(m_set, 0x4E00) || uset_contains(m_set, 0x4EBA); // 一, 人
+        // Korean writes words of Chinese origin in ideographs now and then ("本社").
+        m_anyIdeograph = m_ideographs || language == "ko";
+        for (const Placement& p : kPlacements)
+            if (language == p.language) m_placements.append(&p);
+        for (const auto& [owner, words] : kOneLetterWords)
+            if (language == owner) m_oneLetterWords = QString::fromUtf16(words);
     }
     ~LanguageLetters() {
         if (m_set) uset_close(m_set);
@@ -413,73 +596,323 @@ public:
         return *letters;
     }
 
-    // Whether the text reads as the language by its letters from outside ASCII: there is one, and every
-    // one of them is the language's. A language without such letters (English) or without locale data
-    // claims no text: symbols alone ("˜a—Y“c’†", a line of Japanese read as Windows-1252) are no language.
-    bool hold(QStringView text) const {
-        if (!m_set) return false;
-        bool foreign = false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (c < 0x80) continue;
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-                ++i;
-            }
-            if (!QChar::isLetter(c)) continue;
-            if (!uset_contains(m_set, UChar32(c)) && !(m_ideographs && QChar::script(c) == QChar::Script_Han))
-                return false;
-            foreign = true;
-        }
-        return foreign;
+    // Whether the language writes the letter.
+    bool has(char32_t c) const {
+        return m_set && (uset_contains(m_set, UChar32(c)) ||
+                         (m_anyIdeograph && QChar::script(c) == QChar::Script_Han));
+    }
+    bool known() const { return m_set; }
+    // Whether the letter is one of the language's common ones: of Chinese and Japanese, an ideograph of
+    // their exemplars, not any.
+    bool common(char32_t c) const { return m_set && uset_contains(m_set, UChar32(c)); }
+    bool ideographs() const { return m_ideographs; }
+    // Whether a word of its letters is spelt so: each letter of a placement where the spelling puts it.
+    bool spells(QStringView word) const {
+        // An initial or an abbreviation ("Α.Ε.", "И.") stands alone with its full stop; the ordinal
+        // indicators after a number ("3º").
+        if (word.size() == 1 && word[0].unicode() >= 0x80 && m_oneLetterWords &&
+            !m_oneLetterWords->contains(word[0]) && word[0] != u'º' && word[0] != u'ª')
+            return false;
+        for (const Placement* p : m_placements)
+            for (qsizetype i = 0; i < word.size(); ++i)
+                if (QStringView(p->letters).contains(word[i]) && !p->allows(word, i)) return false;
+        return true;
     }
 
 private:
+    QList<const Placement*> m_placements;
+    std::optional<QString> m_oneLetterWords; // none: any letter may stand alone
     USet* m_set = nullptr;
-    bool m_ideographs = false;
+    bool m_ideographs = false, m_anyIdeograph = false;
 };
 
-// The weights below were measured on the code-page table (the code-page test; the code-page benchmark
-// prints it): address books of 1, 3, 10, 30, 300 and 2,000 rows in nineteen languages, comma-separated
-// and as vCards, each under its own locale and under foreign ones, with lines of Polish, Japanese,
-// Chinese, Korean and Baltic names and random Russian and Chinese names. A candidate scores ICU's
-// confidence (0 to 100), plus uchardet's weight when uchardet names it, plus the locale's when it is one of
-// the locale's pages and its reading is of the locale's language. Beside each weight, the range in which
-// the table holds (the others as chosen); outside it, cells fall. Those the table holds wrong under any
-// weighing are listed with it.
-struct Weights {
-    int line, book; // for a line or two, for a whole address book
-};
-// uchardet's language models tell Latin pages apart where ICU's scores lie a few points apart (a Czech
-// book scores 16 as Windows-1250 and 18 as Windows-1252), and know Baltic, Vietnamese and Thai text,
-// which ICU does not. It decides a line of Czech, Hungarian, Turkish, Baltic or Vietnamese names under an
-// English locale, where ICU is sure of Windows-1252 ("Dvoøák" at 58, "NguyêÞn" at 30, "Pçtersons" at
-// 56). Line: 55 to 150 (at 50 "Jānis,Pētersons" under en_US is read as Windows-1252; at 180 its
-// Windows-1252 outweighs the locale on the vCard of a line of ideographs, "和雄,田中" under ja_JP). Book: 28
-// to 400 and more (at 25, 31 cells fall: Lithuanian books under every locale, ICU's Windows-1252
-// winning).
-constexpr Weights kUchardet{70, 50};
-// A line or two follows the user's language, where a reading in one of the locale's pages is of that
-// language: only the language tells Czech "Dvořák" from "Dvoøák", and a Japanese line "和雄,田中" from
-// its Windows-1252 reading "˜a—Y,“c’†", of which ICU is sure at 75 to 98 and uchardet too. So the weight
-// outweighs ICU and uchardet together. Line: 160 to 1,000 and more (at 155 the vCard of "家豪,陳" under
-// zh_TW is read as Windows-1252). A book follows its text, the locale deciding between readings the
-// detectors score close together. Book: 3 to 75 (at 2 the vCards of a Chinese book of random names under
-// zh_CN are read as Windows-1251; at 80 Hebrew books under el_GR are read as Greek).
-constexpr Weights kLocale{250, 15};
-// The weight Windows-1252 had of its own as the page of most Latin text is gone: the signatures and
-// uchardet decide a Western line now. The table held with it from 0 to 35 on a line and 0 to 20 on a
-// book; at 20 a Latvian line under an English locale ("Jānis,Pētersons": ICU 56 for Windows-1252,
-// uchardet naming ISO-8859-13) was read as Windows-1252.
-// The words from which a sample counts as a book, up to which as a line or two; in between, the weights
-// go from one to the other.
-constexpr qsizetype kLineWords = 6, kBookWords = 16;
-
-int weightFor(const Weights& w, qsizetype words) {
-    if (words <= kLineWords) return w.line;
-    if (words >= kBookWords) return w.book;
-    return int(w.line - (w.line - w.book) * (words - kLineWords) / (kBookWords - kLineWords));
+// The languages whose text a code page is written for: the letters of a reading must be of one of
+// them, word by word, for the reading to be the page's text.
+QList<QByteArray> languagesOfPage(const QByteArray& page) {
+    static const std::pair<const char*, const char*> kPages[] = {
+        {"windows-1252", "en fr de es it pt nl sv da nb fi et"},
+        {"ISO-8859-15", "en fr de es it pt nl sv da nb fi et"},
+        {"windows-1250", "pl cs sk hu ro hr sl de"},
+        {"ISO-8859-2", "pl cs sk hu ro hr sl de"},
+        {"IBM852", "pl cs sk hu ro hr sl de"},
+        {"windows-1257", "lt lv et"},
+        {"ISO-8859-13", "lt lv et"},
+        {"ISO-8859-4", "lt lv et"},
+        {"windows-1254", "tr"},
+        {"windows-1258", "vi"},
+        {"windows-1251", "ru uk bg be sr mk"},
+        {"ISO-8859-5", "ru uk bg be sr mk"},
+        {"KOI8-R", "ru bg"},
+        {"KOI8-U", "uk ru bg"},
+        {"IBM866", "ru bg"},
+        {"windows-1253", "el"},
+        {"ISO-8859-7", "el"},
+        {"windows-1255", "he"},
+        {"ISO-8859-8", "he"},
+        {"windows-1256", "ar fa ur"},
+        {"ISO-8859-6", "ar"},
+        {"windows-874", "th"},
+        {"GB18030", "zh"},
+        {"GBK", "zh"},
+        {"Big5", "zh_Hant"},
+        {"Shift_JIS", "ja"},
+        {"EUC-JP", "ja"},
+        {"EUC-KR", "ko"},
+        {"CP949", "ko"},
+    };
+    for (const auto& [name, languages] : kPages)
+        if (page.compare(name, Qt::CaseInsensitive) == 0) return QByteArray(languages).split(' ');
+    return {};
 }
+
+QList<QByteArray> languagesOf(const QList<QByteArray>& pages) {
+    QList<QByteArray> out;
+    for (const QByteArray& page : pages)
+        for (const QByteArray& language : languagesOfPage(page))
+            if (!out.contains(language)) out << language;
+    return out;
+}
+
+// A symbol glued to a word, before or after it, not to a digit ("£ukasz", "¯abka", "®aneta", "╠пщз":
+// Polish, Czech and Russian in a page of another language); but the marks that stand so in any text,
+// after a word ("Acme™", "N°") or before it ("¿Qué").
+bool isGlued(char32_t c, bool before) {
+    const std::u16string_view free = before ? u"¿¡…" : u"™®©°…†";
+    return isSymbol(c) && c != 0xB5 && (c > 0xFFFF || free.find(char16_t(c)) == std::u16string_view::npos);
+}
+
+// How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
+// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
+// languages, with no symbol glued.
+
+// How a reading fits the languages of its page. Its words that hold a letter from outside ASCII, or a
+// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
+// languages, spelt as it spells, with no symbol glued; and how the text holds together: the most words
+// one language writes, whether each line's words are of one language (an address book's line is a
+// contact of one country: Hungarian "Szőke Gábor" reads "Szõke Gábor" in Windows-1252, Estonian õ with
+// Spanish á), whether a cased script has its capitals (names have), and how many of the ideographs are
+// common ones.
+struct Fit {
+    int words = 0, fitting = 0;
+    int ofOneLanguage = 0;
+    int languagesOfAll = 0; // the languages that write every word: the more, the plainer its letters
+    bool linesOfOneLanguage = true;
+    int cased = 0, capitals = 0;              // letters from outside ASCII of a script with cases
+    int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
+    bool all() const { return fitting == words; }
+    // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
+    bool capitalised() const { return cased < codePageNumbers().capitalsAfter || capitals > 0; }
+    int commonShare() const { return ideographs ? 100 * commonIdeographs / ideographs : 0; }
+};
+
+Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
+    // The first 64 KB of a book tell its languages as well as the whole (a thousand rows of names).
+    constexpr qsizetype kLooked = 64 * 1024;
+    if (text.size() > kLooked) {
+        const qsizetype lineEnd = text.lastIndexOf(u'\n', kLooked);
+        text = text.first(lineEnd > 0 ? lineEnd : kLooked);
+    }
+    QList<int> byLanguage(languages.size(), 0);
+    QList<bool> lineLanguage(languages.size(), true); // which languages write every word of the line
+    bool lineHasWords = false;
+    // A book names the same people, companies and places again and again: each word is weighed once.
+    QHash<QString, quint64> known; // the word, with its marks of a misread, and the languages that write it
+    const QList<uint> chars = text.toUcs4();
+    const auto isWordChar = [](char32_t c) { return QChar::isLetter(c) || QChar::isMark(c); };
+    const auto isDigitOrLetter = [&](qsizetype i) {
+        return i >= 0 && i < chars.size() && (QChar::isLetterOrNumber(chars[i]) || QChar::isMark(chars[i]));
+    };
+    Fit fit;
+    const auto lineEnds = [&] {
+        if (lineHasWords && !lineLanguage.contains(true)) fit.linesOfOneLanguage = false;
+        lineLanguage.fill(true);
+        lineHasWords = false;
+    };
+    QList<char32_t> foreign;
+    for (qsizetype i = 0; i < chars.size();) {
+        if (!isWordChar(chars[i])) {
+            if (chars[i] == '\n') lineEnds();
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        foreign.clear();
+        bool capitalAfterSmall = false;
+        for (; i < chars.size() && isWordChar(chars[i]); ++i) {
+            const char32_t c = chars[i];
+            if (c < 0x80 || !QChar::isLetter(c)) continue;
+            foreign.append(c);
+            const QChar::Script script = scriptGroup(c);
+            if (isCased(script)) {
+                ++fit.cased;
+                fit.capitals += QChar::isUpper(c);
+                // Cyrillic and Greek names are capitalised, never written in camel case: "ЗлЭкфсб" is
+                // Greek read as Windows-1251, its accented vowels as capitals.
+                if (script != QChar::Script_Latin && QChar::isUpper(c) && i > start &&
+                    QChar::isLower(chars[i - 1]))
+                    capitalAfterSmall = true;
+            }
+        }
+        // Chinese and Japanese punctuation stands by their words ("（株）").
+        const auto gluedAt = [&](qsizetype at, qsizetype letter) {
+            return isGlued(chars[at], at < letter) &&
+                   !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
+        };
+        // Quotation marks between stand aside: "©»astná" is Czech "Šť" in another page.
+        const auto isQuote = [&](qsizetype at) {
+            const QChar::Category category = QChar::category(chars[at]);
+            return chars[at] == '"' || chars[at] == '\'' || category == QChar::Punctuation_InitialQuote ||
+                   category == QChar::Punctuation_FinalQuote;
+        };
+        qsizetype before = start - 1, after = i;
+        while (before >= 0 && isQuote(before))
+            --before;
+        while (after < chars.size() && isQuote(after))
+            ++after;
+        const bool glued = (before >= 0 && gluedAt(before, start) && !isDigitOrLetter(before - 1)) ||
+                           (after < chars.size() && gluedAt(after, i - 1) && !isDigitOrLetter(after + 1));
+        if (foreign.isEmpty() && !glued) continue;
+        QString word = QString::fromUcs4(chars.constData() + start, i - start);
+        // An abbreviation ends where the word is cut, not where it ends ("Βασ. Σοφίας").
+        if (i < chars.size() && chars[i] == '.') word += QLatin1Char('.');
+        ++fit.words;
+        lineHasWords = true;
+        const QString key = word + QChar(glued ? u'g' : u' ') + QChar(capitalAfterSmall ? u'c' : u' ');
+        auto writers = known.find(key);
+        if (writers == known.end()) {
+            quint64 mask = 0;
+            for (qsizetype l = 0; l < languages.size() && l < 64; ++l)
+                if (!glued && !capitalAfterSmall && languages[l]->spells(word) &&
+                    std::all_of(foreign.begin(), foreign.end(),
+                                [&](char32_t c) { return languages[l]->has(c); }))
+                    mask |= quint64(1) << l;
+            writers = known.insert(key, mask);
+        }
+        for (qsizetype l = 0; l < languages.size() && l < 64; ++l) {
+            const bool writes = *writers & (quint64(1) << l);
+            byLanguage[l] += writes;
+            lineLanguage[l] = lineLanguage[l] && writes;
+        }
+        fit.fitting += *writers != 0;
+        for (const char32_t c : foreign) {
+            if (QChar::script(c) != QChar::Script_Han) continue;
+            ++fit.ideographs;
+            if (std::any_of(languages.begin(), languages.end(),
+                            [c](const LanguageLetters* l) { return l->ideographs() && l->common(c); }))
+                ++fit.commonIdeographs;
+        }
+    }
+    lineEnds();
+    fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
+    fit.languagesOfAll = int(std::count(byLanguage.begin(), byLanguage.end(), fit.words));
+    return fit;
+}
+
+QList<const LanguageLetters*> lettersOf(const QList<QByteArray>& languages) {
+    QList<const LanguageLetters*> out;
+    for (const QByteArray& l : languages)
+        if (const LanguageLetters& letters = LanguageLetters::of(l); letters.known()) out << &letters;
+    return out;
+}
+
+// The script of a reading: that of most of its letters from outside ASCII; Latin when it has none.
+QChar::Script scriptOf(QStringView text) {
+    std::map<QChar::Script, int> counts;
+    for (const char32_t c : text.toUcs4())
+        if (c >= 0x80 && QChar::isLetter(c)) ++counts[scriptGroup(c)];
+    QChar::Script best = QChar::Script_Latin;
+    int most = 0;
+    for (const auto& [script, count] : counts)
+        if (count > most) {
+            best = script;
+            most = count;
+        }
+    return best;
+}
+
+// The script of the text of a locale's own code page.
+QChar::Script scriptOfPage(const QByteArray& page) {
+    static const std::pair<const char*, QChar::Script> kScripts[] = {
+        {"windows-1251", QChar::Script_Cyrillic},
+        {"windows-1253", QChar::Script_Greek},
+        {"windows-1255", QChar::Script_Hebrew},
+        {"windows-1256", QChar::Script_Arabic},
+        {"windows-874", QChar::Script_Thai},
+        {"Shift_JIS", QChar::Script_Han},
+        {"GBK", QChar::Script_Han},
+        {"Big5", QChar::Script_Han},
+        {"EUC-KR", QChar::Script_Hangul},
+    };
+    for (const auto& [name, script] : kScripts)
+        if (page == name) return script;
+    return QChar::Script_Latin;
+}
+
+// The readings of a sample in the candidate pages. Pages whose readings are the same text are one
+// answer (an ISO page and its Windows sibling without the bytes in which they differ), carrying what
+// either is given; the answer goes by its Windows page's name where it has one.
+class Answers {
+public:
+    struct Answer {
+        QByteArray name;
+        QList<QByteArray> pages;
+        QString text;       // composed
+        bool valid = false; // every byte read, no signature of a wrong page
+        int icu = 0;        // ICU's confidence
+        bool uchardet = false;
+        Fit fit; // with the languages of its pages
+        QChar::Script script = QChar::Script_Latin;
+    };
+
+    explicit Answers(QByteArrayView sample) : m_sample(sample) {}
+
+    // The answer a page's reading belongs to, the page read when it is new; none when Qt cannot read it.
+    Answer* add(const QByteArray& page) {
+        for (Answer& a : m_answers)
+            if (a.pages.contains(page)) return &a;
+        Reading reading = readIn(m_sample, page);
+        if (!reading.whole && reading.text.isEmpty()) return nullptr;
+        const bool valid = reading.whole && readsAsWords(reading.text);
+        // Windows-1258 writes Vietnamese tones as marks of their own; every other page gives its letters
+        // composed already.
+        QString text =
+            page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
+        if (valid)
+            for (Answer& a : m_answers)
+                if (a.valid && a.text == text) {
+                    a.pages << page;
+                    if (page.startsWith("windows-") && !a.name.startsWith("windows-")) a.name = page;
+                    a.fit = fitOf(a.text, lettersOf(languagesOf(a.pages)));
+                    return &a;
+                }
+        Answer a{page, {page}, std::move(text), valid, 0, false, {}, QChar::Script_Latin};
+        if (valid) {
+            a.fit = fitOf(a.text, lettersOf(languagesOf({page})));
+            a.script = scriptOf(a.text);
+        }
+        m_answers.push_back(std::move(a));
+        return &m_answers.back();
+    }
+
+    // A detector's answer: its page's, or its Windows sibling's where the bytes rule the ISO page out.
+    // A detector's answer names a page, and with it the language and its pages: the answer its weight
+    // goes to is the page's own reading when that is of the language, else the first of its kin whose is
+    // (the Windows page first: an ISO answer that a byte from 0x80 to 0x9F rules out, a Latvian book named
+    // ISO-8859-13 that holds Windows-1257's quotes, Lithuanian named Windows-1257 that is ISO-8859-4).
+    Answer* credited(const QByteArray& page) {
+        Answer* own = add(page);
+        Answer* kin = nullptr;
+        for (const QByteArray& p : familyOf(page))
+            if (Answer* a = add(p); a && a->valid && a->fit.all() && !kin) kin = a;
+        return own && own->valid && own->fit.all() ? own : kin ? kin : own;
+    }
+
+    std::deque<Answer>& all() { return m_answers; }
+
+private:
+    QByteArrayView m_sample;
+    std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
+};
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
 // before it and before which nothing is reordered, that is ASCII or a letter that is no combining mark
@@ -492,6 +925,11 @@ bool startsPiece(QStringView text, qsizetype i) {
 }
 
 } // namespace
+
+CodePageNumbers& codePageNumbers() {
+    static CodePageNumbers numbers;
+    return numbers;
+}
 
 std::optional<Utf16Form> utf16Form(QByteArrayView bytes) {
     if (bytes.startsWith("\xFF\xFE")) return Utf16Form{QStringConverter::Utf16LE, 2};
@@ -535,55 +973,132 @@ QByteArray localeCodePage() {
 }
 
 QByteArray detectCodePage(QByteArrayView sample) {
-    Candidates found;
-    addIcuAnswers(sample, found);
-    const QByteArray uchardet = uchardetAnswer(sample);
-    if (!uchardet.isEmpty()) found.add(uchardet, 0);
     const UserLocale locale = userLocale();
     const QList<QByteArray> ownPages = localePages(locale);
+    Answers answers(sample);
     for (const QByteArray& page : ownPages)
-        found.add(page, 0);
-    found.add(kWindows1252, 0);
+        answers.add(page);
+    answers.add(kWindows1252);
+    answers.add("ISO-8859-15");
+    const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
+    Answers::Answer* icuFirst = nullptr;
+    for (const auto& [page, confidence] : icu)
+        if (Answers::Answer* a = answers.credited(page)) {
+            a->icu = std::max(a->icu, confidence);
+            if (!icuFirst) icuFirst = a;
+        }
+    Answers::Answer* uchardet = nullptr;
+    if (const QByteArray page = uchardetAnswer(sample); !page.isEmpty())
+        if ((uchardet = answers.credited(page))) uchardet->uchardet = true;
+    // KOI8-U holds the letters of KOI8-R and Ukrainian's own.
+    for (std::size_t i = 0; i < answers.all().size(); ++i)
+        if (answers.all()[i].pages.contains("KOI8-R")) answers.add("KOI8-U");
 
-    const qsizetype words = foreignWords(sample);
-    const int localeWeight = weightFor(kLocale, words), uchardetWeight = weightFor(kUchardet, words);
-    const LanguageLetters& letters = LanguageLetters::of(
-        locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn") : locale.language);
-    struct Scored {
-        QByteArray name;
-        int score;
-        Reading reading;
+    // Two detectors that agree on a page of another script than the locale's outweigh the locale: a book of
+    // Greek reads as Russian letters in Windows-1251 too.
+    const QChar::Script localeScript = scriptOfPage(codePageOf(locale));
+    // The page both detectors name, when its reading is of its languages and no other reading holds
+    // together better ("Paweł Dąbrowski" is Polish in Windows-1250; ISO-8859-2 gives Polish ł with Czech
+    // š, "Dšbrowski").
+    const Answers::Answer* agreed = nullptr;
+    if (icuFirst && icuFirst == uchardet && icuFirst->valid && icuFirst->fit.all() &&
+        std::none_of(answers.all().begin(), answers.all().end(), [&](const Answers::Answer& a) {
+            return a.valid && a.fit.all() && a.fit.ofOneLanguage > icuFirst->fit.ofOneLanguage;
+        }))
+        agreed = icuFirst;
+    if (agreed && agreed->script != localeScript) return agreed->name;
+    // The pages a user's files are most often in: first the locale's own, when their reading is in the
+    // locale's letters, word by word.
+    const QList<const LanguageLetters*> localeLetters =
+        lettersOf({locale.language == "sr" && locale.modifier == "latin" ? QByteArrayLiteral("sr_Latn")
+                                                                         : locale.language});
+    const Answers::Answer* own = nullptr;
+    int ownCommonShare = 0;
+    for (Answers::Answer& a : answers.all()) {
+        const bool isOwn = std::any_of(a.pages.begin(), a.pages.end(),
+                                       [&](const QByteArray& p) { return ownPages.contains(p); });
+        if (!isOwn || !a.valid || localeLetters.isEmpty()) continue;
+        const Fit fit = fitOf(a.text, localeLetters);
+        if (fit.words == 0 || !fit.all() || !fit.capitalised()) continue;
+        // A lone ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje"; as
+        // Shift_JIS: "稚 Hoekje"); nor are rare ones alone.
+        if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han ||
+            scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
+            const qsizetype cjk = std::count_if(a.text.cbegin(), a.text.cend(), [](QChar c) {
+                const QChar::Script s = scriptGroup(c.unicode());
+                return s == QChar::Script_Han || s == QChar::Script_Hangul;
+            });
+            if (cjk < codePageNumbers().leastIdeographs ||
+                (localeLetters.first()->ideographs() && fit.commonIdeographs == 0))
+                continue;
+        }
+        // The first of them: the Windows page before its kin, the page users' files are most often in;
+        // of two readings in ideographs, the one of common ones (Japanese in EUC-JP read as Shift_JIS).
+        if (!own || (a.script == QChar::Script_Han && own->script == QChar::Script_Han &&
+                     fit.commonShare() > ownCommonShare)) {
+            own = &a;
+            ownCommonShare = fit.commonShare();
+        }
+    }
+    if (own) return own->name;
+    // Two detectors that agree on another Latin page outweigh Windows-1252 (Hungarian reads as Portuguese
+    // word by word there: "Jenõ").
+    if (agreed && !agreed->pages.contains(kWindows1252)) return agreed->name;
+    // Then Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, when the reading
+    // is of the Western languages word by word.
+    for (Answers::Answer& a : answers.all())
+        if ((a.pages.contains(kWindows1252) || a.pages.contains("ISO-8859-15")) && a.valid) {
+            // Of the Western languages, though the same text be of others' pages too (Latvian "Labāk"
+            // reads "Labâk" in Windows-1252 and Windows-1250 alike, Romanian â).
+            const Fit western = fitOf(a.text, lettersOf(languagesOf({kWindows1252})));
+            if (western.all() && western.linesOfOneLanguage)
+                return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
+        }
+    // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
+    // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an
+    // English locale, read as Windows-1252 with its quotes as "¥…´") and the Windows pages of the other
+    // languages (a line of Ukrainian, which ICU's Russian model does not take).
+    const auto score = [](const Answers::Answer& a) {
+        return a.icu + (a.uchardet ? codePageNumbers().uchardetWeight : 0);
     };
-    QList<Scored> scored;
-    for (const Candidate& c : std::as_const(found.list())) {
-        Reading reading = readIn(sample, c.name);
-        int score = c.confidence;
-        if (c.name == uchardet) score += uchardetWeight;
-        if (localeWeight > 0 && ownPages.contains(c.name) && reading.whole &&
-            letters.hold(composedText(reading.text)))
-            score += localeWeight;
-        scored.append({c.name, score, std::move(reading)});
+    const auto pick = [&]() -> const Answers::Answer* {
+        const Answers::Answer* best = nullptr;
+        for (const Answers::Answer& a : answers.all()) {
+            if (!a.valid) continue;
+            // Readings of ideographs both: the one of common ideographs (Japanese read as GB18030 gives
+            // rare ones). Readings of one script: the one more of its languages write.
+            const bool sameScript = best && a.script == best->script;
+            const bool ideographs = sameScript && a.script == QChar::Script_Han;
+            const auto rank = [&](const Answers::Answer& x) {
+                return std::make_tuple(x.fit.all(), x.fit.capitalised(), x.fit.ofOneLanguage,
+                                       ideographs ? x.fit.commonShare() : 0,
+                                       sameScript ? x.fit.languagesOfAll : 0, score(x));
+            };
+            if (!best || rank(a) > rank(*best)) best = &a;
+        }
+        return best;
+    };
+    const Answers::Answer* best = pick();
+    if (!best || !best->fit.all()) {
+        // Each page tried on the first lines first: bytes that are no text (1 MB of them) are read whole
+        // in none of them.
+        constexpr qsizetype kProbe = 4096;
+        QByteArrayView probe = sample;
+        if (probe.size() > kProbe) {
+            const qsizetype lineEnd = probe.lastIndexOf('\n', kProbe);
+            probe = probe.first(lineEnd > 0 ? lineEnd : kProbe);
+        }
+        const auto tryPage = [&](const char* page) {
+            if (const Reading r = readIn(probe, page); r.whole && readsAsWords(r.text)) answers.add(page);
+        };
+        for (const auto& [windows, kin] : kKinPages)
+            tryPage(kin);
+        for (const LocalePage& page : kLocalePages)
+            tryPage(page.codePage);
+        best = pick();
     }
-    // The best scored reading that shows no signature of a wrong code page, the first of equal ones in
-    // the order found (ICU's, a Windows page before its ISO sibling); when every reading shows one, the
-    // best scored.
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
-    for (const Scored& s : std::as_const(scored))
-        if (s.reading.whole && readsAsWords(s.reading.text)) return s.name;
-    // None reads as words; the detectors may have missed the page (a line of Ukrainian, which ICU's
-    // Russian model does not take): the first of the other languages' pages that does.
-    QList<QByteArray> tried;
-    for (const Scored& s : std::as_const(scored))
-        tried << s.name;
-    for (const LocalePage& page : kLocalePages) {
-        const QByteArray name(page.codePage);
-        if (tried.contains(name)) continue;
-        if (const Reading reading = readIn(sample, name); reading.whole && readsAsWords(reading.text))
-            return name;
-        tried << name;
-    }
-    return scored.first().name;
+    if (best) return best->name;
+    return icuFirst ? icuFirst->name : answers.all().front().name;
 }
 
 QString composedText(QString text) {
@@ -631,22 +1146,29 @@ QString CodePageDecoder::decode(QByteArrayView bytes) {
     return composedText(m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes));
 }
 
-namespace {
-
-// The lines of a file that are not UTF-8: the names and places in them, not the ASCII around them, tell
-// the language and so the code page.
-QByteArray legacyLines(QByteArrayView text) {
+QByteArray legacyLines(QByteArrayView text, qsizetype most) {
     QByteArray sample;
-    qsizetype start = 0;
-    while (start < text.size()) {
+    for (qsizetype start = 0; start < text.size();) {
         qsizetype end = text.indexOf('\n', start);
         if (end < 0) end = text.size();
         const QByteArrayView line = text.sliced(start, end - start);
-        if (!line.isValidUtf8()) sample.append(line).append('\n');
         start = end + 1;
+        if (line.isValidUtf8()) continue;
+        if (const qsizetype room = most - sample.size(); most >= 0 && line.size() > room) {
+            // Cut before a byte below 0x40, which no code page writes as the second byte of a character,
+            // so that the sample ends on a whole one.
+            qsizetype cut = room;
+            while (cut > 0 && static_cast<unsigned char>(line[cut]) >= 0x40)
+                --cut;
+            if (cut > 0) sample.append(line.first(cut)).append('\n');
+            break;
+        }
+        sample.append(line).append('\n');
     }
     return sample;
 }
+
+namespace {
 
 QByteArrayView withoutUtf8Mark(QByteArrayView text) {
     return text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -27,22 +28,38 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
-// The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8),
-// weighed among the candidates: the answers of two detectors, ICU's (ranked, a confidence for each) and
-// uchardet's (one answer, from language models of Central European, Baltic, Turkish, Vietnamese, Cyrillic,
-// Greek, Hebrew and CJK text), an ISO page beside its Windows sibling; the locale's pages (for Cyrillic
-// also KOI8-R, KOI8-U for Ukrainian, and IBM866; for Japanese also EUC-JP); and Windows-1252.
-//  - A candidate whose reading shows a signature of a wrong code page is out, however sure a detector
-//    is: a word of three or more letters that are all Latin ones from outside ASCII, as Cyrillic read as
-//    Windows-1252 gives; a symbol between two letters, as Polish gives, or ISO-8859-2 read as
-//    Windows-1250 ("sypiaj±"); a word of two scripts (Hangul with ideographs or kana too), or a mark of
-//    one script on a letter of another; more combining marks on a letter than any language writes; a
-//    word that begins small and goes on in capitals, as KOI8-R read as Windows-1251 gives ("оБФБМШС");
-//    a character a decoder puts for a byte it cannot map, or a byte it drops (so a byte from 0x80 to
-//    0x9F, a control in the ISO pages, chooses the Windows page).
-//  - Of the rest, the detectors decide a book; the locale decides a line or two, but only for a reading
-//    in one of its pages whose letters from outside ASCII are all letters of the locale's language (an
-//    English locale, whose letters are ASCII, helps no reading of a Polish line).
+// The numbers the detection below weighs with. The code-page benchmark measures, on its generated corpus
+// of address books, the range of each in which the goals of its classes hold (A: a file in its locale's
+// own page; B: Western books in Windows-1252; C: a book in another script than the locale's; D: a Latin
+// book in a page other than the locale's); the program keeps the defaults.
+struct CodePageNumbers {
+    // What uchardet's answer adds to ICU's confidence (0 to 100) among the detectors' answers that no page
+    // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
+    // where ICU's scores lie a few points apart. Serves D and C (Latin books under other locales).
+    int uchardetWeight = 100;
+    // From so many letters of a cased script, a reading without a capital is none of its languages (Hebrew
+    // read as Russian letters: "дгс ойлам"). Serves C (Hebrew books under a Russian locale).
+    int capitalsAfter = 12;
+    // The ideographs, kana and Hangul a sample needs for the locale's Chinese, Japanese or Korean page to
+    // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS). Serves B (Western books under a CJK locale).
+    int leastIdeographs = 2;
+};
+CodePageNumbers& codePageNumbers();
+
+// The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8).
+// The candidates: the pages of the user's locale (for Cyrillic also KOI8-R, KOI8-U and IBM866; for
+// Japanese also EUC-JP), Windows-1252 and ISO-8859-15, and the answers of two detectors, ICU's (ranked,
+// a confidence for each) and uchardet's (one answer, from language models of Central European, Baltic,
+// Turkish, Vietnamese, Cyrillic, Greek, Hebrew and CJK text). Pages whose readings are the same text are
+// one answer; an ISO page that a byte from 0x80 to 0x9F rules out counts for its Windows sibling.
+//  - A reading that shows a signature of a wrong code page is out, however sure a detector is (see
+//    readsAsWords).
+//  - Two detectors that agree on a page of another script than the locale's decide.
+//  - Else the pages the user's files are most often in: first the locale's own, when their reading is
+//    in the locale's letters word by word (with the letters its legacy pages write for them, Romanian
+//    ş ţ); then Windows-1252 (or ISO-8859-15), when its reading is of the Western languages word by
+//    word, no symbol glued to a word ("£ukasz").
+//  - Else the detectors decide, among the readings that are of their pages' languages.
 QByteArray detectCodePage(QByteArrayView sample);
 // Text composed (NFC), piece by piece so that the time grows with its length alone.
 QString composedText(QString text);
@@ -60,7 +77,20 @@ private:
     std::optional<QStringDecoder> m_decoder; // none: Windows-1252 through the program's own table
 };
 
-// The tests behind the signatures of a wrong code page, for readers that weigh a value of their own.
+// Whether a reading of text in a code page reads as words, that is shows none of the signatures of a
+// wrong code page:
+//  - a word of three or more letters that are all Latin letters from outside ASCII (Cyrillic or Greek
+//    read as Windows-1252: "Ïåòðîâ");
+//  - a symbol, or a run of them, between two letters (Central European read as Windows-1252: "Œl¹ski");
+//    the punctuation of Chinese and Japanese counts as no symbol only between two ideographs;
+//  - a word of letters of two scripts (Western text read as Windows-1251: "Mьller"), or a combining
+//    mark that stands on no letter, or on a letter of another script (Thai tone marks on "Caf้");
+//  - a word of a cased script that begins with a small letter and goes on mostly in capitals, two or
+//    more (KOI8-R read as Windows-1251: "оБФБМШС"), when it holds a letter from outside ASCII;
+//  - more combining marks on one letter than any language writes (Vietnamese puts two);
+//  - a character that stands for a byte the code page does not hold;
+//  - with scripts given, a letter from outside ASCII of none of them.
+bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts = {});
 // The script a letter counts as within a word: the ideographs, kana and phonetic signs of Chinese and
 // Japanese are one; Korean Hangul is a script of its own.
 QChar::Script scriptGroup(char32_t c);
@@ -68,6 +98,10 @@ QChar::Script scriptGroup(char32_t c);
 bool isSymbol(char32_t c);
 // A character a decoder puts for a byte it cannot map, or a byte no text holds.
 bool isStandInForByte(char32_t c);
+// The lines of a text that are not UTF-8, each ended by a line feed, up to `most` bytes (all when
+// negative), cut on a whole character: the names and places in them, not the ASCII around them, tell the
+// language and so the code page.
+QByteArray legacyLines(QByteArrayView text, qsizetype most = -1);
 
 // The encoding of a whole file of another program: "UTF-16LE" or "UTF-16BE", "UTF-8", else the legacy
 // code page detected over its lines that are not UTF-8.

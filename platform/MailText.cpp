@@ -208,25 +208,7 @@ QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset, const 
 }
 
 QByteArray MailText::legacyLines(QByteArrayView text) {
-    QByteArray sample;
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0) end = text.size();
-        const QByteArrayView line = text.sliced(start, end - start);
-        start = end + 1;
-        if (line.isValidUtf8()) continue;
-        if (const qsizetype room = kLegacySample - sample.size(); line.size() > room) {
-            // Cut before a byte below 0x40, which no code page writes as the second byte of a character,
-            // so that the sample ends on a whole one.
-            qsizetype cut = room;
-            while (cut > 0 && static_cast<unsigned char>(line[cut]) >= 0x40)
-                --cut;
-            if (cut > 0) sample.append(line.first(cut)).append('\n');
-            break;
-        }
-        sample.append(line).append('\n');
-    }
-    return sample;
+    return platform::legacyLines(text, kLegacySample);
 }
 
 QByteArray MailText::decodeBase64Blocks(QByteArrayView encoded) {

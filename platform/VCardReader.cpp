@@ -334,6 +334,7 @@ private:
 // writes a byte from 0x80 up ("=C0").
 bool mayHoldLegacyValues(const QByteArray& bytes) {
     if (!QByteArrayView(bytes).isValidUtf8()) return true;
+    if (!isAscii(bytes) && holdsNoLetter(QString::fromUtf8(bytes))) return true;
     for (qsizetype at = bytes.indexOf('='); at >= 0 && at + 1 < bytes.size();
          at = bytes.indexOf('=', at + 1)) {
         const char c = bytes[at + 1];
@@ -496,7 +497,9 @@ private:
         // Quoted-printable bytes are in the card's character set even in a file that was UTF-16.
         const bool unicode = m_pass == Pass::Unicode && !head.quotedPrintable;
         std::optional<QString> known = decodeKnownBytes(value, unicode ? QByteArray() : head.charset);
-        if (!known && m_pass == Pass::CodePage) {
+        // A value of the file's page may be valid UTF-8 all the same, reading as symbols alone.
+        if (m_pass == Pass::CodePage &&
+            (!known || (head.charset.isEmpty() && !isAscii(value) && holdsNoLetter(*known)))) {
             m_sample.append(value).append('\n');
             return p;
         }

@@ -1,7 +1,7 @@
 #include "platform/VCardText.h"
 
-#include "platform/TextFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextFile.h"
 
 #include <QStringDecoder>
 #include <cstring>
@@ -148,34 +148,6 @@ std::optional<QChar::Script> foreignScript(char32_t c) {
     return script;
 }
 
-// Whether the text reads as words of those scripts: no stand-in for a byte, every letter from outside
-// ASCII of one of them, no word of letters of two scripts, no symbol between two letters.
-bool readsAsWordsOf(QStringView text, const QList<QChar::Script>& scripts) {
-    QChar::Script word = QChar::Script_Common; // of the word being read
-    bool afterLetter = false, symbolAfterLetter = false;
-    for (const char32_t c : text.toUcs4()) {
-        if (isStandInForByte(c)) return false;
-        if (QChar::isMark(c)) continue;
-        if (!QChar::isLetter(c)) {
-            symbolAfterLetter = (afterLetter || symbolAfterLetter) && isSymbol(c);
-            afterLetter = false;
-            word = QChar::Script_Common;
-            continue;
-        }
-        if (symbolAfterLetter) return false;
-        afterLetter = true;
-        if (const std::optional<QChar::Script> own = foreignScript(c); own && !scripts.contains(*own))
-            return false;
-        const QChar::Script own = scriptGroup(c);
-        if (own == QChar::Script_Common || own == QChar::Script_Inherited) continue;
-        if (word == QChar::Script_Common)
-            word = own;
-        else if (own != word)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 FileCodePage::FileCodePage(QByteArrayView legacyValues)
@@ -187,9 +159,21 @@ FileCodePage::FileCodePage(QByteArrayView legacyValues)
 }
 
 QString FileCodePage::fromValidUtf8(QByteArrayView bytes, QString utf8) {
-    if (isAscii(bytes) || readsAsWordsOf(utf8, m_scripts)) return utf8;
+    if (isAscii(bytes)) return utf8;
+    const bool noLetter = holdsNoLetter(utf8);
+    if (!noLetter && readsAsWords(utf8, m_scripts)) return utf8;
     QString legacy = m_decoder.decode(bytes);
-    return readsAsWordsOf(legacy, m_scripts) ? legacy : utf8;
+    return readsAsWords(legacy, m_scripts) && !(noLetter && holdsNoLetter(legacy)) ? legacy : utf8;
+}
+
+bool holdsNoLetter(QStringView text) {
+    bool outside = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 0x80) continue;
+        outside = true;
+        if (foreignScript(c)) return false;
+    }
+    return outside;
 }
 
 } // namespace platform

@@ -28,6 +28,10 @@ QString unescapeText(const QString& text);
 // The text split at ";" that is not escaped, each part unescaped.
 QStringList splitComponents(QStringView text);
 
+// Whether text outside ASCII holds no letter of any script, only symbols and marks of no script: what two
+// short names of a double-byte page that happen to be valid UTF-8 read as ("陆;思梅" in GBK is "½;˼÷").
+bool holdsNoLetter(QStringView text);
+
 // The code page of a file's values that are neither UTF-8 nor in a named character set (its legacy
 // values), detected over all of them, and the scripts their letters are written in. A value of that page
 // may be valid UTF-8 all the same: short names of the double-byte pages often are ("陆英" in GBK reads
@@ -41,8 +45,8 @@ public:
     QString decode(QByteArrayView bytes) { return m_decoder.decode(bytes); }
     // A value without CHARSET that is valid UTF-8, given with its UTF-8 reading: read in the file's page
     // when that reading reads as words of the file's scripts and the UTF-8 one does not (letters of
-    // another script, a word of two scripts, a symbol inside a word); else as UTF-8, as a value really
-    // written in UTF-8 ("Müller", or "清华大学" in a GBK file) keeps.
+    // another script, a word of two scripts, a symbol inside a word, no letter at all); else as UTF-8, as
+    // a value really written in UTF-8 ("Müller", or "清华大学" in a GBK file) keeps.
     QString fromValidUtf8(QByteArrayView bytes, QString utf8);
 
 private:

@@ -121,8 +121,8 @@ TEST(LegacyCodePages, AnEnglishLocaleDoesNotMakeAPolishLineWestern) {
 // beside its Windows sibling, and IBM866 is a candidate under a Russian locale and named by uchardet.
 TEST(LegacyCodePages, ProseInIsoAndDosPagesKeepsItsLetters) {
     for (const legacy::Prose& prose : legacy::legacyProse()) {
-        const QByteArray own = QByteArrayView(prose.codePage) == "IBM866"       ? legacy::localeOf("ru")
-                               : QByteArrayView(prose.codePage) == "ISO-8859-7" ? legacy::localeOf("el")
+        const QByteArray own = QByteArrayView(prose.codePage) == "IBM866"        ? legacy::localeOf("ru")
+                               : QByteArrayView(prose.codePage) == "ISO-8859-7"  ? legacy::localeOf("el")
                                : QByteArrayView(prose.what).startsWith("Polish") ? legacy::localeOf("pl")
                                : QByteArrayView(prose.what).startsWith("Czech")  ? legacy::localeOf("cs")
                                                                                  : legacy::localeOf("sk");
@@ -163,4 +163,35 @@ TEST(LegacyCodePages, ARunOfMarksNoLanguageWritesIsAWrongPage) {
     const LocaleScope scope(legacy::localeOf("vi"));
     EXPECT_EQ(platform::detectCodePage("Nguy\xEA\xDEn V\xE3n"), "windows-1258");
     EXPECT_NE(platform::detectCodePage("Ha\xCC\xEC\xD2\xDE\xF2\xCC\xEC\xD2\xDE\xF2 N\xF4i"), "windows-1258");
+}
+
+// The signatures of a wrong page, each where a reading shows it and where the same marks are the text's
+// own: Chinese and Japanese punctuation and quotes between ideographs, an apostrophe in a name.
+TEST(LegacyCodePages, SignaturesOfAWrongPageAreToldFromTheTextsOwnMarks) {
+    const struct {
+        const char* text;
+        bool words;
+    } cases[] = {
+        {"J〉gen", false},              // Western text in a page of ideographs
+        {"田中〉佐藤", true},           // the same mark between two ideographs
+        {"新しい番号…山田さん", true},  // an ellipsis inside Japanese
+        {"Kme»ová", false},             // Slovak ť read as a quotation mark
+        {"“恒达贸易”的采购经理", true}, // quotes inside Chinese
+        {"Rh๔ne", false},               // a Thai digit inside a French word
+        {"O’Brien", true},
+        {"Œl¹ski", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::readsAsWords(QString::fromUtf8(c.text)), c.words) << c.text;
+}
+
+// Of the DOS pages, IBM852 (Polish and Czech) and IBM866 (Russian) are read; a Polish book of DOS keeps
+// its letters under its own locale.
+TEST(LegacyCodePages, PolishBooksOfDosAreReadInIbm852) {
+    AddressBook book = legacy::book(Language::Polish, 10);
+    book.codePage = "IBM852";
+    const legacy::Reading reading = legacy::read({book, legacy::localeOf("pl")});
+    EXPECT_EQ(reading.page.toStdString(), "IBM852");
+    EXPECT_EQ(reading.csvDifference.toStdString(), "");
+    EXPECT_EQ(reading.cardDifference.toStdString(), "");
 }

@@ -21,14 +21,14 @@ QStringList csvExpected(const AddressBook& book) {
 QStringList csvRead(const AddressBook& book) {
     QStringList out;
     for (const CsvFile::Record& r : CsvFile::read(csv(book)))
-        out << r.fields.join(QLatin1Char('|'));
+        out << r.fields.join(QLatin1Char('|')).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
 }
 
 QStringList cardsExpected(const AddressBook& book) {
     QStringList out;
     for (const Row& r : book.rows)
-        out << QStringList{r.first, r.last, r.company, r.city, r.note}.join(QLatin1Char('|'));
+        out << QStringList{r.first, r.last, r.company, r.city, r.note, r.street}.join(QLatin1Char('|'));
     return out;
 }
 
@@ -37,8 +37,10 @@ QStringList cardsRead(const AddressBook& book) {
     platform::PimContacts::readBytes(vcards(book), QStringLiteral("book.vcf"), result);
     QStringList out;
     for (const platform::PimContact& c : result.items)
-        out << QStringList{c.FirstName, c.LastName, c.CompanyName, c.BusinessAddressCity, c.Title}.join(
-            QLatin1Char('|'));
+        out << QStringList{c.FirstName,           c.LastName, c.CompanyName,
+                           c.BusinessAddressCity, c.Title,    c.BusinessAddressStreet}
+                   .join(QLatin1Char('|'))
+                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return out;
 }
 
@@ -81,8 +83,8 @@ QList<Case> codePageCases() {
             for (const QByteArray& locale : {ownLocale(language), english})
                 add(book(language, rows), locale);
     // Western and French books under the locales of users everywhere: a book follows its text.
-    for (const char* locale : {"en", "fr", "pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr", "vi",
-                               "ru", "uk", "bg", "he", "el", "ja", "zh", "ko", "th", "ar"})
+    for (const char* locale : {"en", "fr", "pl", "cs", "hu", "sk", "ro", "lt", "lv", "et", "tr",
+                               "vi", "ru", "uk", "bg", "he", "el", "ja", "zh", "ko", "th", "ar"})
         for (const Language language : {Language::Western, Language::French})
             for (const int rows : {3, 10, 30})
                 add(book(language, rows), localeOf(locale));
@@ -102,9 +104,9 @@ QList<Case> codePageCases() {
             for (const int rows : {10, 30})
                 add(book(language, rows), localeOf(locale));
     // Lines of Polish under an English locale, which has no letters of its own outside ASCII.
-    for (const Row& row : {Row{"Łukasz", "Wiśniewski", "Żabka", {}, {}},
-                           Row{"Małgorzata", "Woźniak", "Bank Śląski", {}, {}},
-                           Row{"Paweł", "Dąbrowski", {}, {}, {}}})
+    for (const Row& row :
+         {Row{"Łukasz", "Wiśniewski", "Żabka", {}, {}}, Row{"Małgorzata", "Woźniak", "Bank Śląski", {}, {}},
+          Row{"Paweł", "Dąbrowski", {}, {}, {}}})
         add(oneRow(described("one Polish row: " + row.first), "windows-1250", row), english);
     // Short names of the languages of ideographs and of the Baltic, each under its own locale.
     // (Under an English locale they are the known wrong cells below.)
@@ -147,33 +149,103 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
+    cases << measuredCases();
+    return cases;
+}
+
+QList<Case> measuredCases() {
+    const QByteArray english = localeOf("en");
+    QList<Case> cases;
+    // An English desktop mail program's export: French and Swedish names, typographic quotes and dashes,
+    // streets of two lines. Windows-1250 reads "Ĺngström", "Ménard", "ŕ confirmer".
+    cases.append(
+        {{"English export: Ångström, Öberg, Ménard, Håkansson",
+          "windows-1252",
+          "First Name,Last Name,Company,Business City,Notes,Business Street",
+          {{"Lars", "Ångström", "Crédit Agricole", "Lyon", "Prefers e-mail…", "1 Main St\nSuite 200"},
+           {"Ingrid", "Öberg", "Åhléns", "Umeå", {}, "1 Main St\nSuite 200"},
+           {"Gaëlle", "Ménard", "Volvo", "Paris", "Déjeuner prévu — à confirmer", "Kungsgatan 5\nvåning 3"},
+           {"Sören", "Håkansson", "Acme Corp.", "Göteborg", "“Fika” on Fridays – call ahead",
+            "1 Main St\nSuite 200"}}},
+         english});
+    // Western lines a detector names a Baltic or Central European page for.
+    for (const Row& row : {Row{"Giulia", "Bianchi", "Università di Bologna", "Bologna", {}},
+                           Row{"Mosè", "Greco", "Città di Castello", {}, {}},
+                           Row{"Iñaki", "Goñi", {}, {}, {}}, Row{"Pierre", "Martin", "Nîmes", {}, {}}})
+        cases.append({oneRow(described("one Western row: " + row.first), "windows-1252", row), english});
+    // Romanian as Windows-1250 writes it, ş ţ with a cedilla.
+    cases.append({oneRow("one Romanian row: Ştefan Mureşan", "windows-1250",
+                         {"Ştefan", "Mureşan", "Constanţa", {}, {}}),
+                  localeOf("ro")});
+    // Baltic exports with the countries' quotes around company names.
+    cases.append({{"Lithuanian export with „…“",
+                   "windows-1257",
+                   "Vardas,Pavardė,Įmonė,Miestas",
+                   {{"Žydrūnas", "Kazlauskas", "UAB „Šiaurės vėjas“", "Vilnius", {}},
+                    {"Rūta", "Jankauskienė", "AB „Lietuvos paštas“", "Kaunas", {}},
+                    {"Jonas", "Petrauskas", "UAB „Baltijos statyba“", "Klaipėda", {}},
+                    {"Aušra", "Vaitkutė", "UAB „Žalioji giria“", "Šiauliai", {}}}},
+                  localeOf("lt")});
+    cases.append({{"Latvian, 8 rows with „…“",
+                   "windows-1257",
+                   "Vārds,Uzvārds,Uzņēmums,Pilsēta",
+                   {{"Lāsma", "Kalniņa", "AS „Latvijas Gāze“", "Rīga", {}},
+                    {"Jānis", "Bērziņš", "SIA „Rīgas Ūdens“", "Jelgava", {}},
+                    {"Ilze", "Liepiņa", "AS „Latvenergo“", "Liepāja", {}},
+                    {"Mārtiņš", "Ozols", "SIA „Laima“", "Daugavpils", {}},
+                    {"Dace", "Krūmiņa", "AS „Grindeks“", "Ventspils", {}},
+                    {"Kārlis", "Zariņš", "SIA „Aldaris“", "Jūrmala", {}},
+                    {"Inese", "Vītola", "AS „Latvijas Finieris“", "Valmiera", {}},
+                    {"Pēteris", "Kļaviņš", "SIA „Olainfarm“", "Rēzekne", {}}}},
+                  localeOf("lv")});
+    // Thirty rows of Greek holding eleven words outside ASCII between them.
+    {
+        const QStringList given{"Γιώργος", "Μαρία", "Νίκος", "Ελένη"},
+            family{"Παπαδόπουλος", "Οικονόμου", "Γεωργίου"}, cities{"Αθήνα", "Πάτρα"};
+        AddressBook greek{
+            "Greek, 30 rows of 11 words", "windows-1253", "First Name,Last Name,Company,Business City", {}};
+        for (int i = 0; i < 30; ++i)
+            greek.rows.append({given[i % 4],
+                               family[i % 3],
+                               i % 2 ? QStringLiteral("Τράπεζα Πειραιώς") : QString(),
+                               cities[i % 2],
+                               {}});
+        cases.append({greek, localeOf("ru")});
+    }
+    // ISO pages under their own locales.
+    cases.append({{"Russian in ISO-8859-5, a row and its header",
+                   "ISO-8859-5",
+                   "Имя,Фамилия,Организация,Город",
+                   {{"Геннадий", "Толстой", "Банк Феникс", "Иваново", {}}}},
+                  localeOf("ru")});
+    cases.append({oneRow("one Czech row in ISO-8859-2: Kateřina Šťastná", "ISO-8859-2",
+                         {"Kateřina", "Šťastná", {}, {}, {}}),
+                  localeOf("cs")});
+    cases.append({oneRow("one Greek row in ISO-8859-7: Άννα Παπαδοπούλου", "ISO-8859-7",
+                         {"Άννα", "Παπαδοπούλου", {}, {}, {}}),
+                  localeOf("el")});
+    cases.append({oneRow("one French row in ISO-8859-15: Sacré-Cœur", "ISO-8859-15",
+                         {"Marie", "Dubois", "Basilique du Sacré-Cœur", {}, {}}),
+                  localeOf("fr")});
+    // Ukrainian as Unix mail wrote it.
+    AddressBook ukrainian = book(Language::Ukrainian, 10);
+    ukrainian.codePage = "KOI8-U";
+    ukrainian.what = "Ukrainian in KOI8-U, 10 rows";
+    cases.append({ukrainian, english});
+    // Two names of GBK that are valid UTF-8 ("½;˼÷").
+    Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}),
+             localeOf("zh")};
+    gbk.cardsOnly = true;
+    cases.append(gbk);
     return cases;
 }
 
 QList<KnownWrong> knownWrong() {
     return {
-        // The vCard reader takes each value that is valid UTF-8 as UTF-8 and detects the page over the
-        // others alone: six of this book's ten names are valid UTF-8 in GBK, and the other four read as
-        // Windows-1251 at 12 against GB18030 at 10 with ICU and no answer from uchardet, the
-        // Cyrillic reading showing no signature ("ГфРг"). Its comma-separated form is right; the vCards
-        // are right when the page is detected over all their values, as for the comma-separated form.
-        {"Chinese (GBK) random names, 10 rows, seed 8", "en_US.UTF-8",
-         "vCard values valid UTF-8 are left out of the sample; the rest reads as Windows-1251"},
-        // A line in a page of another script that reads as words of the locale's language in the locale's
-        // page ("Гйюсгпт" for "Γιώργος", "гег" for "דוד", Korean as EUC-JP). The locale's weight on a line
-        // must outweigh ICU's Windows-1252 for a line of ideographs under its own locale ("和雄,田中" under
-        // ja_JP: ICU 75 to 98 for Windows-1252, uchardet naming Windows-1252 too, so 180 and more); these
-        // lines need it below ICU and uchardet for their own page (Greek under ru_RU: 54 + 70; Hebrew: 23
-        // + 70 against 11 for Windows-1251; Korean under ja_JP: 10 + 70 against 10 for EUC-JP).
-        {"Greek, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
-        {"Hebrew, 1 row", "ru_RU.UTF-8", "read as Russian in Windows-1251: the locale decides a line"},
-        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
-        // Two or three ideographs under an English locale: ICU is sure of Windows-1252 at 75, whose reading
-        // shows only symbols ("˜a—Y,“c’†"), and uchardet names Windows-1252 too. Only the language of the
-        // locale tells such a line, and English tells nothing.
-        {"one row: 和雄,田中", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
-        {"one row: 家豪,陳", "en_US.UTF-8", "two names of ideographs; nothing but the locale tells the page"},
+        // Two or three characters of Hangul under an English or a Japanese locale: their bytes are Korean in
+        // EUC-KR and Japanese in EUC-JP alike, and only a Korean locale tells them.
         {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
+        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
     };
 }
 
@@ -186,7 +258,8 @@ std::optional<KnownWrong> knownWrong(const Case& c) {
 
 Reading read(const Case& c) {
     const LocaleScope locale(c.lang, c.lcCtype, c.lcAll);
-    return {platform::foreignTextCodePage(csv(c.book)), firstDifference(csvRead(c.book), csvExpected(c.book)),
+    return {platform::foreignTextCodePage(csv(c.book)),
+            c.cardsOnly ? QString() : firstDifference(csvRead(c.book), csvExpected(c.book)),
             firstDifference(cardsRead(c.book), cardsExpected(c.book))};
 }
 

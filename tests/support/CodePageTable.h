@@ -20,7 +20,11 @@ struct Case {
     Case(AddressBook book, QByteArray lang, QByteArray lcCtype = {}, QByteArray lcAll = {});
     AddressBook book;
     QByteArray lang, lcCtype, lcAll; // as LocaleScope sets them
+    bool cardsOnly = false;          // read only as vCards: its comma-separated form is valid UTF-8 whole
 };
+
+// Address books that users met stored garbled, each with the locale it was read under.
+QList<Case> measuredCases();
 
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();

@@ -32,30 +32,6 @@ bool encodable(const char* codePage, const QString& text) {
     return !bytes.isEmpty() && !encoder.hasError();
 }
 
-// Vietnamese as Windows writes it in Windows-1258: the letters that code page holds (â, ê, ô, ă, ơ, ư,
-// đ), their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
-QString windows1258Form(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (encodable("windows-1258", QString(c))) {
-            out += c;
-            continue;
-        }
-        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
-        QString marks = parts.mid(1), base = parts.left(1);
-        for (qsizetype i = 0; i < marks.size(); ++i) {
-            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
-            if (letter.size() == 1 && encodable("windows-1258", letter)) {
-                base = letter;
-                marks.remove(i, 1);
-                break;
-            }
-        }
-        out += base + marks;
-    }
-    return out;
-}
-
 QByteArray encoded(const char* codePage, const QString& text) {
     QStringEncoder encoder(codePage);
     const QByteArray bytes =
@@ -493,10 +469,32 @@ QByteArray encodedProse(const Prose& prose) {
     return encoded(prose.codePage, QString(prose.text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
 
+QString windows1258Form(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (encodable("windows-1258", QString(c))) {
+            out += c;
+            continue;
+        }
+        const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+        QString marks = parts.mid(1), base = parts.left(1);
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            const QString letter = (base + marks[i]).normalized(QString::NormalizationForm_C);
+            if (letter.size() == 1 && encodable("windows-1258", letter)) {
+                base = letter;
+                marks.remove(i, 1);
+                break;
+            }
+        }
+        out += base + marks;
+    }
+    return out;
+}
+
 QStringList fields(const Row& row) {
-    QStringList out{row.first, row.last, row.company};
-    if (!row.city.isEmpty() || !row.note.isEmpty()) out << row.city;
-    if (!row.note.isEmpty()) out << row.note;
+    QStringList out{row.first, row.last, row.company, row.city, row.note, row.street};
+    while (out.size() > 3 && out.last().isEmpty())
+        out.removeLast();
     while (out.size() > 1 && out.last().isEmpty())
         out.removeLast();
     return out;
@@ -508,10 +506,8 @@ QByteArray csv(const AddressBook& book) {
     if (!book.header.isEmpty()) text += book.header + QStringLiteral("\r\n");
     for (const Row& r : book.rows) {
         QStringList fields = legacy::fields(r);
-        if (many) {
-            for (QString& f : fields)
-                f = quoted(f);
-        }
+        for (QString& f : fields)
+            if (many || f.contains(QLatin1Char('\n'))) f = quoted(QString(f).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return encoded(book.codePage, text);
@@ -523,10 +519,25 @@ QByteArray vcards(const AddressBook& book) {
         text += QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;%2\r\nFN:%2 %1\r\n").arg(r.last, r.first);
         if (!r.company.isEmpty()) text += QStringLiteral("ORG:%1\r\n").arg(r.company);
         if (!r.note.isEmpty()) text += QStringLiteral("TITLE:%1\r\n").arg(r.note);
-        if (!r.city.isEmpty()) text += QStringLiteral("ADR;WORK:;;;%1;;;\r\n").arg(r.city);
+        if (!r.street.contains(QLatin1Char('\n')) && (!r.city.isEmpty() || !r.street.isEmpty()))
+            text += QStringLiteral("ADR;WORK:;;%1;%2;;;\r\n").arg(r.street, r.city);
         text += QStringLiteral("END:VCARD\r\n");
     }
-    return encoded(book.codePage, text);
+    QByteArray bytes = encoded(book.codePage, text);
+    // A street of two lines: quoted-printable, its bytes in the book's page.
+    for (const Row& r : book.rows) {
+        if (!r.street.contains(QLatin1Char('\n'))) continue;
+        QByteArray value;
+        for (const char c : encoded(book.codePage, QStringLiteral(";;%1;%2;;;").arg(QString(r.street).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), r.city))) {
+            const auto b = static_cast<unsigned char>(c);
+            value += (b >= 0x80 || b == '=' || b < 0x20) ? "=" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0') : QByteArray(1, c);
+        }
+        const QByteArray card = "N:" + encoded(book.codePage, r.last + QLatin1Char(';') + r.first) + "\r\n";
+        const qsizetype at = bytes.indexOf(card);
+        const qsizetype end = bytes.indexOf("END:VCARD", at);
+        bytes.insert(end, "ADR;WORK;ENCODING=QUOTED-PRINTABLE:" + value + "\r\n");
+    }
+    return bytes;
 }
 
 LocaleScope::LocaleScope(const QByteArray& lang, const QByteArray& lcCtype, const QByteArray& lcAll) {

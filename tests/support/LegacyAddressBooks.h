@@ -12,6 +12,7 @@ namespace legacy {
 
 struct Row {
     QString first, last, company, city, note;
+    QString street = {}; // may hold a line break, as an export's business street does
 };
 
 struct AddressBook {
@@ -83,14 +84,18 @@ QList<Prose> legacyProse();
 // The text in its code page.
 QByteArray encodedProse(const Prose& prose);
 
-// The fields of a row in the comma-separated form: given name, family name, company, then the city and
-// the note when there is one of them; no empty fields at the end.
+// Vietnamese as Windows writes it in Windows-1258: the letters that page holds (â, ê, ô, ă, ơ, ư, đ),
+// their tones as combining marks after them ("ễ" as "ê" and a combining tilde).
+QString windows1258Form(const QString& text);
+
+// The fields of a row in the comma-separated form: given name, family name, company, then the city, the
+// note and the street when there is one of them; no empty fields at the end.
 QStringList fields(const Row& row);
 // The comma-separated form: the header line, when there is one, then one line per row, fields quoted
 // when there are several rows (as a mail program writes them), plain in a one-row file.
 QByteArray csv(const AddressBook& book);
 // vCard 2.1 cards, one per row, without CHARSET. The note goes in as the title: the contact items keep
-// no notes.
+// no notes. A street of two lines goes in quoted-printable, as mail programs write it.
 QByteArray vcards(const AddressBook& book);
 
 // LC_ALL, LC_CTYPE and LANG set as given (an empty text unsets), restored when it goes.

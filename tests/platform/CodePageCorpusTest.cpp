@@ -1,0 +1,81 @@
+// Generated address books of many languages, in the code pages their users' files come in, read as
+// comma-separated files and as vCards under the locales of their own users and of others: each class of
+// what users meet holds its goal (tests/support/AddressBookCorpus.h). A fixed set of seeds, small enough
+// for every run; the code-page benchmark reads the whole corpus and prints every cell.
+#include "tests/support/AddressBookCorpus.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// The cells read wrong that a goal is set for, one a line.
+std::string wrongCells(const QList<corpus::Cell>& cells) {
+    QStringList wrong;
+    for (const corpus::Cell& c : cells)
+        if (c.wrong > 0 && c.allowed >= 0)
+            wrong << QStringLiteral("%1 in %2, %3 rows, under %4, %5: %6 of %7 (%8)")
+                         .arg(QString::fromLatin1(c.language), QString::fromLatin1(c.page))
+                         .arg(c.rows)
+                         .arg(QString::fromLatin1(c.locale), QString::fromLatin1(corpus::formName(c.form)))
+                         .arg(c.wrong)
+                         .arg(c.books)
+                         .arg(c.firstWrong);
+    return wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+class GeneratedAddressBooks : public testing::TestWithParam<std::string> {};
+
+// Language by language, every book of the classes that allow none wrong: the locale's own pages, the
+// Western books in Windows-1252, the ISO pages and the other scripts from three rows.
+TEST_P(GeneratedAddressBooks, NoneWrongWhereTheirClassAllowsNone) {
+    corpus::Plan plan;
+    plan.languages = {QByteArray::fromStdString(GetParam())};
+    plan.seedsOf = [](int rows) { return rows <= 10 ? 10 : rows <= 30 ? 3 : 1; };
+    const QList<corpus::Cell> cells = corpus::run(plan);
+    ASSERT_FALSE(cells.isEmpty());
+    const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::None);
+    EXPECT_TRUE(verdict.held()) << "goals broken:\n"
+                                << verdict.broken.join(QLatin1Char('\n')).toStdString()
+                                << "\ncells read wrong:\n"
+                                << wrongCells(cells);
+}
+
+std::vector<std::string> languages() {
+    std::vector<std::string> out;
+    for (const QByteArray& l : corpus::languages())
+        out.push_back(l.toStdString());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GeneratedAddressBooks, testing::ValuesIn(languages()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+// The goals that are shares, over every language together: lines of one or two rows of ISO pages under
+// their locales (1 %) and of other scripts (2 %), and Latin books of three rows and more in a page other
+// than the locale's (1 %).
+TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
+    corpus::Plan lines;
+    lines.sizes = {1, 2};
+    lines.seedsOf = [](int) { return 10; };
+    QList<corpus::Cell> cells = corpus::run(lines);
+    corpus::Plan books;
+    books.languages.clear();
+    for (const QByteArray& l : corpus::languages())
+        if (corpus::latin(l)) books.languages << l;
+    books.sizes = {3, 5, 10};
+    books.seedsOf = [](int) { return 10; };
+    cells << corpus::run(books);
+    const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::Shares);
+    EXPECT_TRUE(verdict.held()) << "goals broken:\n"
+                                << verdict.broken.join(QLatin1Char('\n')).toStdString()
+                                << "\ncells read wrong:\n"
+                                << wrongCells(cells);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// The names, companies, places and notes of the address books of many languages, from which the generated
+// corpus of address books draws its rows (tests/support/AddressBookCorpus.h). Text is composed (NFC) and
+// written as the language writes it today; the corpus turns it into what each legacy code page can hold.
+namespace corpus {
+
+struct Names {
+    const char* language; // ISO 639-1: "pl"; "zh-Hans" and "zh-Hant" for the two Chinese scripts
+    const char* name;     // "Polish"
+    // The column names a mail program localised into the language writes as the header row of its
+    // comma-separated export: given name, family name, company, street, city, e-mail, phone, notes.
+    QStringList header;
+    QStringList givenFemale, givenMale; // at least 30 each
+    // Family names as a man and as a woman bear them, pair by pair; the same twice where the language
+    // has one form. At least 80 pairs.
+    QList<std::pair<QString, QString>> family;
+    // At least 10 patterns of company names with the country's legal forms and its quotation marks, "%1"
+    // standing for a word of companyWords or a family name: "UAB „%1“", "%1 sp. z o.o.", "ООО «%1»".
+    QStringList companyPatterns;
+    QStringList companyWords; // at least 20
+    QStringList places;       // at least 30 cities and towns
+    QStringList streets;      // at least 20 street names, without the house number
+    QStringList notes;        // at least 15 short notes, with the language's own punctuation
+    QStringList domains;      // at least 5 mail domains of the country, ASCII
+    QString phonePattern;     // "+48 ### ### ###": each '#' a digit
+};
+
+// Each group of languages lives in a file of its own.
+QList<Names> westernNames();        // en, fr, de, es, it, pt, sv, da, nl, nb, fi
+QList<Names> centralEasternNames(); // pl, cs, sk, hu, ro, hr, sl, tr, vi, lt, lv, et
+QList<Names> otherScriptNames();    // ru, uk, bg, el, he, ar, zh-Hans, zh-Hant, ja, ko, th
+
+} // namespace corpus
