@@ -539,6 +539,11 @@ constexpr Placement kPlacements[] = {
     // Estonian writes c, q, w, x, y and z only in names of other languages, never beside its own õ ä ö ü:
     // "Szőke" and "Győr" are Hungarian in Windows-1250, not Estonian in Windows-1252 ("Szõke").
     {"et", u"õäöüÕÄÖÜ", Placement::InWordWithout, u"cqwxyzCQWXYZ"},
+    // The ordinal indicators end their abbreviation ("Nº", "Dª", "1º"): inside a word they are Romanian ş
+    // in Windows-1252 ("Botoºani").
+    {"es", u"ªº", Placement::End},
+    {"pt", u"ªº", Placement::End},
+    {"it", u"ªº", Placement::End},
     {"ar", u"ةى", Placement::End},
 };
 
@@ -680,10 +685,6 @@ bool isGlued(char32_t c, bool before) {
     const std::u16string_view free = before ? u"¿¡…" : u"™®©°…†";
     return isSymbol(c) && c != 0xB5 && (c > 0xFFFF || free.find(char16_t(c)) == std::u16string_view::npos);
 }
-
-// How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
-// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
-// languages, with no symbol glued.
 
 // How a reading fits the languages of its page. Its words that hold a letter from outside ASCII, or a
 // symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
