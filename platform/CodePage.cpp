@@ -191,6 +191,22 @@ bool isCjkPunctuation(char32_t c) {
 // A character that has no place between two letters of a word: symbols, superscript digits and
 // fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan
 // "l·l", apostrophes nor dashes.
+bool isGuillemet(char32_t c) {
+    return c == 0xAB || c == 0xBB || c == 0x2039 || c == 0x203A;
+}
+char32_t guillemetPartner(char32_t c) {
+    switch (c) {
+    case 0xAB:
+        return 0xBB;
+    case 0xBB:
+        return 0xAB;
+    case 0x2039:
+        return 0x203A;
+    default:
+        return 0x2039;
+    }
+}
+
 bool isSymbol(char32_t c) {
     // The middle dot of Catalan, the geresh and gershayim of Hebrew abbreviations ("בע״מ"), the comma,
     // semicolon, question mark and full stop of Arabic.
@@ -698,7 +714,7 @@ struct Fit {
     int ofOneLanguage = 0;
     int languagesOfAll = 0; // the languages that write every word: the more, the plainer its letters
     bool linesOfOneLanguage = true;
-    int cased = 0, capitals = 0;              // letters from outside ASCII of a script with cases
+    int cased = 0, capitals = 0;              // letters of Cyrillic and Greek
     int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
     // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
@@ -723,16 +739,30 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
     const auto isDigitOrLetter = [&](qsizetype i) {
         return i >= 0 && i < chars.size() && (QChar::isLetterOrNumber(chars[i]) || QChar::isMark(chars[i]));
     };
+    // A guillemet quotes with its partner on the line («Horizont», »Horizont«); alone it is a letter of
+    // another page ("Spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
+    QString lineGuillemets;
+    const auto lineStarts = [&](qsizetype at) {
+        lineGuillemets.clear();
+        for (; at < chars.size() && chars[at] != '\n'; ++at)
+            if (isGuillemet(chars[at]) && !lineGuillemets.contains(QChar(chars[at])))
+                lineGuillemets += QChar(chars[at]);
+    };
+    const auto unpartnered = [&](qsizetype at) {
+        return isGuillemet(chars[at]) && !lineGuillemets.contains(QChar(guillemetPartner(chars[at])));
+    };
     Fit fit;
-    const auto lineEnds = [&] {
+    const auto lineEnds = [&](qsizetype next) {
         if (lineHasWords && !lineLanguage.contains(true)) fit.linesOfOneLanguage = false;
         lineLanguage.fill(true);
         lineHasWords = false;
+        lineStarts(next);
     };
+    lineStarts(0);
     QList<char32_t> foreign;
     for (qsizetype i = 0; i < chars.size();) {
         if (!isWordChar(chars[i])) {
-            if (chars[i] == '\n') lineEnds();
+            if (chars[i] == '\n') lineEnds(i + 1);
             ++i;
             continue;
         }
@@ -744,7 +774,9 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
             if (c < 0x80 || !QChar::isLetter(c)) continue;
             foreign.append(c);
             const QChar::Script script = scriptGroup(c);
-            if (isCased(script)) {
+            // Latin names have their capitals in ASCII ("Gergő Bodnár, Fehérvár és Társa"): only the
+            // letters of the other cased scripts tell.
+            if (isCased(script) && script != QChar::Script_Latin) {
                 ++fit.cased;
                 fit.capitals += QChar::isUpper(c);
                 // Cyrillic and Greek names are capitalised, never written in camel case: "ЗлЭкфсб" is
@@ -756,11 +788,13 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         }
         // Chinese and Japanese punctuation stands by their words ("（株）").
         const auto gluedAt = [&](qsizetype at, qsizetype letter) {
+            if (unpartnered(at)) return true;
             return isGlued(chars[at], at < letter) &&
                    !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
         };
         // Quotation marks between stand aside: "©»astná" is Czech "Šť" in another page.
         const auto isQuote = [&](qsizetype at) {
+            if (unpartnered(at)) return false;
             const QChar::Category category = QChar::category(chars[at]);
             return chars[at] == '"' || chars[at] == '\'' || category == QChar::Punctuation_InitialQuote ||
                    category == QChar::Punctuation_FinalQuote;
@@ -803,7 +837,7 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
                 ++fit.commonIdeographs;
         }
     }
-    lineEnds();
+    lineEnds(chars.size());
     fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
     fit.languagesOfAll = int(std::count(byLanguage.begin(), byLanguage.end(), fit.words));
     return fit;
