@@ -191,6 +191,22 @@ bool isCjkPunctuation(char32_t c) {
 // A character that has no place between two letters of a word: symbols, superscript digits and
 // fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan
 // "l·l", apostrophes nor dashes.
+bool isGuillemet(char32_t c) {
+    return c == 0xAB || c == 0xBB || c == 0x2039 || c == 0x203A;
+}
+char32_t guillemetPartner(char32_t c) {
+    switch (c) {
+    case 0xAB:
+        return 0xBB;
+    case 0xBB:
+        return 0xAB;
+    case 0x2039:
+        return 0x203A;
+    default:
+        return 0x2039;
+    }
+}
+
 bool isSymbol(char32_t c) {
     // The middle dot of Catalan, the geresh and gershayim of Hebrew abbreviations ("בע״מ"), the comma,
     // semicolon, question mark and full stop of Arabic.
@@ -536,15 +552,27 @@ constexpr Placement kPlacements[] = {
     {"cs", u"ďťňĎŤŇ", Placement::NotBefore, u"eiéíěEIÉÍĚ"},
     {"sk", u"äÄ", Placement::After, u"bmpvfBMPVF"},
     {"tr", u"ğĞ", Placement::NotStart},
+    // Turkish spelling keeps the circumflex where k, g and l are soft before a or u ("kâğıt", "rüzgâr",
+    // "hâlâ", "mahkûm") and on the î that ends an adjective ("millî"); Latvian ā ī in Windows-1252 are
+    // no Turkish ("Labâk", "Rîgas").
+    {"tr", u"âûÂÛ", Placement::After, u"kglhKGLH"},
+    {"tr", u"îÎ", Placement::End},
     // Estonian writes c, q, w, x, y and z only in names of other languages, never beside its own õ ä ö ü:
     // "Szőke" and "Győr" are Hungarian in Windows-1250, not Estonian in Windows-1252 ("Szõke").
     {"et", u"õäöüÕÄÖÜ", Placement::InWordWithout, u"cqwxyzCQWXYZ"},
+    // The ordinal indicators end their abbreviation ("Nº", "Dª", "1º"): inside a word they are Romanian ş
+    // in Windows-1252 ("Botoºani").
+    {"es", u"ªº", Placement::End},
+    {"pt", u"ªº", Placement::End},
+    {"it", u"ªº", Placement::End},
     {"ar", u"ةى", Placement::End},
 };
 
 // The letters of a language: the exemplar characters of its locale data (CLDR, through ICU), in both
 // cases, with the letters its legacy code pages write for some of them: Romanian ş ţ with a cedilla,
 // which Windows-1250 and ISO-8859-2 hold, for CLDR's ș ț with a comma below, which they cannot write;
+// Turkish â î û, which its spelling keeps in words of Arabic and Persian origin ("hâlâ", "Kâzım") and
+// CLDR lists among the auxiliary letters only;
 // ª and º, the ordinal indicators of the Romance languages. Those of Chinese and Japanese list the
 // common ideographs only; names use rarer ones, so any ideograph counts for them.
 class LanguageLetters {
@@ -561,10 +589,7 @@ public:
             return;
         }
         static const std::pair<const char*, const char16_t*> kLegacyLetters[] = {
-            {"ro", u"şţŞŢ"},
-            {"es", u"ªº"},
-            {"pt", u"ªº"},
-            {"it", u"ªº"},
+            {"ro", u"şţŞŢ"}, {"tr", u"âîûÂÎÛ"}, {"es", u"ªº"}, {"pt", u"ªº"}, {"it", u"ªº"},
         };
         for (const auto& [owner, added] : kLegacyLetters)
             if (language == owner)
@@ -681,23 +706,17 @@ bool isGlued(char32_t c, bool before) {
     return isSymbol(c) && c != 0xB5 && (c > 0xFFFF || free.find(char16_t(c)) == std::u16string_view::npos);
 }
 
-// How a reading fits the languages of its page: its words that hold a letter from outside ASCII, or a
-// symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
-// languages, with no symbol glued.
-
 // How a reading fits the languages of its page. Its words that hold a letter from outside ASCII, or a
 // symbol glued to them, and of those the ones whose letters from outside ASCII are all of one of the
 // languages, spelt as it spells, with no symbol glued; and how the text holds together: the most words
-// one language writes, whether each line's words are of one language (an address book's line is a
-// contact of one country: Hungarian "Szőke Gábor" reads "Szõke Gábor" in Windows-1252, Estonian õ with
-// Spanish á), whether a cased script has its capitals (names have), and how many of the ideographs are
-// common ones.
+// one language writes, whether a cased script has its capitals (names have), and how many of the
+// ideographs are common ones. Lines may mix languages: an American's contact works for "Crème de la Crème"
+// on "Avenida César Chávez".
 struct Fit {
     int words = 0, fitting = 0;
     int ofOneLanguage = 0;
-    int languagesOfAll = 0; // the languages that write every word: the more, the plainer its letters
-    bool linesOfOneLanguage = true;
-    int cased = 0, capitals = 0;              // letters from outside ASCII of a script with cases
+    int languagesOfAll = 0;      // the languages that write every word: the more, the plainer its letters
+    int cased = 0, capitals = 0; // letters of Cyrillic and Greek
     int ideographs = 0, commonIdeographs = 0; // of the languages of ideographs, in their exemplars
     bool all() const { return fitting == words; }
     // No capital at all among many letters of a cased script: Hebrew read as Russian ("дгс ойлам").
@@ -713,8 +732,6 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         text = text.first(lineEnd > 0 ? lineEnd : kLooked);
     }
     QList<int> byLanguage(languages.size(), 0);
-    QList<bool> lineLanguage(languages.size(), true); // which languages write every word of the line
-    bool lineHasWords = false;
     // A book names the same people, companies and places again and again: each word is weighed once.
     QHash<QString, quint64> known; // the word, with its marks of a misread, and the languages that write it
     const QList<uint> chars = text.toUcs4();
@@ -722,16 +739,24 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
     const auto isDigitOrLetter = [&](qsizetype i) {
         return i >= 0 && i < chars.size() && (QChar::isLetterOrNumber(chars[i]) || QChar::isMark(chars[i]));
     };
-    Fit fit;
-    const auto lineEnds = [&] {
-        if (lineHasWords && !lineLanguage.contains(true)) fit.linesOfOneLanguage = false;
-        lineLanguage.fill(true);
-        lineHasWords = false;
+    // A guillemet quotes with its partner on the line («Horizont», »Horizont«); alone it is a letter of
+    // another page ("Spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
+    QString lineGuillemets;
+    const auto lineStarts = [&](qsizetype at) {
+        lineGuillemets.clear();
+        for (; at < chars.size() && chars[at] != '\n'; ++at)
+            if (isGuillemet(chars[at]) && !lineGuillemets.contains(QChar(chars[at])))
+                lineGuillemets += QChar(chars[at]);
     };
+    const auto unpartnered = [&](qsizetype at) {
+        return isGuillemet(chars[at]) && !lineGuillemets.contains(QChar(guillemetPartner(chars[at])));
+    };
+    Fit fit;
+    lineStarts(0);
     QList<char32_t> foreign;
     for (qsizetype i = 0; i < chars.size();) {
         if (!isWordChar(chars[i])) {
-            if (chars[i] == '\n') lineEnds();
+            if (chars[i] == '\n') lineStarts(i + 1);
             ++i;
             continue;
         }
@@ -743,7 +768,9 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
             if (c < 0x80 || !QChar::isLetter(c)) continue;
             foreign.append(c);
             const QChar::Script script = scriptGroup(c);
-            if (isCased(script)) {
+            // Latin names have their capitals in ASCII ("Gergő Bodnár, Fehérvár és Társa"): only the
+            // letters of the other cased scripts tell.
+            if (isCased(script) && script != QChar::Script_Latin) {
                 ++fit.cased;
                 fit.capitals += QChar::isUpper(c);
                 // Cyrillic and Greek names are capitalised, never written in camel case: "ЗлЭкфсб" is
@@ -755,11 +782,13 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         }
         // Chinese and Japanese punctuation stands by their words ("（株）").
         const auto gluedAt = [&](qsizetype at, qsizetype letter) {
+            if (unpartnered(at)) return true;
             return isGlued(chars[at], at < letter) &&
                    !(isCjkPunctuation(chars[at]) && scriptGroup(chars[letter]) == QChar::Script_Han);
         };
         // Quotation marks between stand aside: "©»astná" is Czech "Šť" in another page.
         const auto isQuote = [&](qsizetype at) {
+            if (unpartnered(at)) return false;
             const QChar::Category category = QChar::category(chars[at]);
             return chars[at] == '"' || chars[at] == '\'' || category == QChar::Punctuation_InitialQuote ||
                    category == QChar::Punctuation_FinalQuote;
@@ -776,7 +805,6 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
         // An abbreviation ends where the word is cut, not where it ends ("Βασ. Σοφίας").
         if (i < chars.size() && chars[i] == '.') word += QLatin1Char('.');
         ++fit.words;
-        lineHasWords = true;
         const QString key = word + QChar(glued ? u'g' : u' ') + QChar(capitalAfterSmall ? u'c' : u' ');
         auto writers = known.find(key);
         if (writers == known.end()) {
@@ -788,11 +816,8 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
                     mask |= quint64(1) << l;
             writers = known.insert(key, mask);
         }
-        for (qsizetype l = 0; l < languages.size() && l < 64; ++l) {
-            const bool writes = *writers & (quint64(1) << l);
-            byLanguage[l] += writes;
-            lineLanguage[l] = lineLanguage[l] && writes;
-        }
+        for (qsizetype l = 0; l < languages.size() && l < 64; ++l)
+            byLanguage[l] += (*writers >> l) & 1;
         fit.fitting += *writers != 0;
         for (const char32_t c : foreign) {
             if (QChar::script(c) != QChar::Script_Han) continue;
@@ -802,7 +827,6 @@ Fit fitOf(QStringView text, const QList<const LanguageLetters*>& languages) {
                 ++fit.commonIdeographs;
         }
     }
-    lineEnds();
     fit.ofOneLanguage = byLanguage.isEmpty() ? 0 : *std::max_element(byLanguage.begin(), byLanguage.end());
     fit.languagesOfAll = int(std::count(byLanguage.begin(), byLanguage.end(), fit.words));
     return fit;
@@ -1051,8 +1075,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
             // Of the Western languages, though the same text be of others' pages too (Latvian "Labāk"
             // reads "Labâk" in Windows-1252 and Windows-1250 alike, Romanian â).
             const Fit western = fitOf(a.text, lettersOf(languagesOf({kWindows1252})));
-            if (western.all() && western.linesOfOneLanguage)
-                return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
+            if (western.all()) return a.pages.contains(kWindows1252) ? kWindows1252 : a.name;
         }
     // Else the detectors, among the readings that are of their pages' languages. When none is, the pages
     // no detector named are tried too: the ISO kin of the Windows pages (Estonian in ISO-8859-13 under an

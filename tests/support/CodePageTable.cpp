@@ -227,6 +227,24 @@ QList<Case> measuredCases() {
     cases.append({oneRow("one French row in ISO-8859-15: Sacré-Cœur", "ISO-8859-15",
                          {"Marie", "Dubois", "Basilique du Sacré-Cœur", {}, {}}),
                   localeOf("fr")});
+    // An American's contact: a French company on a Spanish street, one line of two languages.
+    cases.append(
+        {{"English book: Crème de la Crème on Avenida César Chávez",
+          "windows-1252",
+          "First Name,Last Name,Company,Business City,Notes,Business Street",
+          {{"Nancy", "Brooks", "Magnolia Law Offices, P.C.", "Fresno", {}, "Washington Avenue 38"},
+           {"Noelle", "Collins", "Riverside Corp.", "Sacramento", {}, {}},
+           {"Sharon", "Gray", "Crème de la Crème & Sons", "St. Louis", {}, "Avenida César Chávez 159"}}},
+         english});
+    // Turkish keeps the circumflex of "hâlâ", which the language's letter list leaves among the rare ones.
+    cases.append({oneRow("one Turkish row: Fırat Kardeşler, hâlâ", "windows-1254",
+                         {"Ercan", "Sönmez", "Fırat Kardeşler Ltd. Şti.", "İstanbul",
+                          "Faturayı hâlâ bekliyoruz…", "Ziya Gökalp Caddesi 120"}),
+                  localeOf("tr")});
+    // Slovak ť of ISO-8859-2 is "»" in Windows-1250: no quote without its partner.
+    cases.append({oneRow("one Slovak row in ISO-8859-2: spoločnosť", "ISO-8859-2",
+                         {"Mária", "Kováčová", "Stavebná spoločnosť", "Nitra", {}}),
+                  localeOf("sk")});
     // Ukrainian as Unix mail wrote it.
     AddressBook ukrainian = book(Language::Ukrainian, 10);
     ukrainian.codePage = "KOI8-U";
