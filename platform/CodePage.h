@@ -37,8 +37,9 @@ struct CodePageNumbers {
     // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
     // where ICU's scores lie a few points apart. Serves D and C (Latin books under other locales).
     int uchardetWeight = 100;
-    // From so many letters of a cased script, a reading without a capital is none of its languages (Hebrew
-    // read as Russian letters: "дгс ойлам"). Serves C (Hebrew books under a Russian locale).
+    // From so many Cyrillic or Greek letters, a reading without a capital is none of its languages (Hebrew
+    // read as Russian letters: "дгс ойлам"); Latin names have their capitals in ASCII. Serves C (Hebrew
+    // books under a Russian locale).
     int capitalsAfter = 12;
     // The ideographs, kana and Hangul a sample needs for the locale's Chinese, Japanese or Korean page to
     // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS). Serves B (Western books under a CJK locale).
