@@ -918,7 +918,6 @@ public:
         return &m_answers.back();
     }
 
-    // A detector's answer: its page's, or its Windows sibling's where the bytes rule the ISO page out.
     // A detector's answer names a page, and with it the language and its pages: the answer its weight
     // goes to is the page's own reading when that is of the language, else the first of its kin whose is
     // (the Windows page first: an ISO answer that a byte from 0x80 to 0x9F rules out, a Latvian book named
@@ -1046,8 +1045,7 @@ QByteArray detectCodePage(QByteArrayView sample) {
         if (fit.words == 0 || !fit.all() || !fit.capitalised()) continue;
         // A lone ideograph is no Chinese or Japanese text ("’t Hoekje" read as GBK: "抰 Hoekje"; as
         // Shift_JIS: "稚 Hoekje"); nor are rare ones alone.
-        if (scriptOfPage(codePageOf(locale)) == QChar::Script_Han ||
-            scriptOfPage(codePageOf(locale)) == QChar::Script_Hangul) {
+        if (localeScript == QChar::Script_Han || localeScript == QChar::Script_Hangul) {
             const qsizetype cjk = std::count_if(a.text.cbegin(), a.text.cend(), [](QChar c) {
                 const QChar::Script s = scriptGroup(c.unicode());
                 return s == QChar::Script_Han || s == QChar::Script_Hangul;
