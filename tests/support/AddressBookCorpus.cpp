@@ -19,13 +19,23 @@
 namespace corpus {
 namespace {
 
+bool& heldOut() {
+    static bool held = false;
+    return held;
+}
+
 const QList<Names>& allNames() {
-    static const QList<Names> all = [] {
+    static const QList<Names> first = [] {
         QList<Names> out = westernNames();
         out << centralEasternNames() << otherScriptNames();
         return out;
     }();
-    return all;
+    static const QList<Names> second = [] {
+        QList<Names> out = heldOutWesternNames();
+        out << heldOutCentralEasternNames() << heldOutOtherScriptNames();
+        return out;
+    }();
+    return heldOut() ? second : first;
 }
 
 const Names& namesOf(const QByteArray& language) {
@@ -364,6 +374,10 @@ QString Book::what() const {
         .arg(rows)
         .arg(rows == 1 ? "row" : "rows")
         .arg(seed);
+}
+
+void useHeldOutNames(bool held) {
+    heldOut() = held;
 }
 
 QList<QByteArray> languages() {

@@ -41,6 +41,9 @@ QByteArray ownLocale(const QByteArray& language);
 QList<QByteArray> otherLocales();
 
 Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 seed);
+// Books drawn from the second set of names (tests/support/CorpusNames.h), which no choice of the detection
+// was made on, or from the first.
+void useHeldOutNames(bool held);
 
 // The comma-separated export: the header row, then a line per contact (a two-line street in quotes);
 // fields in quotes throughout for odd seeds, only where needed for even ones.

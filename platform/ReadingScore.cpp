@@ -1,0 +1,182 @@
+#include "platform/ReadingScore.h"
+
+#include "platform/CodePage.h"
+
+#include <QHash>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// What no text of a code page holds: the replacement character a decoder puts for a byte it cannot map,
+// the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use characters. The C0 controls are the
+// same bytes in every page and tell nothing.
+bool impossible(char32_t c) {
+    return c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+// The ordinal indicators are punctuation of numbers ("1º", "Nª"), not letters of a word.
+bool isWordChar(char32_t c) {
+    return (QChar::isLetter(c) || QChar::isMark(c)) && c != 0xAA && c != 0xBA;
+}
+
+// A character from outside ASCII that no word holds: the punctuation and spaces that text of any
+// language holds cost less than the rest (a fraction, a box-drawing line, "¤", "§", "÷", a currency sign,
+// which stands by numbers, not glued to a word: "¥Lind´" is Estonian „Lind“ in another page), which wrong
+// pages make of letters.
+bool isPunctuation(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Separator_Space:
+        return true;
+    default:
+        break;
+    }
+    // The low quotes, ellipsis, middle dot, inverted marks, the ordinal indicators, degree, copyright and
+    // trade marks; the punctuation of Chinese and Japanese, of Arabic and of Hebrew.
+    static const std::u32string_view kCommon = U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u00AA\u00BA\u00B0\u00A9"
+                                               U"\u00AE\u2122\u2022\u060C\u061B\u061F\u06D4"
+                                               U"\u05BE\u05F3\u05F4\u30FB";
+    return kCommon.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
+           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20);
+}
+
+// Marks that stand between two letters of one word: the apostrophe ("l’Orange"), Catalan's middle dot,
+// hyphens, Hebrew's geresh, gershayim and maqaf.
+bool joinsWords(char32_t c) {
+    return c == 0x2019 || c == 0xB7 || c == 0x2010 || c == 0x2011 || c == 0x5F3 || c == 0x5F4 || c == 0x5BE;
+}
+
+// The first 64 KB of a sample tell its languages as well as the whole (a thousand rows of names).
+QStringView looked(QStringView text) {
+    constexpr qsizetype kLooked = 64 * 1024;
+    if (text.size() <= kLooked) return text;
+    const qsizetype lineEnd = text.lastIndexOf(u'\n', kLooked);
+    return text.first(lineEnd > 0 ? lineEnd : kLooked);
+}
+
+// The cost of the lines as a book of the page's languages: a book is mostly of one language, its lines
+// cost what they cost in it, and a line of another language of the page costs its own cost in that one
+// and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
+// as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one of
+// least cost.
+double mixedCost(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
+    const std::size_t count = std::size_t(languages.size());
+    if (lines.empty() || count == 0) return 0;
+    const double change = codePageNumbers().languageChange;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t main = 0; main < count; ++main) {
+        double total = 0;
+        for (const std::vector<double>& costs : lines)
+            total += std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + change);
+        best = std::min(best, total);
+    }
+    return best;
+}
+
+// The language most lines are likeliest in.
+QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
+    if (languages.isEmpty()) return {};
+    std::vector<int> votes(std::size_t(languages.size()), 0);
+    for (const std::vector<double>& costs : lines)
+        ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
+    return languages[qsizetype(std::max_element(votes.begin(), votes.end()) - votes.begin())];
+}
+
+} // namespace
+
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages) {
+    QList<const LetterModel*> models;
+    QList<QByteArray> named;
+    for (const QByteArray& l : languages)
+        if (const LetterModel* m = LetterModel::of(l)) {
+            models << m;
+            named << l;
+        }
+    const CodePageNumbers& n = codePageNumbers();
+    const qsizetype count = models.size();
+    // A book names the same people, companies and places again and again: each word is weighed once.
+    QHash<QString, std::vector<float>> known;
+    // The cost of each line that holds a weighed word in each language; the signs, in any.
+    std::vector<std::vector<double>> lines;
+    std::vector<double> line(static_cast<std::size_t>(count), 0.0);
+    bool weighed = false;
+    double signs = 0;
+    const auto lineEnds = [&] {
+        if (weighed && count > 0) lines.push_back(line);
+        std::fill(line.begin(), line.end(), 0.0);
+        weighed = false;
+    };
+
+    // The text goes by pieces between ASCII spaces, digits and punctuation, which every page reads alike:
+    // a piece of ASCII alone reads the same in every page and is not weighed, any other is weighed whole,
+    // so that each reading pays for the same letters ("Dąbrowski" against "D¹browski").
+    const QList<uint> chars = looked(text).toUcs4();
+    QList<char32_t> word;
+    const auto wordEnds = [&] {
+        if (word.isEmpty()) return;
+        const QString key = QString::fromUcs4(word.constData(), word.size());
+        auto costs = known.find(key);
+        if (costs == known.end()) {
+            std::vector<float> each(static_cast<std::size_t>(count));
+            for (qsizetype m = 0; m < count; ++m)
+                each[std::size_t(m)] = float(models[m]->wordCost(word.constData(), word.size()));
+            costs = known.insert(key, std::move(each));
+        }
+        for (qsizetype m = 0; m < count; ++m)
+            line[std::size_t(m)] += (*costs)[std::size_t(m)];
+        weighed = true;
+        word.clear();
+    };
+    const auto isBreak = [](char32_t c) { return c < 0x80 && !QChar::isLetter(c); };
+    for (qsizetype i = 0; i < chars.size();) {
+        if (isBreak(chars[i])) {
+            if (chars[i] == u'\n') lineEnds();
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool outside = false;
+        for (; end < chars.size() && !isBreak(chars[end]); ++end) {
+            if (impossible(chars[end])) return std::nullopt;
+            outside = outside || chars[end] >= 0x80;
+        }
+        if (!outside || count == 0) {
+            i = end;
+            continue;
+        }
+        for (; i < end; ++i) {
+            const char32_t c = chars[i];
+            if (isWordChar(c)) {
+                if (c >= 0x80 && QChar::isUpper(c) && !word.isEmpty() && QChar::isLower(chars[i - 1]))
+                    signs += n.capitalAfterSmall;
+                word << LetterModel::fold(c);
+                continue;
+            }
+            wordEnds();
+            if (c < 0x80) continue;
+            // A symbol touching a letter, and punctuation between two, is a letter misread ("Œl¹ski",
+            // "Enik§").
+            const bool before = i > 0 && isWordChar(chars[i - 1]);
+            const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
+            if (isPunctuation(c))
+                signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
+            else
+                signs += n.symbol + (before || after ? n.glued : 0);
+        }
+        wordEnds();
+    }
+    lineEnds();
+    return ReadingCost{mixedCost(lines, named) + signs, likeliest(lines, named)};
+}
+
+} // namespace platform
