@@ -54,7 +54,8 @@ TEST(TextFile, BreakControlsPartLinesOrWordsByTheValue) {
 // ISO-2022 is told by its escapes alone, and only when the bytes read in it without a fault.
 TEST(TextFile, Iso2022FormsAreToldByTheirEscapes) {
     const auto bytesIn = [](const char* form, const QString& text) {
-        return QStringEncoder(form).encode(text);
+        QStringEncoder encoder(form);
+        return QByteArray(encoder.encode(text));
     };
     const struct {
         const char* what;

@@ -91,7 +91,10 @@ TEST(FileDialogs, EveryFileDialogIsQtsOwn) {
             shown = true;
             auto* dialog = qobject_cast<QFileDialog*>(w);
             EXPECT_TRUE(dialog);
-            if (!dialog) return w->close();
+            if (!dialog) {
+                w->close();
+                return;
+            }
             EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
             // Qt's own dialog, with the name box a user types into.
             EXPECT_TRUE(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
