@@ -1,6 +1,7 @@
 #include "data/CsvFile.h"
 
 #include "platform/CodePage.h"
+#include "platform/Iso2022.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -121,20 +122,34 @@ private:
 } // namespace
 
 QString CsvFile::decode(const QByteArray& bytes) {
-    // The end mark, and every other control character a file should not hold (a Ctrl-Z left inside the
-    // file where two were joined), go from 8-bit text before its code page is weighed, where a control
-    // character counts against every reading; from UTF-16 text, whose bytes they split, after decoding.
-    // The decoded text is composed; one that still holds a control character (SUB, which a decoder puts
-    // for a byte its page does not hold) is taken as every imported text is.
+    // The end mark goes first. A file in an ISO-2022 form is read with its escapes, which carry its
+    // shifts. From other 8-bit text the control characters go before its code page is weighed, where one
+    // counts against every reading (a Ctrl-Z left inside the file where two were joined); vertical tab
+    // and form feed stay in the text read, for each value to take as a line break or a space by what it
+    // holds. From UTF-16 text, whose bytes they split, the controls go after decoding. The decoded text
+    // is composed.
     QString text;
     if (platform::utf16Form(bytes)) {
         text = platform::decodeForeignText(bytes);
         text.truncate(endOfDosText(QStringView(text)));
     } else {
-        text = platform::decodeForeignText(
-            platform::withoutStrayControls(bytes.first(endOfDosText(QByteArrayView(bytes)))));
+        const QByteArray kept = bytes.first(endOfDosText(QByteArrayView(bytes)));
+        if (const std::optional<QByteArray> form = platform::iso2022Form(kept))
+            text = platform::decodeCodePage(kept, *form);
+        else if (!platform::hasStrayControl(QByteArrayView(kept)))
+            text = platform::decodeForeignText(kept);
+        else
+            text =
+                platform::decodeCodePage(platform::withoutStrayControlsButBreaks(kept),
+                                         platform::foreignTextCodePage(platform::withoutStrayControls(kept)));
     }
-    return platform::hasStrayControl(text) ? platform::importedText(std::move(text)) : text;
+    // What is left (a SUB that a decoder puts for a byte its page does not hold, a control in UTF-16 or
+    // ISO-2022 text) goes; vertical tab and form feed stay for the values.
+    if (platform::hasStrayControl(text))
+        text.removeIf([](QChar c) {
+            return platform::isStrayControl(c.unicode()) && !platform::isBreakControl(c.unicode());
+        });
+    return text;
 }
 
 CsvFile::Records CsvFile::parse(const QString& text) {

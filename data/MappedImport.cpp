@@ -4,6 +4,8 @@
 #include "data/ErrorText.h"
 #include "data/FailureWatch.h"
 #include "data/OpLog.h"
+#include "data/Schema.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -83,8 +85,13 @@ dataZQ::RowValues MappedImport::values(const QStringList& map, const QStringList
         const auto [column, field] = entry(mapping);
         if (field < 1 || field > fields.size() || isSetByImport(column)) continue;
         const QString& value = fields.at(field - 1);
-        // Empty text stays empty text, as the file gives it, not Null.
-        row.insert(column, value.isNull() ? QStringLiteral("") : value);
+        // Empty text stays empty text, as the file gives it, not Null. A word processor's line break
+        // (left in by the file's reading) parts lines or words by what the column holds.
+        row.insert(column, value.isNull()
+                               ? QStringLiteral("")
+                               : platform::withoutStrayControls(value, Schema::holdsLines(column)
+                                                                           ? platform::ValueLines::Many
+                                                                           : platform::ValueLines::One));
     }
     return row;
 }

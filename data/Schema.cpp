@@ -72,6 +72,13 @@ QString columnName(const QString& table, const QString& column) {
 
 QString autoKeyColumn(const QString& table) { return catalogue().autoKey.value(table.toLower()); }
 
+bool holdsLines(QAnyStringView column) {
+    for (const char* name :
+         {"Notes", "Details", "Description", "Responsibilities", "Qualifications", "Benefits"})
+        if (QAnyStringView::compare(column, QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 QString quoted(const QString& identifier) {
     QString s = identifier;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DateText.h"
 #include "data/KeyList.h"
+#include "data/Schema.h"
 #include "data/globalZQ.h"
 #include "platform/CodePage.h"
 #include "platform/TextFile.h"
@@ -69,12 +70,16 @@ const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContac
                               "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                               "Interview",       "FollowUp",         "Hired"};
 
+platform::ValueLines valueLines(const char* column) {
+    return Schema::holdsLines(QLatin1String(column)) ? platform::ValueLines::Many : platform::ValueLines::One;
+}
+
 // Text is stored as every reader of the program gives it, composed (NFC) and without control characters: a
 // backup of an earlier version may hold names it stored decomposed, or with a control character read from
 // a file (written as a character reference), which would equal no name read now.
 QString text(Record r, const char* attribute) {
     QString t = XmlBackupFile::text(r, attribute);
-    return platform::importedText(std::move(t));
+    return platform::importedText(std::move(t), valueLines(attribute));
 }
 
 // An attribute's text as a statement's value, stored as text, composed and without control characters.
@@ -87,7 +92,7 @@ QVariant textValue(Record r, const char* attribute) {
     if (platform::isAscii(bytes) && !platform::hasStrayControl(bytes))
         return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     const QString t = QString::fromUtf8(value, size);
-    if (QString stored = platform::importedText(t); stored != t) return stored;
+    if (QString stored = platform::importedText(t, valueLines(attribute)); stored != t) return stored;
     if (isPlainUtf8(value, size)) return QVariant::fromValue(Utf8Text{QByteArray::fromRawData(value, size)});
     return t;
 }

@@ -7,11 +7,11 @@
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
+#include "shell/ProgramFileDialog.h"
 #include "shell/Twips.h"
 #include "shell/msgE.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,11 +188,10 @@ void frmImport::cmbInputSource_Click() {
 
 void frmImport::cmdDialog_Click() {
     globalZQ::ModalBusyHold busy;
-    QFileDialog cdlg(this, QStringLiteral("Zarqen - IMPORT"), platform::programFolder());
+    ProgramFileDialog cdlg(this, QStringLiteral("Zarqen - IMPORT"), platform::programFolder());
     cdlg.setObjectName(QStringLiteral("cdlg"));
     cdlg.setFileMode(QFileDialog::ExistingFile);
     cdlg.setAcceptMode(QFileDialog::AcceptOpen);
-    cdlg.setOption(QFileDialog::DontUseNativeDialog);
     // A cancelled dialog leaves the path as it was.
     if (cdlg.exec() != QDialog::Accepted || cdlg.selectedFiles().isEmpty()) return;
     txtFile->setText(cdlg.selectedFiles().constFirst());

@@ -10,11 +10,11 @@
 #include "platform/ProgramFolder.h"
 #include "records/ScreenHost.h"
 #include "shell/KeyedTree.h"
+#include "shell/ProgramFileDialog.h"
 #include "shell/TreeKeys.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -55,10 +55,8 @@ void frmeDocument::cmdLoadDocument_Click() {
     dataZQ& db = globalZQ::data();
     QString folder = db.getStatusValue(SettingNames::DocumentDirectory, true);
     if (folder.isEmpty()) folder = platform::programFolder();
-    // The widget dialog, not the desktop's own: the program's dialogs look and behave alike everywhere.
-    QFileDialog dialog(this, QStringLiteral("Zarqen - Select Document"), folder);
+    ProgramFileDialog dialog(this, QStringLiteral("Zarqen - Select Document"), folder);
     dialog.setObjectName(QStringLiteral("dlgSelectDocument"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -6,11 +6,11 @@
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "shell/Pictures.h"
+#include "shell/ProgramFileDialog.h"
 #include "shell/msgE.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,8 +57,8 @@ void frmActionPlan::paintBlocks() {
 }
 
 QString frmActionPlan::askPlanFile(bool save) {
-    QFileDialog dialog(this, QStringLiteral("Zarqen - Objectives"), platform::programFolder(),
-                       QStringLiteral("Objective Files (obj*.zqg)"));
+    ProgramFileDialog dialog(this, QStringLiteral("Zarqen - Objectives"), platform::programFolder(),
+                             QStringLiteral("Objective Files (obj*.zqg)"));
     dialog.setObjectName(QStringLiteral("cdlgObj"));
     dialog.setDefaultSuffix(QStringLiteral("zqg"));
     if (save) {

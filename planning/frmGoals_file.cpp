@@ -4,11 +4,11 @@
 #include "planning/GoalsFile.h"
 #include "planning/frmGoals.h"
 #include "platform/ProgramFolder.h"
+#include "shell/ProgramFileDialog.h"
 #include "shell/msgE.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QLineEdit>
 
 namespace {
@@ -18,7 +18,7 @@ const QString kDialogFilter = QStringLiteral("Goal Files (goals*.zqg)");
 
 QString frmGoals::chooseFile(bool saving) {
     globalZQ::ModalBusyHold busy;
-    QFileDialog dialog(this, kDialogTitle, platform::programFolder(), kDialogFilter);
+    ProgramFileDialog dialog(this, kDialogTitle, platform::programFolder(), kDialogFilter);
     dialog.setObjectName(QStringLiteral("cdlgGoals"));
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -7,6 +7,7 @@
 #include "platform/MailReader.h"
 
 #include "platform/CodePage.h"
+#include "platform/Iso2022.h"
 #include "platform/MailText.h"
 #include "platform/TextFile.h"
 
@@ -224,12 +225,12 @@ const char* const kAddressHeaders[] = {"From", "To", "Cc", "Bcc", "Reply-To"};
 // Every text of the message as the program stores text read from a file: composed (NFC), as a name typed
 // or read from an address book is, and without control characters.
 void storedForm(MailMessage& m) {
-    for (QString* text :
-         {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.Body, &m.replyAddress, &m.fromAddress})
-        *text = importedText(std::move(*text));
+    for (QString* text : {&m.To, &m.CC, &m.BCC, &m.Subject, &m.SenderName, &m.replyAddress, &m.fromAddress})
+        *text = importedText(std::move(*text), ValueLines::One);
+    m.Body = importedText(std::move(m.Body), ValueLines::Many);
     for (QStringList* list : {&m.toAddresses, &m.ccAddresses, &m.bccAddresses})
         for (QString& address : *list)
-            address = importedText(std::move(address));
+            address = importedText(std::move(address), ValueLines::One);
 }
 
 MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
@@ -391,6 +392,32 @@ QByteArray withEmptyLines(QByteArrayView bytes, const std::vector<qsizetype>& pl
     return out;
 }
 
+// Where the message's header block ends: at its first empty line, else at the end of the message.
+qsizetype headerBlockEnd(QByteArrayView bytes) {
+    for (qsizetype pos = 0; pos < bytes.size();) {
+        qsizetype next = 0;
+        if (lineAt(bytes, pos, &next).isEmpty()) return pos;
+        pos = next;
+    }
+    return bytes.size();
+}
+
+// The message with its headers as the library can parse them. The library reads a raw header as a C
+// string, so that a NUL cuts it short ("Second interview" of a longer subject), and its address parser
+// makes no address of a display name holding a control character: the sender would be lost. The stray
+// controls go from the header block before it parses it (a line break of a word processor parting two
+// words as a space, as in any one-line value); headers written in an ISO-2022 form, whose escapes carry
+// its shifts, are first rewritten in UTF-8. None when the headers need neither.
+std::optional<QByteArray> withPlainHeaders(QByteArrayView bytes) {
+    const qsizetype end = headerBlockEnd(bytes);
+    const QByteArrayView block = bytes.first(end);
+    if (!hasStrayControl(block)) return std::nullopt;
+    QByteArray headers = block.toByteArray();
+    if (const std::optional<QByteArray> form = iso2022Form(block))
+        headers = decodeCodePage(block, *form).toUtf8();
+    return withoutStrayControls(std::move(headers), ValueLines::One).append(bytes.sliced(end));
+}
+
 // True when the header block (up to the first empty line) is longer than the bound. One pass that stops at
 // the empty line.
 bool headersTooLong(QByteArrayView bytes) {
@@ -415,6 +442,10 @@ MailReader::Result MailReader::read(QByteArrayView bytes, const QDateTime& recei
         return result;
     }
     QByteArray mended;
+    if (std::optional<QByteArray> plain = withPlainHeaders(bytes)) {
+        mended = *std::move(plain);
+        bytes = mended;
+    }
     if (const std::vector<qsizetype> places = partHeadersRunningOn(bytes); !places.empty()) {
         mended = withEmptyLines(bytes, places);
         bytes = mended;

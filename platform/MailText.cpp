@@ -6,6 +6,7 @@
 #include "platform/MailText.h"
 
 #include "platform/CodePage.h"
+#include "platform/Iso2022.h"
 
 #include <QHash>
 #include <algorithm>
@@ -183,6 +184,10 @@ QByteArray MailText::withPlainTextInUtf8(QByteArrayView raw, const QByteArray& l
 std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
     if (bytes.isEmpty()) return QString();
     const QByteArray name = charset.toByteArray().trimmed().toLower();
+    // Text of a Japanese, Korean or Chinese mail program that names no set is in an ISO-2022 form, told
+    // by its escapes, which would otherwise pass for ASCII and go as control characters.
+    if (name.isEmpty())
+        if (const std::optional<QByteArray> form = iso2022Form(bytes)) return decodeCodePage(bytes, *form);
     if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") {
         if (!bytes.isValidUtf8()) return std::nullopt;
         return QString::fromUtf8(bytes);

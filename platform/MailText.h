@@ -29,8 +29,8 @@ public:
     // in UTF-8 from legacyPage; the encoded words as they are. For a parser that takes UTF-8 only.
     static QByteArray withPlainTextInUtf8(QByteArrayView raw, const QByteArray& legacyPage);
     // Bytes in a named character set as text, when the set names one that holds them (UTF-8 and ASCII
-    // when the bytes are valid UTF-8); with no set named, valid UTF-8. None otherwise: the bytes are
-    // legacy text of the message.
+    // when the bytes are valid UTF-8); with no set named, text in an ISO-2022 form (by its escapes) or
+    // valid UTF-8. None otherwise: the bytes are legacy text of the message.
     static std::optional<QString> namedText(QByteArrayView bytes, QByteArrayView charset);
     // The same, the bytes that are none of that read in legacyPage (with no page given, in the page
     // detected over them).

@@ -37,7 +37,7 @@ public:
         int place = 0;
     };
     struct Month {
-        bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root, or NUL bytes)
+        bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root)
         int eventCount = 0;              // every VEVENT of the file, readable or not
         int unreadable = 0;              // VEVENTs without a start that can be read
         QList<Appointment> appointments; // those starting in the month, in start order

@@ -35,16 +35,16 @@ struct CharsFree {
 
 // The value of a property as text: a TEXT value unescaped, any other kind as the file wrote it; stored as
 // every text read from a file is, composed and without control characters.
-QString textOf(icalproperty* prop) {
+QString textOf(icalproperty* prop, ValueLines lines) {
     if (!prop) return {};
     icalvalue* value = icalproperty_get_value(prop);
     if (!value) return {};
     if (icalvalue_isa(value) == ICAL_TEXT_VALUE) {
         const char* text = icalvalue_get_text(value);
-        return text ? importedText(decodeText(QByteArray(text))) : QString();
+        return text ? importedText(decodeText(QByteArray(text)), lines) : QString();
     }
     const std::unique_ptr<char, CharsFree> text(icalvalue_as_ical_string_r(value));
-    return text ? importedText(decodeText(QByteArray(text.get()))) : QString();
+    return text ? importedText(decodeText(QByteArray(text.get())), lines) : QString();
 }
 
 // A zone name that may be looked up in the system's zone data: words of letters, digits, "_", "+" and
@@ -500,9 +500,11 @@ void PimCalendar::prepareLibrary() {
 PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, int year) {
     prepareLibrary();
     Month out;
-    // The library reads up to the first NUL byte; a file holding one is no text file at all.
-    if (bytes.contains('\0')) return out;
-    const ComponentPtr root(icalparser_parse_string(bytes.constData()));
+    // The library reads up to the first NUL byte, and would lose every event after one: the stray control
+    // characters go before it parses the file (a NUL with them), as they would go from its values after.
+    // A word processor's line break and page break stay for the values to take by what they hold.
+    const QByteArray text = withoutStrayControlsButBreaks(bytes);
+    const ComponentPtr root(icalparser_parse_string(text.constData()));
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) return out;
     out.readable = true;
 
@@ -546,8 +548,9 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
     const auto take = [&](qint64 instant, const QDateTime& start, const QDateTime& end, bool allDay,
                           icalcomponent* e, int place) {
         Appointment a;
-        a.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY));
-        a.description = textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY));
+        a.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY), ValueLines::One);
+        a.description =
+            textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY), ValueLines::Many);
         a.start = start;
         a.end = end;
         a.allDay = allDay;

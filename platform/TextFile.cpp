@@ -17,6 +17,13 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+char16_t code(QChar c) {
+    return c.unicode();
+}
+char16_t code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
 } // namespace
 
 QString decodeCp1252(QByteArrayView bytes) {
@@ -66,9 +73,51 @@ bool hasStrayControl(QByteArrayView bytes) {
                        [](char c) { return isStrayControl(static_cast<unsigned char>(c)); });
 }
 
-QString withoutStrayControls(QString text) {
-    if (hasStrayControl(text)) text.removeIf([](QChar c) { return isStrayControl(c.unicode()); });
-    return text;
+namespace {
+
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The one rule of the header, for text and for bytes alike: each run of stray controls is read at once,
+// for the characters on both sides of it.
+template <typename Text> Text strayControlsTaken(const Text& text, ValueLines lines, Text lineBreak) {
+    Text out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!isStrayControl(code(text[i]))) {
+            out.append(text[i++]);
+            continue;
+        }
+        qsizetype end = i;
+        int breaks = 0;
+        for (; end < n && isStrayControl(code(text[end])); ++end)
+            if (isBreakControl(code(text[end]))) ++breaks;
+        const bool parts = breaks > 0 && !out.isEmpty() && !isBlank(code(out.back())) && end < n &&
+                           !isBlank(code(text[end]));
+        if (parts && lines == ValueLines::One) out.append(typename Text::value_type(' '));
+        if (parts && lines == ValueLines::Many)
+            for (int k = 0; k < breaks; ++k)
+                out.append(lineBreak);
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+QString withoutStrayControls(QString text, ValueLines lines) {
+    if (!hasStrayControl(text)) return text;
+    const QString lineBreak =
+        text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    return strayControlsTaken(text, lines, lineBreak);
+}
+
+QByteArray withoutStrayControls(QByteArray bytes, ValueLines lines) {
+    if (!hasStrayControl(QByteArrayView(bytes))) return bytes;
+    const QByteArray lineBreak = bytes.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    return strayControlsTaken(bytes, lines, lineBreak);
 }
 
 QByteArray withoutStrayControls(QByteArray bytes) {
@@ -77,8 +126,17 @@ QByteArray withoutStrayControls(QByteArray bytes) {
     return bytes;
 }
 
-QString importedText(QString text) {
-    return composedText(withoutStrayControls(std::move(text)));
+QByteArray withoutStrayControlsButBreaks(QByteArray bytes) {
+    if (hasStrayControl(QByteArrayView(bytes)))
+        bytes.removeIf([](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return isStrayControl(b) && !isBreakControl(b);
+        });
+    return bytes;
+}
+
+QString importedText(QString text, ValueLines lines) {
+    return composedText(withoutStrayControls(std::move(text), lines));
 }
 
 } // namespace platform

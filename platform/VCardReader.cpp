@@ -1,6 +1,7 @@
 #include "platform/VCardReader.h"
 
 #include "platform/CodePage.h"
+#include "platform/Iso2022.h"
 #include "platform/TextFile.h"
 #include "platform/VCardText.h"
 
@@ -511,15 +512,26 @@ private:
                 legacyPage(false) ? m_codePage->fromValidUtf8(value, *std::move(known)) : *std::move(known);
         else
             text = *std::move(known);
-        // Composed already; a control character goes as from every file the program reads.
-        if (hasStrayControl(text)) text = importedText(std::move(text));
+        // Composed already; a control character goes as from every file the program reads, a word
+        // processor's line break parting the lines of a note or an address, the words of anything else,
+        // within each component of a structured value.
+        const bool control = hasStrayControl(text);
+        const ValueLines lines =
+            isNamed(p.name, u"NOTE") || isNamed(p.name, u"LABEL") || isNamed(p.name, u"ADR")
+                ? ValueLines::Many
+                : ValueLines::One;
+        if (isNamed(p.name, u"N") || isNamed(p.name, u"ADR") || isNamed(p.name, u"ORG")) {
+            p.components = splitComponents(text);
+            if (control)
+                for (QString& component : p.components)
+                    component = importedText(std::move(component), lines);
+        }
+        if (control) text = importedText(std::move(text), lines);
         if (isNamed(p.name, u"TEL") && text.startsWith(u"tel:"_s, Qt::CaseInsensitive)) {
             const QStringList kind = p.parameter(u"VALUE"_s);
             if (!kind.isEmpty() && kind.first().compare(u"uri"_s, Qt::CaseInsensitive) == 0)
                 text.remove(0, 4);
         }
-        if (isNamed(p.name, u"N") || isNamed(p.name, u"ADR") || isNamed(p.name, u"ORG"))
-            p.components = splitComponents(text);
         p.value = unescapeText(text);
         return p;
     }
@@ -568,11 +580,17 @@ VCardReadResult VCardReader::read(const QByteArray& bytes, const CardSink& eachC
         result.tooLarge = true;
         return result;
     }
-    // A file saved as UTF-16 is read as the same text in UTF-8.
+    // A file saved as UTF-16, or in an ISO-2022 form (whose escapes would otherwise go as control
+    // characters), is read as the same text in UTF-8.
     if (const std::optional<Utf16Form> utf16 = utf16Form(bytes)) {
         QStringDecoder decoder(utf16->encoding, QStringDecoder::Flag::Stateless);
         const QByteArray text =
             QString(decoder.decode(QByteArrayView(bytes).sliced(utf16->markSize))).toUtf8();
+        Parser(text, result, eachCard, Pass::Unicode).run();
+        return result;
+    }
+    if (const std::optional<QByteArray> form = iso2022Form(bytes)) {
+        const QByteArray text = decodeCodePage(bytes, *form).toUtf8();
         Parser(text, result, eachCard, Pass::Unicode).run();
         return result;
     }

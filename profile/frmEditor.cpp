@@ -6,9 +6,9 @@
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
 #include "shell/KeyedTree.h"
+#include "shell/ProgramFileDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,10 +92,9 @@ void frmEditor::setAnswerBoxCount(int count) {
 
 QString frmEditor::chooseFile(bool saving) {
     globalZQ::ModalBusyHold busy;
-    QFileDialog dialog(this, QStringLiteral("Zarqen Profile Editor"), platform::programFolder(),
-                       QStringLiteral("Profile Template Files (*.zqn)"));
+    ProgramFileDialog dialog(this, QStringLiteral("Zarqen Profile Editor"), platform::programFolder(),
+                             QStringLiteral("Profile Template Files (*.zqn)"));
     dialog.setObjectName(QStringLiteral("cdlgEditor"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QStringLiteral("zqn"));
     if (saving) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -8,13 +8,13 @@
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
+#include "shell/ProgramFileDialog.h"
 #include "shell/Twips.h"
 #include "shell/frmPreferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -434,9 +434,13 @@ void frmOptions::Command1_Click() {
 
 void frmOptions::browse(QLineEdit* box, const QString& title, const QString& filter) {
     globalZQ::ModalBusyHold busy;
-    const QString file = QFileDialog::getOpenFileName(this, title, platform::programFolder(), filter);
+    ProgramFileDialog dialog(this, title, platform::programFolder(), filter);
+    dialog.setObjectName(QStringLiteral("cdlgOptions"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // A cancelled dialog leaves the box as it was.
-    if (!file.isEmpty()) box->setText(file);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        box->setText(dialog.selectedFiles().constFirst());
 }
 
 void frmOptions::closeEvent(QCloseEvent* event) {

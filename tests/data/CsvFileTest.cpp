@@ -109,14 +109,16 @@ TEST(CsvFile, ReadsFieldsLinesAndTextForms) {
          "Acme,1\r\n\x1A"
          "Fairview Robotics,2\r\n",
          {"1:2:Acme|1", "2:2:Fairview Robotics|2"}},
+        // A form feed or vertical tab stays in its field, for the field's column to take as a line break
+        // or a space.
         {"other control characters, in 8-bit text and in quotes",
          "\x01Ren\xE9\x0C,\"Caf\xE9\x1B\r\nBar\"\x7F\n",
-         {"1:2:René|Café\r\nBar\x7F"}},
+         {"1:2:René\f|Café\r\nBar\x7F"}},
         {"in UTF-16 text",
          QByteArray("\xFF\xFE"
                     "\x1A\0a\0,\0\x0C\0\xE9\0\n\0",
                     14),
-         {"1:2:a|é"}},
+         {"1:2:a|\fé"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shown(CsvFile::read(c.bytes)), c.records) << c.what;

@@ -9,13 +9,18 @@
 #include "platform/MailReader.h"
 #include "platform/PimCalendar.h"
 #include "tests/data/StagedCard.h"
+#include "tests/support/LegacyAddressBooks.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
+#include <functional>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -246,4 +251,151 @@ TEST(ImportedText, MailAndCalendarTextIsStoredComposed) {
     ASSERT_TRUE(CalendarImport::store(db, CalendarImport::newRows(month.appointments, {})));
     EXPECT_EQ(rows(db, "SELECT Event, Description FROM Event"), QStringList{subject + "|" + sender});
     EXPECT_TRUE(rec.shown.isEmpty());
+}
+
+namespace {
+
+// Text in a page. An ISO-2022 encoder goes back to ASCII only before an ASCII character: the text ends
+// with a line end, as every line of a real file does.
+QByteArray bytesIn(const char* page, const QString& text) {
+    QStringEncoder encoder(page);
+    EXPECT_TRUE(encoder.isValid()) << page;
+    return encoder.encode(text);
+}
+
+// A comma-separated file's second record stored through a mapping of first name, last name, company and
+// notes (the columns absent from `columns` left out), and what the database then holds of it.
+QStringList storedCsvRecord(dataZQ& db, const QByteArray& file, const QStringList& columns) {
+    MappedImport::Maps maps;
+    for (int i = 0; i < columns.size(); ++i)
+        MappedImport::setMapping(columns[i] == "Name" ? maps.company : maps.contact, columns[i], i + 1);
+    const CsvFile::Records records = CsvFile::read(file);
+    EXPECT_EQ(records.size(), 2u);
+    EXPECT_EQ(MappedImport(db, maps).run(records, 2, 2).stored, 1);
+    return rows(db, "SELECT FirstName, LastName, Contact.Notes, Name FROM Contact JOIN Company USING "
+                    "(CompanyKey)");
+}
+
+QStringList mailTexts(const QByteArray& message) {
+    const platform::MailReader::Result read = platform::MailReader::read(message, {});
+    EXPECT_EQ(read.status, platform::MailReader::Status::Read);
+    const platform::MailMessage& m = read.message;
+    return {m.SenderName + " <" + m.fromAddress + ">", m.Subject, m.Body.trimmed()};
+}
+
+const QByteArray kDate = "Date: Wed, 10 Mar 2004 09:00:00 +0000\r\n";
+
+} // namespace
+
+// Files in the shapes real programs write, each losing something before: what is stored of them.
+TEST(ImportedText, RealFileShapesKeepTheirText) {
+    const QString fromWord = u"Met at the job fair.\r\nPasted from Word\vNext page of the note\fLast page"_s;
+    const struct {
+        const char* what;
+        std::function<QStringList(dataZQ&)> stored;
+        QStringList expected;
+    } cases[] = {
+        {"a desktop calendar with a NUL at the end of a description",
+         [](dataZQ& db) {
+             const QByteArray ics =
+                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Desk Calendar//EN\r\n"
+                 "BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Interview at Fairview\r\n"
+                 "DESCRIPTION:Bring the portfolio" +
+                 QByteArray(1, '\0') +
+                 "\r\nDTSTART:20040310T090000\r\nDTEND:20040310T100000\r\nEND:VEVENT\r\n"
+                 "BEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Lunch with Ana\r\nDESCRIPTION:Corner caf\xC3\xA9"
+                 "\r\nDTSTART:20040315T120000\r\nDTEND:20040315T130000\r\nEND:VEVENT\r\n"
+                 "END:VCALENDAR\r\n";
+             const platform::PimCalendar::Month month = platform::PimCalendar::readMonth(ics, 3, 2004);
+             EXPECT_TRUE(CalendarImport::store(db, CalendarImport::newRows(month.appointments, {})));
+             return rows(db, "SELECT Event, Description FROM Event ORDER BY EventKey");
+         },
+         {"Interview at Fairview|Bring the portfolio", "Lunch with Ana|Corner café"}},
+        {"an mbox whose first sender's name holds a Ctrl-Z",
+         [](dataZQ&) {
+             const QByteArray mbox =
+                 "From margaret@fairview.example Wed Mar 10 08:00:00 2004\n"
+                 "From: Margaret O'Donnell\x1A <margaret@fairview.example>\nSubject: Your application\n" +
+                 kDate + "\nThank you.\n\nFrom ana@fairview.example Wed Mar 10 08:30:00 2004\n" +
+                 "From: Ana Rivera <ana@fairview.example>\nSubject: Lunch\n" + kDate + "\nSee you.\n";
+             QStringList senders;
+             for (const platform::MailReader::MboxEntry& e : platform::MailReader::mboxEntriesIn(mbox)) {
+                 const platform::MailMessage m =
+                     platform::MailReader::readMboxEntry(
+                         QByteArrayView(mbox).sliced(e.begin, e.end - e.begin), e.fromLineTime)
+                         .message;
+                 senders << m.SenderName + " <" + m.fromAddress + ">";
+             }
+             return senders;
+         },
+         {"Margaret O'Donnell <margaret@fairview.example>", "Ana Rivera <ana@fairview.example>"}},
+        {"a mail whose raw subject and body hold a NUL",
+         [](dataZQ&) {
+             return mailTexts("From: Ana Rivera <ana@fairview.example>\r\nSubject: Second interview" +
+                              QByteArray(1, '\0') + " confirmed\r\n" + kDate +
+                              "Content-Type: text/plain; charset=utf-8\r\n\r\nThursday at" +
+                              QByteArray(1, '\0') + " ten.\r\n");
+         },
+         {"Ana Rivera <ana@fairview.example>", "Second interview confirmed", "Thursday at ten."}},
+        {"a desktop mail program's export, notes pasted from a word processor",
+         [fromWord](dataZQ& db) {
+             const QByteArray csv = "First Name,Last Name,Company,Notes\r\nAna,Rivera,Fairview\vRobotics,\"" +
+                                    fromWord.toUtf8() + "\"\r\n";
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name", "Notes"});
+         },
+         {"Ana|Rivera|Met at the job fair.\r\nPasted from Word\r\nNext page of the note\r\nLast "
+          "page|Fairview "
+          "Robotics"}},
+        {"a Polish export in Windows-1250, a note pasted from a word processor",
+         [](dataZQ& db) {
+             const legacy::LocaleScope polish("pl_PL.UTF-8");
+             const QByteArray csv = bytesIn(
+                 "windows-1250", u"Imię,Nazwisko,Firma,Notatki\r\nMałgorzata,Wiśniewska,Spółka Budowlana "
+                                 u"Łódź,\"Rozmowa w środę\vpo południu\"\r\n"_s);
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name", "Notes"});
+         },
+         {"Małgorzata|Wiśniewska|Rozmowa w środę\npo południu|Spółka Budowlana Łódź"}},
+        {"a Japanese mail program's address book in ISO-2022-JP",
+         [](dataZQ& db) {
+             const QByteArray csv = bytesIn("ISO-2022-JP", u"名,姓,会社\r\n太郎,野村,株式会社サンプル\r\n"_s);
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name"});
+         },
+         {"太郎|野村||株式会社サンプル"}},
+        {"a Korean address book in ISO-2022-KR",
+         [](dataZQ& db) {
+             const QByteArray csv = bytesIn("ISO-2022-KR", u"이름,성,회사\r\n길동,홍,한빛전자\r\n"_s);
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name"});
+         },
+         {"길동|홍||한빛전자"}},
+        {"a Chinese address book in ISO-2022-CN",
+         [](dataZQ& db) {
+             const QByteArray csv = bytesIn("ISO-2022-CN", u"名,姓,公司\r\n思梅,陆,华为技术\r\n"_s);
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name"});
+         },
+         {"思梅|陆||华为技术"}},
+        {"a Japanese mail program's vCard in ISO-2022-JP",
+         [](dataZQ& db) {
+             StagedCard staged(bytesIn("ISO-2022-JP",
+                                       u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:野村;太郎\r\n"
+                                       u"FN:野村 太郎\r\nORG:株式会社サンプル\r\nEND:VCARD\r\n"_s));
+             EXPECT_EQ(PimContactStore(db).storeStaged({staged.entry()}).stored, 1);
+             return rows(db, "SELECT FirstName, LastName, Name FROM Contact JOIN Company USING (CompanyKey)");
+         },
+         {"太郎|野村|株式会社サンプル"}},
+        {"a Japanese mail program's mail in ISO-2022-JP, no charset named",
+         [](dataZQ&) {
+             return mailTexts(bytesIn("ISO-2022-JP", u"From: 野村 太郎 <nomura@sample.example.jp>\r\n"
+                                                     u"Subject: 面接のご案内\r\n"_s) +
+                              kDate + "MIME-Version: 1.0\r\nContent-Type: text/plain\r\n\r\n" +
+                              bytesIn("ISO-2022-JP", u"来週の火曜日にお会いしましょう。\r\n"_s));
+         },
+         {"野村 太郎 <nomura@sample.example.jp>", "面接のご案内", "来週の火曜日にお会いしましょう。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEnvironment env;
+        MessageRecorder rec;
+        EXPECT_EQ(c.stored(env.openDatabase()), c.expected);
+        EXPECT_TRUE(rec.shown.isEmpty());
+    }
 }

@@ -214,6 +214,26 @@ TEST_F(MailCaptureTest, MboxInboxMessagesReadWhole) {
     EXPECT_EQ(h.txtOLC->toPlainText(), "Messages: 5\nMessages skipped: 1");
 }
 
+// An older mail program's mbox whose sender's name holds a raw control character, and whose subject holds
+// a NUL: the message is the contact's by its sender's address as any other, and keeps its name and subject.
+TEST_F(MailCaptureTest, AControlCharacterInARawHeaderCostsNoSender) {
+    QDir().mkpath(mailRoot() + "/Sent/cur");
+    QFile mbox(mailRoot() + "/Inbox");
+    ASSERT_TRUE(mbox.open(QIODevice::WriteOnly));
+    mbox.write("From lee@x.com Wed Mar 10 08:00:00 2004\nFrom: Lee O'Donnell\x1A <lee@x.com>\n"
+               "To: me@home.example\nSubject: Second interview" +
+               QByteArray(1, '\0') + " confirmed\n" + dateHeader(at(0, 8)) + "\nThursday at ten.\n");
+    mbox.close();
+
+    frmHistory& h = open(7);
+    runCapture();
+    ASSERT_EQ(h.entryCount, 1);
+    EXPECT_EQ(topics(), QStringList{"[OL-Incoming] Second interview confirmed"});
+    EXPECT_EQ(h.historyEntries.at(1).Details.toStdString(),
+              "Sender:Lee O'Donnell\nSubject:Second interview confirmed\nTo:me@home.example\n-----------\n"
+              "Thursday at ten.\n");
+}
+
 TEST_F(MailCaptureTest, IncomingSubfolderChosenBySetting) {
     QDir().mkpath(mailRoot() + "/Sent/cur");
     receivedMail("From: lee@x.com\nSubject: In the inbox\n", at(0, 8));

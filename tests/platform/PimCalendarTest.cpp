@@ -36,8 +36,7 @@ QStringList appointments(const PimCalendar::Month& m) {
 
 TEST(PimCalendarRead, FilesThatAreNoCalendar) {
     for (const QByteArray& bytes :
-         {QByteArray(), QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n\0END:VCALENDAR\r\n", 44),
-          QByteArray("BEGIN:VEVENT\r\nDTSTART:20040301T090000\r\nEND:VEVENT\r\n"),
+         {QByteArray(), QByteArray("BEGIN:VEVENT\r\nDTSTART:20040301T090000\r\nEND:VEVENT\r\n"),
           calendar("") + calendar(""), QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"),
           QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20040301T090000\r\n")}) {
         const PimCalendar::Month m = PimCalendar::readMonth(bytes, 3, 2004);
