@@ -114,6 +114,12 @@ void timeDetectors() {
         {"Czech, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 2000))},
         {"Japanese, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Japanese, 2000))},
         {"1 MB of random bytes", randomBytes()},
+        // One word of 64 KB, and one letter 65,535 times: the scoring walks a sample once, whatever its
+        // letters.
+        {"Müller x 9,362, no space", QByteArray("M\xFCller").repeated(9362)},
+        {"T and 65,535 ä", "T" + QByteArray(65535, '\xE4')},
+        {"Vietnamese, 0.5 MB", bookOfSize(legacy::Language::Vietnamese, "windows-1258", 512 * 1024, false)},
+        {"Czech, 250,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 250000))},
     };
     const legacy::LocaleScope locale("en_US.UTF-8");
     std::printf("%-24s %10s %12s %12s\n", "sample", "ICU ms", "uchardet ms", "detection ms");

@@ -365,11 +365,18 @@ public:
 
     std::deque<Answer>& all() { return m_answers; }
 
+    // Whether the page reads the whole sample, not only the part weighed.
+    bool wholeSampleReads(const QByteArray& page) const {
+        return !multiByte(page) || m_looked.size() == m_sample.size() || readIn(m_sample, page).whole;
+    }
+
 private:
     // Whether no byte of the sample is one the page holds as nothing a text holds: for a page of one byte
     // a character by the bytes present, for the others by reading the whole sample.
     bool possible(const QByteArray& page) const {
-        if (multiByte(page)) return readIn(m_sample, page).whole;
+        // A page of several bytes a character is read over the looked part here, over the whole sample
+        // only when it is chosen (wholeSampleReads), which saves reading megabytes in each.
+        if (multiByte(page)) return readIn(m_looked, page).whole;
         const std::array<bool, 128>& impossible = impossibleBytes(page);
         for (int b = 0x80; b <= 0xFF; ++b)
             if (m_present[std::size_t(b)] && impossible[std::size_t(b - 0x80)]) return false;
@@ -479,13 +486,16 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample) {
                 credit(a);
     };
     const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
+    // A page no language of the program's is written in (ISO-8859-3, for Maltese and Esperanto) is no
+    // candidate, whatever a detector says.
+    const auto known = [](const QByteArray& page) { return !languagesOfPage(page).isEmpty(); };
     for (const auto& [page, confidence] : icu) {
-        answers.add(page);
+        if (known(page)) answers.add(page);
         creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, confidence); });
     }
     const QByteArray uchardet = uchardetAnswer(sample);
     if (!uchardet.isEmpty()) {
-        answers.add(uchardet);
+        if (known(uchardet)) answers.add(uchardet);
         creditFamily(uchardet, [](Answers::Answer& a) { a.uchardet = true; });
     }
     // Both naming one family.
@@ -497,9 +507,12 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample) {
                                 (a.agreed ? n.agreementWeight : 0);
         out.append({a.name, a.pages, a.language, a.prior, evidence, a.cost});
     }
-    // Best first; of two alike, the one added first.
+    // Best first; of two alike, the one added first. A page of several bytes a character that the rest of
+    // the sample rules out goes.
     std::stable_sort(out.begin(), out.end(),
                      [](const CodePageAnswer& x, const CodePageAnswer& y) { return x.score() > y.score(); });
+    while (!out.isEmpty() && !answers.wholeSampleReads(out.first().page))
+        out.removeFirst();
     return out;
 }
 

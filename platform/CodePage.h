@@ -39,23 +39,23 @@ struct CodePageNumbers {
     // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
     double ownPrior = 8;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
-    double kinPrior = 4;
+    double kinPrior = 6;
     // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it. Serves B.
-    double westernPrior = 4;
+    double westernPrior = 6;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
-    double icuWeight = 4;
+    double icuWeight = 6;
     double uchardetWeight = 4;
     double agreementWeight = 4;
     // A character from outside ASCII that is no letter: common punctuation (quotes, dashes, a no-break
     // space, "€"), any other symbol ("¤", "¹"), and what one glued between two letters costs more
     // ("Œl¹ski"). Serve every class: wrong pages make symbols of letters.
-    double punctuation = 7;
-    double symbol = 13;
-    double glued = 8;
+    double punctuation = 8;
+    double symbol = 16;
+    double glued = 10;
     // A line of another language of the page than the book's (a French name in a German book). Serves B
     // (the mixed books of Western users) against D (a Central European line read as Western words).
-    double languageChange = 8;
+    double languageChange = 16;
     // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
     double capitalAfterSmall = 6;
 };

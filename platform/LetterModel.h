@@ -30,8 +30,8 @@ public:
     // What is weighed beside the tables, in bits. Changing them makes the costs anew.
     struct Weights {
         double smoothing = 0.5;    // added to the count of every pair, seen or not
-        double unknownLetter = 14; // a letter of the language's script that it never writes
-        double foreignRun = 10;    // a run of letters of another script inside a word ("שעוןBoost")
+        double unknownLetter = 18; // a letter of the language's script that it never writes
+        double foreignRun = 15;    // a run of letters of another script inside a word ("שעוןBoost")
     };
     static Weights weights();
     static void setWeights(const Weights& w);

@@ -25,11 +25,13 @@ bool isWordChar(char32_t c) {
     return (QChar::isLetter(c) || QChar::isMark(c)) && c != 0xAA && c != 0xBA;
 }
 
-// A character from outside ASCII that no word holds: the punctuation and spaces that text of any
-// language holds cost less than the rest (a fraction, a box-drawing line, "¤", "§", "÷", a currency sign,
-// which stands by numbers, not glued to a word: "¥Lind´" is Estonian „Lind“ in another page), which wrong
-// pages make of letters.
-bool isPunctuation(char32_t c) {
+// What a character from outside ASCII that no word holds is, by what text holds: punctuation and spaces,
+// which any text holds between or beside words; the marks that stand by a word or a number ("Acme™", "N°",
+// "1º", "20 €"), never glued before a word; and symbols (a fraction, a box-drawing line, "¤", "§", "÷"),
+// which wrong pages make of letters.
+enum class Sign { Punctuation, ByWord, Symbol };
+
+Sign signOf(char32_t c) {
     switch (QChar::category(c)) {
     case QChar::Punctuation_Dash:
     case QChar::Punctuation_Open:
@@ -37,17 +39,30 @@ bool isPunctuation(char32_t c) {
     case QChar::Punctuation_InitialQuote:
     case QChar::Punctuation_FinalQuote:
     case QChar::Separator_Space:
-        return true;
+        return Sign::Punctuation;
     default:
         break;
     }
-    // The low quotes, ellipsis, middle dot, inverted marks, the ordinal indicators, degree, copyright and
-    // trade marks; the punctuation of Chinese and Japanese, of Arabic and of Hebrew.
-    static const std::u32string_view kCommon = U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u00AA\u00BA\u00B0\u00A9"
-                                               U"\u00AE\u2122\u2022\u060C\u061B\u061F\u06D4"
-                                               U"\u05BE\u05F3\u05F4\u30FB";
-    return kCommon.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
-           (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20);
+    // The low quotes, ellipsis, middle dot, inverted marks and bullet; the punctuation of Chinese and
+    // Japanese, of Arabic and of Hebrew.
+    static const std::u32string_view kPunctuation =
+        U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u2022\u060C\u061B\u061F\u06D4\u05BE\u05F3\u05F4\u30FB";
+    if (kPunctuation.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
+        (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20))
+        return Sign::Punctuation;
+    // The ordinal indicators, degree, copyright and trade marks, and the currencies people write.
+    static const std::u32string_view kByWord = U"\u00AA\u00BA\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
+                                               U"\u20AA\u20A9\u20B9\u20BA\u20BD\u20B4\u0E3F\u20AB";
+    if (kByWord.find(c) != std::u32string_view::npos) return Sign::ByWord;
+    return Sign::Symbol;
+}
+
+// A quotation mark; not the apostrophe, which stands alone ("l’Orange").
+bool isQuote(char32_t c) {
+    if (c == 0x2019) return false;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote ||
+           c == 0x201E || c == 0x201A;
 }
 
 // Marks that stand between two letters of one word: the apostrophe ("l’Orange"), Catalan's middle dot,
@@ -111,7 +126,12 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
     std::vector<double> line(static_cast<std::size_t>(count), 0.0);
     bool weighed = false;
     double signs = 0;
+    int quotes = 0; // of the line
     const auto lineEnds = [&] {
+        // A quotation mark quotes with its partner; one alone on a line is a letter misread
+        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
+        if (quotes == 1) signs += n.glued;
+        quotes = 0;
         if (weighed && count > 0) lines.push_back(line);
         std::fill(line.begin(), line.end(), 0.0);
         weighed = false;
@@ -164,14 +184,22 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
             }
             wordEnds();
             if (c < 0x80) continue;
-            // A symbol touching a letter, and punctuation between two, is a letter misread ("Œl¹ski",
-            // "Enik§").
+            quotes += isQuote(c);
             const bool before = i > 0 && isWordChar(chars[i - 1]);
             const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
-            if (isPunctuation(c))
+            // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
+            // misread ("Œl¹ski", "Enik§", "©kof").
+            switch (signOf(c)) {
+            case Sign::Punctuation:
                 signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
-            else
+                break;
+            case Sign::ByWord:
+                signs += after ? n.symbol + n.glued : n.punctuation;
+                break;
+            case Sign::Symbol:
                 signs += n.symbol + (before || after ? n.glued : 0);
+                break;
+            }
         }
         wordEnds();
     }
