@@ -78,7 +78,8 @@ QStringList wordsOf(const QString& folder, const char* name) {
 QList<QList<char32_t>> runsOf(const QString& word) {
     QList<QList<char32_t>> runs{{}};
     for (const char32_t c : word.toUcs4()) {
-        if (QChar::isLetter(c) || QChar::isMark(c)) {
+        // The micro sign is a unit's ("µm"), not a letter of the language.
+        if ((QChar::isLetter(c) || QChar::isMark(c)) && c != 0xB5) {
             runs.back() << platform::LetterModel::fold(c);
         } else if (!runs.back().isEmpty()) {
             runs.append(QList<char32_t>());

@@ -39,7 +39,7 @@ struct CodePageNumbers {
     // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
     double ownPrior = 8;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
-    double kinPrior = 6;
+    double kinPrior = 4;
     // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it. Serves B.
     double westernPrior = 6;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their

@@ -20,9 +20,10 @@ bool impossible(char32_t c) {
     return c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
 }
 
-// The ordinal indicators are punctuation of numbers ("1º", "Nª"), not letters of a word.
+// The ordinal indicators are punctuation of numbers ("1º", "Nª"), and the micro sign a unit's ("5 µm"),
+// not letters of a word.
 bool isWordChar(char32_t c) {
-    return (QChar::isLetter(c) || QChar::isMark(c)) && c != 0xAA && c != 0xBA;
+    return (QChar::isLetter(c) || QChar::isMark(c)) && c != 0xAA && c != 0xBA && c != 0xB5;
 }
 
 // What a character from outside ASCII that no word holds is, by what text holds: punctuation and spaces,
@@ -50,8 +51,9 @@ Sign signOf(char32_t c) {
     if (kPunctuation.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
         (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20))
         return Sign::Punctuation;
-    // The ordinal indicators, degree, copyright and trade marks, and the currencies people write.
-    static const std::u32string_view kByWord = U"\u00AA\u00BA\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
+    // The ordinal indicators, the micro sign, degree, copyright and trade marks, and the currencies people
+    // write.
+    static const std::u32string_view kByWord = U"\u00AA\u00BA\u00B5\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
                                                U"\u20AA\u20A9\u20B9\u20BA\u20BD\u20B4\u0E3F\u20AB";
     if (kByWord.find(c) != std::u32string_view::npos) return Sign::ByWord;
     return Sign::Symbol;
