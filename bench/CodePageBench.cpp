@@ -502,7 +502,7 @@ int main(int argc, char** argv) {
         std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
         qputenv("LC_ALL", explain[5].toLatin1());
         const QByteArray sample = platform::legacyLines(bytes);
-        for (const platform::CodePageAnswer& a : platform::weighCodePages(sample))
+        for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
             std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
                         a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
                         qPrintable(platform::decodeCodePage(sample, a.page).left(70).replace(u'\n', u'|')));

@@ -11,6 +11,8 @@
 #include <array>
 #include <climits>
 #include <deque>
+#include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -321,12 +323,18 @@ public:
         QList<QByteArray> pages;
         QString text; // of the looked part, composed
         double prior = 0, cost = 0;
+        double evidence = 0, none = 0;
         int icu = 0;                           // ICU's confidence in the family of one of its pages
         bool uchardet = false, agreed = false; // uchardet named that family; both did
         QByteArray language;
+        bool complete = true; // weighed whole, not stopped past the budget
     };
 
-    explicit Answers(QByteArrayView sample) : m_sample(sample), m_looked(lookedBytes(sample)) {
+    // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
+    // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
+    // whole.
+    Answers(QByteArrayView sample, std::function<double(const QByteArray&)> priorOf, double slack)
+        : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
     }
@@ -345,20 +353,26 @@ public:
         // composed already.
         QString text =
             page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
+        const double prior = m_priorOf(page);
         for (Answer& a : m_answers)
             if (a.text == text) {
                 a.pages << page;
                 if (page.startsWith("windows-") && !a.name.startsWith("windows-")) a.name = page;
+                a.prior = std::max(a.prior, prior);
                 // The languages of both pages: the likeliest of them weighs the text.
-                weigh(a);
+                weigh(a, std::numeric_limits<double>::infinity());
                 return &a;
             }
         Answer a{page, {page}, std::move(text)};
-        weigh(a);
+        a.prior = prior;
+        weigh(a, m_cheapest + prior + m_slack);
         if (a.cost < 0) {
             m_impossible << page;
             return nullptr;
         }
+        // The cheapest so far counts once the page is sure to read the whole sample.
+        if (a.complete && a.cost - a.prior < m_cheapest && wholeSampleReads(page))
+            m_cheapest = a.cost - a.prior;
         m_answers.push_back(std::move(a));
         return &m_answers.back();
     }
@@ -366,8 +380,11 @@ public:
     std::deque<Answer>& all() { return m_answers; }
 
     // Whether the page reads the whole sample, not only the part weighed.
-    bool wholeSampleReads(const QByteArray& page) const {
-        return !multiByte(page) || m_looked.size() == m_sample.size() || readIn(m_sample, page).whole;
+    bool wholeSampleReads(const QByteArray& page) {
+        if (!multiByte(page) || m_looked.size() == m_sample.size()) return true;
+        const auto known = m_wholeReads.constFind(page);
+        if (known != m_wholeReads.cend()) return *known;
+        return *m_wholeReads.insert(page, readIn(m_sample, page).whole);
     }
 
 private:
@@ -383,19 +400,24 @@ private:
         return true;
     }
 
-    void weigh(Answer& a) const {
+    void weigh(Answer& a, double budget) const {
         QList<QByteArray> languages;
         for (const QByteArray& page : a.pages)
             for (const QByteArray& l : languagesOfPage(page))
                 if (!languages.contains(l)) languages << l;
-        const std::optional<ReadingCost> cost = readingCost(a.text, languages);
+        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget);
         a.cost = cost ? cost->bits : -1;
         a.language = cost ? cost->language : QByteArray();
+        a.complete = cost && cost->complete;
     }
 
     QByteArrayView m_sample, m_looked;
     std::array<bool, 256> m_present{};
+    std::function<double(const QByteArray&)> m_priorOf;
+    double m_slack;
+    double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
+    QHash<QByteArray, bool> m_wholeReads;
     std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
 };
 
@@ -457,62 +479,78 @@ QByteArray localeCodePage() {
     return codePageOf(userLocale());
 }
 
-QList<CodePageAnswer> weighCodePages(QByteArrayView sample) {
+QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const CodePageNumbers& n = codePageNumbers();
     const QList<QByteArray> ownPages = localePages(userLocale());
-    Answers answers(sample);
-    // The locale's pages first: of two readings that score alike, the page its users' files are in.
-    for (const QByteArray& page : ownPages)
-        answers.add(page);
-    for (const PageLanguages& p : kPages)
-        answers.add(p.page);
     const auto priorOf = [&](const QByteArray& page) {
         if (page == ownPages.first()) return n.ownPrior;
         if (ownPages.contains(page)) return n.kinPrior;
         if (page == kWindows1252 || page == "ISO-8859-15") return n.westernPrior;
         return 0.0;
     };
-    for (Answers::Answer& a : answers.all())
-        for (const QByteArray& page : a.pages)
-            a.prior = std::max(a.prior, priorOf(page));
-    // The detectors' answers are evidence for the readings of the family of the page they name: the
-    // Windows page and its kin (they name ISO-8859-2 for Windows-1250 text and the reverse, since only the
-    // bytes where the two differ tell them apart, and the letter model weighs those).
-    const auto creditFamily = [&](const QByteArray& page, const auto& credit) {
-        const QList<QByteArray> family = familyOf(page);
-        for (Answers::Answer& a : answers.all())
-            if (std::any_of(a.pages.begin(), a.pages.end(),
-                            [&](const QByteArray& p) { return family.contains(p); }))
-                credit(a);
-    };
-    const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
-    // A page no language of the program's is written in (ISO-8859-3, for Maltese and Esperanto) is no
-    // candidate, whatever a detector says.
-    const auto known = [](const QByteArray& page) { return !languagesOfPage(page).isEmpty(); };
-    for (const auto& [page, confidence] : icu) {
-        if (known(page)) answers.add(page);
-        creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, confidence); });
-    }
-    const QByteArray uchardet = uchardetAnswer(sample);
-    if (!uchardet.isEmpty()) {
-        if (known(uchardet)) answers.add(uchardet);
-        creditFamily(uchardet, [](Answers::Answer& a) { a.uchardet = true; });
-    }
-    // Both naming one family.
-    if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
-        creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });
-    QList<CodePageAnswer> out;
-    for (Answers::Answer& a : answers.all()) {
-        const double evidence = n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
-                                (a.agreed ? n.agreementWeight : 0);
-        out.append({a.name, a.pages, a.language, a.prior, evidence, a.cost});
-    }
+    const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
+    Answers answers(sample, priorOf,
+                    asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence);
+    // The locale's pages first: of two readings that score alike, the page its users' files are in.
+    for (const QByteArray& page : ownPages)
+        answers.add(page);
+    for (const PageLanguages& p : kPages)
+        answers.add(p.page);
     // Best first; of two alike, the one added first. A page of several bytes a character that the rest of
     // the sample rules out goes.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CodePageAnswer& x, const CodePageAnswer& y) { return x.score() > y.score(); });
-    while (!out.isEmpty() && !answers.wholeSampleReads(out.first().page))
-        out.removeFirst();
+    const auto ranked = [&](double Answers::Answer::*evidence) {
+        QList<Answers::Answer*> order;
+        for (Answers::Answer& a : answers.all())
+            order << &a;
+        // A reading whose weighing stopped past the budget is last: its cost is only a bound.
+        std::stable_sort(order.begin(), order.end(), [&](const Answers::Answer* x, const Answers::Answer* y) {
+            if (x->complete != y->complete) return x->complete;
+            return x->prior + x->*evidence - x->cost > y->prior + y->*evidence - y->cost;
+        });
+        while (!order.isEmpty() && !answers.wholeSampleReads(order.first()->name))
+            order.removeFirst();
+        return order;
+    };
+    // The detectors only add evidence: when no reading could overtake the best with all of it, they are
+    // not asked (a book of some rows: their time is most of the detection's).
+    const QList<Answers::Answer*> weighed = ranked(&Answers::Answer::none);
+    const bool ask =
+        asked == Evidence::Always || weighed.size() < 2 ||
+        weighed[0]->prior - weighed[0]->cost - (weighed[1]->prior - weighed[1]->cost) <= mostEvidence;
+    if (ask) {
+        // The detectors' answers are evidence for the readings of the family of the page they name: the
+        // Windows page and its kin (they name ISO-8859-2 for Windows-1250 text and the reverse, since only
+        // the bytes where the two differ tell them apart, and the letter model weighs those).
+        const auto creditFamily = [&](const QByteArray& page, const auto& credit) {
+            const QList<QByteArray> family = familyOf(page);
+            for (Answers::Answer& a : answers.all())
+                if (std::any_of(a.pages.begin(), a.pages.end(),
+                                [&](const QByteArray& p) { return family.contains(p); }))
+                    credit(a);
+        };
+        const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
+        // A page no language of the program's is written in (ISO-8859-3, for Maltese and Esperanto) is no
+        // candidate, whatever a detector says.
+        const auto known = [](const QByteArray& page) { return !languagesOfPage(page).isEmpty(); };
+        for (const auto& [page, confidence] : icu) {
+            if (known(page)) answers.add(page);
+            creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, confidence); });
+        }
+        const QByteArray uchardet = uchardetAnswer(sample);
+        if (!uchardet.isEmpty()) {
+            if (known(uchardet)) answers.add(uchardet);
+            creditFamily(uchardet, [](Answers::Answer& a) { a.uchardet = true; });
+        }
+        // Both naming one family.
+        if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
+            creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });
+        for (Answers::Answer& a : answers.all())
+            a.evidence = n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
+                         (a.agreed ? n.agreementWeight : 0);
+    }
+    QList<CodePageAnswer> out;
+    for (const Answers::Answer* a : ranked(&Answers::Answer::evidence))
+        out.append({a->name, a->pages, a->language, a->prior, a->evidence, a->cost});
     return out;
 }
 

@@ -77,7 +77,9 @@ struct CodePageAnswer {
     double prior = 0, evidence = 0, cost = 0;
     double score() const { return prior + evidence - cost; }
 };
-QList<CodePageAnswer> weighCodePages(QByteArrayView sample);
+// The detectors are asked only when their evidence could change the choice, or always.
+enum class Evidence { WhenItCounts, Always };
+QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked = Evidence::WhenItCounts);
 // Text composed (NFC), piece by piece so that the time grows with its length alone.
 QString composedText(QString text);
 // Bytes in a code page by name, composed (NFC); Windows-1252 through the program's own table.

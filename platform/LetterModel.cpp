@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -14,26 +15,23 @@ struct LetterModel::Table {
     QByteArray language;
     QList<char32_t> alphabet;       // of a pair table; index 0 is the word's start and end
     QByteArray cells;               // the counts in half-bits, row by row, from '!'
-    QHash<char32_t, int> index;     // letter → row and column
     std::vector<float> cost;        // -log2 P(column | row), smoothed
     QHash<char32_t, float> singles; // of a table of characters one by one, their costs
+    // Each character from `first` on, looked up at once: its row and column in a pair table (0: none),
+    // or its cost in a table of single characters (negative: none).
+    char32_t first = 0;
+    std::vector<int> index;
+    std::vector<float> single;
     bool pairs() const { return !cells.isEmpty(); }
+    int indexOf(char32_t c) const {
+        return c >= first && c - first < index.size() ? index[std::size_t(c - first)] : 0;
+    }
+    float singleOf(char32_t c) const {
+        return c >= first && c - first < single.size() ? single[std::size_t(c - first)] : -1.f;
+    }
 };
 
 namespace {
-
-// Ideographs, kana and the phonetic signs of Chinese write one text: they count as one script.
-QChar::Script scriptOf(char32_t c) {
-    const QChar::Script s = QChar::script(c);
-    switch (s) {
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-        return QChar::Script_Han;
-    default:
-        return s;
-    }
-}
 
 // A letter of another script costs about what a letter of a plain alphabet does, whichever language
 // reads it: log2 of 30.
@@ -87,8 +85,12 @@ void readAll() {
             for (const uint c : line.sliced(space + 1).toUcs4())
                 t->alphabet << char32_t(c);
             t->cells = lines[++i].toLatin1();
-            for (qsizetype k = 0; k < t->alphabet.size(); ++k)
-                t->index.insert(t->alphabet[k], int(k + 1));
+            if (!t->alphabet.isEmpty()) {
+                t->first = t->alphabet.first(); // sorted
+                t->index.assign(std::size_t(t->alphabet.last() - t->first + 1), 0);
+                for (qsizetype k = 0; k < t->alphabet.size(); ++k)
+                    t->index[std::size_t(t->alphabet[k] - t->first)] = int(k + 1);
+            }
             const qsizetype n = t->alphabet.size() + 1;
             if (t->cells.size() != n * n) continue;
             makeCosts(*t);
@@ -103,6 +105,14 @@ void readAll() {
                 for (const char32_t c : lines[i].sliced(space + 1).toUcs4())
                     t->singles.insert(c, cost);
             }
+            if (!t->singles.isEmpty()) {
+                const QList<char32_t> chars = t->singles.keys();
+                const auto [least, most] = std::minmax_element(chars.begin(), chars.end());
+                t->first = *least;
+                t->single.assign(std::size_t(*most - *least + 1), -1.f);
+                for (auto it = t->singles.cbegin(); it != t->singles.cend(); ++it)
+                    t->single[std::size_t(it.key() - t->first)] = it.value();
+            }
             const QByteArray language = t->language;
             models()[language] = std::make_unique<LetterModel>(std::move(t));
         }
@@ -112,10 +122,15 @@ void readAll() {
 } // namespace
 
 LetterModel::LetterModel(std::unique_ptr<Table> table) : m_table(std::move(table)) {
-    // The script of most of its letters.
+    // The script of a table of single characters is that of its commonest one (Hangul for Korean, whose
+    // table holds more ideographs than syllables); of a pair table, that of most of its letters.
+    if (!m_table->pairs()) {
+        const auto commonest = std::min_element(m_table->singles.cbegin(), m_table->singles.cend());
+        if (commonest != m_table->singles.cend()) m_script = scriptOf(commonest.key());
+        return;
+    }
     QHash<int, int> counts;
-    const QList<char32_t> letters = m_table->pairs() ? m_table->alphabet : m_table->singles.keys();
-    for (const char32_t c : letters)
+    for (const char32_t c : m_table->alphabet)
         ++counts[scriptOf(c)];
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -126,6 +141,18 @@ LetterModel::LetterModel(std::unique_ptr<Table> table) : m_table(std::move(table
 }
 
 LetterModel::~LetterModel() = default;
+
+QChar::Script LetterModel::scriptOf(char32_t c) {
+    const QChar::Script s = QChar::script(c);
+    switch (s) {
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+        return QChar::Script_Han;
+    default:
+        return s;
+    }
+}
 
 char32_t LetterModel::fold(char32_t c) {
     c = QChar::toLower(c);
@@ -155,41 +182,46 @@ void LetterModel::setWeights(const Weights& w) {
             if (model->m_table->pairs()) makeCosts(*model->m_table);
 }
 
-double LetterModel::wordCost(const char32_t* letters, qsizetype n) const {
+double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts) const {
     const Table& t = *m_table;
     const Weights& w = currentWeights();
-    const qsizetype size = t.alphabet.size() + 1;
+    const std::size_t size = std::size_t(t.alphabet.size() + 1);
     double cost = 0;
-    int before = 0;       // the letter before in the table; 0 at the start of a piece
-    bool open = false;    // a piece of the word's own letters is being read
-    bool foreign = false; // a run of letters of another script is
-    QChar::Script last = m_script;
+    std::size_t before = 0; // the letter before in the table; 0 at the start of a piece
+    bool open = false;      // a piece of the word's own letters is being read
+    bool foreign = false;   // a run of letters of another script is
     const auto close = [&] {
-        if (open && t.pairs()) cost += t.cost[std::size_t(before * size)];
+        if (open) cost += t.cost[before * size];
         open = false;
         before = 0;
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = letters[i];
-        QChar::Script script = scriptOf(c);
-        // A mark is of the letter it stands on.
-        if (script == QChar::Script_Inherited || script == QChar::Script_Common) script = last;
-        last = script;
         if (t.pairs()) {
-            if (const auto at = t.index.constFind(c); at != t.index.cend()) {
-                cost += t.cost[std::size_t(before * size + *at)];
-                before = *at;
+            if (const int at = t.indexOf(c)) {
+                cost += t.cost[before * size + std::size_t(at)];
+                before = std::size_t(at);
                 open = true;
                 foreign = false;
                 continue;
             }
-        } else if (const auto at = t.singles.constFind(c); at != t.singles.cend()) {
-            cost += *at;
+        } else if (const float single = t.singleOf(c); single >= 0) {
+            cost += single;
             foreign = false;
             continue;
         }
         close();
-        if (script == m_script) {
+        // A letter the table does not hold; a mark is of the letter it stands on.
+        QChar::Script script = QChar::Script_Common;
+        if (scripts) {
+            script = scripts[i];
+        } else {
+            qsizetype of = i;
+            while (of > 0 && QChar::isMark(letters[of]))
+                --of;
+            script = scriptOf(letters[of]);
+        }
+        if (script == m_script || script == QChar::Script_Common || script == QChar::Script_Inherited) {
             cost += w.unknownLetter;
             foreign = false;
             continue;

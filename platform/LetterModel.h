@@ -36,8 +36,11 @@ public:
     static Weights weights();
     static void setWeights(const Weights& w);
 
-    // The cost in bits of a word (its letters and marks, folded): the less likely, the dearer.
-    double wordCost(const char32_t* letters, qsizetype n) const;
+    // The cost in bits of a word (its letters and marks, folded): the less likely, the dearer. The scripts
+    // of its letters, a mark's that of the letter it stands on, when the caller has them for many models.
+    double wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts = nullptr) const;
+    // The script a letter counts as: the ideographs, kana and phonetic signs of Chinese and Japanese are one.
+    static QChar::Script scriptOf(char32_t c);
     QChar::Script script() const { return m_script; }
 
     LetterModel(const LetterModel&) = delete;

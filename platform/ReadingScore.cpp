@@ -53,8 +53,9 @@ Sign signOf(char32_t c) {
         return Sign::Punctuation;
     // The ordinal indicators, the micro sign, degree, copyright and trade marks, and the currencies people
     // write.
-    static const std::u32string_view kByWord = U"\u00AA\u00BA\u00B5\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
-                                               U"\u20AA\u20A9\u20B9\u20BA\u20BD\u20B4\u0E3F\u20AB";
+    static const std::u32string_view kByWord =
+        U"\u00AA\u00BA\u00B5\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
+        U"\u20AA\u20A9\u20B9\u20BA\u20BD\u20B4\u0E3F\u20AB";
     if (kByWord.find(c) != std::u32string_view::npos) return Sign::ByWord;
     return Sign::Symbol;
 }
@@ -111,7 +112,7 @@ QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<
 
 } // namespace
 
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages) {
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget) {
     QList<const LetterModel*> models;
     QList<QByteArray> named;
     for (const QByteArray& l : languages)
@@ -121,15 +122,15 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
         }
     const CodePageNumbers& n = codePageNumbers();
     const qsizetype count = models.size();
-    // A book names the same people, companies and places again and again: each word is weighed once.
-    QHash<QString, std::vector<float>> known;
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> lines;
     std::vector<double> line(static_cast<std::size_t>(count), 0.0);
     bool weighed = false;
     double signs = 0;
-    int quotes = 0; // of the line
+    int quotes = 0;   // of the line
+    double least = 0; // of the lines ended, each in its cheapest language: the cost is no less
     const auto lineEnds = [&] {
+        if (weighed && count > 0) least += *std::min_element(line.begin(), line.end());
         // A quotation mark quotes with its partner; one alone on a line is a letter misread
         // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
         if (quotes == 1) signs += n.glued;
@@ -144,25 +145,25 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
     // so that each reading pays for the same letters ("Dąbrowski" against "D¹browski").
     const QList<uint> chars = looked(text).toUcs4();
     QList<char32_t> word;
+    QList<QChar::Script> scripts;
     const auto wordEnds = [&] {
         if (word.isEmpty()) return;
-        const QString key = QString::fromUcs4(word.constData(), word.size());
-        auto costs = known.find(key);
-        if (costs == known.end()) {
-            std::vector<float> each(static_cast<std::size_t>(count));
-            for (qsizetype m = 0; m < count; ++m)
-                each[std::size_t(m)] = float(models[m]->wordCost(word.constData(), word.size()));
-            costs = known.insert(key, std::move(each));
-        }
+        // The scripts of its letters once for every model, a mark's that of its letter.
+        scripts.resize(word.size());
+        for (qsizetype k = 0; k < word.size(); ++k)
+            scripts[k] = k > 0 && QChar::isMark(word[k]) ? scripts[k - 1] : LetterModel::scriptOf(word[k]);
         for (qsizetype m = 0; m < count; ++m)
-            line[std::size_t(m)] += (*costs)[std::size_t(m)];
+            line[std::size_t(m)] += models[m]->wordCost(word.constData(), word.size(), scripts.constData());
         weighed = true;
         word.clear();
     };
     const auto isBreak = [](char32_t c) { return c < 0x80 && !QChar::isLetter(c); };
     for (qsizetype i = 0; i < chars.size();) {
         if (isBreak(chars[i])) {
-            if (chars[i] == u'\n') lineEnds();
+            if (chars[i] == u'\n') {
+                lineEnds();
+                if (least + signs > budget) return ReadingCost{least + signs, {}, false};
+            }
             ++i;
             continue;
         }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QStringView>
+#include <limits>
 #include <optional>
 
 // What a reading of bytes in a code page costs as text of the page's languages: the sum, line by line, of
@@ -15,11 +16,14 @@ namespace platform {
 
 struct ReadingCost {
     double bits = 0;
-    QByteArray language; // the language most lines were likeliest in
+    QByteArray language;  // the language most lines were likeliest in
+    bool complete = true; // false: weighing stopped past the budget, bits a lower bound
 };
 
 // None when the reading holds what no text of a page holds: a decoder's stand-in for a byte, a C1
 // control (0x80-0x9F, which the ISO pages hold as controls), a private-use character.
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages);
+// Weighing stops once the cost is past the budget: a reading that dear can win no choice.
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
+                                       double budget = std::numeric_limits<double>::infinity());
 
 } // namespace platform

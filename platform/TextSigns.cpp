@@ -3,22 +3,15 @@
 // them (platform/VCardText.cpp); the detection of a file's page weighs readings otherwise (LetterModel).
 #include "platform/CodePage.h"
 
+#include "platform/LetterModel.h"
+
 namespace platform {
 
 // Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
 // ideographs and phonetic signs. Korean is written in Hangul alone; a word of Hangul and ideographs or
 // kana is Chinese or Japanese read in a Korean code page ("뵈자").
 QChar::Script scriptGroup(char32_t c) {
-    const QChar::Script script = QChar::script(c);
-    switch (script) {
-    case QChar::Script_Han:
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Bopomofo:
-        return QChar::Script_Han;
-    default:
-        return script;
-    }
+    return LetterModel::scriptOf(c);
 }
 
 // What a decoder puts for a byte it cannot map, or a byte no text holds: the replacement character,

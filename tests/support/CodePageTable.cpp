@@ -305,6 +305,10 @@ QList<KnownWrong> knownWrong() {
         // EUC-KR and Japanese in EUC-JP alike, and only a Korean locale tells them.
         {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
         {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
+        // One Western line whose few letters are as likely Latvian in the Baltic pages ("Iņaki Goņi",
+        // "Nīmes"), which uchardet names: the English locale's prior for Windows-1252 weighs no more.
+        {"one Western row: Iñaki", "en_US.UTF-8", "Basque ñ reads as Latvian ņ in ISO-8859-4, as likely"},
+        {"one Western row: Pierre", "en_US.UTF-8", "French î reads as Latvian ī in Windows-1257, likelier"},
     };
 }
 
