@@ -487,10 +487,21 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     // [--held-out] --explain language page rows seed locale form: one book, its text and how it was read,
     // with every answer the detection weighed.
+    // The numbers first, for the explanation too.
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--number"))
+            setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
+                      args[i + 1].section(QLatin1Char('='), 1).toDouble());
     const bool heldOut = args.contains(QLatin1String("--held-out"));
     corpus::useHeldOutNames(heldOut);
-    const QStringList explain =
-        QStringList(args).filter(QRegularExpression(QStringLiteral("^(?!--held-out$)")));
+    QStringList explain;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--number")) {
+            ++i;
+            continue;
+        }
+        if (args[i] != QLatin1String("--held-out")) explain << args[i];
+    }
     if (explain.value(0) == QLatin1String("--explain") && explain.size() == 7) {
         const corpus::Book b = corpus::book(explain[1].toLatin1(), explain[2].toLatin1(), explain[3].toInt(),
                                             explain[4].toUInt());

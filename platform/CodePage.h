@@ -55,7 +55,7 @@ struct CodePageNumbers {
     double glued = 10;
     // A line of another language of the page than the book's (a French name in a German book). Serves B
     // (the mixed books of Western users) against D (a Central European line read as Western words).
-    double languageChange = 16;
+    double languageChange = 8;
     // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
     double capitalAfterSmall = 6;
 };

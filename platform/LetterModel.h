@@ -27,11 +27,18 @@ public:
     // language without one (Finnish, whose word list Debian does not package).
     static const LetterModel* of(QByteArrayView language);
 
-    // What is weighed beside the tables, in bits. Changing them makes the costs anew.
+    // What is weighed beside the tables, in bits. Changing them makes the costs anew. The code-page
+    // benchmark sweeps them with the detection's numbers (CodePageNumbers).
     struct Weights {
-        double smoothing = 0.5;    // added to the count of every pair, seen or not
-        double unknownLetter = 18; // a letter of the language's script that it never writes
-        double foreignRun = 15;    // a run of letters of another script inside a word ("שעוןBoost")
+        // Added to the count of every pair, seen or not: a pair the dictionary never holds costs, it does
+        // not forbid. Serves every class; the goals hold over a wide range of it.
+        double smoothing = 0.5;
+        // A letter of the language's script that it never writes ("õ" in Hungarian). Serves D and B,
+        // where the wrong Latin page gives letters of another Latin language.
+        double unknownLetter = 18;
+        // A run of letters of another script inside a word ("שעוןBoost"). Serves C: text of another
+        // script read in a Latin page mixes scripts in every word.
+        double foreignRun = 15;
     };
     static Weights weights();
     static void setWeights(const Weights& w);
