@@ -8,6 +8,7 @@
 #include "bench/BenchSupport.h"
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
+#include "platform/LetterModel.h"
 #include "platform/TextFile.h"
 #include "tests/support/AddressBookCorpus.h"
 #include "tests/support/CodePageTable.h"
@@ -18,7 +19,9 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -111,6 +114,12 @@ void timeDetectors() {
         {"Czech, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 2000))},
         {"Japanese, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Japanese, 2000))},
         {"1 MB of random bytes", randomBytes()},
+        // One word of 64 KB, and one letter 65,535 times: the scoring walks a sample once, whatever its
+        // letters.
+        {"Müller x 9,362, no space", QByteArray("M\xFCller").repeated(9362)},
+        {"T and 65,535 ä", "T" + QByteArray(65535, '\xE4')},
+        {"Vietnamese, 0.5 MB", bookOfSize(legacy::Language::Vietnamese, "windows-1258", 512 * 1024, false)},
+        {"Czech, 250,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 250000))},
     };
     const legacy::LocaleScope locale("en_US.UTF-8");
     std::printf("%-24s %10s %12s %12s\n", "sample", "ICU ms", "uchardet ms", "detection ms");
@@ -342,13 +351,81 @@ void printCorpus(const QList<corpus::Cell>& cells) {
     }
 }
 
-// The detection's numbers by name, for the sweep and the workers.
-int* numberNamed(const QString& name) {
+// The detection's numbers by name, for the sweep and the workers: its own and the letter model's.
+struct Number {
+    const char* name;
+    QList<double> range; // swept
+};
+const QList<Number>& numbers() {
+    static const QList<Number> all{
+        {"ownPrior", {0, 2, 4, 8, 12, 16, 24}},
+        {"kinPrior", {0, 2, 4, 6, 8}},
+        {"westernPrior", {0, 2, 4, 6, 8, 12}},
+        {"icuWeight", {0, 2, 4, 8, 16}},
+        {"uchardetWeight", {0, 2, 4, 8, 16}},
+        {"agreementWeight", {0, 2, 4, 8, 16}},
+        {"punctuation", {3, 5, 7, 10, 14}},
+        {"symbol", {8, 11, 13, 16, 20}},
+        {"glued", {0, 4, 8, 12, 16}},
+        {"capitalAfterSmall", {0, 3, 6, 10}},
+        {"languageChange", {0, 4, 8, 12, 16, 24}},
+        {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}},
+        {"unknownLetter", {8, 11, 14, 18, 24}},
+        {"foreignRun", {0, 5, 10, 15, 20}},
+    };
+    return all;
+}
+
+double numberOf(const QString& name) {
+    const platform::CodePageNumbers& n = platform::codePageNumbers();
+    const platform::LetterModel::Weights w = platform::LetterModel::weights();
+    const std::pair<const char*, double> values[] = {
+        {"ownPrior", n.ownPrior},
+        {"kinPrior", n.kinPrior},
+        {"westernPrior", n.westernPrior},
+        {"icuWeight", n.icuWeight},
+        {"uchardetWeight", n.uchardetWeight},
+        {"agreementWeight", n.agreementWeight},
+        {"punctuation", n.punctuation},
+        {"symbol", n.symbol},
+        {"glued", n.glued},
+        {"capitalAfterSmall", n.capitalAfterSmall},
+        {"languageChange", n.languageChange},
+        {"smoothing", w.smoothing},
+        {"unknownLetter", w.unknownLetter},
+        {"foreignRun", w.foreignRun},
+    };
+    for (const auto& [named, value] : values)
+        if (name == QLatin1String(named)) return value;
+    return std::nan("");
+}
+
+bool setNumber(const QString& name, double value) {
     platform::CodePageNumbers& n = platform::codePageNumbers();
-    if (name == QLatin1String("uchardetWeight")) return &n.uchardetWeight;
-    if (name == QLatin1String("capitalsAfter")) return &n.capitalsAfter;
-    if (name == QLatin1String("leastIdeographs")) return &n.leastIdeographs;
-    return nullptr;
+    platform::LetterModel::Weights w = platform::LetterModel::weights();
+    const std::pair<const char*, double*> fields[] = {
+        {"ownPrior", &n.ownPrior},
+        {"kinPrior", &n.kinPrior},
+        {"westernPrior", &n.westernPrior},
+        {"icuWeight", &n.icuWeight},
+        {"uchardetWeight", &n.uchardetWeight},
+        {"agreementWeight", &n.agreementWeight},
+        {"punctuation", &n.punctuation},
+        {"symbol", &n.symbol},
+        {"glued", &n.glued},
+        {"capitalAfterSmall", &n.capitalAfterSmall},
+        {"languageChange", &n.languageChange},
+        {"smoothing", &w.smoothing},
+        {"unknownLetter", &w.unknownLetter},
+        {"foreignRun", &w.foreignRun},
+    };
+    for (const auto& [named, field] : fields)
+        if (name == QLatin1String(named)) {
+            *field = value;
+            platform::LetterModel::setWeights(w);
+            return true;
+        }
+    return false;
 }
 
 struct Judged {
@@ -373,58 +450,73 @@ Judged judged(const QList<corpus::Cell>& cells) {
 // seeds given: the goals broken and the books of judged classes read wrong at each, beside the default's;
 // the values at which the goals hold as at the default are the number's range.
 void sweep(const Options& o, const QStringList& arguments) {
-    const std::pair<const char*, QList<int>> ranges[] = {
-        {"uchardetWeight", {0, 10, 25, 50, 100, 200, 400}},
-        {"capitalsAfter", {1, 3, 6, 12, 24, 48, 100000}},
-        {"leastIdeographs", {1, 2, 3, 4, 6}},
-    };
     const Judged base = judged(readCorpus(o, arguments));
     std::printf(
         "Numbers of the detection, each over a range (corpus of %d seeds a small cell): at the defaults %lld "
         "goals broken, %d of %d judged books wrong\n",
         o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
-    for (const auto& [name, values] : ranges) {
-        const int defaultValue = *numberNamed(QString::fromLatin1(name));
-        QList<int> holding;
-        std::printf("  %s (default %d):\n", name, defaultValue);
-        for (const int v : values) {
+    for (const Number& number : numbers()) {
+        const double defaultValue = numberOf(QString::fromLatin1(number.name));
+        QStringList holding;
+        std::printf("  %s (default %g):\n", number.name, defaultValue);
+        for (const double v : number.range) {
             QStringList args = arguments;
             args << QStringLiteral("--number")
-                 << QStringLiteral("%1=%2").arg(QString::fromLatin1(name)).arg(v);
+                 << QStringLiteral("%1=%2").arg(QString::fromLatin1(number.name)).arg(v);
             const Judged j = v == defaultValue ? base : judged(readCorpus(o, args));
             const bool holds = std::all_of(j.broken.begin(), j.broken.end(),
                                            [&](const QString& b) { return base.broken.contains(b); }) &&
                                j.wrong <= base.wrong;
-            if (holds) holding << v;
-            std::printf("    %7d: %3lld goals broken, %6d books wrong%s\n", v,
+            if (holds) holding << QString::number(v);
+            std::printf("    %7g: %3lld goals broken, %6d books wrong%s\n", v,
                         static_cast<long long>(j.broken.size()), j.wrong, holds ? "  as at the default" : "");
         }
-        QStringList shown;
-        for (const int v : holding)
-            shown << QString::number(v);
         std::printf("    the goals hold as at the default at: %s\n",
-                    qPrintable(shown.join(QStringLiteral(", "))));
+                    qPrintable(holding.join(QStringLiteral(", "))));
     }
 }
 
 } // namespace
 
-// codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
+// codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only] [--held-out]
 //                [--number name=value]... [--sweep]
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
     QStringList passed; // what the workers get
     const QStringList args = app.arguments().mid(1);
-    // --explain language page rows seed locale form: one book, its text and how it was read.
-    if (args.value(0) == QLatin1String("--explain") && args.size() == 7) {
-        const corpus::Book b =
-            corpus::book(args[1].toLatin1(), args[2].toLatin1(), args[3].toInt(), args[4].toUInt());
-        const corpus::Form form = args[6] == QLatin1String("vCard") ? corpus::Form::VCard : corpus::Form::Csv;
+    // [--held-out] --explain language page rows seed locale form: one book, its text and how it was read,
+    // with every answer the detection weighed.
+    // The numbers first, for the explanation too.
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--number"))
+            setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
+                      args[i + 1].section(QLatin1Char('='), 1).toDouble());
+    const bool heldOut = args.contains(QLatin1String("--held-out"));
+    corpus::useHeldOutNames(heldOut);
+    QStringList explain;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--number")) {
+            ++i;
+            continue;
+        }
+        if (args[i] != QLatin1String("--held-out")) explain << args[i];
+    }
+    if (explain.value(0) == QLatin1String("--explain") && explain.size() == 7) {
+        const corpus::Book b = corpus::book(explain[1].toLatin1(), explain[2].toLatin1(), explain[3].toInt(),
+                                            explain[4].toUInt());
+        const corpus::Form form =
+            explain[6] == QLatin1String("vCard") ? corpus::Form::VCard : corpus::Form::Csv;
         const QByteArray bytes = form == corpus::Form::Csv ? corpus::csv(b) : corpus::vcards(b);
         std::printf("%s\n", qPrintable(QStringDecoder(b.page.constData()).decode(bytes)));
-        const corpus::Reading r = corpus::read(b, form, args[5].toLatin1());
+        const corpus::Reading r = corpus::read(b, form, explain[5].toLatin1());
         std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
+        qputenv("LC_ALL", explain[5].toLatin1());
+        const QByteArray sample = platform::legacyLines(bytes);
+        for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
+            std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
+                        a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
+                        qPrintable(platform::decodeCodePage(sample, a.page).left(70).replace(u'\n', u'|')));
         return 0;
     }
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -442,6 +534,9 @@ int main(int argc, char** argv) {
                 o.sizes << n.toInt();
         } else if (a == QLatin1String("--shard")) {
             o.shard = value;
+        } else if (a == QLatin1String("--held-out")) {
+            passed << a;
+            continue;
         } else if (a == QLatin1String("--corpus-only")) {
             o.corpusOnly = true;
             continue;
@@ -449,12 +544,11 @@ int main(int argc, char** argv) {
             o.sweep = true;
             continue;
         } else if (a == QLatin1String("--number")) {
-            int* number = numberNamed(value.section(QLatin1Char('='), 0, 0));
-            if (!number) {
+            if (!setNumber(value.section(QLatin1Char('='), 0, 0),
+                           value.section(QLatin1Char('='), 1).toDouble())) {
                 std::fprintf(stderr, "unknown number %s\n", qPrintable(value));
                 return 2;
             }
-            *number = value.section(QLatin1Char('='), 1).toInt();
         } else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(a));
             return 2;

@@ -28,40 +28,58 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
-// The numbers the detection below weighs with. The code-page benchmark measures, on its generated corpus
-// of address books, the range of each in which the goals of its classes hold (A: a file in its locale's
-// own page; B: Western books in Windows-1252; C: a book in another script than the locale's; D: a Latin
-// book in a page other than the locale's); the program keeps the defaults.
+// The numbers the detection below weighs with, in bits, beside the letter model's own (its smoothing,
+// the cost of a letter its language never writes and of a run of another script: LetterModel::Weights).
+// The code-page benchmark measures, on its generated corpus of address books, the range of each in which
+// the goals of its classes hold (A: a file in its locale's own page; B: Western books in Windows-1252;
+// C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
+// program keeps the defaults.
 struct CodePageNumbers {
-    // What uchardet's answer adds to ICU's confidence (0 to 100) among the detectors' answers that no page
-    // of the user's, nor Windows-1252, claims: its language models know Latin, Baltic and Vietnamese text
-    // where ICU's scores lie a few points apart. Serves D and C (Latin books under other locales).
-    int uchardetWeight = 100;
-    // From so many Cyrillic or Greek letters, a reading without a capital is none of its languages (Hebrew
-    // read as Russian letters: "дгс ойлам"); Latin names have their capitals in ASCII. Serves C (Hebrew
-    // books under a Russian locale).
-    int capitalsAfter = 12;
-    // The ideographs, kana and Hangul a sample needs for the locale's Chinese, Japanese or Korean page to
-    // claim it ("’t Hoekje" read as "稚 Hoekje" in Shift_JIS). Serves B (Western books under a CJK locale).
-    int leastIdeographs = 2;
+    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS, EUC-KR): the page its users' files
+    // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
+    double ownPrior = 8;
+    // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
+    double kinPrior = 4;
+    // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it. Serves B.
+    double westernPrior = 6;
+    // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
+    // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
+    double icuWeight = 6;
+    double uchardetWeight = 4;
+    double agreementWeight = 4;
+    // A character from outside ASCII that is no letter: common punctuation (quotes, dashes, a no-break
+    // space, "€"), any other symbol ("¤", "¹"), and what one glued between two letters costs more
+    // ("Œl¹ski"). Serve every class: wrong pages make symbols of letters.
+    double punctuation = 8;
+    double symbol = 16;
+    double glued = 10;
+    // A line of another language of the page than the book's (a French name in a German book). Serves B
+    // (the mixed books of Western users) against D (a Central European line read as Western words).
+    double languageChange = 8;
+    // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
+    double capitalAfterSmall = 6;
 };
 CodePageNumbers& codePageNumbers();
 
 // The code page of text that is not UTF-8, from a sample of it (the pieces of a file that are not UTF-8).
-// The candidates: the pages of the user's locale (for Cyrillic also KOI8-R, KOI8-U and IBM866; for
-// Japanese also EUC-JP), Windows-1252 and ISO-8859-15, and the answers of two detectors, ICU's (ranked,
-// a confidence for each) and uchardet's (one answer, from language models of Central European, Baltic,
-// Turkish, Vietnamese, Cyrillic, Greek, Hebrew and CJK text). Pages whose readings are the same text are
-// one answer; an ISO page that a byte from 0x80 to 0x9F rules out counts for its Windows sibling.
-//  - A reading that shows a signature of a wrong code page is out, however sure a detector is (see
-//    readsAsWords).
-//  - Two detectors that agree on a page of another script than the locale's decide.
-//  - Else the pages the user's files are most often in: first the locale's own, when their reading is
-//    in the locale's letters word by word (with the letters its legacy pages write for them, Romanian
-//    ş ţ); then Windows-1252 (or ISO-8859-15), when its reading is of the Western languages word by
-//    word, no symbol glued to a word ("£ukasz").
-//  - Else the detectors decide, among the readings that are of their pages' languages.
+// Every legacy page the program knows reads the sample; a reading that holds a byte its page does not
+// map, a C1 control of an ISO page or a decoder's stand-in is out, and readings that are the same text
+// are one answer (an ISO page and its Windows sibling without the bytes where they differ). Each answer
+// is scored in one sum: how likely its words are in the likeliest language of its page, line by line
+// (LetterModel), the cost of its symbols, the prior of the locale's pages and of Windows-1252, and the
+// detectors' answers as evidence. The best score wins.
 QByteArray detectCodePage(QByteArrayView sample);
+// The answers the detection weighed, best first: what the code-page benchmark explains a choice with.
+struct CodePageAnswer {
+    QByteArray page;         // the answer's name: its Windows page where it has one
+    QList<QByteArray> pages; // every page that reads the sample so
+    QByteArray language;     // the likeliest language of most lines
+    double prior = 0, evidence = 0, cost = 0;
+    double score() const { return prior + evidence - cost; }
+};
+// The detectors are asked only when their evidence could change the choice, or always.
+enum class Evidence { WhenItCounts, Always };
+QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked = Evidence::WhenItCounts);
 // Text composed (NFC), piece by piece so that the time grows with its length alone.
 QString composedText(QString text);
 // Bytes in a code page by name, composed (NFC); Windows-1252 through the program's own table.

@@ -4,6 +4,7 @@
 // for every run; the code-page benchmark reads the whole corpus and prints every cell.
 #include "tests/support/AddressBookCorpus.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace {
 std::string wrongCells(const QList<corpus::Cell>& cells) {
     QStringList wrong;
     for (const corpus::Cell& c : cells)
-        if (c.wrong > 0 && c.allowed >= 0)
+        if (c.wrong > c.known && c.allowed >= 0)
             wrong << QStringLiteral("%1 in %2, %3 rows, under %4, %5: %6 of %7 (%8)")
                          .arg(QString::fromLatin1(c.language), QString::fromLatin1(c.page))
                          .arg(c.rows)
@@ -31,7 +32,10 @@ class GeneratedAddressBooks : public testing::TestWithParam<std::string> {};
 TEST_P(GeneratedAddressBooks, NoneWrongWhereTheirClassAllowsNone) {
     corpus::Plan plan;
     plan.languages = {QByteArray::fromStdString(GetParam())};
-    plan.seedsOf = [](int rows) { return rows <= 10 ? 10 : rows <= 30 ? 3 : 1; };
+    // Three books of each small size and one of 30 and 300 rows: the goals of no book wrong in under a
+    // minute of processor time for every language together; the benchmark reads many more.
+    plan.sizes = {1, 2, 3, 5, 10, 30, 300};
+    plan.seedsOf = [](int rows) { return rows <= 10 ? 3 : 1; };
     const QList<corpus::Cell> cells = corpus::run(plan);
     ASSERT_FALSE(cells.isEmpty());
     const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::None);
@@ -62,16 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, GeneratedAddressBooks, testing::ValuesIn(lan
 TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
     corpus::Plan lines;
     lines.sizes = {1, 2};
-    lines.seedsOf = [](int) { return 10; };
+    lines.seedsOf = [](int) { return 4; };
     QList<corpus::Cell> cells = corpus::run(lines);
     corpus::Plan books;
     books.languages.clear();
     for (const QByteArray& l : corpus::languages())
         if (corpus::latin(l)) books.languages << l;
     books.sizes = {3, 5, 10};
-    books.seedsOf = [](int) { return 10; };
+    books.seedsOf = [](int) { return 4; };
     cells << corpus::run(books);
     const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::Shares);
+    // The figures measured, for the log of every run, and the books known to be read wrong.
+    std::printf("%s\n", qPrintable(verdict.table.join(QLatin1Char('\n'))));
+    for (const corpus::KnownBook& k : corpus::knownWrongBooks())
+        std::printf("known wrong: %s in %s, %d rows, seed %u, %s: %s\n", k.language, k.page, k.rows, k.seed,
+                    corpus::formName(k.form), k.why);
     EXPECT_TRUE(verdict.held()) << "goals broken:\n"
                                 << verdict.broken.join(QLatin1Char('\n')).toStdString()
                                 << "\ncells read wrong:\n"

@@ -2,6 +2,8 @@
 // each is read in the code page it was written in, whatever the machine's locale, or by the user's
 // language where the text alone cannot tell.
 #include "platform/CodePage.h"
+#include "platform/LetterModel.h"
+#include "platform/ReadingScore.h"
 #include "tests/support/CodePageTable.h"
 
 #include <QStringEncoder>
@@ -194,4 +196,89 @@ TEST(LegacyCodePages, PolishBooksOfDosAreReadInIbm852) {
     EXPECT_EQ(reading.page.toStdString(), "IBM852");
     EXPECT_EQ(reading.csvDifference.toStdString(), "");
     EXPECT_EQ(reading.cardDifference.toStdString(), "");
+}
+
+namespace {
+
+double costIn(const char* language, const QString& word) {
+    const platform::LetterModel* model = platform::LetterModel::of(language);
+    if (!model) return -1;
+    QList<char32_t> letters;
+    for (const char32_t c : word.toUcs4())
+        letters << platform::LetterModel::fold(c);
+    return model->wordCost(letters.constData(), letters.size());
+}
+
+} // namespace
+
+// The letter model knows a language's words from the misreadings of another page, learned from its
+// dictionary and not from any rule: each right word costs less than the same bytes read in the page
+// that took it before.
+TEST(LetterModel, ALanguagesWordCostsLessThanItsMisreading) {
+    const struct {
+        const char* language;
+        const char* right;
+        const char* misread;
+    } cases[] = {
+        {"hu", "Enikő", "Enikõ"},   {"hu", "Gödöllő", "Gödöllõ"},   {"fr", "Lefèbvre", "Lefčbvre"},
+        {"it", "Giosuè", "Giosuč"}, {"da", "Træ", "Trć"},           {"ca", "València", "Valčncia"},
+        {"tr", "Yapı", "Yapư"},     {"lv", "Kalējs", "Kalçjs"},     {"pl", "Dąbrowski", "Dšbrowski"},
+        {"uk", "Київ", "Кшъв"},     {"ru", "Марченко", "мЮПВЕМЙН"}, {"el", "Παπαδόπουλος", "Πΰπΰδόπουλος"},
+        {"he", "ברק", "ברךק"},      {"ro", "Mureşan", "Mureºan"},   {"zh", "北京", "盵丒"},
+        {"ja", "東京", "鐃緒"},     {"ko", "서울", "뜽뷁"},
+    };
+    for (const auto& c : cases) {
+        const double right = costIn(c.language, QString::fromUtf8(c.right));
+        const double misread = costIn(c.language, QString::fromUtf8(c.misread));
+        ASSERT_GE(right, 0) << "no model of " << c.language;
+        EXPECT_LT(right, misread) << c.language << ": " << c.right << " against " << c.misread;
+    }
+    // Romanian's legacy pages write ş with a cedilla where its dictionary writes ș: both are its letter.
+    EXPECT_EQ(costIn("ro", QStringLiteral("Mureşan")), costIn("ro", QStringLiteral("Mureșan")));
+    // Finnish has no word list in Debian, and no model: its page's other languages weigh its text.
+    EXPECT_EQ(platform::LetterModel::of("fi"), nullptr);
+}
+
+// Every sign is a weight: a word of two scripts, a letter the language never writes, a symbol inside a
+// word make a reading dearer, not impossible; only what no text of a page holds rules it out.
+TEST(LetterModel, SignsWeighAndOnlyImpossibleCharactersRuleAReadingOut) {
+    const QList<QByteArray> hebrew{"he"};
+    const std::optional<platform::ReadingCost> plain = platform::readingCost(u"שעון חדש", hebrew);
+    const std::optional<platform::ReadingCost> mixed = platform::readingCost(u"שעוןBoost חדש", hebrew);
+    ASSERT_TRUE(plain && mixed);
+    EXPECT_GT(mixed->bits, plain->bits);
+    EXPECT_EQ(mixed->language, "he");
+    const QList<QByteArray> polish{"pl"};
+    const std::optional<platform::ReadingCost> letters = platform::readingCost(u"Łukasz Wiśniewski", polish);
+    const std::optional<platform::ReadingCost> symbols = platform::readingCost(u"£ukasz Wiœniewski", polish);
+    ASSERT_TRUE(letters && symbols);
+    EXPECT_GT(symbols->bits, letters->bits);
+    // A control character is a byte every page reads alike, a break between words.
+    EXPECT_TRUE(platform::readingCost(u"Łukasz\x1A Wiśniewski", polish));
+    for (const char16_t* impossible : {u"Wi\uFFFDniewski", u"Wi\u009Cniewski", u"Wi\uE000niewski"})
+        EXPECT_FALSE(platform::readingCost(impossible, polish))
+            << QString::fromUtf16(impossible).toStdString();
+}
+
+// A control character takes no part in finding a file's page, wherever it stands: a Ctrl-Z where two
+// files were joined, an escape, a form feed inside a word.
+TEST(LegacyCodePages, ControlCharactersTakeNoPartInTheChoice) {
+    const LocaleScope scope(legacy::localeOf("en"));
+    const struct {
+        const char* page;
+        const char16_t* text;
+    } cases[] = {
+        {"windows-1250", u"Małgorzata,Wiśniewska,Spółka Budowlana,Łódź"},
+        {"windows-1251", u"Степан,Марченко,ПрАТ Калина,Київ"},
+        {"windows-1253", u"Γιώργος,Παπαδόπουλος,Αθήνα"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = QStringEncoder(c.page).encode(QString::fromUtf16(c.text));
+        ASSERT_EQ(platform::detectCodePage(bytes), c.page);
+        for (const char* control : {"\x1A", "\x1B", "\x0C", "\x01"}) {
+            QByteArray inside = bytes;
+            inside.insert(3, control).insert(inside.indexOf(',') + 1, control).append(control);
+            EXPECT_EQ(platform::detectCodePage(inside), c.page) << c.page << " with " << int(control[0]);
+        }
+    }
 }

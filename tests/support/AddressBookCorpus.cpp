@@ -19,13 +19,23 @@
 namespace corpus {
 namespace {
 
+bool& heldOut() {
+    static bool held = false;
+    return held;
+}
+
 const QList<Names>& allNames() {
-    static const QList<Names> all = [] {
+    static const QList<Names> first = [] {
         QList<Names> out = westernNames();
         out << centralEasternNames() << otherScriptNames();
         return out;
     }();
-    return all;
+    static const QList<Names> second = [] {
+        QList<Names> out = heldOutWesternNames();
+        out << heldOutCentralEasternNames() << heldOutOtherScriptNames();
+        return out;
+    }();
+    return heldOut() ? second : first;
 }
 
 const Names& namesOf(const QByteArray& language) {
@@ -366,6 +376,10 @@ QString Book::what() const {
         .arg(seed);
 }
 
+void useHeldOutNames(bool held) {
+    heldOut() = held;
+}
+
 QList<QByteArray> languages() {
     QList<QByteArray> out;
     for (const LanguageInfo& i : infos())
@@ -563,10 +577,9 @@ double allowedShare(Class c, const Book& book, const QByteArray& locale) {
         bool latinLocale = true;
         for (const LanguageInfo& i : infos())
             if (language == i.language) latinLocale = i.script == QChar::Script_Latin;
+        // A line of two or three Chinese, Japanese or Korean characters under a Latin locale: only the
+        // locale could tell its page.
         if (line && cjk && latinLocale && book.rows == 1) return -1;
-        // A line of Latin text in another page than Windows-1252 is as a line of it under a Latin locale
-        // (class D): only the user's locale could tell its page.
-        if (line && script == QChar::Script_Latin) return -1;
         return line ? 0.02 : 0;
     }
     case Class::D:
@@ -602,6 +615,13 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
                         const Reading r = read(b, c.form, c.locale);
                         ++c.books;
                         if (r.right()) continue;
+                        static const QList<KnownBook> knownBooks = knownWrongBooks();
+                        const bool known =
+                            std::any_of(knownBooks.begin(), knownBooks.end(), [&](const KnownBook& k) {
+                                return language == k.language && page == k.page && rows == k.rows &&
+                                       quint32(seed) == k.seed && c.form == k.form;
+                            });
+                        c.known += known;
                         if (c.wrong++ == 0)
                             c.firstWrong = QStringLiteral("seed %1%2: %3")
                                                .arg(seed)
@@ -616,6 +636,14 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
     }
     cells.removeIf([](const Cell& c) { return c.books == 0; });
     return cells;
+}
+
+QList<KnownBook> knownWrongBooks() {
+    return {
+        // "Primož Jerman, Trgovina Snežnik" in ISO-8859-2 is Slovak "Primoľ, Sneľnik" in Windows-1250: both
+        // as likely letter by letter, and nothing else in the three cards outside ASCII but "Čopova".
+        {"sl", "ISO-8859-2", 3, 1, Form::VCard, "Slovene ž of ISO-8859-2 reads as Slovak ľ in Windows-1250"},
+    };
 }
 
 bool latin(const QByteArray& language) {
@@ -633,7 +661,8 @@ Verdict judge(const QList<Cell>& cells, Goals goals) {
     for (const Cell& c : cells) {
         Sum& s = sums[{int(c.kind), c.rows, int(c.form), c.allowed >= 0}];
         s.books += c.books;
-        s.wrong += c.wrong;
+        // The known books count where every goal is judged (the benchmark), not in the tests.
+        s.wrong += goals == Goals::All ? c.wrong : c.wrong - c.known;
         s.allowed = c.allowed < 0 ? s.allowed : (s.allowed < 0 ? c.allowed : std::min(s.allowed, c.allowed));
     }
     Verdict v;

@@ -250,6 +250,47 @@ QList<Case> measuredCases() {
     ukrainian.codePage = "KOI8-U";
     ukrainian.what = "Ukrainian in KOI8-U, 10 rows";
     cases.append({ukrainian, english});
+    // Rows that the hand-written spelling rules got wrong, each where its users met it: a word read so in
+    // one language of the wrong page, or no word of a rule's list, threw the right page out.
+    const AddressBook hungarian{
+        "Hungarian book: Enikő, Sütőipari, Gödöllő",
+        "windows-1250",
+        "Vezetéknév,Keresztnév,Cég,Város",
+        {{"Enikő", "Tóth", "Sütőipari Kft.", "Gödöllő", {}}, {"János", "Nagy", "Bútor Kft.", "Pécs", {}}}};
+    for (const char* language : {"en", "cs", "pl"})
+        cases.append({hungarian, localeOf(language)});
+    cases.append({oneRow("one French row: Lefèbvre", "windows-1252", {"Jean", "Lefèbvre", {}, {}, {}}),
+                  localeOf("fr")});
+    cases.append({oneRow("one Italian row: Giosuè Nicolò", "windows-1252", {"Giosuè", "Nicolò", {}, {}, {}}),
+                  english});
+    for (const char* language : {"da", "en"})
+        cases.append({oneRow("one Danish row: Dansk Træ A/S", "windows-1252",
+                             {"Søren", "Møller", "Dansk Træ A/S", "København", {}}),
+                      localeOf(language)});
+    for (const char* language : {"es", "en"})
+        cases.append({oneRow("one Catalan row: Puigdomènech, València", "windows-1252",
+                             {"Jordi", "Puigdomènech", "Solà i Fills", "València", {}}),
+                      localeOf(language)});
+    cases.append({oneRow("one Turkish row: Nâzım, Yapı Kredi", "windows-1254",
+                         {"Nâzım", "Hikmet", "Yapı Kredi", "İstanbul", {}}),
+                  localeOf("tr")});
+    for (const char* language : {"uk", "ru", "en"})
+        cases.append({oneRow("one Ukrainian row: ПрАТ Калина", "windows-1251",
+                             {"Степан", "Марченко", "ПрАТ Калина", "Київ", {}}),
+                      localeOf(language)});
+    cases.append(
+        {oneRow("one Hebrew row under Russian: מיכל ברק", "windows-1255", {"מיכל", "ברק", {}, {}, {}}),
+         localeOf("ru")});
+    cases.append({oneRow("one Bulgarian row under Greek: Борислав Вълчев", "windows-1251",
+                         {"Борислав", "Вълчев", {}, {}, {}}),
+                  localeOf("el")});
+    for (const char* name : {"Kalējs", "Grīnbergs"})
+        cases.append({oneRow(described(QStringLiteral("one Latvian word: %1").arg(QString::fromUtf8(name))),
+                             "windows-1257", {QString::fromUtf8(name), {}, {}, {}, {}}),
+                      english});
+    for (const char* language : {"en", "vi"})
+        cases.append(
+            {oneRow("Dąbrowski alone", "windows-1250", {"Dąbrowski", {}, {}, {}, {}}), localeOf(language)});
     // Two names of GBK that are valid UTF-8 ("½;˼÷").
     Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}),
              localeOf("zh")};
@@ -264,6 +305,10 @@ QList<KnownWrong> knownWrong() {
         // EUC-KR and Japanese in EUC-JP alike, and only a Korean locale tells them.
         {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
         {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
+        // One Western line whose few letters are as likely Latvian in the Baltic pages ("Iņaki Goņi",
+        // "Nīmes"), which uchardet names: the English locale's prior for Windows-1252 weighs no more.
+        {"one Western row: Iñaki", "en_US.UTF-8", "Basque ñ reads as Latvian ņ in ISO-8859-4, as likely"},
+        {"one Western row: Pierre", "en_US.UTF-8", "French î reads as Latvian ī in Windows-1257, likelier"},
     };
 }
 

@@ -36,4 +36,11 @@ QList<Names> westernNames();        // en, fr, de, es, it, pt, sv, da, nl, nb, f
 QList<Names> centralEasternNames(); // pl, cs, sk, hu, ro, hr, sl, tr, vi, lt, lv, et
 QList<Names> otherScriptNames();    // ru, uk, bg, el, he, ar, zh-Hans, zh-Hant, ja, ko, th
 
+// A second set of every language, none of whose given names, family names, company words, places,
+// streets or notes is in the first: the detection is tuned on the first set and judged on this one too,
+// so that what it learned holds for names it was never shown.
+QList<Names> heldOutWesternNames();
+QList<Names> heldOutCentralEasternNames();
+QList<Names> heldOutOtherScriptNames();
+
 } // namespace corpus

@@ -1,0 +1,378 @@
+// Writes the letter model of the code-page detection (platform/LetterModelData.cpp) from word lists and
+// character data that Debian packages: the spelling dictionaries of hunspell and myspell, for the
+// languages written in letters, and the Unihan database (unicode-data), for how common each ideograph is.
+// Nothing else goes in: no address book, no test, no rule. scripts/letter-model.sh installs the packages
+// and runs it.
+//
+//   zq_mkletters <dictionary folder> <Unihan folder, its .txt files unpacked> <output .cpp>
+//
+// A language written in letters gets the counts of its letter pairs, the word's start and end counting as
+// a letter of their own, each word of the list once; Korean, Chinese and Japanese get the cost of each
+// character alone, since their pairs are too many for a word list to count.
+#include "platform/LetterModel.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextStream>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct Dictionary {
+    const char* language; // as the detection names it
+    const char* file;     // the dictionary's name in the folder, without .dic
+};
+
+// Finnish has no word list in Debian (its spelling checker is of another kind); its page's other
+// languages write its letters.
+constexpr Dictionary kDictionaries[] = {
+    {"en", "en_US"}, {"fr", "fr_FR"}, {"de", "de_DE"}, {"es", "es_ES"},           {"it", "it_IT"},
+    {"pt", "pt_PT"}, {"sv", "sv_SE"}, {"da", "da_DK"}, {"nl", "nl_NL"},           {"nb", "nb_NO"},
+    {"ca", "ca"},    {"et", "et_EE"}, {"pl", "pl_PL"}, {"cs", "cs_CZ"},           {"sk", "sk_SK"},
+    {"hu", "hu_HU"}, {"ro", "ro_RO"}, {"hr", "hr_HR"}, {"sl", "sl_SI"},           {"tr", "tr_TR"},
+    {"vi", "vi_VN"}, {"lt", "lt_LT"}, {"lv", "lv_LV"}, {"ru", "ru_RU"},           {"uk", "uk_UA"},
+    {"bg", "bg_BG"}, {"be", "be_BY"}, {"sr", "sr_RS"}, {"sr_Latn", "sr_Latn_RS"}, {"el", "el_GR"},
+    {"he", "he_IL"}, {"ar", "ar"},    {"fa", "fa_IR"}, {"th", "th_TH"},
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "zq_mkletters: cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return f.readAll();
+}
+
+// The words of a dictionary, in its own encoding (SET in the .aff file), without their flags and fields.
+QStringList wordsOf(const QString& folder, const char* name) {
+    const QByteArray aff = readAll(folder + "/" + name + ".aff");
+    QByteArray encoding = "UTF-8";
+    for (const QByteArray& line : aff.split('\n'))
+        if (line.startsWith("SET ")) encoding = line.mid(4).trimmed();
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Latin1);
+    const QString text = decoder.decode(readAll(folder + "/" + name + ".dic"));
+    QStringList words;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) { // the first line is the count
+        QString word = lines[i];
+        qsizetype end = word.size();
+        for (qsizetype k = 0; k < word.size(); ++k)
+            if (word[k] == u'/' || word[k] == u'\t' || word[k] == u' ') {
+                end = k;
+                break;
+            }
+        word.truncate(end);
+        if (!word.isEmpty()) words << word.normalized(QString::NormalizationForm_C);
+    }
+    return words;
+}
+
+// The runs of letters of a word, folded as the detection folds them.
+QList<QList<char32_t>> runsOf(const QString& word) {
+    QList<QList<char32_t>> runs{{}};
+    for (const char32_t c : word.toUcs4()) {
+        // The micro sign is a unit's ("µm"), not a letter of the language.
+        if ((QChar::isLetter(c) || QChar::isMark(c)) && c != 0xB5) {
+            runs.back() << platform::LetterModel::fold(c);
+        } else if (!runs.back().isEmpty()) {
+            runs.append(QList<char32_t>());
+        }
+    }
+    if (runs.back().isEmpty()) runs.removeLast();
+    return runs;
+}
+
+QString utf8Of(char32_t c) {
+    return QString::fromUcs4(&c, 1);
+}
+
+// A language of letters: its alphabet and the counts of its pairs as one line of cells, each cell the
+// count in half-bits, round(2 log2(count + 1)), from '!' up.
+void writePairs(QTextStream& out, const char* language, const QStringList& words) {
+    QHash<char32_t, qint64> letters;
+    std::map<std::pair<char32_t, char32_t>, qint64> pairs;
+    for (const QString& word : words)
+        for (const QList<char32_t>& run : runsOf(word)) {
+            char32_t before = 0; // the word's start and end
+            for (const char32_t c : run) {
+                ++letters[c];
+                ++pairs[{before, c}];
+                before = c;
+            }
+            ++pairs[{before, 0}];
+        }
+    // A letter met fewer than three times is a word of another language in the list, not the language's.
+    QList<char32_t> alphabet;
+    for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+        if (it.value() >= 3) alphabet << it.key();
+    std::sort(alphabet.begin(), alphabet.end());
+    QHash<char32_t, int> index;
+    index[0] = 0;
+    for (qsizetype i = 0; i < alphabet.size(); ++i)
+        index[alphabet[i]] = int(i + 1);
+    const qsizetype n = alphabet.size() + 1;
+    QByteArray cells(n * n, '!');
+    for (const auto& [pair, count] : pairs) {
+        const auto a = index.constFind(pair.first), b = index.constFind(pair.second);
+        if (a == index.cend() || b == index.cend()) continue;
+        const int half = int(std::lround(2 * std::log2(double(count) + 1)));
+        cells[*a * n + *b] = char('!' + std::min(half, 93));
+    }
+    QString letterText;
+    for (const char32_t c : alphabet)
+        letterText += utf8Of(c);
+    out << "P " << language << ' ' << letterText << '\n' << QString::fromLatin1(cells) << '\n';
+}
+
+// Unihan's fields of each ideograph: field name → (code point → value).
+using Unihan = QHash<QString, QHash<char32_t, QString>>;
+
+Unihan readUnihan(const QString& folder) {
+    static const QStringList kFields{"kHanyuPinlu",
+                                     "kTGH",
+                                     "kFrequency",
+                                     "kBigFive",
+                                     "kJoyoKanji",
+                                     "kJinmeiyoKanji",
+                                     "kJis0",
+                                     "kKoreanEducationHanja",
+                                     "kSimplifiedVariant",
+                                     "kTraditionalVariant"};
+    Unihan out;
+    for (const char* file : {"Unihan_Readings.txt", "Unihan_OtherMappings.txt",
+                             "Unihan_DictionaryLikeData.txt", "Unihan_Variants.txt"}) {
+        const QString text = QString::fromUtf8(readAll(folder + "/" + file));
+        for (const QStringView line : QStringView(text).split(u'\n')) {
+            if (!line.startsWith(u"U+")) continue;
+            const QList<QStringView> parts = line.split(u'\t');
+            if (parts.size() < 3 || !kFields.contains(parts[1].toString())) continue;
+            bool ok = false;
+            const char32_t c = char32_t(parts[0].mid(2).toUInt(&ok, 16));
+            if (ok) out[parts[1].toString()][c] = parts[2].toString();
+        }
+    }
+    return out;
+}
+
+char32_t codePointOf(const QString& field) { // "U+4E07" or "U+4E07<kMatthews"
+    bool ok = false;
+    const char32_t c =
+        char32_t(field.mid(2, field.indexOf(u'<') < 0 ? -1 : field.indexOf(u'<') - 2).toUInt(&ok, 16));
+    return ok ? c : 0;
+}
+
+// Costs of the characters of a language written one by one, in bits, from shares of its text: each
+// tier's share spread over its characters, or a character's own count where the data has one.
+struct Tier {
+    QList<char32_t> chars;
+    double share;
+};
+
+void writeSingles(QTextStream& out, const char* language, const QHash<char32_t, double>& probability) {
+    // Characters of equal cost, in half-bits, on one line.
+    QMap<int, QString> byCost;
+    for (auto it = probability.cbegin(); it != probability.cend(); ++it)
+        if (it.value() > 0) byCost[int(std::lround(-2 * std::log2(it.value())))] += utf8Of(it.key());
+    out << "S " << language << '\n';
+    for (auto it = byCost.cbegin(); it != byCost.cend(); ++it)
+        out << it.key() << ' ' << it.value() << '\n';
+    out << "E\n";
+}
+
+void spread(QHash<char32_t, double>& p, const QList<char32_t>& chars, double share) {
+    QList<char32_t> fresh;
+    for (const char32_t c : chars)
+        if (!p.contains(c) && !fresh.contains(c)) fresh << c;
+    for (const char32_t c : fresh)
+        p[c] = share / double(fresh.size());
+}
+
+QList<char32_t> range(char32_t first, char32_t last) {
+    QList<char32_t> out;
+    for (char32_t c = first; c <= last; ++c)
+        if (QChar::isLetter(c) || QChar::isMark(c)) out << c;
+    return out;
+}
+
+QList<char32_t> withField(const Unihan& u, const QString& field,
+                          const std::function<bool(const QString&)>& keep = nullptr) {
+    QList<char32_t> out;
+    const QHash<char32_t, QString> values = u.value(field);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!keep || keep(it.value())) out << it.key();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Chinese: the counts of the Xiandai Hanyu Pinlu dictionary where Unihan gives them (kHanyuPinlu, its
+// readings added up), the traditional forms taking the counts of their simplified ones; then the common
+// characters of the mainland's table (kTGH) or of Big5's first level, then any ideograph.
+QHash<char32_t, double> chinese(const Unihan& u, bool traditional) {
+    QHash<char32_t, double> counts;
+    double total = 0;
+    static const QRegularExpression kCount(QStringLiteral("\\((\\d+)\\)"));
+    const QHash<char32_t, QString> pinlu = u.value("kHanyuPinlu");
+    for (auto it = pinlu.cbegin(); it != pinlu.cend(); ++it) {
+        double n = 0;
+        for (auto m = kCount.globalMatch(it.value()); m.hasNext();)
+            n += m.next().captured(1).toDouble();
+        // The counts go to the form the script writes: a simplified character's to its traditional form in
+        // traditional text, a traditional one's to its simplified form in simplified text; a character that
+        // is its own form as well keeps them (家 beside 傢).
+        char32_t c = it.key();
+        QList<char32_t> forms;
+        for (const QString& v : u.value(traditional ? "kTraditionalVariant" : "kSimplifiedVariant")
+                                    .value(c)
+                                    .split(u' ', Qt::SkipEmptyParts))
+            forms << codePointOf(v);
+        if (!forms.isEmpty() && !forms.contains(c)) c = forms.first();
+        counts[c] += n;
+        total += n;
+    }
+    QHash<char32_t, double> p;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        p[it.key()] = 0.95 * it.value() / total;
+    if (traditional)
+        spread(
+            p,
+            withField(u, "kBigFive", [](const QString& v) { return v.left(4).toUInt(nullptr, 16) < 0xC940; }),
+            0.04);
+    else
+        spread(p, withField(u, "kTGH"), 0.04);
+    spread(p, range(0x4E00, 0x9FFF), 0.01);
+    return p;
+}
+
+// How often each character is written in Chinese, in either script: the counts of the Pinlu dictionary,
+// a traditional form taking its simplified form's.
+QHash<char32_t, double> chineseCounts(const Unihan& u) {
+    static const QRegularExpression kCount(QStringLiteral("\\((\\d+)\\)"));
+    QHash<char32_t, double> counts;
+    const QHash<char32_t, QString> pinlu = u.value("kHanyuPinlu");
+    for (auto it = pinlu.cbegin(); it != pinlu.cend(); ++it)
+        for (auto m = kCount.globalMatch(it.value()); m.hasNext();)
+            counts[it.key()] += m.next().captured(1).toDouble();
+    const QHash<char32_t, QString> simplified = u.value("kSimplifiedVariant");
+    for (auto it = simplified.cbegin(); it != simplified.cend(); ++it)
+        for (const QString& v : it.value().split(u' ', Qt::SkipEmptyParts))
+            if (!counts.contains(it.key()) && counts.contains(codePointOf(v)))
+                counts[it.key()] = counts.value(codePointOf(v));
+    return counts;
+}
+
+// A tier's share spread over its characters by how often Chinese writes each (the same characters are
+// common in Japanese text: 日, 人, 大 …), a character Chinese hardly writes counting as a few times.
+void spreadByUse(QHash<char32_t, double>& p, const QList<char32_t>& chars, double share,
+                 const QHash<char32_t, double>& use) {
+    constexpr double kLeast = 20;
+    QList<char32_t> fresh;
+    double total = 0;
+    for (const char32_t c : chars)
+        if (!p.contains(c) && !fresh.contains(c)) {
+            fresh << c;
+            total += use.value(c) + kLeast;
+        }
+    for (const char32_t c : fresh)
+        p[c] = share * (use.value(c) + kLeast) / total;
+}
+
+// Japanese: kana and the kanji of everyday use (Jōyō), of names (Jinmeiyō), then JIS's first and second
+// levels; a text of names is about half kanji.
+QHash<char32_t, double> japanese(const Unihan& u) {
+    const QHash<char32_t, double> use = chineseCounts(u);
+    QHash<char32_t, double> p;
+    spread(p, range(0x3041, 0x3096), 0.35);
+    spread(p, range(0x30A1, 0x30FA) << 0x30FC, 0.12);
+    spreadByUse(p, withField(u, "kJoyoKanji"), 0.45, use);
+    spreadByUse(p, withField(u, "kJinmeiyoKanji"), 0.04, use);
+    spread(p, withField(u, "kJis0", [](const QString& v) { return v.left(2).toInt() < 48; }), 0.02);
+    spread(p, withField(u, "kJis0"), 0.005);
+    spread(p, range(0x4E00, 0x9FFF), 0.002);
+    return p;
+}
+
+// Korean: its syllables as often as the dictionary's words hold them, the hanja of school then any.
+QHash<char32_t, double> korean(const Unihan& u, const QStringList& words) {
+    QHash<char32_t, double> counts;
+    double total = 0;
+    for (const QString& word : words)
+        for (const char32_t c : word.toUcs4())
+            if (c >= 0xAC00 && c <= 0xD7A3) {
+                counts[c] += 1;
+                total += 1;
+            }
+    QHash<char32_t, double> p;
+    // A syllable the list never holds is rare, not impossible.
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        p[it.key()] = 0.97 * it.value() / total;
+    spread(p, range(0xAC00, 0xD7A3), 0.005);
+    spread(p, withField(u, "kKoreanEducationHanja"), 0.02);
+    spread(p, range(0x4E00, 0x9FFF), 0.003);
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: zq_mkletters <dictionary folder> <Unihan folder> <output .cpp>\n");
+        return 2;
+    }
+    const QString dictionaries = QString::fromLocal8Bit(argv[1]);
+    QString model;
+    QTextStream out(&model);
+    for (const Dictionary& d : kDictionaries) {
+        QStringList words = wordsOf(dictionaries, d.file);
+        std::fprintf(stderr, "%s: %lld words\n", d.language, static_cast<long long>(words.size()));
+        writePairs(out, d.language, words);
+    }
+    const Unihan unihan = readUnihan(QString::fromLocal8Bit(argv[2]));
+    writeSingles(out, "zh", chinese(unihan, false));
+    writeSingles(out, "zh_Hant", chinese(unihan, true));
+    writeSingles(out, "ja", japanese(unihan));
+    writeSingles(out, "ko", korean(unihan, wordsOf(dictionaries, "ko_KR")));
+    out.flush();
+
+    // The model as one string of the source, in lines a compiler takes as they are.
+    QFile file(QString::fromLocal8Bit(argv[3]));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+    QTextStream cpp(&file);
+    cpp << "// Made by zq_mkletters (scripts/letter-model.sh) from Debian's spelling dictionaries and the\n"
+           "// Unihan database; not edited by hand.\n"
+           "#include \"platform/LetterModel.h\"\n\n"
+           "// clang-format off\n"
+           "const char* const platform::LetterModel::kData =\n";
+    for (const QString& line : model.split(u'\n')) {
+        if (line.isEmpty()) continue;
+        // Split long lines into literals of at most 2,000 bytes each, which any compiler takes.
+        const QByteArray bytes = line.toUtf8();
+        QByteArray escaped;
+        for (const char c : bytes) {
+            if (c == '"' || c == '\\') escaped += '\\';
+            if (c == '?') { // no trigraphs
+                escaped += "\\?";
+                continue;
+            }
+            escaped += c;
+        }
+        for (qsizetype at = 0; at < escaped.size();) {
+            qsizetype end = std::min(at + 2000, escaped.size());
+            // Cut before a UTF-8 continuation byte's run ends and never after a backslash.
+            while (end < escaped.size() &&
+                   ((static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80 || escaped[end - 1] == '\\'))
+                --end;
+            cpp << "    \"" << QString::fromUtf8(escaped.mid(at, end - at))
+                << (end == escaped.size() ? "\\n\"\n" : "\"\n");
+            at = end;
+        }
+    }
+    cpp << "    ;\n// clang-format on\n";
+    return 0;
+}

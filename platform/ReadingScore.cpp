@@ -1,0 +1,213 @@
+#include "platform/ReadingScore.h"
+
+#include "platform/CodePage.h"
+
+#include <QHash>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// What no text of a code page holds: the replacement character a decoder puts for a byte it cannot map,
+// the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use characters. The C0 controls are the
+// same bytes in every page and tell nothing.
+bool impossible(char32_t c) {
+    return c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+// The ordinal indicators are punctuation of numbers ("1º", "Nª"), and the micro sign a unit's ("5 µm"),
+// not letters of a word.
+bool isWordChar(char32_t c) {
+    return (QChar::isLetter(c) || QChar::isMark(c)) && c != 0xAA && c != 0xBA && c != 0xB5;
+}
+
+// What a character from outside ASCII that no word holds is, by what text holds: punctuation and spaces,
+// which any text holds between or beside words; the marks that stand by a word or a number ("Acme™", "N°",
+// "1º", "20 €"), never glued before a word; and symbols (a fraction, a box-drawing line, "¤", "§", "÷"),
+// which wrong pages make of letters.
+enum class Sign { Punctuation, ByWord, Symbol };
+
+Sign signOf(char32_t c) {
+    switch (QChar::category(c)) {
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Separator_Space:
+        return Sign::Punctuation;
+    default:
+        break;
+    }
+    // The low quotes, ellipsis, middle dot, inverted marks and bullet; the punctuation of Chinese and
+    // Japanese, of Arabic and of Hebrew.
+    static const std::u32string_view kPunctuation =
+        U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u2022\u060C\u061B\u061F\u06D4\u05BE\u05F3\u05F4\u30FB";
+    if (kPunctuation.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
+        (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20))
+        return Sign::Punctuation;
+    // The ordinal indicators, the micro sign, degree, copyright and trade marks, and the currencies people
+    // write.
+    static const std::u32string_view kByWord =
+        U"\u00AA\u00BA\u00B5\u00B0\u00A9\u00AE\u2122\u20AC\u00A3\u00A5\u00A2"
+        U"\u20AA\u20A9\u20B9\u20BA\u20BD\u20B4\u0E3F\u20AB";
+    if (kByWord.find(c) != std::u32string_view::npos) return Sign::ByWord;
+    return Sign::Symbol;
+}
+
+// A quotation mark; not the apostrophe, which stands alone ("l’Orange").
+bool isQuote(char32_t c) {
+    if (c == 0x2019) return false;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote ||
+           c == 0x201E || c == 0x201A;
+}
+
+// Marks that stand between two letters of one word: the apostrophe ("l’Orange"), Catalan's middle dot,
+// hyphens, Hebrew's geresh, gershayim and maqaf.
+bool joinsWords(char32_t c) {
+    return c == 0x2019 || c == 0xB7 || c == 0x2010 || c == 0x2011 || c == 0x5F3 || c == 0x5F4 || c == 0x5BE;
+}
+
+// The first 64 KB of a sample tell its languages as well as the whole (a thousand rows of names).
+QStringView looked(QStringView text) {
+    constexpr qsizetype kLooked = 64 * 1024;
+    if (text.size() <= kLooked) return text;
+    const qsizetype lineEnd = text.lastIndexOf(u'\n', kLooked);
+    return text.first(lineEnd > 0 ? lineEnd : kLooked);
+}
+
+// The cost of the lines as a book of the page's languages: a book is mostly of one language, its lines
+// cost what they cost in it, and a line of another language of the page costs its own cost in that one
+// and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
+// as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one of
+// least cost.
+double mixedCost(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
+    const std::size_t count = std::size_t(languages.size());
+    if (lines.empty() || count == 0) return 0;
+    const double change = codePageNumbers().languageChange;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t main = 0; main < count; ++main) {
+        double total = 0;
+        for (const std::vector<double>& costs : lines)
+            total += std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + change);
+        best = std::min(best, total);
+    }
+    return best;
+}
+
+// The language most lines are likeliest in.
+QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
+    if (languages.isEmpty()) return {};
+    std::vector<int> votes(std::size_t(languages.size()), 0);
+    for (const std::vector<double>& costs : lines)
+        ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
+    return languages[qsizetype(std::max_element(votes.begin(), votes.end()) - votes.begin())];
+}
+
+} // namespace
+
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget) {
+    QList<const LetterModel*> models;
+    QList<QByteArray> named;
+    for (const QByteArray& l : languages)
+        if (const LetterModel* m = LetterModel::of(l)) {
+            models << m;
+            named << l;
+        }
+    const CodePageNumbers& n = codePageNumbers();
+    const qsizetype count = models.size();
+    // The cost of each line that holds a weighed word in each language; the signs, in any.
+    std::vector<std::vector<double>> lines;
+    std::vector<double> line(static_cast<std::size_t>(count), 0.0);
+    bool weighed = false;
+    double signs = 0;
+    int quotes = 0;   // of the line
+    double least = 0; // of the lines ended, each in its cheapest language: the cost is no less
+    const auto lineEnds = [&] {
+        if (weighed && count > 0) least += *std::min_element(line.begin(), line.end());
+        // A quotation mark quotes with its partner; one alone on a line is a letter misread
+        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
+        if (quotes == 1) signs += n.glued;
+        quotes = 0;
+        if (weighed && count > 0) lines.push_back(line);
+        std::fill(line.begin(), line.end(), 0.0);
+        weighed = false;
+    };
+
+    // The text goes by pieces between ASCII spaces, digits and punctuation, which every page reads alike:
+    // a piece of ASCII alone reads the same in every page and is not weighed, any other is weighed whole,
+    // so that each reading pays for the same letters ("Dąbrowski" against "D¹browski").
+    const QList<uint> chars = looked(text).toUcs4();
+    QList<char32_t> word;
+    QList<QChar::Script> scripts;
+    const auto wordEnds = [&] {
+        if (word.isEmpty()) return;
+        // The scripts of its letters once for every model, a mark's that of its letter.
+        scripts.resize(word.size());
+        for (qsizetype k = 0; k < word.size(); ++k)
+            scripts[k] = k > 0 && QChar::isMark(word[k]) ? scripts[k - 1] : LetterModel::scriptOf(word[k]);
+        for (qsizetype m = 0; m < count; ++m)
+            line[std::size_t(m)] += models[m]->wordCost(word.constData(), word.size(), scripts.constData());
+        weighed = true;
+        word.clear();
+    };
+    const auto isBreak = [](char32_t c) { return c < 0x80 && !QChar::isLetter(c); };
+    for (qsizetype i = 0; i < chars.size();) {
+        if (isBreak(chars[i])) {
+            if (chars[i] == u'\n') {
+                lineEnds();
+                if (least + signs > budget) return ReadingCost{least + signs, {}, false};
+            }
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool outside = false;
+        for (; end < chars.size() && !isBreak(chars[end]); ++end) {
+            if (impossible(chars[end])) return std::nullopt;
+            outside = outside || chars[end] >= 0x80;
+        }
+        if (!outside || count == 0) {
+            i = end;
+            continue;
+        }
+        for (; i < end; ++i) {
+            const char32_t c = chars[i];
+            if (isWordChar(c)) {
+                if (c >= 0x80 && QChar::isUpper(c) && !word.isEmpty() && QChar::isLower(chars[i - 1]))
+                    signs += n.capitalAfterSmall;
+                word << LetterModel::fold(c);
+                continue;
+            }
+            wordEnds();
+            if (c < 0x80) continue;
+            quotes += isQuote(c);
+            const bool before = i > 0 && isWordChar(chars[i - 1]);
+            const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
+            // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
+            // misread ("Œl¹ski", "Enik§", "©kof").
+            switch (signOf(c)) {
+            case Sign::Punctuation:
+                signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
+                break;
+            case Sign::ByWord:
+                signs += after ? n.symbol + n.glued : n.punctuation;
+                break;
+            case Sign::Symbol:
+                signs += n.symbol + (before || after ? n.glued : 0);
+                break;
+            }
+        }
+        wordEnds();
+    }
+    lineEnds();
+    return ReadingCost{mixedCost(lines, named) + signs, likeliest(lines, named)};
+}
+
+} // namespace platform

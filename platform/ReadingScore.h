@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/LetterModel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringView>
+#include <limits>
+#include <optional>
+
+// What a reading of bytes in a code page costs as text of the page's languages: the sum, line by line, of
+// its words' costs in the likeliest of those languages (LetterModel), and of its characters from outside
+// ASCII that are no letters. Words of ASCII alone read the same in every page and cost nothing. Every
+// sign is a weight: a word of two scripts or a stray symbol makes a reading dearer, never impossible.
+namespace platform {
+
+struct ReadingCost {
+    double bits = 0;
+    QByteArray language;  // the language most lines were likeliest in
+    bool complete = true; // false: weighing stopped past the budget, bits a lower bound
+};
+
+// None when the reading holds what no text of a page holds: a decoder's stand-in for a byte, a C1
+// control (0x80-0x9F, which the ISO pages hold as controls), a private-use character.
+// Weighing stops once the cost is past the budget: a reading that dear can win no choice.
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
+                                       double budget = std::numeric_limits<double>::infinity());
+
+} // namespace platform
