@@ -74,6 +74,8 @@ bool joinsWords(char32_t c) {
     return c == 0x2019 || c == 0xB7 || c == 0x2010 || c == 0x2011 || c == 0x5F3 || c == 0x5F4 || c == 0x5BE;
 }
 
+constexpr qsizetype kLongestWord = 64;
+
 // The first 64 KB of a sample tell its languages as well as the whole (a thousand rows of names).
 QStringView looked(QStringView text) {
     constexpr qsizetype kLooked = 64 * 1024;
@@ -183,6 +185,13 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
                 if (c >= 0x80 && QChar::isUpper(c) && !word.isEmpty() && QChar::isLower(chars[i - 1]))
                     signs += n.capitalAfterSmall;
                 word << LetterModel::fold(c);
+                // No word is longer: a longer run of letters is weighed in pieces, and the budget is
+                // looked at after each, so that one letter 65,536 times costs no more than words.
+                if (word.size() == kLongestWord) {
+                    wordEnds();
+                    if (count > 0 && least + *std::min_element(line.begin(), line.end()) + signs > budget)
+                        return ReadingCost{least + signs, {}, false};
+                }
                 continue;
             }
             wordEnds();
