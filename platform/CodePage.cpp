@@ -363,7 +363,10 @@ public:
                 weigh(a, std::numeric_limits<double>::infinity());
                 return &a;
             }
-        Answer a{page, {page}, std::move(text)};
+        Answer a;
+        a.name = page;
+        a.pages = {page};
+        a.text = std::move(text);
         a.prior = prior;
         weigh(a, m_cheapest + prior + m_slack);
         if (a.cost < 0) {
@@ -534,7 +537,8 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
         const auto known = [](const QByteArray& page) { return !languagesOfPage(page).isEmpty(); };
         for (const auto& [page, confidence] : icu) {
             if (known(page)) answers.add(page);
-            creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, confidence); });
+            const int sure = confidence; // a structured binding no lambda of clang 14 takes
+            creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, sure); });
         }
         const QByteArray uchardet = uchardetAnswer(sample);
         if (!uchardet.isEmpty()) {
