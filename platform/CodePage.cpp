@@ -298,7 +298,7 @@ const std::array<bool, 128>& impossibleBytes(const QByteArray& page) {
     for (int b = 0x80; b <= 0xFF; ++b) {
         const char byte = char(b);
         const Reading r = readIn(QByteArrayView(&byte, 1), page);
-        const char32_t c = r.text.size() == 1 ? r.text[0].unicode() : QChar::ReplacementCharacter;
+        const char32_t c = r.text.size() == 1 ? r.text[0].unicode() : char32_t(QChar::ReplacementCharacter);
         out[std::size_t(b - 0x80)] = !r.whole || c == QChar::ReplacementCharacter ||
                                      (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
     }
