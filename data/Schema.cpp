@@ -73,8 +73,10 @@ QString columnName(const QString& table, const QString& column) {
 QString autoKeyColumn(const QString& table) { return catalogue().autoKey.value(table.toLower()); }
 
 bool holdsLines(QAnyStringView column) {
-    for (const char* name :
-         {"Notes", "Details", "Description", "Responsibilities", "Qualifications", "Benefits"})
+    // The street's two columns are shown as the lines of one address box, and a street read from a file
+    // keeps its line breaks, as a vCard's does.
+    for (const char* name : {"Notes", "Details", "Description", "Responsibilities", "Qualifications",
+                             "Benefits", "Address1", "Address2"})
         if (QAnyStringView::compare(column, QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
     return false;
 }

@@ -20,8 +20,9 @@ QString tableName(const QString& table);
 QString columnName(const QString& table, const QString& column);
 // The key column of a table with an automatic key, or empty text.
 QString autoKeyColumn(const QString& table);
-// Whether a column holds lines (notes, details, descriptions, a position's duties), shown in a box of
-// many lines, rather than one line of text: what a line break in a value read from a file becomes.
+// Whether a column holds lines (notes, details, descriptions, a position's duties, an address's street),
+// shown in a box of many lines, rather than one line of text: what a line break in a value read from a
+// file becomes.
 bool holdsLines(QAnyStringView column);
 // An identifier quoted for SQL ("Index" is a keyword).
 QString quoted(const QString& identifier);
