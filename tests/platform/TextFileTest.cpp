@@ -63,6 +63,11 @@ TEST(TextFile, Iso2022FormsAreToldByTheirEscapes) {
         std::optional<QByteArray> form;
     } cases[] = {
         {"Japanese", bytesIn("ISO-2022-JP", u"野村,太郎\r\n山田,花子\r\n"_s), "ISO-2022-JP"},
+        {"Japanese with Latin-1 and Greek names",
+         bytesIn("ISO-2022-JP-2", u"野村,太郎\r\nMüller,François\r\nΕλένη,Παπαδοπούλου\r\n"_s),
+         "ISO-2022-JP-2"},
+        {"Japanese with Korean and Chinese names",
+         bytesIn("ISO-2022-JP-2", u"野村,太郎\r\n홍,길동\r\n陆,思梅\r\n"_s), "ISO-2022-JP-2"},
         {"Korean, shifted by SO and SI", bytesIn("ISO-2022-KR", u"홍,길동\r\n김,철수\r\n"_s), "ISO-2022-KR"},
         {"Chinese, shifted by SO and SI", bytesIn("ISO-2022-CN", u"陆,思梅\r\n王,芳\r\n"_s), "ISO-2022-CN"},
         {"ASCII", "Smith,John\r\n", std::nullopt},
@@ -70,6 +75,8 @@ TEST(TextFile, Iso2022FormsAreToldByTheirEscapes) {
         {"the escapes, but not valid in the form", "\x1B$B!\x1B(B", std::nullopt},
         {"the escapes, and bytes from 0x80", "\x1B$BGn\x1B(B M\xFCller", std::nullopt},
         {"escapes of two forms", "\x1B$BGn\x1B(B \x1B$)C\x0E\x48\x2B\x0F", std::nullopt},
+        {"a Latin-1 letter of ISO-2022-JP-2 in Korean text", "\x1B$)C\x0E\x48\x2B\x0F \x1B.A\x1BNg",
+         std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::iso2022Form(c.bytes), c.form) << c.what;
