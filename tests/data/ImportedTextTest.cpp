@@ -361,6 +361,29 @@ TEST(ImportedText, RealFileShapesKeepTheirText) {
              return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name"});
          },
          {"太郎|野村||株式会社サンプル"}},
+        {"a Japanese address book in ISO-2022-JP-2, with European names inside the Japanese",
+         [](dataZQ& db) {
+             const QByteArray csv =
+                 bytesIn("ISO-2022-JP-2", u"名,姓,会社\r\nFrançois,Müller,株式会社サンプル Ελλάς\r\n"_s);
+             return storedCsvRecord(db, csv, {"FirstName", "LastName", "Name"});
+         },
+         {"François|Müller||株式会社サンプル Ελλάς"}},
+        {"a desktop mail program's export, a street with a word processor's line break",
+         [](dataZQ& db) {
+             // The same street with CR LF, as a quoted field gives it, beside it.
+             const QByteArray csv = "First Name,Last Name,Company,Business Street\r\n"
+                                    "Ana,Rivera,Fairview,Quay Street 14\vUnit 3\r\n"
+                                    "Ben,Okafor,Harbour Co,\"Harbour Road 2\r\nFloor 5\"\r\n";
+             MappedImport::Maps maps;
+             MappedImport::setMapping(maps.contact, "FirstName", 1);
+             MappedImport::setMapping(maps.contact, "LastName", 2);
+             MappedImport::setMapping(maps.company, "Name", 3);
+             MappedImport::setMapping(maps.address, "Address1", 4);
+             EXPECT_EQ(MappedImport(db, maps).run(CsvFile::read(csv), 2, 3).stored, 2);
+             return rows(db, "SELECT FirstName, Address1 FROM Contact JOIN Address USING (AddressKey) "
+                             "ORDER BY ContactKey");
+         },
+         {"Ana|Quay Street 14\nUnit 3", "Ben|Harbour Road 2\r\nFloor 5"}},
         {"a Korean address book in ISO-2022-KR",
          [](dataZQ& db) {
              const QByteArray csv = bytesIn("ISO-2022-KR", u"이름,성,회사\r\n길동,홍,한빛전자\r\n"_s);
