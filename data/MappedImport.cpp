@@ -42,6 +42,13 @@ void setValue(dataZQ::RowValues& row, const QString& column, const QVariant& val
     row.insert(column, value);
 }
 
+// A value as the column stores it: a word processor's line break (left in by the file's reading) parts
+// lines or words by what the column holds.
+QString storedIn(const QString& column, const QString& value) {
+    return platform::withoutStrayControls(value, Schema::holdsLines(column) ? platform::ValueLines::Many
+                                                                            : platform::ValueLines::One);
+}
+
 // An entry "<Column>:<number>" split into its column and field number (0 when no number follows).
 std::pair<QString, int> entry(const QString& mapping) {
     const qsizetype colon = mapping.indexOf(QLatin1Char(':'));
@@ -85,15 +92,20 @@ dataZQ::RowValues MappedImport::values(const QStringList& map, const QStringList
         const auto [column, field] = entry(mapping);
         if (field < 1 || field > fields.size() || isSetByImport(column)) continue;
         const QString& value = fields.at(field - 1);
-        // Empty text stays empty text, as the file gives it, not Null. A word processor's line break
-        // (left in by the file's reading) parts lines or words by what the column holds.
-        row.insert(column, value.isNull()
-                               ? QStringLiteral("")
-                               : platform::withoutStrayControls(value, Schema::holdsLines(column)
-                                                                           ? platform::ValueLines::Many
-                                                                           : platform::ValueLines::One));
+        // Empty text stays empty text, as the file gives it, not Null.
+        row.insert(column, value.isNull() ? QStringLiteral("") : storedIn(column, value));
     }
     return row;
+}
+
+QString MappedImport::storedText(const Maps& maps, int field, const QString& value) {
+    for (const QStringList* map : {&maps.address, &maps.contact, &maps.company})
+        for (const QString& mapping : *map) {
+            const auto [column, mapped] = entry(mapping);
+            if (mapped == field && !isSetByImport(column) && Schema::holdsLines(column))
+                return storedIn(column, value);
+        }
+    return platform::withoutStrayControls(value, platform::ValueLines::One);
 }
 
 QString MappedImport::folded(const QString& name) {

@@ -60,6 +60,9 @@ public:
     static void setMapping(QStringList& map, const QString& column, int field);
     // The key and link columns the import sets itself; they cannot be mapped.
     static bool isSetByImport(const QString& column);
+    // A field's text as the import stores it: a word processor's line break (left in by the file's
+    // reading) parts lines where the field is mapped to a column that holds lines, else words.
+    static QString storedText(const Maps& maps, int field, const QString& value);
 
 private:
     struct Values {

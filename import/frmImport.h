@@ -52,6 +52,8 @@ public:
     // when the file cannot be read or holds no line.
     bool loadTextFile(const QString& path);
     void fillRecordFields();
+    // The record list's entry of a field (numbered from 1) of the record on show.
+    QString fieldEntry(int field) const;
     void HScroll1_Change();
     void lstFld_Click();
     // The field number mapped to the column of the table, 0 when none.

@@ -53,7 +53,14 @@ void frmImport::fillRecordFields() {
     if (currentRecordIndex < 1 || currentRecordIndex > static_cast<int>(textRecords.size())) return;
     currentRecord = textRecords.at(static_cast<std::size_t>(currentRecordIndex - 1));
     for (int i = 0; i < currentRecord.fields.size(); ++i)
-        lstImport->addItem(QString::number(i + 1) + QStringLiteral("  -") + currentRecord.fields.at(i));
+        lstImport->addItem(fieldEntry(i + 1));
+}
+
+QString frmImport::fieldEntry(int field) const {
+    // The text as it will be stored, not the file's word-processor breaks.
+    return QString::number(field) + QStringLiteral("  -") +
+           MappedImport::storedText({addressMap, contactMap, companyMap}, field,
+                                    currentRecord.fields.at(field - 1));
 }
 
 void frmImport::HScroll1_Change() {
@@ -105,6 +112,10 @@ void frmImport::cmdMapField_Click() {
     }
     // Mapping a column again replaces its entry; the shown number follows at the next click in the list.
     MappedImport::setMapping(*map, column, lstImport->currentRow() + 1);
+    // A field mapped to a column that holds lines shows its lines from now on; one mapped away from it, a
+    // line again.
+    for (int i = 0; i < lstImport->count() && i < currentRecord.fields.size(); ++i)
+        lstImport->item(i)->setText(fieldEntry(i + 1));
 }
 
 // ---- Storing ---------------------------------------------------------------------------------------------

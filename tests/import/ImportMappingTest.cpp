@@ -114,6 +114,28 @@ TEST_F(ImportTest, StoresAMappedExportReusingCompaniesAndGivingEveryContactItsOw
     EXPECT_TRUE(rec.shown.isEmpty());
 }
 
+// A word processor's line break in a field: the record list shows the field as the store will write it, a
+// space while it is mapped to no column or to a one-line one, a line break once it is mapped to a column
+// that holds lines (the street, notes); never the raw control character. Stored so.
+TEST_F(ImportTest, TheRecordListShowsEachFieldAsItWillBeStored) {
+    ASSERT_EQ(load(writeFile("breaks.csv",
+                             "Company,Street,Note\r\nFair\vview,Quay Street 14\vUnit 3,Met\fagain\r\n")),
+              "Data Loaded.");
+    w->HScroll1->setValue(2);
+    EXPECT_EQ(entries(w->lstImport),
+              (QStringList{"1  -Fair view", "2  -Quay Street 14 Unit 3", "3  -Met again"}));
+    map("Company.Name", 1);
+    map("Address.Address1", 2);
+    map("Company.Notes", 3);
+    EXPECT_EQ(entries(w->lstImport),
+              (QStringList{"1  -Fair view", "2  -Quay Street 14\nUnit 3", "3  -Met\nagain"}));
+    w->txtRecordSet->setText("2-2");
+    EXPECT_TRUE(clickAndAnswer(w->cmdMap).startsWith("Stored 1 of 1 record:"));
+    EXPECT_EQ(column("SELECT k.Name || '|' || a.Address1 || '|' || k.Notes FROM Company k JOIN Address a "
+                     "ON a.AddressKey = k.AddressKey"),
+              QStringList{"Fair view|Quay Street 14\nUnit 3|Met\nagain"});
+}
+
 TEST_F(ImportTest, RefusedRecordsLeaveNoRowsAndAreNamedWithTheirLines) {
     ASSERT_TRUE(db.execQuery("CREATE TRIGGER refuse BEFORE INSERT ON Contact WHEN NEW.LastName = 'Fail' "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
