@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  # The window tests queue input as the window system does, through an interface of Qt's private headers.
+  qt6-base-private-dev
   libqt6opengl6-dev qt6-charts-dev qt6-multimedia-dev
   libgl-dev libglx-dev libegl-dev
   libsqlite3-dev sqlite3 libpugixml-dev libgcab-dev
