@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
+#include "shell/InputHold.h"
 #include "shell/ProgramFileDialog.h"
 #include "shell/Twips.h"
 #include "shell/msgE.h"
@@ -205,6 +206,9 @@ void frmImport::cmdLoadImport_Click() {
         msg(QStringLiteral("Please select import type in dropdown box."));
         return;
     }
+    // Loading a file, merging one and asking for the PIM folder's contacts run on the window's thread: a
+    // click made meanwhile is not a second load or merge.
+    const InputHold input;
     Label5->show();
     Label5->repaint();
     if (source == kOutlook) {

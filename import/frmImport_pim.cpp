@@ -6,6 +6,7 @@
 #include "import/frmImport.h"
 #include "platform/PimContacts.h"
 #include "records/ScreenHost.h"
+#include "shell/InputHold.h"
 #include "shell/msgE.h"
 
 using platform::PimContact;
@@ -21,7 +22,12 @@ void frmImport::cmdImportList_Click() {
         entries.push_back({&outCompanyAddresses[size_t(n)], &outCompanies[size_t(n)],
                            &outContactAddresses[size_t(n)], &outContacts[size_t(n)]});
     }
-    const PimContactStore::Result result = PimContactStore(globalZQ::data()).storeStaged(entries);
+    PimContactStore::Result result;
+    {
+        // A click made while the contacts are stored is not a second store.
+        const InputHold input;
+        result = PimContactStore(globalZQ::data()).storeStaged(entries);
+    }
     const QString text = PimContactStore::doneText(result, int(entries.size()));
     msgE(this, text, 0, QStringLiteral("Zarqen - Message"));
     close();

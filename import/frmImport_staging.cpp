@@ -7,6 +7,7 @@
 #include "import/frmImport.h"
 #include "platform/PimContacts.h"
 #include "shell/FormBuilder.h"
+#include "shell/InputHold.h"
 #include "shell/Pictures.h"
 #include "shell/Twips.h"
 
@@ -132,6 +133,8 @@ void frmImport::log(const QString& line) {
 // ---- The load ----------------------------------------------------------------------------------------
 
 void frmImport::cmdLoadOut_Click() {
+    // A click on the lists or on Import made while the folder is read is no choice of what it lists.
+    const InputHold input;
     lvwContacts->clearRows();
     lvwCompanies->clearRows();
     Label7->show();

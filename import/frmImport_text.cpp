@@ -4,6 +4,7 @@
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
 #include "import/frmImport.h"
+#include "shell/InputHold.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,8 @@ void frmImport::importMappedRecords(int first, int last) {
     if (!importData || first < 1 || first > last || last > static_cast<int>(textRecords.size())) return;
     MappedImport::Result result;
     {
+        // A click made while the store runs is not a second store.
+        const InputHold input;
         globalZQ::ModalBusyHold busy;
         pbImport->setRange(first, last);
         pbImport->setValue(first);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 ImportTest::ImportTest() : db(env.openDatabase()) {
     w = std::make_unique<frmImport>();
@@ -62,6 +63,21 @@ QString ImportTest::clickAndAnswer(QWidget* button) {
     answerMessage(&text, {});
     QTest::mouseClick(button, Qt::LeftButton);
     return text;
+}
+
+QStringList ImportTest::clickAndAnswerAll(QWidget* button) {
+    QStringList texts;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&texts] {
+        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+        if (!box || !box->grown() || !box->isVisible()) return;
+        texts << box->msg->text();
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    });
+    answerer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    return texts;
 }
 
 void ImportTest::map(const QString& databaseField, int fieldNumber) {

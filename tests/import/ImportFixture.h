@@ -30,6 +30,9 @@ protected:
     QString pressImport(const std::function<void()>& atMessage = {});
     // Clicks a button and answers the message it shows; returns its text.
     QString clickAndAnswer(QWidget* button);
+    // Clicks a button and answers every message shown until the click is done, however many and however
+    // deep; returns their texts in the order shown.
+    QStringList clickAndAnswerAll(QWidget* button);
     // Maps a database field ("Company.Name") to a field number of the record on show, with the clicks of a
     // user: the field list, the record's field, "Map Field".
     void map(const QString& databaseField, int fieldNumber);

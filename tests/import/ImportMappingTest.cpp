@@ -2,6 +2,7 @@
 #include "data/dataZQ.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/support/LegacyAddressBooks.h"
+#include "tests/support/QueuedInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,39 @@ TEST_F(ImportTest, StoresAMappedExportReusingCompaniesAndGivingEveryContactItsOw
     EXPECT_EQ(column("SELECT a.Address1 FROM Contact c JOIN Address a ON a.AddressKey = c.AddressKey "
                      "WHERE c.FirstName = 'Cy'"),
               QStringList{"3 Oak"});
+    EXPECT_TRUE(rec.shown.isEmpty());
+}
+
+// The store paints its progress without letting the window system in: what the user does meanwhile (a
+// click on "Store Records" because nothing seems to happen, a double click, the space bar on the button)
+// waits in the window system's queue. None of it stores again once the store is done; a click after it
+// does.
+TEST_F(ImportTest, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStoresAgain) {
+    ASSERT_EQ(load(writeFile("export.csv", export120())), "Data Loaded.");
+    map("Company.Name", 1);
+    map("Contact.FirstName", 2);
+    map("Contact.LastName", 3);
+    w->txtRecordSet->setText("2-120");
+    w->cmdMap->setFocus();
+    int queuedAt = 0;
+    QObject::connect(w->pbImport, &QProgressBar::valueChanged, w.get(), [&](int record) {
+        if (record != 60) return;
+        queuedAt = record;
+        QueuedInput::click(w->cmdMap);
+        QueuedInput::doubleClick(w->cmdMap);
+        QueuedInput::key(w->cmdMap, Qt::Key_Space);
+    });
+    const QString summary = "Stored 119 of 119 records: 116 new companies, 119 contacts.";
+    EXPECT_EQ(clickAndAnswerAll(w->cmdMap), QStringList{summary});
+    EXPECT_EQ(queuedAt, 60);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 119);
+
+    // The store's clicks are gone for good, and the next click is a command of its own.
+    QTest::qWait(50);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 119);
+    EXPECT_EQ(clickAndAnswerAll(w->cmdMap),
+              QStringList{"Stored 119 of 119 records: 0 new companies, 119 contacts."});
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Contact"), 238);
     EXPECT_TRUE(rec.shown.isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/LegacyAddressBooks.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/QueuedInput.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -434,4 +435,20 @@ TEST_F(PimImportTest, CardsInLegacyCodePagesAreStoredWithTheirOwnLetters) {
     stored.sort();
     written.sort();
     EXPECT_EQ(stored, written);
+}
+
+// The store of the marked contacts runs without yielding: a click on Import made meanwhile waits in the
+// window system's queue (queued here before the click that starts the store, served only once the event
+// loop runs again). It stores the contacts no second time.
+TEST_F(PimImportTest, AClickWhileTheMarkedContactsAreStoredStoresNothingMore) {
+    writeCards("a.vcf", {{"Ann", "Lee", "New Co", "1 Main St"}, {"Bob", "Ray", "Old Co"}});
+    load();
+    ASSERT_EQ(w->lvwContacts->rowCount(), 2);
+    QTest::mouseClick(w->cmdSelectAll, Qt::LeftButton);
+    QueuedInput::click(w->cmdImportList);
+    EXPECT_EQ(clickAndAnswerAll(w->cmdImportList), QStringList{"Selected contacts have been imported."});
+    QTest::qWait(50);
+    EXPECT_EQ(column("SELECT FirstName FROM Contact ORDER BY ContactKey"), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(number("SELECT COUNT(*) FROM Company"), 2);
+    EXPECT_TRUE(rec.shown.isEmpty());
 }

@@ -4,11 +4,13 @@
 #include "import/frmImportProg.h"
 #include "tests/import/ImportFixture.h"
 #include "tests/support/ModalAnswerer.h"
+#include "tests/support/QueuedInput.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -86,4 +88,46 @@ TEST_F(ImportTest, ATruncatedFileChangesNothingAndClaimsNoSuccess) {
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportFailed);
     EXPECT_EQ(w->findChild<frmImportProg*>(), nullptr);
     EXPECT_FALSE(globalZQ::modalBusy);
+}
+
+// The merge yields to the event loop while it reads the file, behind its application-modal pop-up; then
+// its bar runs on to the end without yielding. A click on Import made at either time is no second merge;
+// a click after the merge merges again.
+TEST_F(ImportTest, ClicksWhileAFileIsMergedAreDroppedAndAClickAfterItMergesAgain) {
+    ASSERT_TRUE(db.execQuery("INSERT INTO Address (Address1) VALUES ('1 Old Rd')"));
+    ASSERT_TRUE(db.execQuery("INSERT INTO Company (Name, AddressKey) VALUES ('In the file', 1)"));
+    ASSERT_TRUE(db.createXML("merge.xml", false));
+    ASSERT_TRUE(db.execQuery("DELETE FROM Company"));
+    w->txtFile->setText(env.file("merge.xml"));
+    chooseSource("ZQN-XML");
+
+    // Once the pop-up is up: a click while the file is read, another while the bar runs on.
+    QTimer timer;
+    QPointer<frmImportProg> seen;
+    int queued = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* popup = w->findChild<frmImportProg*>();
+        if (!popup || popup == seen) return;
+        seen = popup;
+        QueuedInput::click(w->cmdLoadImport);
+        ++queued;
+        QObject::connect(popup->pbar, &QProgressBar::valueChanged, popup, [&](int step) {
+            if (step != 60) return;
+            QueuedInput::click(w->cmdLoadImport);
+            ++queued;
+        });
+    });
+    timer.start(0);
+    const QString done = "The export XML file data specifics have been loaded into Zarqen";
+    EXPECT_EQ(clickAndAnswerAll(w->cmdLoadImport), QStringList{done});
+    EXPECT_EQ(queued, 2);
+    EXPECT_EQ(column("SELECT Name FROM Company"), QStringList{"In the file"});
+
+    QTest::qWait(50);
+    EXPECT_EQ(column("SELECT Name FROM Company"), QStringList{"In the file"});
+    ASSERT_TRUE(db.execQuery("DELETE FROM Company"));
+    EXPECT_EQ(clickAndAnswerAll(w->cmdLoadImport), QStringList{done});
+    timer.stop();
+    EXPECT_EQ(column("SELECT Name FROM Company"), QStringList{"In the file"});
+    EXPECT_TRUE(rec.shown.isEmpty());
 }
