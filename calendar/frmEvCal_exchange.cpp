@@ -10,6 +10,7 @@
 #include "data/dataZQ.h"
 #include "platform/Environment.h"
 #include "platform/PimCalendar.h"
+#include "shell/InputHold.h"
 #include "shell/msgE.h"
 
 #include <QCheckBox>
@@ -152,6 +153,9 @@ void frmEvCal::cmdImportFromOutlook_Click() {
     cmdImportFromOutlook->setEnabled(false);
     const auto enableAgain =
         qScopeGuard([this, wasEnabled] { cmdImportFromOutlook->setEnabled(wasEnabled); });
+    // What the user does while the file is read and stored (a key that would close the window, a click on
+    // the button once it is enabled again) is no command once the import is done.
+    const InputHold input;
 
     const QString path = PimCalendar::path();
     QFile file(path);

@@ -16,6 +16,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NewYorkTime.h"
+#include "tests/support/QueuedInput.h"
 #include "tests/support/TextBoxKeys.h"
 
 #include <QApplication>
@@ -670,4 +671,35 @@ TEST_F(ExchangeTest, ACancelledOccurrenceOfASeriesIsNotImported) {
                   "Recruiter check-in|3/19/2004|2:00|0.5|PM|0|0||0|0|0||Event|",
               }));
     EXPECT_EQ(w->monthEventCount, 3);
+}
+
+// The import reads and stores the month without yielding. What the user does meanwhile (a double click
+// on Import, Esc) waits in the window system's queue: once the import is done it neither imports again
+// nor closes the window. A click on Import after it imports as usual, finding nothing new.
+TEST_F(ExchangeTest, InputWhileTheMonthIsImportedIsDropped) {
+    writeBytes(calendarFile, kMarch);
+    auto w = open();
+    Messages m;
+    bool queued = false;
+    QObject::connect(w->pbarCalImport, &QProgressBar::valueChanged, w.get(), [&] {
+        if (queued) return;
+        queued = true;
+        QueuedInput::doubleClick(w->cmdImportFromOutlook);
+        QueuedInput::key(w->cmdImportFromOutlook, Qt::Key_Escape);
+    });
+    importMonth(*w);
+    QTest::qWait(50);
+    EXPECT_TRUE(queued);
+    ASSERT_EQ(m.shown.size(), 1);
+    const QString done = m.shown.first();
+    EXPECT_TRUE(done.startsWith(notice("Import complete."))) << done.toStdString();
+    EXPECT_TRUE(w->isVisible());
+    const QString stored = allEvents(db);
+    EXPECT_FALSE(stored.isEmpty());
+
+    m.shown.clear();
+    QueuedInput::click(w->cmdImportFromOutlook);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.shown.isEmpty(); }, 3000));
+    EXPECT_EQ(m.shown, QStringList{done});
+    EXPECT_EQ(allEvents(db), stored);
 }
