@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 #include "platform/MailFolder.h"
 #include "platform/OfficeProbe.h"
+#include "shell/InputHold.h"
 #include "shell/msgE.h"
 
 #include <QCheckBox>
@@ -47,6 +48,10 @@ void frmHistory::appendReport(const QString& text) {
 void frmHistory::cmdUpdateOutlook_Click() {
     if (m_capturing) return;
     const globalZQ::ModalBusyHold busy;
+    // The capture yields to the event loop between two mails, to paint its progress: a click on the
+    // window's buttons or a key in its boxes then would change the entries it is adding. The window takes
+    // none until the capture is done.
+    const InputHold input;
     const bool buttonEnabled = cmdUpdateOutlook->isEnabled();
     m_capturing = true;
     cmdUpdateOutlook->setEnabled(false);

@@ -10,7 +10,9 @@
 #include "tests/history/HistoryFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QueuedInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -319,4 +321,42 @@ TEST_F(MailCaptureTest, OperationLogAndCloseRefusedWhileRunning) {
     h.close();
     EXPECT_FALSE(h.isVisible());
     EXPECT_EQ(value("SELECT COUNT(*) FROM History WHERE ContactKey=7"), "1");
+}
+
+// The capture yields to the event loop between two mails, to paint its progress. A click on Remove then,
+// the entry it has just added being the chosen one, removes nothing and asks nothing: every mail is an
+// entry once the capture is done. The same click after the capture asks, and removes the entry.
+TEST_F(MailCaptureTest, AClickWhileItRunsChangesNoEntryAndAClickAfterItActs) {
+    QDir().mkpath(mailRoot() + "/Sent/cur");
+    receivedMail("From: lee@x.com\nSubject: First\n", at(0, 7));
+    receivedMail("From: lee@x.com\nSubject: Second\n", at(0, 8));
+    receivedMail("From: lee@x.com\nSubject: Third\n", at(0, 9));
+    frmHistory& h = open(7);
+    const int before = h.entryCount;
+
+    // Every question answered Yes, as a user who meant the click would.
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&asked] {
+        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+        if (!box || !box->grown() || !box->isVisible() || box->vbBut != 4) return;
+        asked << box->msg->text();
+        QTest::mouseClick(box->respYes, Qt::LeftButton);
+    });
+    answerer.start(5);
+    bool queued = false;
+    QObject::connect(h.pbarImport, &QProgressBar::valueChanged, &h, [&] {
+        if (queued || h.entryCount < before + 2) return;
+        queued = true;
+        QueuedInput::click(h.cmdRemoveHistory);
+    });
+    runCapture();
+    QTest::qWait(50);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(asked, QStringList());
+    EXPECT_EQ(topics().mid(before).size(), 3);
+
+    QueuedInput::click(h.cmdRemoveHistory);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.entryCount == before + 2; }, 3000));
+    EXPECT_EQ(asked, QStringList{"Are you sure you want to remove this history?"});
 }
