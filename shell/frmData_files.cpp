@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "records/frmeCompany.h"
 #include "shell/FreshPrinter.h"
+#include "shell/InputHold.h"
 #include "shell/frmData.h"
 
 #include <QDir>
@@ -40,8 +41,12 @@ QString exportFileName(const QString& setting) {
 void frmData::FileExport_Click() {
     dataZQ& db = globalZQ::data();
     const QString name = exportFileName(db.getStatusValue(SettingNames::ExportFile, true));
-    // A failed export is reported by the gateway; the notice is for a written file only.
-    if (!db.createXML(name, false)) return;
+    {
+        // A click made while the file is written is no command once it is.
+        const InputHold input;
+        // A failed export is reported by the gateway; the notice is for a written file only.
+        if (!db.createXML(name, false)) return;
+    }
     msgE(QStringLiteral("Data has been exported to ") + QDir::toNativeSeparators(inProgramFolder(name)), 0);
 }
 
@@ -55,8 +60,11 @@ void frmData::RestoreData_Click() {
                                              "database."),
                               260, QStringLiteral("Restore Database."));
         if (answer == 6) {
-            // The pop-up blocks the main window and everything it owns until the file is read; the window
-            // takes no command meanwhile, not even its own closing.
+            // The pop-up blocks the main window until the file is read; the window takes no command
+            // meanwhile, not even its own closing. The restore yields to the event loop as it reads: the
+            // windows the main window owns, which the pop-up does not block, take no input either, and
+            // nothing done meanwhile acts once it is done.
+            const InputHold input;
             QPointer<frmImportProg> popup = new frmImportProg(this);
             popup->setAttribute(Qt::WA_DeleteOnClose);
             popup->unloadOnDeactivate = false;
@@ -70,6 +78,7 @@ void frmData::RestoreData_Click() {
                        QStringLiteral("Would you like to overwrite your restore file with an updated "
                                       "version?"),
                        260, QStringLiteral("Overwrite Restore File?")) == 6) {
+            const InputHold input;
             db.createXML(QStringLiteral("restore.xml"), true);
         }
     } else {
@@ -77,6 +86,7 @@ void frmData::RestoreData_Click() {
                  QDir::toNativeSeparators(platform::programFolder()) +
                  QStringLiteral(" directory. Creating restore file."),
              0);
+        const InputHold input;
         db.createXML(QStringLiteral("restore.xml"), true);
     }
     showCompanyScreen();
@@ -96,6 +106,8 @@ QPrinter* frmData::printer() {
 }
 
 void frmData::FilePrint_Click() {
+    // A click made while the page prints is not a second print.
+    const InputHold input;
     const QPixmap image = grab();
     const std::unique_ptr<QPrinter> target = freshPrinter(*printer());
     QPainter painter;

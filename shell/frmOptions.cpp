@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "shell/FormBuilder.h"
 #include "shell/HelpContext.h"
+#include "shell/InputHold.h"
 #include "shell/ProgramFileDialog.h"
 #include "shell/Twips.h"
 #include "shell/frmPreferences.h"
@@ -328,6 +329,8 @@ bool frmOptions::resetDatabase() {
     if (ask(QStringLiteral("You are resetting/deleting all Data in your database.  Proceed?"),
             QStringLiteral("Delete/Reset Database")) == 7)
         return false;
+    // A click made while the backup is written and the tables emptied is no command once they are.
+    const InputHold input;
     dataZQ& db = globalZQ::data();
     // The backup comes first; without it nothing is deleted.
     if (!db.createXML(QStringLiteral("backup.xml"), true)) {
