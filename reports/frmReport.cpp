@@ -10,6 +10,7 @@
 #include "shell/FreshPrinter.h"
 #include "shell/HelpContext.h"
 #include "shell/ImageButton.h"
+#include "shell/InputHold.h"
 #include "shell/Twips.h"
 #include "shell/msgE.h"
 
@@ -126,6 +127,9 @@ void frmReport::runReport(const QString& title, ReportRun (ReportWriter::*write)
     txtHeader->setText(title + QLatin1Char(' ') + DateText::shortDate(platform::today()));
     ReportRun run;
     {
+        // A click made while the report is written (on Print, or on its own button again) is no command
+        // once it is.
+        const InputHold input;
         BusyCursor busy;
         ReportWriter writer(globalZQ::data());
         run = (writer.*write)();
@@ -156,6 +160,8 @@ void frmReport::printReport() {
     if (text.isEmpty()) return;
     // Every "|" ends a page; two marks in a row, or a mark at the end, give a page without text.
     const QStringList parts = text.split(QLatin1Char('|'));
+    // A click made while the pages print is not a second print.
+    const InputHold input;
     const std::unique_ptr<QPrinter> printer = freshPrinter(*m_printer);
     QPainter painter;
     if (!painter.begin(printer.get())) {

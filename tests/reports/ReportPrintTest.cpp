@@ -7,6 +7,7 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QueuedInput.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -393,4 +394,22 @@ TEST(ReportPrint, AFailedPrinterSaysSoAndAnEmptyBoxPrintsNothing) {
     r.window->rtfReport->clear();
     ReportWindow::press(r.window->cmdPrint1);
     EXPECT_FALSE(QFile::exists(r.env.file("empty.pdf")));
+}
+
+// Printing runs without yielding: a click on Print made meanwhile waits in the window system's queue
+// (queued here before the click that prints, served only once the event loop runs again). It prints no
+// second time; a click after the print prints.
+TEST(ReportPrint, AClickWhileThePagesPrintIsNoSecondPrint) {
+    ReportWindow r;
+    const QString pdf = r.printer.outputFileName();
+    QueuedInput::click(r.window->cmdPrint1);
+    ReportWindow::press(r.window->cmdPrint1);
+    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(QFile::remove(pdf));
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    QueuedInput::click(r.window->cmdPrint1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 3000));
+    EXPECT_TRUE(r.errors.shown.isEmpty());
 }
