@@ -12,6 +12,7 @@
 #include "setup/frmEULA.h"
 #include "setup/frmInstallDirectory.h"
 #include "setup/frmOptions.h"
+#include "shell/InputHold.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -49,6 +50,10 @@ QString folderPath(const QString& folder) {
 void frmUpgradeInstall::cmdInstall_Click() {
     // A second run must not start while this one pauses between its lines.
     cmdInstall->setEnabled(false);
+    // The install yields to the event loop at every line of its report: the window takes no click or key
+    // meanwhile but those of Cancel, which ends the install when the user confirms. The dialogs the
+    // install opens take theirs.
+    const InputHold input({cmdCancelInstall});
     txtReport->clear();
     m_reportText.clear();
     m_failures = 0;

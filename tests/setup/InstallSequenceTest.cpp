@@ -7,12 +7,18 @@
 #include "platform/Registry.h"
 #include "platform/Version.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QueuedInput.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using platform::reg::HKEY_CLASSES_ROOT;
@@ -248,4 +254,41 @@ TEST(InstallSequence, WithoutTheCabinetsEveryStepSaysWhatIsMissing) {
         "Install Complete.\r\nThe install had 3 failures; see the lines beginning with FAILED.\r\n"));
     EXPECT_FALSE(QFileInfo::exists(window.installPath() + "/Plenwick.db"));
     EXPECT_FALSE(QFileInfo::exists(window.installPath() + "/ZQInstall.lst"));
+}
+
+// The install yields to the event loop at every line of its report. What the user does meanwhile to the
+// window (a click on the picture that shows the long-install choice, the window manager's close box) does
+// nothing; Cancel still asks, and answered No the install goes on to its end. Afterwards the picture
+// takes its click again.
+TEST(InstallSequence, WhileItRunsOnlyCancelTakesTheUsersInput) {
+    SetupFixture s;
+    s.window->show();
+    bool queued = false;
+    QString asked;
+    s.window->setPauseStep([&] {
+        if (!queued && s.window->reportText().contains(QStringLiteral("Eula Accepted"))) {
+            queued = true;
+            QueuedInput::click(s.window->Image1);
+            QueuedInput::closeBox(s.window.get());
+            QueuedInput::click(s.window->cmdCancelInstall);
+            ModalAnswerer::whenShown([&](QWidget* box) {
+                asked = ModalAnswerer::messageText(box);
+                ModalAnswerer::clickButton(box, "No");
+            });
+        }
+        // The pause yields, as its loop does on a desktop.
+        QCoreApplication::processEvents();
+        s.fake.clock.advanceMSecs(500);
+    });
+    SetupFixture::Answers answers;
+    s.runInstall(answers);
+    EXPECT_TRUE(queued);
+    EXPECT_EQ(asked, "Are you sure you want to cancel this install?");
+    EXPECT_TRUE(s.window->isVisible());
+    EXPECT_TRUE(s.window->frmeLong->isHidden());
+    EXPECT_EQ(s.calls, QStringList({"library", "database", "program files"}));
+    EXPECT_TRUE(s.window->reportText().contains(QStringLiteral("Install Complete.")));
+
+    QueuedInput::click(s.window->Image1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->frmeLong->isHidden(); }, 2000));
 }
