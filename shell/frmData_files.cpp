@@ -60,10 +60,9 @@ void frmData::RestoreData_Click() {
                                              "database."),
                               260, QStringLiteral("Restore Database."));
         if (answer == 6) {
-            // The pop-up blocks the main window until the file is read; the window takes no command
-            // meanwhile, not even its own closing. The restore yields to the event loop as it reads: the
-            // windows the main window owns, which the pop-up does not block, take no input either, and
-            // nothing done meanwhile acts once it is done.
+            // The pop-up blocks the main window and the windows it owns until the file is read; the window
+            // takes no command meanwhile, not even its own closing. What the user does while the restore
+            // still works once the pop-up is gone (the company screen loaded again) is no command either.
             const InputHold input;
             QPointer<frmImportProg> popup = new frmImportProg(this);
             popup->setAttribute(Qt::WA_DeleteOnClose);

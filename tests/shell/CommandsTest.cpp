@@ -1,6 +1,8 @@
+#include "data/MappedImport.h"
 #include "data/SettingNames.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
+#include "import/frmImport.h"
 #include "import/frmImportProg.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
@@ -21,6 +23,7 @@
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QueuedInput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -33,11 +36,15 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 // A started, active main window over the sample database, with the help set in its program folder
@@ -89,6 +96,16 @@ struct Commands {
     dataZQ& db;
     frmData window;
     bool started = false;
+};
+
+// Runs a step once, when the widget it watches is hidden.
+class OnHide : public QObject {
+public:
+    std::function<void()> step;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && step) std::exchange(step, {})();
+        return false;
+    }
 };
 
 QString native(const QString& path) {
@@ -215,6 +232,74 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
     EXPECT_TRUE(c.windows<frmImportProg>(QStringLiteral("frmImportProg")).isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(c.onlyCompanyScreenShown());
+}
+
+// A click on the import window's "Store Records" while a restore runs: its pop-up blocks the window while
+// the file is read, and once it is gone the restore still shows the company screen before the event loop
+// runs again. A click made then would store into the database just restored, which the user did not see
+// yet; it stores nothing. The same click after the restore stores.
+TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')")));
+    for (const char* table : {"Company", "Contact"})
+        ASSERT_TRUE(
+            c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
+                                          "WHERE AddressKey IS NULL OR AddressKey=0")
+                               .arg(QString::fromLatin1(table))));
+    ASSERT_TRUE(c.db.createXML(QStringLiteral("restore.xml"), true));
+    const QStringList before = c.companies();
+
+    // The import window, a file of one record loaded and mapped, the record's number typed.
+    c.button("import");
+    auto* import = qobject_cast<frmImport*>(globalZQ::importForm.data());
+    ASSERT_TRUE(import);
+    writeTextFile(c.env.file(QStringLiteral("new.csv")),
+                  QStringLiteral("Company,First,Last\r\nNew Co,Ann,Lee\r\n"));
+    import->txtFile->setText(c.env.file(QStringLiteral("new.csv")));
+    const int text = import->cmbInputSource->findText(QStringLiteral("Text-CSV"));
+    import->cmbInputSource->setCurrentIndex(text);
+    emit import->cmbInputSource->activated(text);
+    EXPECT_EQ(c.notice([&] { QTest::mouseClick(import->cmdLoadImport, Qt::LeftButton); }), "Data Loaded.");
+    MappedImport::setMapping(import->companyMap, QStringLiteral("Name"), 1);
+    MappedImport::setMapping(import->contactMap, QStringLiteral("FirstName"), 2);
+    MappedImport::setMapping(import->contactMap, QStringLiteral("LastName"), 3);
+    import->txtRecordSet->setText(QStringLiteral("2-2"));
+
+    // Every message of the program's own box answered, as a user would.
+    QStringList notices;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&notices] {
+        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+        if (!box || !box->grown() || !box->isVisible()) return;
+        notices << box->msg->text();
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    });
+    answerer.start(5);
+    // A click while the file is read, and one as the pop-up goes.
+    int queued = 0;
+    OnHide popupGone;
+    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+        ++queued;
+        QueuedInput::click(import->cmdMap);
+        popupGone.step = [&] {
+            ++queued;
+            QueuedInput::click(import->cmdMap);
+        };
+        popup->installEventFilter(&popupGone);
+    });
+    c.messages.answer(6);
+    c.menu("RestoreData");
+    QTest::qWait(50);
+    EXPECT_EQ(queued, 2);
+    EXPECT_EQ(notices, QStringList());
+    EXPECT_EQ(c.companies(), before);
+    EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
+
+    QueuedInput::click(import->cmdMap);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 3000));
+    EXPECT_EQ(notices, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
+    EXPECT_TRUE(c.companies().contains(QStringLiteral("New Co")));
 }
 
 TEST(Commands, AFailedRestoreIsReportedAndFreesTheWindow) {
