@@ -87,6 +87,17 @@ struct Commands {
                !window.contactScreen()->isVisible() && !window.documentScreen()->isVisible() &&
                !window.pipelineScreen()->isVisible();
     }
+    // The restore file of the database as it is. The restore wants an address for every company and
+    // contact, as the record screens give them: those without one get one first.
+    bool writeRestoreFile() {
+        bool written = db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')"));
+        for (const char* table : {"Company", "Contact"})
+            written = written &&
+                      db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) "
+                                                  "FROM Address) WHERE AddressKey IS NULL OR AddressKey=0")
+                                       .arg(QString::fromLatin1(table)));
+        return written && db.createXML(QStringLiteral("restore.xml"), true);
+    }
     QStringList companies() {
         return columnValues(db, QStringLiteral("SELECT Name FROM Company ORDER BY Name"));
     }
@@ -193,14 +204,7 @@ TEST(Commands, RestoreWithoutARestoreFileWritesOneAndShowsTheCompanyScreen) {
 TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
     Commands c;
     ASSERT_TRUE(c.started);
-    // The restore wants an address for every company and contact, as the record screens give them.
-    ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')")));
-    for (const char* table : {"Company", "Contact"})
-        ASSERT_TRUE(
-            c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
-                                          "WHERE AddressKey IS NULL OR AddressKey=0")
-                               .arg(QString::fromLatin1(table))));
-    ASSERT_TRUE(c.db.createXML(QStringLiteral("restore.xml"), true));
+    ASSERT_TRUE(c.writeRestoreFile());
     const QStringList before = c.companies();
     ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Company (Name) VALUES ('Zeta Labs')")));
 
@@ -241,13 +245,7 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
 TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     Commands c;
     ASSERT_TRUE(c.started);
-    ASSERT_TRUE(c.db.execQuery(QStringLiteral("INSERT INTO Address (City) VALUES ('Boston')")));
-    for (const char* table : {"Company", "Contact"})
-        ASSERT_TRUE(
-            c.db.execQuery(QStringLiteral("UPDATE %1 SET AddressKey=(SELECT MAX(AddressKey) FROM Address) "
-                                          "WHERE AddressKey IS NULL OR AddressKey=0")
-                               .arg(QString::fromLatin1(table))));
-    ASSERT_TRUE(c.db.createXML(QStringLiteral("restore.xml"), true));
+    ASSERT_TRUE(c.writeRestoreFile());
     const QStringList before = c.companies();
 
     // The import window, a file of one record loaded and mapped, the record's number typed.
