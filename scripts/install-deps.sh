@@ -26,6 +26,8 @@ packages=(
   # The tests of the menus' keys and of which window comes up on top run on an X server of their own
   # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
   xvfb xauth openbox qt6-qpa-plugins libxcb1-dev
+  # Some of them click with the X server's own pointer (XTest).
+  libxcb-xtest0-dev
 )
 missing=()
 for p in "${packages[@]}"; do

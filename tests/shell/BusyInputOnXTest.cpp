@@ -1,0 +1,108 @@
+// "Store Records" clicked again while the store runs, on an X server, with the clicks a user makes: the
+// X server's own pointer moved and pressed (XTest), read by Qt's xcb platform as any click. The store
+// paints its progress without yielding, so they wait in the window system's queue until it is done.
+#include "data/MappedImport.h"
+#include "data/dataZQ.h"
+#include "import/frmImport.h"
+#include "shell/frmMsg.h"
+#include "tests/shell/MainWindowFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+// Moves the X server's pointer to the middle of the widget and clicks its left button there; returns once
+// the server has taken the click, whose events are then on their way to the program.
+void clickOnX(QWidget* widget, int clicks = 1) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11) << "not on an X server";
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QPoint at = widget->mapToGlobal(widget->rect().center());
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), 0);
+    for (int i = 0; i < clicks; ++i) {
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace
+
+TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
+    TestEnvironment env;
+    MessageRecorder rec;
+    dataZQ& db = env.openDatabase();
+    QByteArray csv = "Company,First,Last\r\n";
+    for (int n = 1; n <= 300; ++n)
+        csv += QStringLiteral("Company %1,First%1,Last%1\r\n").arg(n).toUtf8();
+    QFile file(env.file(QStringLiteral("export.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+
+    // Every message of the program's own box answered with a click on its text; the texts kept.
+    QStringList messages;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
+        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+        if (!box || !box->grown() || !box->isVisible()) return;
+        messages << box->msg->text();
+        QTest::mouseClick(box->msg, Qt::LeftButton);
+    });
+    answerer.start(5);
+
+    frmImport w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtFile->setText(file.fileName());
+    const int source = w.cmbInputSource->findText(QStringLiteral("Text-CSV"));
+    w.cmbInputSource->setCurrentIndex(source);
+    emit w.cmbInputSource->activated(source);
+    QTest::mouseClick(w.cmdLoadImport, Qt::LeftButton);
+    ASSERT_EQ(messages, QStringList{"Data Loaded."});
+    messages.clear();
+    MappedImport::setMapping(w.companyMap, QStringLiteral("Name"), 1);
+    MappedImport::setMapping(w.contactMap, QStringLiteral("FirstName"), 2);
+    MappedImport::setMapping(w.contactMap, QStringLiteral("LastName"), 3);
+    w.txtRecordSet->setText(QStringLiteral("2-301"));
+
+    // While the store runs: a click, then a double click.
+    bool clicked = false;
+    QObject::connect(w.pbImport, &QProgressBar::valueChanged, &w, [&](int record) {
+        if (record != 20) return;
+        clicked = true;
+        clickOnX(w.cmdMap);
+        clickOnX(w.cmdMap, 2);
+    });
+    clickOnX(w.cmdMap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    QTest::qWait(500);
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(messages, QStringList{"Stored 300 of 300 records: 300 new companies, 300 contacts."});
+    EXPECT_EQ(columnValues(db, QStringLiteral("SELECT COUNT(*) FROM Contact")), QStringList{"300"});
+
+    messages.clear();
+    clickOnX(w.cmdMap);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(messages, QStringList{"Stored 300 of 300 records: 0 new companies, 300 contacts."});
+    EXPECT_EQ(columnValues(db, QStringLiteral("SELECT COUNT(*) FROM Contact")), QStringList{"600"});
+    EXPECT_TRUE(rec.shown.isEmpty());
+}
