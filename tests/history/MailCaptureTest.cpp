@@ -8,11 +8,11 @@
 #include "platform/Registry.h"
 #include "shell/frmMsg.h"
 #include "tests/history/HistoryFixture.h"
+#include "tests/shell/MainWindowFixture.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QueuedInput.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -334,16 +334,8 @@ TEST_F(MailCaptureTest, AClickWhileItRunsChangesNoEntryAndAClickAfterItActs) {
     frmHistory& h = open(7);
     const int before = h.entryCount;
 
-    // Every question answered Yes, as a user who meant the click would.
-    QStringList asked;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&asked] {
-        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
-        if (!box || !box->grown() || !box->isVisible() || box->vbBut != 4) return;
-        asked << box->msg->text();
-        QTest::mouseClick(box->respYes, Qt::LeftButton);
-    });
-    answerer.start(5);
+    EveryMessageAnswered answered;
+    const QStringList& asked = answered.texts;
     bool queued = false;
     QObject::connect(h.pbarImport, &QProgressBar::valueChanged, &h, [&] {
         if (queued || h.entryCount < before + 2) return;

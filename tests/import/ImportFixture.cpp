@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 ImportTest::ImportTest() : db(env.openDatabase()) {
     w = std::make_unique<frmImport>();
@@ -66,18 +65,9 @@ QString ImportTest::clickAndAnswer(QWidget* button) {
 }
 
 QStringList ImportTest::clickAndAnswerAll(QWidget* button) {
-    QStringList texts;
-    QTimer answerer;
-    answerer.setInterval(5);
-    QObject::connect(&answerer, &QTimer::timeout, [&texts] {
-        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
-        if (!box || !box->grown() || !box->isVisible()) return;
-        texts << box->msg->text();
-        QTest::mouseClick(box->msg, Qt::LeftButton);
-    });
-    answerer.start();
+    EveryMessageAnswered messages;
     QTest::mouseClick(button, Qt::LeftButton);
-    return texts;
+    return messages.texts;
 }
 
 void ImportTest::map(const QString& databaseField, int fieldNumber) {

@@ -4,7 +4,6 @@
 #include "data/MappedImport.h"
 #include "data/dataZQ.h"
 #include "import/frmImport.h"
-#include "shell/frmMsg.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
@@ -12,12 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -56,16 +53,8 @@ TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
     file.write(csv);
     file.close();
 
-    // Every message of the program's own box answered with a click on its text; the texts kept.
-    QStringList messages;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&messages] {
-        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
-        if (!box || !box->grown() || !box->isVisible()) return;
-        messages << box->msg->text();
-        QTest::mouseClick(box->msg, Qt::LeftButton);
-    });
-    answerer.start(5);
+    EveryMessageAnswered answered;
+    QStringList& messages = answered.texts;
 
     frmImport w;
     w.show();

@@ -40,7 +40,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -264,16 +263,7 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     MappedImport::setMapping(import->contactMap, QStringLiteral("LastName"), 3);
     import->txtRecordSet->setText(QStringLiteral("2-2"));
 
-    // Every message of the program's own box answered, as a user would.
-    QStringList notices;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&notices] {
-        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
-        if (!box || !box->grown() || !box->isVisible()) return;
-        notices << box->msg->text();
-        QTest::mouseClick(box->msg, Qt::LeftButton);
-    });
-    answerer.start(5);
+    EveryMessageAnswered notices;
     // A click while the file is read, and one as the pop-up goes.
     int queued = 0;
     OnHide popupGone;
@@ -290,13 +280,13 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     c.menu("RestoreData");
     QTest::qWait(50);
     EXPECT_EQ(queued, 2);
-    EXPECT_EQ(notices, QStringList());
+    EXPECT_EQ(notices.texts, QStringList());
     EXPECT_EQ(c.companies(), before);
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
 
     QueuedInput::click(import->cmdMap);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.isEmpty(); }, 3000));
-    EXPECT_EQ(notices, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, 3000));
+    EXPECT_EQ(notices.texts, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
     EXPECT_TRUE(c.companies().contains(QStringLiteral("New Co")));
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,17 @@ QString runAndAwaitAnswer(const std::function<void()>& step, int withinMs, int a
 
 QString clickAndAnswer(QWidget* w, QPoint pos, int answer, Qt::KeyboardModifiers modifiers) {
     return runAndAnswer([&] { QTest::mouseClick(w, Qt::LeftButton, modifiers, pos); }, answer);
+}
+
+EveryMessageAnswered::EveryMessageAnswered() {
+    QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<frmMsg*>(QApplication::activeModalWidget());
+        if (!box || box == m_last || !box->grown() || !box->isVisible()) return;
+        m_last = box;
+        texts << box->msg->text();
+        QTest::mouseClick(box->vbBut == 4 ? box->respYes : box->msg, Qt::LeftButton);
+    });
+    m_poll.start(5);
 }
 
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class QComboBox;
@@ -27,6 +29,19 @@ QString runAndAnswer(const std::function<void()>& step, int answer = 0);
 QString runAndAwaitAnswer(const std::function<void()>& step, int withinMs, int answer = 0);
 // The same as runAndAnswer for a click on a widget at pos (its centre when null).
 QString clickAndAnswer(QWidget* w, QPoint pos = {}, int answer = 0, Qt::KeyboardModifiers modifiers = {});
+
+// Answers every box of the program's message box shown while it lives, however many and however deep, as
+// a user who means what they did: a notice by a click on its text, a question with YES. The texts are
+// kept in the order the boxes were shown.
+class EveryMessageAnswered {
+public:
+    EveryMessageAnswered();
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+    QPointer<QObject> m_last;
+};
 
 // Values of one column of a query's rows, as text.
 QStringList columnValues(dataZQ& db, const QString& sql, const QVariantList& params = {});
