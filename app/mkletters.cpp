@@ -1,10 +1,13 @@
 // Writes the letter model of the code-page detection (platform/LetterModelData.cpp) from word lists and
 // character data that Debian packages: the spelling dictionaries of hunspell and myspell, for the
-// languages written in letters, and the Unihan database (unicode-data), for how common each ideograph is.
-// Nothing else goes in: no address book, no test, no rule. scripts/letter-model.sh installs the packages
-// and runs it.
+// languages written in letters, the standard alphabets of CLDR that ICU carries (its exemplar characters),
+// and the Unihan database (unicode-data), for how common each ideograph is. Nothing else goes in: no
+// address book, no test, no rule. scripts/letter-model.sh installs the packages and runs it.
 //
-//   zq_mkletters <dictionary folder> <Unihan folder, its .txt files unpacked> <output .cpp>
+//   zq_mkletters <dictionary folder> <Unihan folder, its .txt files unpacked> <output .cpp> [notice]
+//
+// The sources table, if given, has a line a dictionary file and package: "name<TAB>package version<TAB>
+// licence"; the output is headed by the notice of each source it was made from.
 //
 // A language written in letters gets the counts of its letter pairs, the word's start and end counting as
 // a letter of their own, each word of the list once; Korean, Chinese and Japanese get the cost of each
@@ -20,6 +23,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <unicode/ulocdata.h>
+#include <unicode/uset.h>
 
 namespace {
 
@@ -93,6 +98,31 @@ QString utf8Of(char32_t c) {
     return QString::fromUcs4(&c, 1);
 }
 
+// The letters of a language's standard alphabet, as CLDR gives them (ICU's exemplar characters), folded
+// as the detection folds them; the strings of several letters ("ch") are left out.
+QList<char32_t> exemplarLetters(const char* language) {
+    QList<char32_t> out;
+    UErrorCode status = U_ZERO_ERROR;
+    ULocaleData* data = ulocdata_open(language, &status);
+    if (U_FAILURE(status)) return out;
+    USet* set = ulocdata_getExemplarSet(data, nullptr, 0, ULOCDATA_ES_STANDARD, &status);
+    if (U_SUCCESS(status) && set) {
+        for (int32_t i = 0; i < uset_getItemCount(set); ++i) {
+            UChar32 first = 0, last = 0;
+            UErrorCode itemStatus = U_ZERO_ERROR;
+            if (uset_getItem(set, i, &first, &last, nullptr, 0, &itemStatus) != 0) continue; // a string
+            for (UChar32 c = first; c <= last; ++c)
+                if (QChar::isLetter(char32_t(c)) || QChar::isMark(char32_t(c))) {
+                    const char32_t folded = platform::LetterModel::fold(char32_t(c));
+                    if (!out.contains(folded)) out << folded;
+                }
+        }
+        uset_close(set);
+    }
+    ulocdata_close(data);
+    return out;
+}
+
 // A language of letters: its alphabet and the counts of its pairs as one line of cells, each cell the
 // count in half-bits, round(2 log2(count + 1)), from '!' up.
 void writePairs(QTextStream& out, const char* language, const QStringList& words) {
@@ -108,10 +138,12 @@ void writePairs(QTextStream& out, const char* language, const QStringList& words
             }
             ++pairs[{before, 0}];
         }
-    // A letter met fewer than three times is a word of another language in the list, not the language's.
-    QList<char32_t> alphabet;
+    // A letter met fewer than three times is a word of another language in the list, not the language's,
+    // unless it is a letter of the language's standard alphabet (Estonian š and ž, which its list holds in
+    // a few loanwords only).
+    QList<char32_t> alphabet = exemplarLetters(language);
     for (auto it = letters.cbegin(); it != letters.cend(); ++it)
-        if (it.value() >= 3) alphabet << it.key();
+        if (it.value() >= 3 && !alphabet.contains(it.key())) alphabet << it.key();
     std::sort(alphabet.begin(), alphabet.end());
     QHash<char32_t, int> index;
     index[0] = 0;
@@ -176,13 +208,19 @@ struct Tier {
 };
 
 void writeSingles(QTextStream& out, const char* language, const QHash<char32_t, double>& probability) {
-    // Characters of equal cost, in half-bits, on one line.
-    QMap<int, QString> byCost;
+    // Characters of equal cost, in half-bits, on one line, in the order of their code points: the same
+    // file on every run, whatever order the hash holds them in.
+    QMap<int, QList<char32_t>> byCost;
     for (auto it = probability.cbegin(); it != probability.cend(); ++it)
-        if (it.value() > 0) byCost[int(std::lround(-2 * std::log2(it.value())))] += utf8Of(it.key());
+        if (it.value() > 0) byCost[int(std::lround(-2 * std::log2(it.value())))] << it.key();
     out << "S " << language << '\n';
-    for (auto it = byCost.cbegin(); it != byCost.cend(); ++it)
-        out << it.key() << ' ' << it.value() << '\n';
+    for (auto it = byCost.begin(); it != byCost.end(); ++it) {
+        std::sort(it.value().begin(), it.value().end());
+        QString chars;
+        for (const char32_t c : it.value())
+            chars += utf8Of(c);
+        out << it.key() << ' ' << chars << '\n';
+    }
     out << "E\n";
 }
 
@@ -321,8 +359,9 @@ QHash<char32_t, double> korean(const Unihan& u, const QStringList& words) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zq_mkletters <dictionary folder> <Unihan folder> <output .cpp>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: zq_mkletters <dictionary folder> <Unihan folder> <output .cpp> [notice]\n");
         return 2;
     }
     const QString dictionaries = QString::fromLocal8Bit(argv[1]);
@@ -344,9 +383,27 @@ int main(int argc, char** argv) {
     QFile file(QString::fromLocal8Bit(argv[3]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
     QTextStream cpp(&file);
-    cpp << "// Made by zq_mkletters (scripts/letter-model.sh) from Debian's spelling dictionaries and the\n"
-           "// Unihan database; not edited by hand.\n"
-           "#include \"platform/LetterModel.h\"\n\n"
+    cpp << "// Made by zq_mkletters (scripts/letter-model.sh) from Debian's spelling dictionaries, the "
+           "standard\n"
+           "// alphabets of CLDR that ICU carries and the Unihan database; not edited by hand.\n";
+    if (argc == 5) {
+        QHash<QString, QStringList> sources; // name: package and version, licence
+        for (const QString& line : QString::fromUtf8(readAll(QString::fromLocal8Bit(argv[4]))).split(u'\n'))
+            if (const QStringList f = line.split(u'\t'); f.size() == 3) sources[f[0]] = {f[1], f[2]};
+        const auto notice = [&](const QString& what, const QString& name) {
+            const QStringList s = sources.value(name);
+            if (!s.isEmpty()) cpp << "//   " << what << ": " << s[0] << ", licence: " << s[1] << '\n';
+        };
+        cpp << "//\n// Sources, each under its own licence (see /usr/share/doc/<package>/copyright):\n";
+        for (const Dictionary& d : kDictionaries)
+            notice(QStringLiteral("%1 (%2.dic)")
+                       .arg(QString::fromLatin1(d.language), QString::fromLatin1(d.file)),
+                   QString::fromLatin1(d.file));
+        notice(QStringLiteral("ko (ko_KR.dic, its syllables)"), QStringLiteral("ko_KR"));
+        notice(QStringLiteral("zh, zh_Hant, ja, ko (Unihan)"), QStringLiteral("unicode-data"));
+        notice(QStringLiteral("every alphabet (CLDR's exemplar characters)"), QStringLiteral("libicu72"));
+    }
+    cpp << "#include \"platform/LetterModel.h\"\n\n"
            "// clang-format off\n"
            "const char* const platform::LetterModel::kData =\n";
     for (const QString& line : model.split(u'\n')) {

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/LetterModel.h"
 #include "platform/TextFile.h"
+#include "platform/VCardReader.h"
 #include "tests/support/AddressBookCorpus.h"
 #include "tests/support/CodePageTable.h"
 
@@ -351,81 +352,67 @@ void printCorpus(const QList<corpus::Cell>& cells) {
     }
 }
 
-// The detection's numbers by name, for the sweep and the workers: its own and the letter model's.
+// The detection's numbers by name, for the sweep and the workers: its own and the letter model's, each
+// with the values the sweep tries.
 struct Number {
     const char* name;
-    QList<double> range; // swept
+    QList<double> range;
+    double platform::CodePageNumbers::*own = nullptr;
+    double platform::LetterModel::Weights::*model = nullptr;
 };
 const QList<Number>& numbers() {
+    using N = platform::CodePageNumbers;
+    using W = platform::LetterModel::Weights;
     static const QList<Number> all{
-        {"ownPrior", {0, 2, 4, 8, 12, 16, 24}},
-        {"kinPrior", {0, 2, 4, 6, 8}},
-        {"westernPrior", {0, 2, 4, 6, 8, 12}},
-        {"icuWeight", {0, 2, 4, 8, 16}},
-        {"uchardetWeight", {0, 2, 4, 8, 16}},
-        {"agreementWeight", {0, 2, 4, 8, 16}},
-        {"punctuation", {3, 5, 7, 10, 14}},
-        {"symbol", {8, 11, 13, 16, 20}},
-        {"glued", {0, 4, 8, 12, 16}},
-        {"capitalAfterSmall", {0, 3, 6, 10}},
-        {"languageChange", {0, 4, 8, 12, 16, 24}},
-        {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}},
-        {"unknownLetter", {8, 11, 14, 18, 24}},
-        {"foreignRun", {0, 5, 10, 15, 20}},
+        {"ownPrior", {0, 4, 8, 12, 16, 20, 24}, &N::ownPrior},
+        {"kinPrior", {0, 2, 4, 6, 8, 12}, &N::kinPrior},
+        {"westernPrior", {0, 4, 8, 10, 12, 14, 16}, &N::westernPrior},
+        {"westernBesideLatin", {0, 2, 4, 6, 8}, &N::westernBesideLatin},
+        {"seldomPage", {0, -2, -4, -8, -12, -16}, &N::seldomPage},
+        {"icuWeight", {0, 2, 4, 6, 8, 16}, &N::icuWeight},
+        {"uchardetWeight", {0, 2, 4, 8, 16}, &N::uchardetWeight},
+        {"agreementWeight", {0, 2, 4, 8, 16}, &N::agreementWeight},
+        {"detectorBytes", {0, 4, 8, 16, 32}, &N::detectorBytes},
+        {"punctuation", {3, 5, 7, 10, 14}, &N::punctuation},
+        {"symbol", {8, 11, 13, 16, 20}, &N::symbol},
+        {"glued", {0, 4, 8, 12, 16}, &N::glued},
+        {"capitalAfterSmall", {0, 3, 6, 10}, &N::capitalAfterSmall},
+        {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
+        {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
+        {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
+        {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
+        {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},
+        {"interpolation", {0.5, 0.7, 0.8, 0.9, 0.95, 1}, nullptr, &W::interpolation},
+        {"rareLetter", {0, 10, 12, 14, 16}, nullptr, &W::rareLetter},
+        {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
+        {"foreignRun", {0, 5, 10, 15, 20}, nullptr, &W::foreignRun},
     };
     return all;
 }
 
+const Number* numberNamed(const QString& name) {
+    for (const Number& n : numbers())
+        if (name == QLatin1String(n.name)) return &n;
+    return nullptr;
+}
+
 double numberOf(const QString& name) {
-    const platform::CodePageNumbers& n = platform::codePageNumbers();
-    const platform::LetterModel::Weights w = platform::LetterModel::weights();
-    const std::pair<const char*, double> values[] = {
-        {"ownPrior", n.ownPrior},
-        {"kinPrior", n.kinPrior},
-        {"westernPrior", n.westernPrior},
-        {"icuWeight", n.icuWeight},
-        {"uchardetWeight", n.uchardetWeight},
-        {"agreementWeight", n.agreementWeight},
-        {"punctuation", n.punctuation},
-        {"symbol", n.symbol},
-        {"glued", n.glued},
-        {"capitalAfterSmall", n.capitalAfterSmall},
-        {"languageChange", n.languageChange},
-        {"smoothing", w.smoothing},
-        {"unknownLetter", w.unknownLetter},
-        {"foreignRun", w.foreignRun},
-    };
-    for (const auto& [named, value] : values)
-        if (name == QLatin1String(named)) return value;
-    return std::nan("");
+    const Number* n = numberNamed(name);
+    if (!n) return std::nan("");
+    return n->own ? platform::codePageNumbers().*(n->own) : platform::LetterModel::weights().*(n->model);
 }
 
 bool setNumber(const QString& name, double value) {
-    platform::CodePageNumbers& n = platform::codePageNumbers();
-    platform::LetterModel::Weights w = platform::LetterModel::weights();
-    const std::pair<const char*, double*> fields[] = {
-        {"ownPrior", &n.ownPrior},
-        {"kinPrior", &n.kinPrior},
-        {"westernPrior", &n.westernPrior},
-        {"icuWeight", &n.icuWeight},
-        {"uchardetWeight", &n.uchardetWeight},
-        {"agreementWeight", &n.agreementWeight},
-        {"punctuation", &n.punctuation},
-        {"symbol", &n.symbol},
-        {"glued", &n.glued},
-        {"capitalAfterSmall", &n.capitalAfterSmall},
-        {"languageChange", &n.languageChange},
-        {"smoothing", &w.smoothing},
-        {"unknownLetter", &w.unknownLetter},
-        {"foreignRun", &w.foreignRun},
-    };
-    for (const auto& [named, field] : fields)
-        if (name == QLatin1String(named)) {
-            *field = value;
-            platform::LetterModel::setWeights(w);
-            return true;
-        }
-    return false;
+    const Number* n = numberNamed(name);
+    if (!n) return false;
+    if (n->own) {
+        platform::codePageNumbers().*(n->own) = value;
+    } else {
+        platform::LetterModel::Weights w = platform::LetterModel::weights();
+        w.*(n->model) = value;
+        platform::LetterModel::setWeights(w);
+    }
+    return true;
 }
 
 struct Judged {
@@ -478,30 +465,50 @@ void sweep(const Options& o, const QStringList& arguments) {
 
 } // namespace
 
-// codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only] [--held-out]
+// codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
+//                [--names first,held-out,iso-codes | --held-out]
 //                [--number name=value]... [--sweep]
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
     QStringList passed; // what the workers get
     const QStringList args = app.arguments().mid(1);
-    // [--held-out] --explain language page rows seed locale form: one book, its text and how it was read,
+    // [--names set] --explain language page rows seed locale form: one book, its text and how it was read,
     // with every answer the detection weighed.
     // The numbers first, for the explanation too.
     for (qsizetype i = 0; i + 1 < args.size(); ++i)
         if (args[i] == QLatin1String("--number"))
             setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
                       args[i + 1].section(QLatin1Char('='), 1).toDouble());
-    const bool heldOut = args.contains(QLatin1String("--held-out"));
-    corpus::useHeldOutNames(heldOut);
+    // The name sets: all three unless some are named ("--names held-out", "--held-out" for that one).
+    QList<corpus::NameSet> sets;
+    const auto setOf = [](const QString& name) -> std::optional<corpus::NameSet> {
+        for (const corpus::NameSet set :
+             {corpus::NameSet::First, corpus::NameSet::HeldOut, corpus::NameSet::IsoCodes})
+            if (name == QLatin1String(corpus::nameSetName(set)) ||
+                name == QString::fromLatin1(corpus::nameSetName(set)).replace(u' ', u'-'))
+                return set;
+        return std::nullopt;
+    };
     QStringList explain;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--number")) {
             ++i;
             continue;
         }
-        if (args[i] != QLatin1String("--held-out")) explain << args[i];
+        if (args[i] == QLatin1String("--held-out")) {
+            sets << corpus::NameSet::HeldOut;
+            continue;
+        }
+        if (args[i] == QLatin1String("--names")) {
+            for (const QString& n : args.value(++i).split(QLatin1Char(',')))
+                if (const std::optional<corpus::NameSet> set = setOf(n)) sets << *set;
+            continue;
+        }
+        explain << args[i];
     }
+    if (sets.isEmpty()) sets = {corpus::NameSet::First, corpus::NameSet::HeldOut, corpus::NameSet::IsoCodes};
+    corpus::useNames(sets.first());
     if (explain.value(0) == QLatin1String("--explain") && explain.size() == 7) {
         const corpus::Book b = corpus::book(explain[1].toLatin1(), explain[2].toLatin1(), explain[3].toInt(),
                                             explain[4].toUInt());
@@ -512,7 +519,8 @@ int main(int argc, char** argv) {
         const corpus::Reading r = corpus::read(b, form, explain[5].toLatin1());
         std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
         qputenv("LC_ALL", explain[5].toLatin1());
-        const QByteArray sample = platform::legacyLines(bytes);
+        const QByteArray sample = form == corpus::Form::Csv ? platform::legacyLines(bytes)
+                                                            : platform::VCardReader::codePageSample(bytes);
         for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
             std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
                         a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
@@ -535,7 +543,9 @@ int main(int argc, char** argv) {
         } else if (a == QLatin1String("--shard")) {
             o.shard = value;
         } else if (a == QLatin1String("--held-out")) {
-            passed << a;
+            continue;
+        } else if (a == QLatin1String("--names")) {
+            ++i;
             continue;
         } else if (a == QLatin1String("--corpus-only")) {
             o.corpusOnly = true;
@@ -564,8 +574,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     bench::printLoad();
+    // Each set's workers are told their set.
+    const auto withSet = [&passed](corpus::NameSet set) {
+        return QStringList(passed) << QStringLiteral("--names")
+                                   << QString::fromLatin1(corpus::nameSetName(set)).replace(u' ', u'-');
+    };
     if (o.sweep) {
-        sweep(o, passed);
+        sweep(o, withSet(sets.first()));
         return 0;
     }
     if (!o.corpusOnly) {
@@ -574,9 +589,13 @@ int main(int argc, char** argv) {
         printTable();
         std::printf("\n");
     }
-    QElapsedTimer timer;
-    timer.start();
-    printCorpus(readCorpus(o, passed));
-    std::printf("\nthe corpus read in %.0f s\n", timer.elapsed() / 1000.0);
+    for (const corpus::NameSet set : sets) {
+        QElapsedTimer timer;
+        timer.start();
+        std::printf("\n=== Names: %s ===\n", corpus::nameSetName(set));
+        printCorpus(readCorpus(o, withSet(set)));
+        std::printf("\nthe corpus of the %s names read in %.0f s\n", corpus::nameSetName(set),
+                    timer.elapsed() / 1000.0);
+    }
     return 0;
 }

@@ -50,7 +50,8 @@ QByteArray candidateName(const char* found) {
     if (upper.isEmpty() || upper.startsWith("UTF-") || upper == "ASCII" || upper.startsWith("ISO-2022") ||
         upper.startsWith("HZ-") || upper.startsWith("MAC-") || upper.startsWith("X-MAC") || dos)
         return {};
-    // UHC is Korean Windows' CP949, the superset of EUC-KR.
+    // Korean text is read in Korean Windows' page 949 (ICU's windows-949; "UHC"), of which EUC-KR is a
+    // part: a syllable outside EUC-KR ("똠") reads in it, where EUC-KR would lose it.
     static const std::pair<const char*, const char*> kRenamed[] = {
         {"ISO-8859-1", "windows-1252"},
         {"ISO-8859-9", "windows-1254"},
@@ -59,8 +60,9 @@ QByteArray candidateName(const char* found) {
         {"ISO-8859-16", "windows-1250"},
         {"SHIFT_JIS", "Shift_JIS"},
         {"BIG5", "Big5"},
-        {"UHC", "CP949"},
-        {"CP949", "CP949"},
+        {"UHC", "windows-949"},
+        {"CP949", "windows-949"},
+        {"EUC-KR", "windows-949"},
     };
     for (const auto& [detected, renamed] : kRenamed)
         if (upper == detected) name = renamed;
@@ -111,9 +113,7 @@ struct UchardetDelete {
     void operator()(uchardet_t d) const { uchardet_delete(d); }
 };
 
-// uchardet's one answer, by the name the candidates carry; none when it names no legacy page. It names
-// Korean Windows' CP949 ("UHC") also for text that EUC-KR, the page ICU and the locale name, reads
-// whole: then that page.
+// uchardet's one answer, by the name the candidates carry; none when it names no legacy page.
 QByteArray uchardetAnswer(QByteArrayView sample) {
     if (sample.isEmpty()) return {};
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, UchardetDelete> detector(uchardet_new());
@@ -124,13 +124,7 @@ QByteArray uchardetAnswer(QByteArrayView sample) {
     const QByteArrayView looked = sample.first(std::min(sample.size(), kLooked));
     if (uchardet_handle_data(detector.get(), looked.data(), size_t(looked.size())) != 0) return {};
     uchardet_data_end(detector.get());
-    QByteArray name = candidateName(uchardet_get_charset(detector.get()));
-    if (name == "CP949") {
-        QStringDecoder eucKr("EUC-KR", QStringDecoder::Flag::Stateless);
-        (void)eucKr.decode(sample);
-        if (!eucKr.hasError()) name = "EUC-KR";
-    }
-    return name;
+    return candidateName(uchardet_get_charset(detector.get()));
 }
 
 } // namespace
@@ -186,18 +180,35 @@ constexpr LocalePage kLocalePages[] = {
     {"hr", "windows-1250"}, {"ro", "windows-1250"}, {"tr", "windows-1254"}, {"he", "windows-1255"},
     {"iw", "windows-1255"}, {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"et", "windows-1257"},
     {"lv", "windows-1257"}, {"lt", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},
-    {"ja", "Shift_JIS"},    {"ko", "EUC-KR"},
+    {"ja", "Shift_JIS"},    {"ko", "windows-949"},
 };
+
+// The locale writes traditional Chinese (Taiwan, Hong Kong, Macao), or Serbian in Latin letters.
+bool traditionalChinese(const UserLocale& locale) {
+    return locale.language == "zh" &&
+           (locale.territory == "TW" || locale.territory == "HK" || locale.territory == "MO");
+}
+bool latinSerbian(const UserLocale& locale) {
+    return locale.language == "sr" && locale.modifier == "latin";
+}
 
 QByteArray codePageOf(const UserLocale& locale) {
     if (locale.language == "zh")
-        return locale.territory == "TW" || locale.territory == "HK" || locale.territory == "MO"
-                   ? QByteArrayLiteral("Big5")
-                   : QByteArrayLiteral("GBK");
-    if (locale.language == "sr" && locale.modifier == "latin") return QByteArrayLiteral("windows-1250");
+        return traditionalChinese(locale) ? QByteArrayLiteral("Big5") : QByteArrayLiteral("GBK");
+    if (latinSerbian(locale)) return QByteArrayLiteral("windows-1250");
     for (const LocalePage& page : kLocalePages)
         if (locale.language == page.language) return QByteArray(page.codePage);
     return kWindows1252;
+}
+
+// The locale's language by the letter model's name: "zh_Hant" for the Chinese of Taiwan and Hong Kong,
+// "sr_Latn" for Serbian in Latin letters, "nb" for Norwegian.
+QByteArray modelLanguage(const UserLocale& locale) {
+    if (locale.language == "zh")
+        return traditionalChinese(locale) ? QByteArrayLiteral("zh_Hant") : QByteArrayLiteral("zh");
+    if (latinSerbian(locale)) return QByteArrayLiteral("sr_Latn");
+    if (locale.language == "no" || locale.language == "nn") return QByteArrayLiteral("nb");
+    return locale.language;
 }
 
 // The other pages in which the users of a Windows page wrote.
@@ -231,8 +242,6 @@ QList<QByteArray> familyOf(const QByteArray& page) {
     for (const auto& [w, kin] : kKinPages)
         if (windows == w) family << kin;
     if (!family.contains(page)) family << page;
-    // EUC-KR and Korean Windows' CP949 are one page but for the syllables only CP949 holds.
-    if (windows == "EUC-KR" || windows == "CP949") family << (windows == "EUC-KR" ? "CP949" : "EUC-KR");
     return family;
 }
 
@@ -269,8 +278,7 @@ constexpr PageLanguages kPages[] = {
     {"Big5", "zh_Hant"},
     {"Shift_JIS", "ja"},
     {"EUC-JP", "ja"},
-    {"EUC-KR", "ko"},
-    {"CP949", "ko"},
+    {"windows-949", "ko"},
 };
 
 QList<QByteArray> languagesOfPage(const QByteArray& page) {
@@ -280,9 +288,42 @@ QList<QByteArray> languagesOfPage(const QByteArray& page) {
     return {};
 }
 
+// Whether a reading is Latin text: most of its words with a letter from outside ASCII have ASCII letters
+// too ("دja", "Caf้"), as Western text read in a page of another script has, and text of that script has
+// not.
+bool readsAsLatinText(QStringView text) {
+    qsizetype outside = 0, mixed = 0;
+    bool ascii = false, other = false;
+    const auto wordEnds = [&] {
+        outside += other;
+        mixed += other && ascii;
+        ascii = other = false;
+    };
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && !c.isMark()) {
+            wordEnds();
+            continue;
+        }
+        if (c.unicode() < 0x80)
+            ascii = ascii || c.isLetter();
+        else
+            other = other || c.isLetter();
+    }
+    wordEnds();
+    return outside > 0 && mixed * 2 > outside;
+}
+
+// The pages users seldom have, unless they are their locale's: the pages of DOS, Baltic ISO-8859-4 (of
+// which Windows-1257 and ISO-8859-13 took the place), and for Latin text the Arabic and Hebrew pages, which
+// read the letters of Western text almost as Windows-1252 does.
+bool seldom(const QByteArray& page, QStringView reading) {
+    static const QList<QByteArray> kSeldom{"IBM852", "IBM866", "ISO-8859-4"};
+    static const QList<QByteArray> kOtherScript{"windows-1255", "ISO-8859-8", "windows-1256", "ISO-8859-6"};
+    return kSeldom.contains(page) || (kOtherScript.contains(page) && readsAsLatinText(reading));
+}
+
 bool multiByte(const QByteArray& page) {
-    static const QList<QByteArray> kMultiByte{"GB18030", "GBK",    "Big5", "Shift_JIS",
-                                              "EUC-JP",  "EUC-KR", "CP949"};
+    static const QList<QByteArray> kMultiByte{"GB18030", "GBK", "Big5", "Shift_JIS", "EUC-JP", "windows-949"};
     return kMultiByte.contains(page);
 }
 
@@ -333,8 +374,10 @@ public:
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
     // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
     // whole.
-    Answers(QByteArrayView sample, std::function<double(const QByteArray&)> priorOf, double slack)
-        : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack) {
+    Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
+            double slack, QByteArray preferred)
+        : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
+          m_preferred(std::move(preferred)) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
     }
@@ -353,7 +396,7 @@ public:
         // composed already.
         QString text =
             page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
-        const double prior = m_priorOf(page);
+        const double prior = m_priorOf(page, text);
         for (Answer& a : m_answers)
             if (a.text == text) {
                 a.pages << page;
@@ -382,6 +425,12 @@ public:
 
     std::deque<Answer>& all() { return m_answers; }
 
+    // The bytes from 0x80 up in the part weighed.
+    qsizetype bytesOutsideAscii() const {
+        return std::count_if(m_looked.begin(), m_looked.end(),
+                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    }
+
     // Whether the page reads the whole sample, not only the part weighed.
     bool wholeSampleReads(const QByteArray& page) {
         if (!multiByte(page) || m_looked.size() == m_sample.size()) return true;
@@ -408,7 +457,7 @@ private:
         for (const QByteArray& page : a.pages)
             for (const QByteArray& l : languagesOfPage(page))
                 if (!languages.contains(l)) languages << l;
-        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget);
+        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, m_preferred, &m_ascii);
         a.cost = cost ? cost->bits : -1;
         a.language = cost ? cost->language : QByteArray();
         a.complete = cost && cost->complete;
@@ -416,12 +465,14 @@ private:
 
     QByteArrayView m_sample, m_looked;
     std::array<bool, 256> m_present{};
-    std::function<double(const QByteArray&)> m_priorOf;
+    std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
+    QByteArray m_preferred; // the locale's language, by the letter model's name
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     QHash<QByteArray, bool> m_wholeReads;
-    std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
+    mutable AsciiWordCosts m_ascii; // the same ASCII words in every reading
+    std::deque<Answer> m_answers;   // in the order the pages were added; pointers to them stay
 };
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
@@ -485,15 +536,21 @@ QByteArray localeCodePage() {
 QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const CodePageNumbers& n = codePageNumbers();
     const QList<QByteArray> ownPages = localePages(userLocale());
-    const auto priorOf = [&](const QByteArray& page) {
+    static const QList<QByteArray> kLatinPages{"windows-1250", "windows-1254", "windows-1257",
+                                               "windows-1258"};
+    const bool latinLocale = kLatinPages.contains(ownPages.first());
+    const auto priorOf = [&](const QByteArray& page, QStringView reading) {
         if (page == ownPages.first()) return n.ownPrior;
         if (ownPages.contains(page)) return n.kinPrior;
-        if (page == kWindows1252 || page == "ISO-8859-15") return n.westernPrior;
+        if (page == kWindows1252 || page == "ISO-8859-15")
+            return latinLocale ? n.westernBesideLatin : n.westernPrior;
+        if (seldom(page, reading)) return n.seldomPage;
         return 0.0;
     };
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,
-                    asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence);
+                    asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
+                    modelLanguage(userLocale()));
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
     for (const QByteArray& page : ownPages)
         answers.add(page);
@@ -548,9 +605,13 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
         // Both naming one family.
         if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
             creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });
+        // A detector's models need bytes to go on: on a line with a few letters outside ASCII ("Noè
+        // Patanè") their answer is a guess, and counts for as much less.
+        const double share =
+            n.detectorBytes > 0 ? std::min(1.0, double(answers.bytesOutsideAscii()) / n.detectorBytes) : 1.0;
         for (Answers::Answer& a : answers.all())
-            a.evidence = n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
-                         (a.agreed ? n.agreementWeight : 0);
+            a.evidence = share * (n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
+                                  (a.agreed ? n.agreementWeight : 0));
     }
     QList<CodePageAnswer> out;
     for (const Answers::Answer* a : ranked(&Answers::Answer::evidence))

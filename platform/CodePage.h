@@ -35,18 +35,26 @@ QByteArray localeCodePage();
 // C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
 // program keeps the defaults.
 struct CodePageNumbers {
-    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS, EUC-KR): the page its users' files
+    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS): the page its users' files
     // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
-    double ownPrior = 8;
+    double ownPrior = 10;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
-    double kinPrior = 4;
-    // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it. Serves B.
-    double westernPrior = 6;
+    double kinPrior = 6;
+    // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, under a locale whose
+    // own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese, Japanese, Korean): of
+    // the Latin files its users have, Western ones are by far the most. Serves B.
+    double westernPrior = 12;
+    // The same under a locale whose own page is another Latin one (Central European, Baltic, Turkish,
+    // Vietnamese): its users' own page comes first. Serves A against B.
+    double westernBesideLatin = 6;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
     double icuWeight = 6;
     double uchardetWeight = 4;
     double agreementWeight = 4;
+    // The bytes outside ASCII from which the detectors' answers count in full; on fewer, in proportion.
+    // 0: always in full.
+    double detectorBytes = 16;
     // A character from outside ASCII that is no letter: common punctuation (quotes, dashes, a no-break
     // space, "€"), any other symbol ("¤", "¹"), and what one glued between two letters costs more
     // ("Œl¹ski"). Serve every class: wrong pages make symbols of letters.
@@ -58,6 +66,21 @@ struct CodePageNumbers {
     double languageChange = 8;
     // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
     double capitalAfterSmall = 6;
+    // The locale's language as a prior over the languages of a book: a reading of the book as another
+    // language of the same script costs this much more ("Juľna" as Slovak under a Croatian locale, where
+    // "Južna" is Croatian).
+    double localeLanguage = 6;
+    // How much the words of plain ASCII on a line weigh, beside its other words, in telling the line's
+    // language ("Giosuè Rossi, Via Roma" is Italian by its ASCII words too): each costs what it costs in
+    // the language over its cost in the likeliest Latin language of all, in a language of another script
+    // what it costs in English (a foreign name there). 0: not weighed.
+    double asciiWords = 1;
+    // The most one ASCII word costs so: a foreign name in a book of a language of its own page ("Wallis ve
+    // Futuna Adaları", where Windows-1254 reads Turkish alone) is no proof against the page.
+    double asciiExcess = 4;
+    // The prior of the pages users seldom have, unless they are the locale's: the DOS pages, Baltic
+    // ISO-8859-4, the Arabic and Hebrew pages. Negative: they win only on strong evidence.
+    double seldomPage = -8;
 };
 CodePageNumbers& codePageNumbers();
 

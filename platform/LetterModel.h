@@ -26,6 +26,8 @@ public:
     // The model of a language by the detection's name of it ("hu", "sr_Latn", "zh_Hant"); none for a
     // language without one (Finnish, whose word list Debian does not package).
     static const LetterModel* of(QByteArrayView language);
+    // Every model of a script.
+    static QList<const LetterModel*> ofScript(QChar::Script script);
 
     // What is weighed beside the tables, in bits. Changing them makes the costs anew. The code-page
     // benchmark sweeps them with the detection's numbers (CodePageNumbers).
@@ -33,12 +35,21 @@ public:
         // Added to the count of every pair, seen or not: a pair the dictionary never holds costs, it does
         // not forbid. Serves every class; the goals hold over a wide range of it.
         double smoothing = 0.5;
+        // The share of a pair's likelihood that comes from the pair's counts; the rest comes from how
+        // often its second letter is written at all. A word list holds stems, not the forms and names
+        // people write ("Nîmes", "Giosuè"): a pair it rarely holds of two letters of the language is
+        // unusual, not nearly impossible. 1: the pairs alone.
+        double interpolation = 0.9;
+        // The most a letter of the language's alphabet costs by how often it is written, in bits: a letter
+        // of its standard alphabet that its word list seldom holds (Estonian š and ž, loanwords' letters)
+        // costs what a rare letter does. 0: no floor.
+        double rareLetter = 12;
         // A letter of the language's script that it never writes ("õ" in Hungarian). Serves D and B,
         // where the wrong Latin page gives letters of another Latin language.
-        double unknownLetter = 18;
+        double unknownLetter = 30;
         // A run of letters of another script inside a word ("שעוןBoost"). Serves C: text of another
         // script read in a Latin page mixes scripts in every word.
-        double foreignRun = 15;
+        double foreignRun = 25;
     };
     static Weights weights();
     static void setWeights(const Weights& w);

@@ -89,13 +89,18 @@ QStringView looked(QStringView text) {
 // and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
 // as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one of
 // least cost.
-double mixedCost(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
+double mixedCost(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages,
+                 const QList<const LetterModel*>& models, const LetterModel* preferred) {
     const std::size_t count = std::size_t(languages.size());
     if (lines.empty() || count == 0) return 0;
     const double change = codePageNumbers().languageChange;
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t main = 0; main < count; ++main) {
-        double total = 0;
+        // A book of another language of the locale's script than the locale's own.
+        const LetterModel* m = models[qsizetype(main)];
+        double total = preferred && m != preferred && m->script() == preferred->script()
+                           ? codePageNumbers().localeLanguage
+                           : 0;
         for (const std::vector<double>& costs : lines)
             total += std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + change);
         best = std::min(best, total);
@@ -114,7 +119,18 @@ QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<
 
 } // namespace
 
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget) {
+double AsciiWordCosts::least(const char32_t* letters, qsizetype n) {
+    const QString key = QString::fromUcs4(letters, n);
+    if (const auto known = m_least.constFind(key); known != m_least.cend()) return *known;
+    if (m_latin.isEmpty()) m_latin = LetterModel::ofScript(QChar::Script_Latin);
+    double best = std::numeric_limits<double>::infinity();
+    for (const LetterModel* m : std::as_const(m_latin))
+        best = std::min(best, m->wordCost(letters, n));
+    return *m_least.insert(key, std::isfinite(best) ? best : 0);
+}
+
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
+                                       const QByteArray& preferred, AsciiWordCosts* ascii) {
     QList<const LetterModel*> models;
     QList<QByteArray> named;
     for (const QByteArray& l : languages)
@@ -124,6 +140,8 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
         }
     const CodePageNumbers& n = codePageNumbers();
     const qsizetype count = models.size();
+    AsciiWordCosts ownAscii;
+    if (!ascii) ascii = &ownAscii;
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> lines;
     std::vector<double> line(static_cast<std::size_t>(count), 0.0);
@@ -159,7 +177,45 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
         weighed = true;
         word.clear();
     };
+    // A word of ASCII letters reads the same in every page: what it costs in each language over its cost
+    // in the likeliest Latin language of all ties the line to the language its ASCII words are in (a
+    // Danish line read as Czech for its "øen" pays for its Danish words). In a language of another script
+    // it is a foreign name, weighed as English. One word costs no more than asciiExcess.
+    const LetterModel* const english = LetterModel::of("en");
+    const auto asciiWordEnds = [&] {
+        if (word.isEmpty()) return;
+        const double least = ascii->least(word.constData(), word.size());
+        for (qsizetype m = 0; m < count; ++m) {
+            const LetterModel* model = models[m]->script() == QChar::Script_Latin ? models[m] : english;
+            line[std::size_t(m)] +=
+                n.asciiWords *
+                std::clamp(model->wordCost(word.constData(), word.size()) - least, 0.0, n.asciiExcess);
+        }
+        weighed = true;
+        word.clear();
+    };
     const auto isBreak = [](char32_t c) { return c < 0x80 && !QChar::isLetter(c); };
+    // Whether a position is inside a mail or web address: a run between blanks, commas, semicolons,
+    // quotes and brackets that holds "@" or "://" or starts with "www.". Found once for each such run.
+    qsizetype addressFrom = -1, addressTo = -1, lookedTo = -1;
+    const auto inAddress = [&](qsizetype at) {
+        if (at >= lookedTo) {
+            static const std::u32string_view kEnds = U" \t\r\n,;\"'<>()[]";
+            qsizetype from = at, to = at;
+            while (from > 0 && kEnds.find(char32_t(chars[from - 1])) == std::u32string_view::npos)
+                --from;
+            while (to < chars.size() && kEnds.find(char32_t(chars[to])) == std::u32string_view::npos)
+                ++to;
+            const QString run =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()) + from, to - from);
+            const bool address =
+                run.contains(u'@') || run.contains(u"://") || run.startsWith(u"www.", Qt::CaseInsensitive);
+            addressFrom = address ? from : -1;
+            addressTo = address ? to : -1;
+            lookedTo = to;
+        }
+        return at >= addressFrom && at < addressTo;
+    };
     for (qsizetype i = 0; i < chars.size();) {
         if (isBreak(chars[i])) {
             if (chars[i] == u'\n') {
@@ -175,8 +231,21 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
             if (impossible(chars[end])) return std::nullopt;
             outside = outside || chars[end] >= 0x80;
         }
-        if (!outside || count == 0) {
+        if (count == 0 || (!outside && n.asciiWords <= 0)) {
             i = end;
+            continue;
+        }
+        if (!outside) {
+            // The words of a mail or web address are no words of the line's language.
+            if (inAddress(i)) {
+                i = end;
+                continue;
+            }
+            for (; i < end; ++i) {
+                word << LetterModel::fold(chars[i]);
+                if (word.size() == kLongestWord) asciiWordEnds();
+            }
+            asciiWordEnds();
             continue;
         }
         for (; i < end; ++i) {
@@ -200,23 +269,27 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
             const bool before = i > 0 && isWordChar(chars[i - 1]);
             const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
             // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
-            // misread ("Œl¹ski", "Enik§", "©kof").
+            // misread ("Œl¹ski", "Enik§", "©kof"), the dearer for each side it touches: inside a word
+            // ("Ni¸nij", "Lo¨ka") a symbol is surely a letter. The micro sign stands before a unit, never
+            // after a letter ("Kráµ").
+            const double sides = (before ? 1 : 0) + (after ? 1 : 0);
             switch (signOf(c)) {
             case Sign::Punctuation:
                 signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
                 break;
             case Sign::ByWord:
-                signs += after ? n.symbol + n.glued : n.punctuation;
+                signs += after || (before && c == 0xB5) ? n.symbol + sides * n.glued : n.punctuation;
                 break;
             case Sign::Symbol:
-                signs += n.symbol + (before || after ? n.glued : 0);
+                signs += n.symbol + sides * n.glued;
                 break;
             }
         }
         wordEnds();
     }
     lineEnds();
-    return ReadingCost{mixedCost(lines, named) + signs, likeliest(lines, named)};
+    return ReadingCost{mixedCost(lines, named, models, LetterModel::of(preferred)) + signs,
+                       likeliest(lines, named)};
 }
 
 } // namespace platform

@@ -3,7 +3,9 @@
 #include "platform/LetterModel.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QStringView>
 #include <limits>
 #include <optional>
@@ -20,10 +22,23 @@ struct ReadingCost {
     bool complete = true; // false: weighing stopped past the budget, bits a lower bound
 };
 
+// What a word of ASCII letters costs in the likeliest Latin language of all, learned once for the many
+// readings of one sample: they all hold the same ASCII words.
+class AsciiWordCosts {
+public:
+    double least(const char32_t* letters, qsizetype n);
+
+private:
+    QHash<QString, double> m_least;
+    QList<const LetterModel*> m_latin;
+};
+
 // None when the reading holds what no text of a page holds: a decoder's stand-in for a byte, a C1
 // control (0x80-0x9F, which the ISO pages hold as controls), a private-use character.
-// Weighing stops once the cost is past the budget: a reading that dear can win no choice.
+// Weighing stops once the cost is past the budget: a reading that dear can win no choice. The preferred
+// language is the locale's: a book of another language of its script costs CodePageNumbers::localeLanguage.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
-                                       double budget = std::numeric_limits<double>::infinity());
+                                       double budget = std::numeric_limits<double>::infinity(),
+                                       const QByteArray& preferred = {}, AsciiWordCosts* ascii = nullptr);
 
 } // namespace platform

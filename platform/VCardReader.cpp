@@ -360,6 +360,31 @@ public:
 
     QByteArray takeSample() { return std::move(m_sample); }
 
+    // The sample of the file's page: a line a card, of its values in the file's own text, as a
+    // comma-separated file's row holds the same names, for the cards that hold a value of the page. Each
+    // name counts once, as in the row: the formatted name repeats N's words, a label the address's.
+    void cardSampled() {
+        bool legacy = false, named = false, addressed = false;
+        for (const SampledValue& v : std::as_const(m_cardValues)) {
+            legacy = legacy || v.legacy;
+            named = named || isNamed(v.name, u"N");
+            addressed = addressed || isNamed(v.name, u"ADR");
+        }
+        if (legacy) {
+            QByteArray line;
+            for (const SampledValue& v : std::as_const(m_cardValues)) {
+                if ((named && isNamed(v.name, u"FN")) || (addressed && isNamed(v.name, u"LABEL")) ||
+                    isNamed(v.name, u"UID") || isNamed(v.name, u"REV") || isNamed(v.name, u"PRODID"))
+                    continue;
+                if (!line.isEmpty()) line.append(',');
+                // A line break inside a value is one between words here: the card stays one line.
+                line.append(QByteArray(v.bytes).replace('\r', ' ').replace('\n', ' '));
+            }
+            m_sample.append(line).append('\n');
+        }
+        m_cardValues.clear();
+    }
+
     void run() {
         while (!m_lines.atEnd()) {
             int number = 0;
@@ -449,6 +474,7 @@ private:
             if (vcard) {
                 m_inCard = true;
                 m_card = VCard();
+                m_cardValues.clear();
                 m_card.line = line;
                 m_card.properties.reserve(16);
                 m_afterAgent = false;
@@ -462,7 +488,7 @@ private:
             } else if (m_inCard) {
                 applyGroupLabels(m_card);
                 if (m_pass == Pass::CodePage) {
-                    // only the sample is wanted
+                    cardSampled();
                 } else if (m_sink) {
                     m_sink(m_card);
                 } else {
@@ -498,10 +524,14 @@ private:
         // Quoted-printable bytes are in the card's character set even in a file that was UTF-16.
         const bool unicode = m_pass == Pass::Unicode && !head.quotedPrintable;
         std::optional<QString> known = decodeKnownBytes(value, unicode ? QByteArray() : head.charset);
-        // A value of the file's page may be valid UTF-8 all the same, reading as symbols alone.
-        if (m_pass == Pass::CodePage &&
-            (!known || (head.charset.isEmpty() && !isAscii(value) && holdsNoLetter(*known)))) {
-            m_sample.append(value).append('\n');
+        if (m_pass == Pass::CodePage) {
+            // A value of the file's page may be valid UTF-8 all the same, reading as symbols alone. Plain
+            // ASCII is the file's own text too, which tells the card's language; a value in a named
+            // character set or in UTF-8 is not.
+            const bool legacy =
+                !known || (head.charset.isEmpty() && !isAscii(value) && holdsNoLetter(*known));
+            if (legacy || (head.charset.isEmpty() && isAscii(value)))
+                m_cardValues.append({p.name, value.toByteArray(), legacy});
             return p;
         }
         QString text;
@@ -560,6 +590,12 @@ private:
     std::optional<FileCodePage> m_codePage;
     bool m_legacyLooked = false;
     QByteArray m_sample;
+    struct SampledValue {
+        QString name;
+        QByteArray bytes;
+        bool legacy = false; // in the file's page: neither ASCII nor in a named character set
+    };
+    QList<SampledValue> m_cardValues; // of the card being read, for the sample
     QByteArray m_logical;
     HeadCache m_heads;
     VCard m_card;
@@ -596,6 +632,13 @@ VCardReadResult VCardReader::read(const QByteArray& bytes, const CardSink& eachC
     }
     Parser(bytes, result, eachCard).run();
     return result;
+}
+
+QByteArray VCardReader::codePageSample(const QByteArray& bytes) {
+    VCardReadResult ignored;
+    Parser gather(bytes, ignored, CardSink(), Pass::CodePage);
+    gather.run();
+    return gather.takeSample();
 }
 
 } // namespace platform

@@ -28,6 +28,10 @@ public:
     // cards are not all held at once.
     using CardSink = std::function<void(const VCard&)>;
     static VCardReadResult read(const QByteArray& bytes, const CardSink& eachCard);
+
+    // What the code page of a file of 8-bit text is detected over: a line a card that holds a value
+    // neither UTF-8 nor in a named character set, of the card's values in the file's own text.
+    static QByteArray codePageSample(const QByteArray& bytes);
 };
 
 } // namespace platform

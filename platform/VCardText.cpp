@@ -150,9 +150,8 @@ std::optional<QChar::Script> foreignScript(char32_t c) {
 
 } // namespace
 
-FileCodePage::FileCodePage(QByteArrayView legacyValues)
-    : m_name(detectCodePage(legacyValues)), m_decoder(m_name) {
-    for (const char32_t c : m_decoder.decode(legacyValues).toUcs4())
+FileCodePage::FileCodePage(QByteArrayView sample) : m_name(detectCodePage(sample)), m_decoder(m_name) {
+    for (const char32_t c : m_decoder.decode(sample).toUcs4())
         if (const std::optional<QChar::Script> script = foreignScript(c);
             script && !m_scripts.contains(*script))
             m_scripts.append(*script);

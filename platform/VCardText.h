@@ -38,8 +38,9 @@ bool holdsNoLetter(QStringView text);
 // "½;Ӣ" as UTF-8, "홍천" in EUC-KR "ȫõ").
 class FileCodePage {
 public:
-    // The legacy values, each ended by a line end.
-    explicit FileCodePage(QByteArrayView legacyValues);
+    // The sample of the file's page: a line a card that holds a legacy value, of the card's values in the
+    // file's own text (its ASCII ones too), as a comma-separated file's row holds the same names.
+    explicit FileCodePage(QByteArrayView sample);
     const QByteArray& name() const { return m_name; }
     // A legacy value, composed (NFC).
     QString decode(QByteArrayView bytes) { return m_decoder.decode(bytes); }

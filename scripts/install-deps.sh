@@ -23,6 +23,9 @@ packages=(
   libical-dev tzdata
   libgmime-3.0-dev
   libicu-dev libuchardet-dev
+  # The third set of names the code-page detection is measured on: countries, regions, languages and
+  # currencies as each language names them.
+  iso-codes
   # The tests of the menus' keys and of which window comes up on top run on an X server of their own
   # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
   xvfb xauth openbox qt6-qpa-plugins libxcb1-dev

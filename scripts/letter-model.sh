@@ -24,7 +24,30 @@ trap 'rm -rf "$unihan"' EXIT
 for part in Readings OtherMappings DictionaryLikeData Variants; do
   bzcat "/usr/share/unicode/Unihan_$part.txt.bz2" > "$unihan/Unihan_$part.txt"
 done
+# The sources and their licences, a line a dictionary: its file, its package and version, the licence its
+# package's copyright file gives it (the stanza of its folder in a package of many dictionaries).
+sources="$unihan/sources.txt"
+for dic in /usr/share/hunspell/*.dic; do
+  name=$(basename "$dic" .dic)
+  # A dictionary that is a link to another's file: that file's package.
+  package=$(dpkg-query -S "$(readlink -f "$dic")" 2>/dev/null | head -n 1 | cut -d: -f1) || continue
+  [ -n "$package" ] || continue
+  version=$(dpkg-query -W -f='${Version}' "$package")
+  language=${name%%_*}
+  [ "$language" = nb ] && language=no
+  licence=$(awk -v dict="$name" -v lang="$language" -f scripts/letter-model/licence.awk \
+    "/usr/share/doc/$package/copyright" 2>/dev/null || true)
+  # A copyright file that is not machine-readable: the licence it names first.
+  [ -n "$licence" ] || licence=$(grep -o -m 1 -E 'L?GPL[- v]*[0-9.]+\+?|GNU (Lesser |Library )?General Public License|MIT' \
+    "/usr/share/doc/$package/copyright" | head -n 1 || true)
+  printf '%s\t%s %s\t%s\n' "$name" "$package" "$version" "${licence:-see its copyright file}" >> "$sources"
+done
+for package in unicode-data libicu72; do
+  printf '%s\t%s %s\t%s\n' "$package" "$package" "$(dpkg-query -W -f='${Version}' "$package")" \
+    "Unicode licence" >> "$sources"
+done
+LC_ALL=C sort -o "$sources" "$sources"
 bash scripts/build.sh zq_mkletters
-build/tools/zq_mkletters /usr/share/hunspell "$unihan" platform/LetterModelData.cpp
+build/tools/zq_mkletters /usr/share/hunspell "$unihan" platform/LetterModelData.cpp "$sources"
 # The versions the model was made from, for the README.
 dpkg-query -W -f='${Package} ${Version}\n' "${packages[@]}"

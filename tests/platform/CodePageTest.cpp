@@ -24,17 +24,19 @@ TEST(LegacyCodePages, AddressBooksAreStoredWithTheirOwnLetters) {
                                  .arg(QString::fromUtf8(c.book.what), QString::fromLatin1(c.book.codePage),
                                       QString::fromUtf8(c.lcAll + "|" + c.lcCtype + "|" + c.lang),
                                       QString::fromLatin1(reading.page));
-        if (expected) {
-            known << cell + (reading.right() ? QStringLiteral(", right now") : QString()) + "; " +
-                         QString::fromUtf8(expected->why);
-            continue;
-        }
-        if (reading.right()) continue;
-        wrong << cell + "; " +
-                     (reading.csvDifference.isEmpty() ? "vCard " + reading.cardDifference
-                                                      : "comma-separated " + reading.csvDifference);
+        // Each form on its own: the one a known cell names may be wrong, and must be, or it is stale.
+        const bool csvKnown = expected && expected->forms != legacy::Forms::Cards;
+        const bool cardsKnown = expected && expected->forms != legacy::Forms::Csv;
+        const bool csvWrong = !reading.csvDifference.isEmpty(),
+                   cardsWrong = !reading.cardDifference.isEmpty();
+        if (csvWrong && !csvKnown) wrong << cell + "; comma-separated " + reading.csvDifference;
+        if (cardsWrong && !cardsKnown) wrong << cell + "; vCard " + reading.cardDifference;
+        if ((csvKnown && !csvWrong && !c.cardsOnly) || (cardsKnown && !cardsWrong))
+            wrong << cell + ": known to be read wrong, and read right now (stale)";
+        else if (expected)
+            known << cell + "; " + QString::fromUtf8(expected->why);
     }
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << cases.size() << " read wrong:\n"
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " of " << cases.size() << " read otherwise than known:\n"
                                  << wrong.join(QLatin1Char('\n')).toStdString();
     // The cells no weighing gets right together with the rest stay in sight.
     if (!known.isEmpty())
@@ -63,7 +65,7 @@ TEST(LegacyCodePages, TheLocalesLanguageNamesItsCodePage) {
         {"zh_CN.UTF-8", {}, {}, "GBK"},
         {"zh_TW.UTF-8", {}, {}, "Big5"},
         {"zh_HK", {}, {}, "Big5"},
-        {"ko_KR.UTF-8", {}, {}, "EUC-KR"},
+        {"ko_KR.UTF-8", {}, {}, "windows-949"},
         {"de_DE.UTF-8", {}, {}, "windows-1252"},
         {"C.UTF-8", {}, {}, "windows-1252"},
         {{}, {}, {}, "windows-1252"},

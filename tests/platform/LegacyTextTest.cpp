@@ -1,9 +1,9 @@
-// Real documents in the legacy page of their language, each beside the same text in UTF-8: a Korean web
-// page in EUC-KR, a Russian DOS read-me in IBM866, a Hebrew mail in Windows-1255 and a Thai web page in
-// Windows-874, none naming its page. Each holds one word of two scripts, as such text does ("USB메모리를",
-// "Пpимечание" with a Latin p, "בExcel", Thai glued to "Hi5"), beside its Latin names, numbers and
-// addresses: a reading is not wrong for one such word among hundreds of the language's own. Each is read
-// the same under its own language's locale and under an English one.
+// Real documents in the legacy page of their language, each beside the same text in UTF-8: Korean web
+// pages in EUC-KR and in Korean Windows' page 949, a Russian DOS read-me in IBM866, a Hebrew mail in
+// Windows-1255 and a Thai web page in Windows-874, none naming its page. Each holds one word of two
+// scripts, as such text does ("USB메모리를", "Пpимечание" with a Latin p, "בExcel", Thai glued to "Hi5"),
+// beside its Latin names, numbers and addresses: a reading is not wrong for one such word among hundreds of
+// the language's own. Each is read the same under its own language's locale and under an English one.
 #include "platform/CodePage.h"
 #include "tests/support/LegacyAddressBooks.h"
 
@@ -32,7 +32,9 @@ TEST(LegacyText, RealFilesReadInTheirPage) {
         QByteArray locale;
         QList<QByteArray> pages; // the names the page may go by
     } cases[] = {
-        {"korean-euckr.html", "korean-euckr.utf8.html", "ko_KR.UTF-8", {"EUC-KR", "CP949"}},
+        {"korean-euckr.html", "korean-euckr.utf8.html", "ko_KR.UTF-8", {"windows-949"}},
+        // Korean Windows' page holds syllables EUC-KR has not ("똠방각하", "햏", "뷁"): every one is kept.
+        {"korean-windows949.html", "korean-windows949.utf8.html", "ko_KR.UTF-8", {"windows-949"}},
         {"russian-ibm866.txt", "russian-ibm866.utf8.txt", "ru_RU.UTF-8", {"IBM866"}},
         {"hebrew-windows1255.eml", "hebrew-windows1255.utf8.eml", "he_IL.UTF-8", {"windows-1255"}},
         {"thai-windows874.html", "thai-windows874.utf8.html", "th_TH.UTF-8", {"windows-874"}},

@@ -19,9 +19,9 @@
 namespace corpus {
 namespace {
 
-bool& heldOut() {
-    static bool held = false;
-    return held;
+NameSet& currentSet() {
+    static NameSet set = NameSet::First;
+    return set;
 }
 
 const QList<Names>& allNames() {
@@ -35,7 +35,16 @@ const QList<Names>& allNames() {
         out << heldOutCentralEasternNames() << heldOutOtherScriptNames();
         return out;
     }();
-    return heldOut() ? second : first;
+    static const QList<Names> third = isoCodesNames();
+    switch (currentSet()) {
+    case NameSet::HeldOut:
+        return second;
+    case NameSet::IsoCodes:
+        return third;
+    case NameSet::First:
+        break;
+    }
+    return first;
 }
 
 const Names& namesOf(const QByteArray& language) {
@@ -376,8 +385,20 @@ QString Book::what() const {
         .arg(seed);
 }
 
-void useHeldOutNames(bool held) {
-    heldOut() = held;
+void useNames(NameSet set) {
+    currentSet() = set;
+}
+
+const char* nameSetName(NameSet set) {
+    switch (set) {
+    case NameSet::HeldOut:
+        return "held out";
+    case NameSet::IsoCodes:
+        return "iso-codes";
+    case NameSet::First:
+        break;
+    }
+    return "first";
 }
 
 QList<QByteArray> languages() {

@@ -41,9 +41,12 @@ QByteArray ownLocale(const QByteArray& language);
 QList<QByteArray> otherLocales();
 
 Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 seed);
-// Books drawn from the second set of names (tests/support/CorpusNames.h), which no choice of the detection
-// was made on, or from the first.
-void useHeldOutNames(bool held);
+// The set of names books are drawn from (tests/support/CorpusNames.h): the first, which the detection's
+// numbers were chosen on; the second, held out from every choice; the third, from iso-codes, a packaged
+// source no one here wrote, held out too.
+enum class NameSet { First, HeldOut, IsoCodes };
+void useNames(NameSet set);
+const char* nameSetName(NameSet set);
 
 // The comma-separated export: the header row, then a line per contact (a two-line street in quotes);
 // fields in quotes throughout for odd seeds, only where needed for even ones.

@@ -291,6 +291,82 @@ QList<Case> measuredCases() {
     for (const char* language : {"en", "vi"})
         cases.append(
             {oneRow("Dąbrowski alone", "windows-1250", {"Dąbrowski", {}, {}, {}, {}}), localeOf(language)});
+    // Files users met read in another page when the letter model was surer of one letter than of their
+    // locale, or a vCard was weighed on its odd values alone: their own locale's page and Western
+    // Windows-1252 come first, whatever the form.
+    const QByteArray italian = "it_IT.UTF-8", russian = localeOf("ru"), japanese = localeOf("ja");
+    const AddressBook giosue = oneRow("Giosuè, the book's one letter outside ASCII", "windows-1252",
+                                      {"Giosuè", "Ferrari", "Officine Meccaniche", "Modena", {}});
+    const AddressBook giosueBook{"Giosuè in three rows, the book's one letter outside ASCII",
+                                 "windows-1252",
+                                 "First Name,Last Name,Company,Business City",
+                                 {{"Marco", "Bianchi", "Pirelli", "Milano", {}},
+                                  {"Giosuè", "Ferrari", "Officine Meccaniche", "Modena", {}},
+                                  {"Luca", "Romano", "Banca Sella", "Torino", {}}}};
+    for (const QByteArray& locale : {italian, english}) {
+        cases.append({giosue, locale});
+        cases.append({giosueBook, locale});
+    }
+    const AddressBook sardinian =
+        oneRow("Noè Patanè, Senorbì", "windows-1252", {"Noè", "Patanè", {}, "Senorbì", {}});
+    const AddressBook piedmont = oneRow("Lorenzo Carè, Lusigliè (ISO-8859-15)", "ISO-8859-15",
+                                        {"Lorenzo", "Carè", {}, "Lusigliè", {}});
+    for (const QByteArray& locale : {italian, russian, japanese}) {
+        cases.append({sardinian, locale});
+        cases.append({piedmont, locale});
+    }
+    for (const QByteArray& locale : {italian, english})
+        cases.append(
+            {oneRow("Platì (ISO-8859-15)", "ISO-8859-15", {"Rocco", "Barbaro", {}, "Platì", {}}), locale});
+    for (const QByteArray& locale : {localeOf("fr"), QByteArray("de_DE.UTF-8")})
+        cases.append(
+            {oneRow("one Western row: Pierre", "windows-1252", {"Pierre", "Martin", "Nîmes", {}, {}}),
+             locale});
+    for (const QByteArray& locale : {localeOf("fr"), english})
+        cases.append({oneRow("Benoît Pâris, Maître Boulanger, Mâcon", "windows-1252",
+                             {"Benoît", "Pâris", "Maître Boulanger", "Mâcon", {}}),
+                      locale});
+    cases.append(
+        {oneRow("one Western row: Iñaki", "windows-1252", {"Iñaki", "Goñi", {}, {}, {}}), "es_ES.UTF-8"});
+    cases.append({oneRow("Marek Pająk", "windows-1250", {"Marek", "Pająk", {}, {}, {}}), localeOf("pl")});
+    cases.append(
+        {oneRow("Peter Sýkora (ISO-8859-2)", "ISO-8859-2", {"Peter", "Sýkora", {}, {}, {}}), localeOf("sk")});
+    cases.append(
+        {oneRow("Ján Kráľ (ISO-8859-2)", "ISO-8859-2", {"Ján", "Kráľ", {}, {}, {}}), localeOf("sk")});
+    cases.append(
+        {oneRow("Topoľčany", "windows-1250", {"Jozef", "Baláž", {}, "Topoľčany", {}}), localeOf("sk")});
+    cases.append(
+        {oneRow("Niš (ISO-8859-2)", "ISO-8859-2", {"Dragan", "Jovanovic", {}, "Niš", {}}), "sr_RS@latin"});
+    cases.append({oneRow("Cauã Silva", "windows-1252", {"Cauã", "Silva", {}, {}, {}}), "pt_BR.UTF-8"});
+    cases.append(
+        {oneRow("Salomë de Vries", "windows-1252", {"Salomë", "de Vries", {}, {}, {}}), "nl_NL.UTF-8"});
+    cases.append({oneRow("Lars Smeø", "windows-1252", {"Lars", "Smeø", {}, {}, {}}), japanese});
+    const AddressBook estonian{"Estonian, 3 rows: Šmidt, Žukov, Võru",
+                               "windows-1257",
+                               "Eesnimi,Perekonnanimi,Ettevõte,Linn",
+                               {{"Jaan", "Šmidt", "Tartu Ülikool", "Tartu", {}},
+                                {"Igor", "Žukov", {}, "Narva", {}},
+                                {"Mari", "Tamm", "Eesti Energia", "Võru", {}}}};
+    for (const QByteArray& locale : {localeOf("et"), english, QByteArray("de_DE.UTF-8"), localeOf("fr")})
+        cases.append({estonian, locale});
+    cases.append({oneRow("Jānis Ozols", "windows-1257", {"Jānis", "Ozols", {}, {}, {}}), localeOf("lv")});
+    cases.append({oneRow("Ion Popescu, Mediaş", "windows-1250", {"Ion", "Popescu", {}, "Mediaş", {}}),
+                  localeOf("ro")});
+    cases.append({oneRow("Petr Sýkora", "windows-1250", {"Petr", "Sýkora", {}, {}, {}}), localeOf("cs")});
+    cases.append({oneRow("株式会社伊藤忠 (EUC-JP)", "EUC-JP", {{}, {}, "株式会社伊藤忠", {}, {}}), japanese});
+    cases.append({oneRow("品妍 姚 (Big5)", "Big5", {"品妍", "姚", {}, {}, {}}), "zh_TW.UTF-8"});
+    for (const char* language : {"pl", "cs"})
+        cases.append(
+            {oneRow("Nicolò Giosuè", "windows-1252", {"Nicolò", "Bassi", "Giosuè Carducci S.r.l.", {}, {}}),
+             localeOf(language)});
+    {
+        AddressBook french = book(Language::French, 10);
+        french.what = "French, 10 rows with words starting Ï and È";
+        french.rows[2].company = QStringLiteral("Ïles du Ponant");
+        french.rows[5].city = QStringLiteral("Èze");
+        french.rows[7].last = QStringLiteral("Èvrard");
+        cases.append({french, localeOf("fr")});
+    }
     // Two names of GBK that are valid UTF-8 ("½;˼÷").
     Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}),
              localeOf("zh")};
@@ -301,14 +377,10 @@ QList<Case> measuredCases() {
 
 QList<KnownWrong> knownWrong() {
     return {
-        // Two or three characters of Hangul under an English or a Japanese locale: their bytes are Korean in
-        // EUC-KR and Japanese in EUC-JP alike, and only a Korean locale tells them.
-        {"one row: 서연,윤", "en_US.UTF-8", "two names of Hangul; nothing but the locale tells the page"},
-        {"Korean, 1 row", "ja_JP.UTF-8", "read as Japanese in EUC-JP: the locale decides a line"},
-        // One Western line whose few letters are as likely Latvian in the Baltic pages ("Iņaki Goņi",
-        // "Nīmes"), which uchardet names: the English locale's prior for Windows-1252 weighs no more.
-        {"one Western row: Iñaki", "en_US.UTF-8", "Basque ñ reads as Latvian ņ in ISO-8859-4, as likely"},
-        {"one Western row: Pierre", "en_US.UTF-8", "French î reads as Latvian ī in Windows-1257, likelier"},
+        // A Latvian word alone under an English locale reads as a French one in Windows-1252 ("Grînbergs"),
+        // as "Nîmes" must under it: only the locale tells the two, and an English user's files are Western.
+        {"one Latvian word: Grīnbergs", "en_US.UTF-8", Forms::Both,
+         "Latvian ī reads as French î in Windows-1252"},
     };
 }
 

@@ -29,11 +29,14 @@ QList<Case> measuredCases();
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
 
-// A cell of the table that no weighing of the readings gets right together with the rest: the book and
-// the locale (LANG), and what was measured.
+// A cell of the table that no weighing of the readings gets right together with the rest: the book, the
+// locale (LANG) and the forms it is read wrong in, and what was measured. A known wrong cell that reads
+// right is stale, and the test says so.
+enum class Forms { Csv, Cards, Both };
 struct KnownWrong {
     const char* what;
     const char* lang;
+    Forms forms;
     const char* why;
 };
 QList<KnownWrong> knownWrong();

@@ -43,4 +43,8 @@ QList<Names> heldOutWesternNames();
 QList<Names> heldOutCentralEasternNames();
 QList<Names> heldOutOtherScriptNames();
 
+// A third set from a packaged source no one here wrote (Debian's iso-codes: countries, regions, languages,
+// currencies and scripts as each language names them), used for no choice, only measured.
+QList<Names> isoCodesNames();
+
 } // namespace corpus
