@@ -539,11 +539,15 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     static const QList<QByteArray> kLatinPages{"windows-1250", "windows-1254", "windows-1257",
                                                "windows-1258"};
     const bool latinLocale = kLatinPages.contains(ownPages.first());
+    const bool westernLocale = ownPages.first() == kWindows1252;
+    // Windows-1252 where it is not the locale's own page; the locale's own page stands as far above it
+    // under a locale of another script as under a Latin one.
+    const double western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
+    const double lift = westernLocale || latinLocale ? 0 : n.westernPrior - n.westernBesideLatin;
     const auto priorOf = [&](const QByteArray& page, QStringView reading) {
-        if (page == ownPages.first()) return n.ownPrior;
+        if (page == ownPages.first()) return n.ownPrior + lift;
         if (ownPages.contains(page)) return n.kinPrior;
-        if (page == kWindows1252 || page == "ISO-8859-15")
-            return latinLocale ? n.westernBesideLatin : n.westernPrior;
+        if (page == kWindows1252 || page == "ISO-8859-15") return western;
         if (seldom(page, reading)) return n.seldomPage;
         return 0.0;
     };

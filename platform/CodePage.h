@@ -35,6 +35,8 @@ QByteArray localeCodePage();
 // C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
 // program keeps the defaults.
 struct CodePageNumbers {
+    // Under a locale of another script, the own page's prior is raised by westernPrior less
+    // westernBesideLatin: it stands as far above Windows-1252 as a Latin locale's own page does.
     // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS): the page its users' files
     // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
     double ownPrior = 10;
@@ -138,6 +140,10 @@ bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts = {});
 QChar::Script scriptGroup(char32_t c);
 // A character that has no place between two letters of a word (a symbol, "½", "¿").
 bool isSymbol(char32_t c);
+// The punctuation text holds between or beside its words beyond the dashes, quotes, brackets and spaces
+// of every script: low quotes, the ellipsis, the middle dot, inverted marks, the bullet, the punctuation
+// of Chinese and Japanese, of Arabic and of Hebrew. The detection's two weighings share it.
+bool isPunctuationOfText(char32_t c);
 // A character a decoder puts for a byte it cannot map, or a byte no text holds.
 bool isStandInForByte(char32_t c);
 // The lines of a text that are not UTF-8, each ended by a line feed, up to `most` bytes (all when

@@ -44,13 +44,7 @@ Sign signOf(char32_t c) {
     default:
         break;
     }
-    // The low quotes, ellipsis, middle dot, inverted marks and bullet; the punctuation of Chinese and
-    // Japanese, of Arabic and of Hebrew.
-    static const std::u32string_view kPunctuation =
-        U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u2022\u060C\u061B\u061F\u06D4\u05BE\u05F3\u05F4\u30FB";
-    if (kPunctuation.find(c) != std::u32string_view::npos || (c >= 0x3000 && c <= 0x303F) ||
-        (c >= 0xFF01 && c <= 0xFF0F) || (c >= 0xFF1A && c <= 0xFF20))
-        return Sign::Punctuation;
+    if (isPunctuationOfText(c)) return Sign::Punctuation;
     // The ordinal indicators, the micro sign, degree, copyright and trade marks, and the currencies people
     // write.
     static const std::u32string_view kByWord =
@@ -60,12 +54,25 @@ Sign signOf(char32_t c) {
     return Sign::Symbol;
 }
 
-// A quotation mark; not the apostrophe, which stands alone ("l’Orange").
-bool isQuote(char32_t c) {
-    if (c == 0x2019) return false;
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Punctuation_InitialQuote || category == QChar::Punctuation_FinalQuote ||
-           c == 0x201E || c == 0x201A;
+// The kind of quotation mark a character is, by the marks that pair with it whatever the language's way
+// round («…», »…«; ‹…›; “…”, „…“, ”…”), or 0: the single quotes go with the apostrophe ("l’Orange", ‘…’)
+// and pair with nothing for sure.
+int quoteKind(char32_t c) {
+    switch (c) {
+    case 0xAB:
+    case 0xBB:
+        return 1;
+    case 0x2039:
+    case 0x203A:
+        return 2;
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
+        return 3;
+    default:
+        return 0;
+    }
 }
 
 // Marks that stand between two letters of one word: the apostrophe ("l’Orange"), Catalan's middle dot,
@@ -147,14 +154,15 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
     std::vector<double> line(static_cast<std::size_t>(count), 0.0);
     bool weighed = false;
     double signs = 0;
-    int quotes = 0;   // of the line
-    double least = 0; // of the lines ended, each in its cheapest language: the cost is no less
+    int quotes[4] = {}; // of the line, by kind (0: no quotation mark)
+    double least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
     const auto lineEnds = [&] {
         if (weighed && count > 0) least += *std::min_element(line.begin(), line.end());
-        // A quotation mark quotes with its partner; one alone on a line is a letter misread
-        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250).
-        if (quotes == 1) signs += n.glued;
-        quotes = 0;
+        // A quotation mark quotes with its partner; one without it on a line is a letter misread
+        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250; "‹{“c": 宮田 in Windows-1252).
+        for (int kind = 1; kind < 4; ++kind)
+            if (quotes[kind] % 2) signs += n.glued;
+        std::fill(std::begin(quotes), std::end(quotes), 0);
         if (weighed && count > 0) lines.push_back(line);
         std::fill(line.begin(), line.end(), 0.0);
         weighed = false;
@@ -265,7 +273,7 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
             }
             wordEnds();
             if (c < 0x80) continue;
-            quotes += isQuote(c);
+            ++quotes[quoteKind(c)];
             const bool before = i > 0 && isWordChar(chars[i - 1]);
             const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
             // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter

@@ -5,6 +5,8 @@
 
 #include "platform/LetterModel.h"
 
+#include <string_view>
+
 namespace platform {
 
 // Scripts as words mix them: Japanese writes its ideographs and syllables in one word, Chinese its
@@ -52,6 +54,12 @@ bool isCjkPunctuation(char32_t c) {
 }
 
 } // namespace
+
+bool isPunctuationOfText(char32_t c) {
+    static const std::u32string_view kOthers =
+        U"\u201E\u201A\u2026\u00B7\u00BF\u00A1\u2022\u060C\u061B\u061F\u06D4\u05BE\u05F3\u05F4";
+    return isCjkPunctuation(c) || kOthers.find(c) != std::u32string_view::npos;
+}
 
 // A character that has no place between two letters of a word: symbols, superscript digits and
 // fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan

@@ -81,6 +81,31 @@ TEST(LegacyCodePages, TheLocalesLanguageNamesItsCodePage) {
     }
 }
 
+// Each locale's own page weighs most of all its pages beside the text's letters: its prior is above
+// every other page's, Windows-1252's included, so that what the letters cannot tell goes to it.
+TEST(LegacyCodePages, TheLocalesOwnPageHasTheFirstPrior) {
+    const struct {
+        const char* locale;
+        const char* page;
+        const char16_t* text;
+    } cases[] = {
+        {"pl_PL.UTF-8", "windows-1250", u"Łukasz Wiśniewski, Żabka, Kraków"},
+        {"cs_CZ.UTF-8", "windows-1250", u"Antonín Dvořák, Škoda Auto, Plzeň"},
+        {"ru_RU.UTF-8", "windows-1251", u"Юрий Гагарин, Москва"},
+        {"el_GR.UTF-8", "windows-1253", u"Άρης Παπαδόπουλος, Αθήνα"},
+        {"ja_JP.UTF-8", "Shift_JIS", u"吉田 和雄, 東京"},
+    };
+    for (const auto& c : cases) {
+        const LocaleScope scope(c.locale);
+        const QByteArray bytes = QStringEncoder(c.page).encode(QString::fromUtf16(c.text));
+        double own = -1000, others = -1000;
+        for (const platform::CodePageAnswer& a : platform::weighCodePages(bytes, platform::Evidence::Always))
+            (a.pages.contains(c.page) ? own : others) =
+                std::max(a.pages.contains(c.page) ? own : others, a.prior);
+        EXPECT_GT(own, others) << c.locale;
+    }
+}
+
 // UTF-16 without a byte-order mark, as some programs save a table: text of one alphabet has no zero
 // bytes, only that alphabet's high byte beside the letters, and would pass as UTF-8 full of controls.
 TEST(LegacyCodePages, Utf16WithoutAMarkIsKnownByItsHighByte) {

@@ -367,6 +367,26 @@ QList<Case> measuredCases() {
         french.rows[7].last = QStringLiteral("Èvrard");
         cases.append({french, localeOf("fr")});
     }
+    // A Dutch book with a Frisian place, whose "û" is Hungarian "ű" in Windows-1250 as likely letter by
+    // letter: the detectors' models tell the book's language.
+    const AddressBook frisian{"Dutch, 2 rows: Kûbaard",
+                              "windows-1252",
+                              "First Name,Last Name,Company,Business City",
+                              {{"Désirée", "Vermeer", "De Zwaluw C.V.", "Kûbaard", {}},
+                               {"Fenna", "Öztürk", "Hotel-Restaurant ‘Amstel’", "Assen", {}}}};
+    for (const char* language : {"en", "ru"})
+        cases.append({frisian, localeOf(language)});
+    // Names that read as words in the locale's own page and in one of its kin or in Windows-1252 alike:
+    // only the locale's prior for its own page tells them ("’ρης" in ISO-8859-7, "‹g“c" in Windows-1252).
+    for (const char* name : {"Άρης", "Άργος"})
+        cases.append({oneRow(described(QStringLiteral("one Greek word: %1").arg(QString::fromUtf8(name))),
+                             "windows-1253", {QString::fromUtf8(name), {}, {}, {}, {}}),
+                      localeOf("el")});
+    for (const char* name : {"吉田", "内藤"})
+        cases.append(
+            {oneRow(described(QStringLiteral("one Japanese surname: %1").arg(QString::fromUtf8(name))),
+                    "Shift_JIS", {{}, QString::fromUtf8(name), {}, {}, {}}),
+             japanese});
     // Two names of GBK that are valid UTF-8 ("½;˼÷").
     Case gbk{oneRow("a GBK vCard valid as UTF-8: 陆 思梅", "GBK", {"思梅", "陆", {}, {}, {}}),
              localeOf("zh")};
