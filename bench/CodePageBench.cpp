@@ -379,6 +379,7 @@ const QList<Number>& numbers() {
         {"capitalAfterSmall", {0, 3, 6, 10}, &N::capitalAfterSmall},
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
+        {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
         {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},

@@ -66,6 +66,9 @@ struct CodePageNumbers {
     // A line of another language of the page than the book's (a French name in a German book). Serves B
     // (the mixed books of Western users) against D (a Central European line read as Western words).
     double languageChange = 8;
+    // A word of another language of the page inside a line of the book's language ("café" in an English
+    // note) costs its cost in that language and this much more, at the most.
+    double wordChange = 12;
     // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
     double capitalAfterSmall = 6;
     // The locale's language as a prior over the languages of a book: a reading of the book as another

@@ -39,7 +39,7 @@ public:
         // often its second letter is written at all. A word list holds stems, not the forms and names
         // people write ("Nîmes", "Giosuè"): a pair it rarely holds of two letters of the language is
         // unusual, not nearly impossible. 1: the pairs alone.
-        double interpolation = 0.9;
+        double interpolation = 0.97;
         // The most a letter of the language's alphabet costs by how often it is written, in bits: a letter
         // of its standard alphabet that its word list seldom holds (Estonian š and ž, loanwords' letters)
         // costs what a rare letter does. 0: no floor.

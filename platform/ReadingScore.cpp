@@ -174,14 +174,21 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
     const QList<uint> chars = looked(text).toUcs4();
     QList<char32_t> word;
     QList<QChar::Script> scripts;
+    std::vector<double> wordCosts(static_cast<std::size_t>(count));
     const auto wordEnds = [&] {
         if (word.isEmpty()) return;
         // The scripts of its letters once for every model, a mark's that of its letter.
         scripts.resize(word.size());
         for (qsizetype k = 0; k < word.size(); ++k)
             scripts[k] = k > 0 && QChar::isMark(word[k]) ? scripts[k - 1] : LetterModel::scriptOf(word[k]);
+        // A word of another language of the page inside the line (a French "café" in an English note)
+        // costs its cost in that language and the change, at the most.
         for (qsizetype m = 0; m < count; ++m)
-            line[std::size_t(m)] += models[m]->wordCost(word.constData(), word.size(), scripts.constData());
+            wordCosts[std::size_t(m)] =
+                models[m]->wordCost(word.constData(), word.size(), scripts.constData());
+        const double least = count > 0 ? *std::min_element(wordCosts.begin(), wordCosts.end()) : 0;
+        for (qsizetype m = 0; m < count; ++m)
+            line[std::size_t(m)] += std::min(wordCosts[std::size_t(m)], least + n.wordChange);
         weighed = true;
         word.clear();
     };

@@ -143,6 +143,25 @@ TEST(VCardReader, ALegacyFileIsReadInOneCodePage) {
     }
 }
 
+// The page of a legacy file is weighed on its cards as a comma-separated file's rows are: a line a card
+// that holds a legacy value, of its values in the file's own text, ASCII ones included, each name once
+// (the formatted name repeats N's words); not the values in a named character set or in UTF-8, nor the
+// cards of ASCII alone.
+TEST(VCardReader, ALegacyFileIsWeighedOnItsWholeCards) {
+    const QByteArray latin1 =
+        QStringEncoder("windows-1252")
+            .encode(u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Ferrari;Giosuè\r\nFN:Giosuè Ferrari\r\n"
+                    u"ORG:Officine Meccaniche\r\nADR;WORK:;;Via Emilia 12;Modena;;;\r\n"
+                    u"NOTE;CHARSET=UTF-8:\r\nEND:VCARD\r\n"
+                    u"BEGIN:VCARD\r\nVERSION:2.1\r\nN:Bianchi;Marco\r\nFN:Marco Bianchi\r\n"
+                    u"END:VCARD\r\n");
+    const QByteArray named =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Anna\r\nNOTE;CHARSET=UTF-8:Caff\xC3\xA8\r\n"
+        "TITLE:Capo\r\nEND:VCARD\r\n";
+    EXPECT_EQ(VCardReader::codePageSample(latin1 + named).toStdString(),
+              "Ferrari;Giosu\xE8,Officine Meccaniche,;;Via Emilia 12;Modena;;;\n");
+}
+
 TEST(VCardReader, Base64DataIsSkippedHoweverItIsWrittenOrEnded) {
     const QByteArray data = "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRof";
     const struct {

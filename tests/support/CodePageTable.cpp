@@ -368,13 +368,15 @@ QList<Case> measuredCases() {
         cases.append({french, localeOf("fr")});
     }
     // A Dutch book with a Frisian place, whose "û" is Hungarian "ű" in Windows-1250 as likely letter by
-    // letter: the detectors' models tell the book's language.
-    const AddressBook frisian{"Dutch, 2 rows: Kûbaard",
-                              "windows-1252",
-                              "First Name,Last Name,Company,Business City",
-                              {{"Désirée", "Vermeer", "De Zwaluw C.V.", "Kûbaard", {}},
-                               {"Fenna", "Öztürk", "Hotel-Restaurant ‘Amstel’", "Assen", {}}}};
-    for (const char* language : {"en", "ru"})
+    // letter: under a Polish locale the detectors' models tell the book's language.
+    const AddressBook frisian{
+        "Dutch, 2 rows: Kûbaard",
+        "windows-1252",
+        "First Name,Last Name,Company,Business City,Notes,Business Street",
+        {{"Désirée", "Vermeer", "De Zwaluw C.V.", "Kûbaard", "desiree.vermeer@planet.nl", {}},
+         {"Fenna", "Öztürk", "Hotel-Restaurant ‘Amstel’", "Assen", "fenna.ozturk@xs4all.nl",
+          "Parallelweg 153\nKastanjelaan 33"}}};
+    for (const char* language : {"en", "ru", "pl"})
         cases.append({frisian, localeOf(language)});
     // Names that read as words in the locale's own page and in one of its kin or in Windows-1252 alike:
     // only the locale's prior for its own page tells them ("’ρης" in ISO-8859-7, "‹g“c" in Windows-1252).
@@ -397,10 +399,10 @@ QList<Case> measuredCases() {
 
 QList<KnownWrong> knownWrong() {
     return {
-        // A Latvian word alone under an English locale reads as a French one in Windows-1252 ("Grînbergs"),
-        // as "Nîmes" must under it: only the locale tells the two, and an English user's files are Western.
-        {"one Latvian word: Grīnbergs", "en_US.UTF-8", Forms::Both,
-         "Latvian ī reads as French î in Windows-1252"},
+        // An Italian line alone under a Czech locale reads as Czech in the locale's own page ("Nicolň",
+        // "Giosuč") as likely letter by letter: only the locale tells the two, and a Czech user's own files
+        // come first.
+        {"Nicolò Giosuè", "cs_CZ.UTF-8", Forms::Both, "Italian ò è read as Czech ň č in Windows-1250"},
     };
 }
 
