@@ -296,7 +296,9 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
                 signs += after || (before && c == 0xB5) ? n.symbol + sides * n.glued : n.punctuation;
                 break;
             case Sign::Symbol:
-                signs += n.symbol + sides * n.glued;
+                // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
+                // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
+                signs += n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * n.glued;
                 break;
             }
         }
