@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, GeneratedAddressBooks, testing::ValuesIn(lan
                          });
 
 // The goals that are shares, over every language together: lines of one or two rows of ISO pages under
-// their locales (1 %) and of other scripts (2 %), and Latin books of three rows and more in a page other
-// than the locale's (1 %).
+// their locales (1 %) and of other scripts (1 % at one row, 2 % at two), and Latin books of three rows
+// and more in a page other than the locale's (1 %).
 TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
     corpus::Plan lines;
     lines.sizes = {1, 2};

@@ -601,7 +601,7 @@ double allowedShare(Class c, const Book& book, const QByteArray& locale) {
         // A line of two or three Chinese, Japanese or Korean characters under a Latin locale: only the
         // locale could tell its page.
         if (line && cjk && latinLocale && book.rows == 1) return -1;
-        return line ? 0.02 : 0;
+        return book.rows == 1 ? 0.01 : line ? 0.02 : 0;
     }
     case Class::D:
         return line ? -1 : 0.01;

@@ -74,8 +74,8 @@ Reading read(const Book& book, Form form, const QByteArray& locale);
 //  B     Windows-1252 books of any Western language and the mixed book, under a locale whose page is
 //        Windows-1252 or of another script: none wrong at any size;
 //  C     a book in another script than the locale's, Latin lines under a locale of another script
-//        included: none wrong from 3 rows, 2 % at one or two (one-row CJK lines under a Latin locale are
-//        printed, no goal: only the locale could tell them);
+//        included: none wrong from 3 rows, 1 % at one, 2 % at two (one-row CJK lines under a Latin
+//        locale are printed, no goal: only the locale could tell them);
 //  D     a Latin book in a page other than the locale's, under a Latin locale: 1 % from 3 rows;
 //  Other what no goal names (DOS pages of Central Europe, another language of the locale's script, …).
 enum class Class { A, AIso, B, C, D, Other };
