@@ -296,6 +296,12 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
                 signs += after || (before && c == 0xB5) ? n.symbol + sides * n.glued : n.punctuation;
                 break;
             case Sign::Symbol:
+                // Many type the acute accent for an apostrophe ("geht´s", "Andrea´s"): between two letters
+                // it is punctuation.
+                if (c == 0xB4 && before && after) {
+                    signs += n.punctuation;
+                    break;
+                }
                 // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
                 // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
                 signs += n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * n.glued;

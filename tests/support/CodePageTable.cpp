@@ -326,6 +326,14 @@ QList<Case> measuredCases() {
         cases.append({oneRow("Benoît Pâris, Maître Boulanger, Mâcon", "windows-1252",
                              {"Benoît", "Pâris", "Maître Boulanger", "Mâcon", {}}),
                       locale});
+    // The acute accent typed for an apostrophe, where ISO-8859-15 has "Ž".
+    const AddressBook acute{"Western, 2 rows: Andrea´s, geht´s",
+                            "windows-1252",
+                            "First Name,Last Name,Company,Business City,Notes",
+                            {{"Andrea", "Müller", "Café Andrea´s", "Köln", {}},
+                             {"Jörg", "Weiß", {}, "Düsseldorf", "geht´s erst ab 9"}}};
+    for (const QByteArray& locale : {localeOf("fr"), QByteArray("de_DE.UTF-8"), english})
+        cases.append({acute, locale});
     cases.append(
         {oneRow("one Western row: Iñaki", "windows-1252", {"Iñaki", "Goñi", {}, {}, {}}), "es_ES.UTF-8"});
     cases.append({oneRow("Marek Pająk", "windows-1250", {"Marek", "Pająk", {}, {}, {}}), localeOf("pl")});
