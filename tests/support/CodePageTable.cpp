@@ -357,6 +357,9 @@ QList<Case> measuredCases() {
                                 {"Mari", "Tamm", "Eesti Energia", "Võru", {}}}};
     for (const QByteArray& locale : {localeOf("et"), english, QByteArray("de_DE.UTF-8"), localeOf("fr")})
         cases.append({estonian, locale});
+    cases.append({oneRow("Andrea Kubíková, Topoľčany", "windows-1250",
+                         {"Andrea", "Kubíková", "Advokátska kancelária Orava s.r.o.", "Topoľčany", {}}),
+                  localeOf("sk")});
     cases.append({oneRow("Jānis Ozols", "windows-1257", {"Jānis", "Ozols", {}, {}, {}}), localeOf("lv")});
     cases.append({oneRow("Ion Popescu, Mediaş", "windows-1250", {"Ion", "Popescu", {}, "Mediaş", {}}),
                   localeOf("ro")});
