@@ -35,10 +35,10 @@ QByteArray localeCodePage();
 // C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
 // program keeps the defaults.
 struct CodePageNumbers {
-    // Under a locale of another script, the own page's prior is raised by westernPrior less
-    // westernBesideLatin: it stands as far above Windows-1252 as a Latin locale's own page does.
-    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS): the page its users' files
-    // are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
+    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949): the page its
+    // users' files are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
+    // Under a locale of another script it is raised by westernPrior less westernBesideLatin: it stands as
+    // far above Windows-1252 as a Latin locale's own page does.
     double ownPrior = 10;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
     double kinPrior = 6;

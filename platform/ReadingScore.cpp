@@ -75,10 +75,11 @@ int quoteKind(char32_t c) {
     }
 }
 
-// Marks that stand between two letters of one word: the apostrophe ("l’Orange"), Catalan's middle dot,
-// hyphens, Hebrew's geresh, gershayim and maqaf.
+// Marks that stand between two letters of one word: the apostrophe ("l’Orange") and the acute accent many
+// type for it ("geht´s"), Catalan's middle dot, hyphens, Hebrew's geresh, gershayim and maqaf.
 bool joinsWords(char32_t c) {
-    return c == 0x2019 || c == 0xB7 || c == 0x2010 || c == 0x2011 || c == 0x5F3 || c == 0x5F4 || c == 0x5BE;
+    return c == 0x2019 || c == 0xB4 || c == 0xB7 || c == 0x2010 || c == 0x2011 || c == 0x5F3 || c == 0x5F4 ||
+           c == 0x5BE;
 }
 
 constexpr qsizetype kLongestWord = 64;
@@ -126,14 +127,27 @@ QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<
 
 } // namespace
 
-double AsciiWordCosts::least(const char32_t* letters, qsizetype n) {
+AsciiWordCosts::Word& AsciiWordCosts::word(const char32_t* letters, qsizetype n) {
     const QString key = QString::fromUcs4(letters, n);
-    if (const auto known = m_least.constFind(key); known != m_least.cend()) return *known;
+    if (const auto known = m_words.find(key); known != m_words.end()) return *known;
     if (m_latin.isEmpty()) m_latin = LetterModel::ofScript(QChar::Script_Latin);
+    Word w;
     double best = std::numeric_limits<double>::infinity();
-    for (const LetterModel* m : std::as_const(m_latin))
-        best = std::min(best, m->wordCost(letters, n));
-    return *m_least.insert(key, std::isfinite(best) ? best : 0);
+    for (const LetterModel* m : std::as_const(m_latin)) {
+        const double c = m->wordCost(letters, n);
+        w.costs.append({m, c});
+        best = std::min(best, c);
+    }
+    w.least = std::isfinite(best) ? best : 0;
+    return *m_words.insert(key, std::move(w));
+}
+
+double AsciiWordCosts::cost(Word& word, const LetterModel* model, const char32_t* letters, qsizetype n) {
+    for (const auto& [m, c] : std::as_const(word.costs))
+        if (m == model) return c;
+    const double c = model->wordCost(letters, n);
+    word.costs.append({model, c});
+    return c;
 }
 
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
@@ -199,12 +213,11 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
     const LetterModel* const english = LetterModel::of("en");
     const auto asciiWordEnds = [&] {
         if (word.isEmpty()) return;
-        const double least = ascii->least(word.constData(), word.size());
+        AsciiWordCosts::Word& costs = ascii->word(word.constData(), word.size());
         for (qsizetype m = 0; m < count; ++m) {
             const LetterModel* model = models[m]->script() == QChar::Script_Latin ? models[m] : english;
-            line[std::size_t(m)] +=
-                n.asciiWords *
-                std::clamp(model->wordCost(word.constData(), word.size()) - least, 0.0, n.asciiExcess);
+            const double cost = AsciiWordCosts::cost(costs, model, word.constData(), word.size());
+            line[std::size_t(m)] += n.asciiWords * std::clamp(cost - costs.least, 0.0, n.asciiExcess);
         }
         weighed = true;
         word.clear();
@@ -288,7 +301,8 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
             // ("Ni¸nij", "Lo¨ka") a symbol is surely a letter. The micro sign stands before a unit, never
             // after a letter ("Kráµ").
             const double sides = (before ? 1 : 0) + (after ? 1 : 0);
-            switch (signOf(c)) {
+            // A mark that joins words is punctuation between two letters, whatever it is elsewhere.
+            switch (before && after && joinsWords(c) ? Sign::Punctuation : signOf(c)) {
             case Sign::Punctuation:
                 signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
                 break;
@@ -296,12 +310,6 @@ std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>
                 signs += after || (before && c == 0xB5) ? n.symbol + sides * n.glued : n.punctuation;
                 break;
             case Sign::Symbol:
-                // Many type the acute accent for an apostrophe ("geht´s", "Andrea´s"): between two letters
-                // it is punctuation.
-                if (c == 0xB4 && before && after) {
-                    signs += n.punctuation;
-                    break;
-                }
                 // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
                 // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
                 signs += n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * n.glued;

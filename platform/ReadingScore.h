@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // What a reading of bytes in a code page costs as text of the page's languages: the sum, line by line, of
 // its words' costs in the likeliest of those languages (LetterModel), and of its characters from outside
@@ -22,14 +23,21 @@ struct ReadingCost {
     bool complete = true; // false: weighing stopped past the budget, bits a lower bound
 };
 
-// What a word of ASCII letters costs in the likeliest Latin language of all, learned once for the many
-// readings of one sample: they all hold the same ASCII words.
+// What a word of ASCII letters costs in each language and in the likeliest Latin language of all,
+// learned once for the many readings of one sample: they all hold the same ASCII words.
 class AsciiWordCosts {
 public:
-    double least(const char32_t* letters, qsizetype n);
+    struct Word {
+        double least = 0; // in the likeliest Latin language
+        QList<std::pair<const LetterModel*, double>> costs;
+    };
+    // The word's entry, its least cost known.
+    Word& word(const char32_t* letters, qsizetype n);
+    // The word's cost in the model.
+    static double cost(Word& word, const LetterModel* model, const char32_t* letters, qsizetype n);
 
 private:
-    QHash<QString, double> m_least;
+    QHash<QString, Word> m_words;
     QList<const LetterModel*> m_latin;
 };
 
