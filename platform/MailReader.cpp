@@ -13,7 +13,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -337,12 +339,13 @@ QByteArray boundaryOf(QByteArrayView value) {
 // ends those headers; none for a message whose parts are all well formed.
 std::vector<qsizetype> partHeadersRunningOn(QByteArrayView bytes) {
     std::vector<qsizetype> places;
-    std::vector<QByteArray> boundaries;
+    // Looked up at every content line that starts with "--": a set, since every part may name one.
+    QSet<QByteArray> boundaries;
     enum class State { MessageHeaders, PartHeaders, Content } state = State::MessageHeaders;
     QByteArray contentType; // the Content-Type of the header block being read, unfolded
     bool inContentType = false;
     const auto endHeaders = [&] {
-        if (const QByteArray b = boundaryOf(contentType); !b.isEmpty()) boundaries.push_back(b);
+        if (const QByteArray b = boundaryOf(contentType); !b.isEmpty()) boundaries.insert(b);
         contentType.clear();
         inContentType = false;
         state = State::Content;
@@ -355,8 +358,7 @@ std::vector<qsizetype> partHeadersRunningOn(QByteArrayView bytes) {
                 QByteArrayView mark = line.sliced(2);
                 while (mark.endsWith(' ') || mark.endsWith('\t'))
                     mark.chop(1);
-                if (std::find(boundaries.cbegin(), boundaries.cend(), mark) != boundaries.cend())
-                    state = State::PartHeaders;
+                if (boundaries.contains(mark.toByteArray())) state = State::PartHeaders;
             }
         } else if (line.isEmpty()) {
             endHeaders();
@@ -452,7 +454,15 @@ MailReader::Result MailReader::read(QByteArrayView bytes, const QDateTime& recei
     }
     Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(bytes.data(), size_t(bytes.size())));
     Ref<GMimeParser> parser(g_mime_parser_new_with_stream(stream.p));
-    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.p, nullptr));
+    // The library's loose reading of encoded words looks from every "=?" to the end of its header for a
+    // close, so that a header of openers that never close costs the square of its length (a 1 MB subject
+    // some minutes), and part headers have no bound. Its strict reading takes only words set apart by
+    // white space, in one pass. No text of the library's decoding is kept: subjects and the names of
+    // addresses with encoded words are decoded here from the raw headers, and file names only count.
+    const std::unique_ptr<GMimeParserOptions, void (*)(GMimeParserOptions*)> options(
+        g_mime_parser_options_new(), g_mime_parser_options_free);
+    g_mime_parser_options_set_rfc2047_compliance_mode(options.get(), GMIME_RFC_COMPLIANCE_STRICT);
+    Ref<GMimeMessage> message(g_mime_parser_construct_message(parser.p, options.get()));
     if (!message.p) return result;
     result.status = Status::Read;
     result.message = convert(message.p, receivedTime);

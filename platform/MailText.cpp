@@ -29,6 +29,12 @@ QByteArray decodeQ(QByteArrayView text) {
 
 // An encoded word starting at `at` ("=?" already seen): its character set, its decoded bytes and the
 // index just after its closing "?=". False when the text there is no encoded word.
+//
+// The encoded text ends at the first "?=" and holds no blank. A "?" alone is let through (some programs
+// leave a question mark unencoded: "=?UTF-8?Q?Why??="), but not the start of another word: an opener
+// that never closes would otherwise swallow the encoded words after it, and every opener of a run that
+// never closes would be looked at up to the end of the header. So each opener's text ends at the next
+// opener at the latest, and a header is read in one pass.
 bool encodedWord(QByteArrayView raw, qsizetype at, QByteArray& charset, QByteArray& bytes, qsizetype& end) {
     const qsizetype n = raw.size();
     qsizetype i = at + 2;
@@ -45,6 +51,8 @@ bool encodedWord(QByteArrayView raw, qsizetype at, QByteArray& charset, QByteArr
     qsizetype j = textStart;
     while (j + 1 < n && !(raw[j] == '?' && raw[j + 1] == '=')) {
         if (isBlank(raw[j])) return false;
+        // "=?" is the start of a word unless its "?" begins the closing "?=" (base64 padding before it).
+        if (raw[j] == '=' && raw[j + 1] == '?' && !(j + 2 < n && raw[j + 2] == '=')) return false;
         ++j;
     }
     if (j + 1 >= n) return false;
@@ -129,33 +137,47 @@ void MailText::initLibrary() {
 
 QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage) {
     const std::vector<Piece> pieces = piecesOf(unfolded(raw));
-    const QByteArray page = pageFor(pieces, legacyPage);
-    QString out;
-    QByteArray pendingCharset, pendingBytes; // decoded words not yet turned into text
-    bool afterWord = false;
-    const auto flushWords = [&] {
-        if (!pendingBytes.isEmpty()) out += toUnicode(pendingBytes, pendingCharset, page);
-        pendingBytes.clear();
-        pendingCharset.clear();
+    // The header as runs: plain text, and adjacent words of one character set joined as bytes (a
+    // character may be split across two); the white space between two encoded words is dropped.
+    struct Run {
+        bool word = false;
+        QByteArray charset;
+        QByteArray bytes;
+        std::optional<QString> named; // a word's text in its own set, when that holds it
     };
+    std::vector<Run> runs;
+    bool afterWord = false;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
         if (!p.word) {
-            // White space between two encoded words is dropped.
             const bool betweenWords = afterWord && k + 1 < pieces.size() && pieces[k + 1].word &&
                                       std::all_of(p.bytes.cbegin(), p.bytes.cend(), isBlank);
-            if (betweenWords) continue;
-            flushWords();
-            out += plainText(p.bytes, page);
+            if (!betweenWords) runs.push_back({false, {}, p.bytes, {}});
             continue;
         }
-        // Words of one character set are joined as bytes first: a character may be split across two.
-        if (!pendingBytes.isEmpty() && !sameCharset(p.charset, pendingCharset)) flushWords();
-        pendingCharset = p.charset;
-        pendingBytes += p.bytes;
+        if (!runs.empty() && runs.back().word &&
+            (runs.back().bytes.isEmpty() || sameCharset(p.charset, runs.back().charset))) {
+            runs.back().charset = p.charset;
+            runs.back().bytes += p.bytes;
+        } else {
+            runs.push_back({true, p.charset, p.bytes, {}});
+        }
         afterWord = true;
     }
-    flushWords();
+    // Words that their set does not hold are read in the header's page; with neither a page given nor
+    // legacy text outside the words, in the page detected once over all such words (not word by word:
+    // a header of many words, each naming a set of its own, would pay the detection for every one).
+    QByteArray page = pageFor(pieces, legacyPage);
+    QByteArray unreadWords;
+    for (Run& r : runs) {
+        if (!r.word) continue;
+        r.named = namedText(r.bytes, r.charset);
+        if (!r.named && !QByteArrayView(r.bytes).isValidUtf8()) unreadWords.append(r.bytes).append('\n');
+    }
+    if (page.isEmpty() && !unreadWords.isEmpty()) page = detectCodePage(unreadWords);
+    QString out;
+    for (const Run& r : runs)
+        out += r.named ? *r.named : plainText(r.bytes, page);
     return out.trimmed();
 }
 
@@ -324,7 +346,10 @@ QString MailText::plainFromHtml(const QString& html) {
         if (blank && !text.isEmpty() && !text.endsWith(u'\n')) text += u' ';
         blank = false;
         if (c == u'&') {
-            const qsizetype semi = html.indexOf(u';', i + 1);
+            // An entity's name is short: its ";" is looked for in the next few characters only, so that a
+            // run of "&" without one is not searched to the end once per "&".
+            const qsizetype nameEnd = std::min(n, i + 11);
+            const qsizetype semi = QStringView(html).sliced(i + 1, nameEnd - i - 1).indexOf(u';') + i + 1;
             if (semi > i + 1 && semi - i <= 10) {
                 const QString decoded = entity(QStringView(html).sliced(i + 1, semi - i - 1));
                 if (!decoded.isEmpty()) {

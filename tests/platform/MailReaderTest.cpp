@@ -123,6 +123,14 @@ TEST(MailReaderTest, HeaderCases) {
         // An encoded word in a display name that looks like an address stays a name.
         {"From: =?UTF-8?Q?lee=40x=2Ecom_=3Clee=40x=2Ecom=3E?= <spoof@evil.example>\nSubject:\n", "",
          "lee@x.com <lee@x.com>", "spoof@evil.example"},
+        // An opener that never closes is text, and the words after it are still words; a "?" left
+        // unencoded inside a word is let through.
+        {"From: =?x?Q?a=?UTF-8?Q?J=C3=B6rg?= <j@x.de>\n"
+         "Subject: =?x?Q?a=?x?Q?b=?UTF-8?Q?caf=C3=A9?= =?UTF-8?Q?Why??=\n",
+         "=?x?Q?a=?x?Q?bcaféWhy?", "=?x?Q?aJörg", "j@x.de"},
+        // Words in sets nobody knows, read in the page of their bytes.
+        {"From: c@d.e\nSubject: =?x-one?Q?Gr=FC=DFe?= aus =?x-two?Q?K=F6ln?=\n", "Grüße aus Köln", "c@d.e",
+         "c@d.e"},
         // Latin-1 bytes in a raw header; no From at all.
         {"Subject: caf\xe9\n", "café", "", ""},
     };
@@ -350,6 +358,42 @@ TEST(MailReaderTest, MboxFilesAreReadToTheirEnd) {
         }
         EXPECT_EQ(messages, c.messages) << c.what;
     }
+}
+
+// Runs of what looks like the start of a word or an entity, as spam and damaged messages hold them:
+// kept as written, with the well-formed words and entities around them still read.
+TEST(MailReaderTest, RunsOfOpenersAndAmpersandsStayText) {
+    const QByteArray openers = QByteArray("=?x?Q?a").repeated(3000);
+    const MailMessage m = readMessage("From: " + openers + " <a@b.c>\nCc: " + openers +
+                                      "=?UTF-8?Q?J=C3=B6rg?= <j@x.de>\nSubject: =?UTF-8?B?w6Q=?=" + openers +
+                                      "=?UTF-8?Q?caf=C3=A9?=\n"
+                                      "Content-Type: multipart/mixed; boundary=b\n\n"
+                                      "--b\nContent-Type: text/html\n\n<p>" +
+                                      QByteArray("&").repeated(5000) +
+                                      "&amp;&lt;</p>\n"
+                                      "--b\nContent-Disposition: attachment; filename=\"" +
+                                      openers + "\"\n\nfile\n--b--\n");
+    EXPECT_EQ(m.Subject, QStringLiteral("ä") + QString::fromLatin1(openers) + QStringLiteral("café"));
+    EXPECT_EQ(m.SenderName, QString::fromLatin1(openers));
+    EXPECT_EQ(m.fromAddress, QStringLiteral("a@b.c"));
+    EXPECT_EQ(m.CC, QString::fromLatin1(openers) + QStringLiteral("Jörg <j@x.de>"));
+    EXPECT_EQ(m.Body, QString(5001, u'&') + u'<');
+    EXPECT_EQ(m.attachmentCount, 1);
+
+    // An entity's name ends within ten characters of its "&"; an "&" without one stays.
+    const struct {
+        const char* html;
+        const char* text;
+    } entities[] = {
+        {"&#00000065;", "A"},
+        {"&#000000065;", "&#000000065;"},
+        {"&&&&&&&&&&&&amp;", "&&&&&&&&&&&&"},
+        {"&;&amp", "&;&amp"},
+        {"a &", "a &"},
+    };
+    for (const auto& e : entities)
+        EXPECT_EQ(MailText::plainFromHtml(QString::fromLatin1(e.html)), QString::fromLatin1(e.text))
+            << e.html;
 }
 
 TEST(MailReaderTest, MailText) {
