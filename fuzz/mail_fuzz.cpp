@@ -63,7 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (++read <= 8) readOne(bytes.sliced(e.begin, e.end - e.begin), hasMark, true);
     }
 
-    MailText::decodeHeader(bytes.first(std::min<qsizetype>(bytes.size(), 4096)));
+    // The whole input as one header value and as an HTML text: a reading that looks from each position
+    // to the end shows at the sizes of the corpus's large seeds (-max_len in mail_fuzz.options).
+    const QString header = MailText::decodeHeader(bytes);
+    if (!bytes.contains(QByteArrayView("=?")) && bytes.isValidUtf8()) {
+        QByteArray unfolded = bytes.toByteArray();
+        unfolded.removeIf([](char c) { return c == '\r' || c == '\n'; });
+        check(header == QString::fromUtf8(unfolded).trimmed(),
+              "a header without encoded words reads as written");
+    }
     MailText::plainFromHtml(QString::fromUtf8(bytes));
     MailText::decodeBase64Blocks(bytes);
     return 0;
