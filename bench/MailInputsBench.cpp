@@ -64,6 +64,11 @@ const Case kCases[] = {
          return withSubject(s);
      },
      [](qsizetype n) { return withSubject(repeated("=?ISO-8859-1?Q?caf=E9?= ", n)); }},
+    {"subject of legacy bytes",
+     [](qsizetype n) { return withSubject(repeated("Gr\xFC\xDF aus K\xF6ln ", n)); },
+     [](qsizetype n) { return withSubject(repeated("Gr\xC3\xBC\xC3\x9F aus K\xC3\xB6ln ", n)); }},
+    {"subject of ISO-2022 escapes", [](qsizetype n) { return withSubject(repeated("\x1B$B$3$s\x1B(B ", n)); },
+     [](qsizetype n) { return withSubject(repeated("=?ISO-2022-JP?B?GyRCJDMkcxsoQg==?= ", n)); }},
     {"subject folded at every word", [](qsizetype n) { return withSubject(repeated("ab\n ", n)); },
      [](qsizetype n) { return withSubject(repeated("ab ", n)); }},
     {"To of unclosed \"=?\" openers",
