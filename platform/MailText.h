@@ -20,7 +20,9 @@ public:
     // A raw header value as text: folding removed, encoded words (=?charset?B|Q?...?=) decoded one word
     // at a time, adjacent encoded words joined without the white space between them; the rest taken as
     // UTF-8, or in legacyPage where it is not valid UTF-8 (with no page given, the page detected over the
-    // header's own legacy text). Leading and trailing white space is dropped.
+    // header's own legacy text). Words whose named set does not hold them are read in that page too,
+    // or, with none, in the one detected over all such words of the header together. An encoded word's
+    // text holds no blank and no start of another word. Leading and trailing white space is dropped.
     static QString decodeHeader(QByteArrayView raw, const QByteArray& legacyPage = {});
     // The header's legacy text: its pieces outside encoded words that are not valid UTF-8, each ended
     // by a line end, for the message's detection.
