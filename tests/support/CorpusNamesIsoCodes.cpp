@@ -1,8 +1,10 @@
 // A third set of names, from a packaged source no one here wrote: Debian's iso-codes, the names of
 // countries, regions, languages, currencies and scripts as its translators write them in each language
 // (/usr/share/locale/<language>/LC_MESSAGES/iso_*.mo), and the regions of the language's own country as
-// the country writes them (/usr/share/iso-codes/json/iso_3166-2.json). No choice of the detection was
-// made on it: it is measured, never tuned on.
+// the country writes them (/usr/share/iso-codes/json/iso_3166-2.json). Two choices of the detection were
+// made on readings it showed wrong, and so it no longer measures them unseen: the acute accent typed for
+// an apostrophe joins two letters as the apostrophe does ("Andrea´s"), and an ASCII word costs no more
+// than asciiExcess (the "Wallis ve Futuna Adaları" of its Turkish names). No number was tuned on it.
 #include "tests/support/CorpusNames.h"
 
 #include <QByteArray>
