@@ -168,6 +168,7 @@ QList<Case> oneWriterCases() {
         {"Paolo", "Conti", "Non è una directory", {}, {}},
         {"Giulia", "Ferri", {}, {}, "È scaduta"},
         {"João", "Lima", {}, {}, "É urgente"},
+        {"Rui", "Costa", {}, {}, "Isto é urgente"},
     };
     for (const Row& row : notes) {
         const AddressBook line =
