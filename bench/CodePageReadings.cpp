@@ -115,7 +115,10 @@ Comparison compare(const QList<Record>& before, const QList<Record>& after) {
         QStringList rightBefore, wrongBefore; // examples: right before, or wrong both times
     };
     std::map<QString, Sum> cells; // by name, so the report's order is the same in every run
-    std::map<std::pair<QByteArray, QByteArray>, std::pair<int, int>> totals;
+    struct Total {
+        int wrongBefore = 0, wrongAfter = 0, otherBefore = 0, otherAfter = 0;
+    };
+    std::map<std::pair<QByteArray, QByteArray>, Total> totals;
     int matched = 0;
     for (const Record& a : after) {
         const auto found = earlier.constFind(readingKey(a));
@@ -132,9 +135,11 @@ Comparison compare(const QList<Record>& before, const QList<Record>& after) {
         s.change.wrongAfter += !a.right;
         s.change.otherBefore += b->otherScript;
         s.change.otherAfter += a.otherScript;
-        auto& t = totals[{a.set, a.kind}];
-        t.first += !b->right;
-        t.second += !a.right;
+        Total& t = totals[{a.set, a.kind}];
+        t.wrongBefore += !b->right;
+        t.wrongAfter += !a.right;
+        t.otherBefore += b->otherScript;
+        t.otherAfter += a.otherScript;
         if (a.right) continue;
         (b->right ? s.rightBefore : s.wrongBefore) << example(b, a);
         if (b->right && (a.kind == "A" || a.kind == "B")) {
@@ -156,10 +161,13 @@ Comparison compare(const QList<Record>& before, const QList<Record>& after) {
         return x.wrongAfter - x.wrongBefore > y.wrongAfter - y.wrongBefore;
     });
     for (const auto& [key, t] : totals)
-        c.totals << QStringLiteral("%1 %2: %3 wrong before, %4 after")
+        c.totals << QStringLiteral("%1 %2: %3 wrong before, %4 after; with another script's letters %5 "
+                                   "before, %6 after")
                         .arg(QString::fromLatin1(key.first), QString::fromLatin1(key.second))
-                        .arg(t.first)
-                        .arg(t.second);
+                        .arg(t.wrongBefore)
+                        .arg(t.wrongAfter)
+                        .arg(t.otherBefore)
+                        .arg(t.otherAfter);
     return c;
 }
 

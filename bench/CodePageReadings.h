@@ -44,7 +44,7 @@ struct CellChange {
 struct Comparison {
     QList<CellChange> worse; // more readings wrong, or more with another script's letters, worst first
     int better = 0;          // cells with fewer wrong
-    QStringList totals;      // wrong readings before and after by set and class
+    QStringList totals;      // by set and class: wrong readings, and those with another script's letters
     int rightToWrongAB = 0;  // readings of class A or B right before and wrong after
     QStringList rightToWrongABExamples;
     int unmatched = 0; // readings of one file that the other has not (plans that differ)
