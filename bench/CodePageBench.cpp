@@ -10,6 +10,7 @@
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
 #include "platform/LetterModel.h"
+#include "platform/MailText.h"
 #include "platform/TextFile.h"
 #include "platform/VCardReader.h"
 #include "tests/support/AddressBookCorpus.h"
@@ -555,10 +556,11 @@ int main(int argc, char** argv) {
         const corpus::Reading r = corpus::read(b, form, explain[5].toLatin1());
         std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
         qputenv("LC_ALL", explain[5].toLatin1());
-        const QByteArray sample = form == corpus::Form::VCard ? platform::VCardReader::codePageSample(bytes)
-                                  : form == corpus::Form::Mail
-                                      ? platform::legacyLines(bytes.mid(bytes.indexOf("\r\n\r\n") + 4))
-                                      : platform::legacyLines(bytes);
+        const QByteArray sample =
+            form == corpus::Form::VCard ? platform::VCardReader::codePageSample(bytes)
+            : form == corpus::Form::Mail
+                ? platform::MailText::legacyLines(bytes.mid(bytes.indexOf("\r\n\r\n") + 4))
+                : platform::legacyLines(bytes);
         for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
             std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
                         a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <map>
@@ -601,7 +602,12 @@ Reading read(const Book& book, Form form, const QByteArray& locale) {
             body.chop(1);
         for (const QString& line : body.split(QLatin1Char('\n')))
             if (!body.isEmpty()) read << QStringList{line};
-        Reading r{firstDifference(read, written, false), {}, holdsOtherScript(book.language, read)};
+        // A mail's text is lines, not fields: "line 3: read | written".
+        Reading r{firstDifference(read, written, false)
+                      .replace(QRegularExpression(QStringLiteral("^row (\\d+), given name")),
+                               QStringLiteral("line \\1")),
+                  {},
+                  holdsOtherScript(book.language, read)};
         if (!r.right()) {
             const QByteArray legacy =
                 platform::MailText::legacyLines(bytes.mid(bytes.indexOf("\r\n\r\n") + 4));
