@@ -159,12 +159,8 @@ QList<Names> isoCodesNames() {
             if (!places.contains(r)) places << r;
         if (scripts.size() < 20) scripts << currencies;
         const auto [female, male] = halves(languages);
-        Names n;
-        n.language = s.language;
-        n.name = s.name;
         // The column names of an English mail program: the set is the names, not a header.
-        n.header = QStringList{"First Name",    "Last Name",      "Company",        "Business Street",
-                               "Business City", "E-mail Address", "Business Phone", "Notes"};
+        Names n = measuredNames(s.language, s.name);
         n.givenFemale = female;
         n.givenMale = male;
         for (const QString& c : countries)
@@ -175,13 +171,21 @@ QList<Names> isoCodesNames() {
         n.streets = scripts.isEmpty() ? countries : scripts;
         n.notes = translated(dir, "iso_639-3");
         if (n.notes.size() < 15) n.notes << languages;
-        n.domains = {QStringLiteral("example.com"), QStringLiteral("example.net"),
-                     QStringLiteral("example.org"), QStringLiteral("mail.example"),
-                     QStringLiteral("post.example")};
-        n.phonePattern = QStringLiteral("+## ### ### ###");
         out << n;
     }
     return out;
+}
+
+Names measuredNames(const char* language, const char* name) {
+    Names n;
+    n.language = language;
+    n.name = name;
+    n.header = QStringList{"First Name",    "Last Name",      "Company",        "Business Street",
+                           "Business City", "E-mail Address", "Business Phone", "Notes"};
+    n.domains = {QStringLiteral("example.com"), QStringLiteral("example.net"), QStringLiteral("example.org"),
+                 QStringLiteral("mail.example"), QStringLiteral("post.example")};
+    n.phonePattern = QStringLiteral("+## ### ### ###");
+    return n;
 }
 
 } // namespace corpus
