@@ -398,9 +398,11 @@ const QList<Number>& numbers() {
         {"punctuation", {3, 5, 7, 10, 14}, &N::punctuation},
         {"symbol", {8, 11, 13, 16, 20}, &N::symbol},
         {"glued", {0, 4, 8, 12, 16}, &N::glued},
-        {"capitalAfterSmall", {0, 3, 6, 10}, &N::capitalAfterSmall},
+        {"capitalAfterSmall", {0, 6, 10, 16, 24}, &N::capitalAfterSmall},
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
+        {"localeLine", {0, 8, 12, 16, 24}, &N::localeLine},
+        {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
@@ -408,7 +410,7 @@ const QList<Number>& numbers() {
         {"interpolation", {0.5, 0.7, 0.8, 0.9, 0.95, 1}, nullptr, &W::interpolation},
         {"rareLetter", {0, 10, 12, 14, 16}, nullptr, &W::rareLetter},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
-        {"foreignRun", {0, 5, 10, 15, 20}, nullptr, &W::foreignRun},
+        {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
     };
     return all;
 }
