@@ -32,6 +32,8 @@ packages=(
   manpages manpages-fr manpages-de manpages-es manpages-it manpages-pt-br manpages-sv manpages-da
   manpages-nl manpages-nb manpages-fi manpages-pl manpages-cs manpages-hu manpages-ro manpages-tr
   manpages-vi manpages-ru manpages-uk manpages-el manpages-zh manpages-ja gnome-user-docs gedit-common
+  # The manual pages are compressed: the corpus reads them through zlib.
+  zlib1g-dev
   # The tests of the menus' keys and of which window comes up on top run on an X server of their own
   # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
   xvfb xauth openbox qt6-qpa-plugins libxcb1-dev
