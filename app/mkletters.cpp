@@ -98,14 +98,16 @@ QString utf8Of(char32_t c) {
     return QString::fromUcs4(&c, 1);
 }
 
-// The letters of a language's standard alphabet, as CLDR gives them (ICU's exemplar characters), folded
-// as the detection folds them; the strings of several letters ("ch") are left out.
-QList<char32_t> exemplarLetters(const char* language) {
+// The letters of a language's standard alphabet, or of the auxiliary letters of its loanwords and names,
+// as CLDR gives them (ICU's exemplar characters), folded as the detection folds them; the strings of
+// several letters ("ch") are left out.
+QList<char32_t> exemplarLetters(const char* language,
+                                ULocaleDataExemplarSetType type = ULOCDATA_ES_STANDARD) {
     QList<char32_t> out;
     UErrorCode status = U_ZERO_ERROR;
     ULocaleData* data = ulocdata_open(language, &status);
     if (U_FAILURE(status)) return out;
-    USet* set = ulocdata_getExemplarSet(data, nullptr, 0, ULOCDATA_ES_STANDARD, &status);
+    USet* set = ulocdata_getExemplarSet(data, nullptr, 0, type, &status);
     if (U_SUCCESS(status) && set) {
         for (int32_t i = 0; i < uset_getItemCount(set); ++i) {
             UChar32 first = 0, last = 0;
@@ -138,12 +140,18 @@ void writePairs(QTextStream& out, const char* language, const QStringList& words
             }
             ++pairs[{before, 0}];
         }
-    // A letter met fewer than three times is a word of another language in the list, not the language's,
-    // unless it is a letter of the language's standard alphabet (Estonian š and ž, which its list holds in
-    // a few loanwords only).
+    // The language's standard alphabet (Estonian š and ž, which its list holds in a few loanwords only),
+    // the ASCII letters every Latin language's names hold, and the auxiliary letters of its loanwords and
+    // names that its list holds three times or more. A letter of neither is a word of another language in the
+    // list (a Danish list's Icelandic þ and ð, a Hungarian one's Greek), not the language's.
     QList<char32_t> alphabet = exemplarLetters(language);
+    if (alphabet.contains(U'a'))
+        for (char32_t c = U'a'; c <= U'z'; ++c)
+            if (!alphabet.contains(c)) alphabet << c;
+    const QList<char32_t> auxiliary = exemplarLetters(language, ULOCDATA_ES_AUXILIARY);
     for (auto it = letters.cbegin(); it != letters.cend(); ++it)
-        if (it.value() >= 3 && !alphabet.contains(it.key())) alphabet << it.key();
+        if (it.value() >= 3 && auxiliary.contains(it.key()) && !alphabet.contains(it.key()))
+            alphabet << it.key();
     std::sort(alphabet.begin(), alphabet.end());
     QHash<char32_t, int> index;
     index[0] = 0;

@@ -6,9 +6,11 @@
 // vCards, under the locales of their own users and of others: the code page the file was read in, and
 // whether both forms gave back their own letters.
 #include "bench/BenchSupport.h"
+#include "bench/CodePageReadings.h"
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
 #include "platform/LetterModel.h"
+#include "platform/MailText.h"
 #include "platform/TextFile.h"
 #include "platform/VCardReader.h"
 #include "tests/support/AddressBookCorpus.h"
@@ -19,6 +21,7 @@
 #include <QThread>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -264,10 +267,14 @@ struct Options {
     QList<int> sizes;        // all when empty
     bool corpusOnly = false; // no timings, no table
     QString shard;           // "k/n": this process reads one shard and prints its cells
+    QString readings;        // the file every reading is written to, one a line
+    QString readingsPart;    // a worker's: its shard's readings
 };
 
-corpus::Plan planOf(const Options& o) {
+corpus::Plan planOf(const Options& o, corpus::NameSet set) {
     corpus::Plan plan;
+    // Free text is read as a mail's text too.
+    if (set == corpus::NameSet::FreeText) plan.forms << corpus::Form::Mail;
     if (!o.only.isEmpty()) plan.languages = o.only;
     if (!o.sizes.isEmpty()) plan.sizes = o.sizes;
     const int seeds = o.seeds;
@@ -277,16 +284,22 @@ corpus::Plan planOf(const Options& o) {
     return plan;
 }
 
-// Reads the corpus in as many processes as the machine has cores, each every n-th book.
+QString partOf(const Options& o, int k) {
+    return QStringLiteral("%1.part%2").arg(o.readings).arg(k);
+}
+
+// Reads the corpus in as many processes as the machine has cores, each every n-th book; with a readings
+// file, each worker writes its readings to a part of its own and they are added to the file in turn.
 QList<corpus::Cell> readCorpus(const Options& o, const QStringList& arguments) {
     const int jobs = o.jobs > 0 ? o.jobs : std::max(1, QThread::idealThreadCount());
     QList<QProcess*> workers;
     for (int k = 0; k < jobs; ++k) {
         auto* p = new QProcess;
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), QStringList(arguments)
-                                                              << QStringLiteral("--shard")
-                                                              << QStringLiteral("%1/%2").arg(k).arg(jobs));
+        QStringList workerArguments = QStringList(arguments) << QStringLiteral("--shard")
+                                                             << QStringLiteral("%1/%2").arg(k).arg(jobs);
+        if (!o.readings.isEmpty()) workerArguments << QStringLiteral("--readings-part") << partOf(o, k);
+        p->start(QCoreApplication::applicationFilePath(), workerArguments);
         workers << p;
     }
     std::map<std::tuple<QByteArray, QByteArray, int, QByteArray, int>, corpus::Cell> merged;
@@ -313,6 +326,15 @@ QList<corpus::Cell> readCorpus(const Options& o, const QStringList& arguments) {
             m.wrong += c->wrong;
         }
         delete p;
+    }
+    if (!o.readings.isEmpty()) {
+        QFile all(o.readings);
+        if (!all.open(QIODevice::Append)) qFatal("cannot write %s", qPrintable(o.readings));
+        for (int k = 0; k < jobs; ++k) {
+            QFile part(partOf(o, k));
+            if (part.open(QIODevice::ReadOnly)) all.write(part.readAll());
+            part.remove();
+        }
     }
     QList<corpus::Cell> cells;
     for (const auto& key : order)
@@ -376,9 +398,11 @@ const QList<Number>& numbers() {
         {"punctuation", {3, 5, 7, 10, 14}, &N::punctuation},
         {"symbol", {8, 11, 13, 16, 20}, &N::symbol},
         {"glued", {0, 4, 8, 12, 16}, &N::glued},
-        {"capitalAfterSmall", {0, 3, 6, 10}, &N::capitalAfterSmall},
+        {"capitalAfterSmall", {0, 6, 10, 16, 24}, &N::capitalAfterSmall},
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
+        {"localeLine", {0, 8, 12, 16, 24}, &N::localeLine},
+        {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
@@ -386,7 +410,7 @@ const QList<Number>& numbers() {
         {"interpolation", {0.5, 0.7, 0.8, 0.9, 0.95, 1}, nullptr, &W::interpolation},
         {"rareLetter", {0, 10, 12, 14, 16}, nullptr, &W::rareLetter},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
-        {"foreignRun", {0, 5, 10, 15, 20}, nullptr, &W::foreignRun},
+        {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
     };
     return all;
 }
@@ -467,13 +491,25 @@ void sweep(const Options& o, const QStringList& arguments) {
 } // namespace
 
 // codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
-//                [--names first,held-out,iso-codes | --held-out]
+//                [--names first,held-out,iso-codes,free-text | --held-out] [--readings FILE]
 //                [--number name=value]... [--sweep]
+// codepage_bench --compare BEFORE AFTER: the cells of two readings files that are worse after
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
     QStringList passed; // what the workers get
     const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--compare") && args.size() == 3) {
+        bool beforeOk = false, afterOk = false;
+        const QList<readings::Record> before = readings::readFile(args[1], &beforeOk);
+        const QList<readings::Record> after = readings::readFile(args[2], &afterOk);
+        if (!beforeOk || !afterOk) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(beforeOk ? args[2] : args[1]));
+            return 2;
+        }
+        std::printf("%s", qPrintable(readings::text(readings::compare(before, after))));
+        return 0;
+    }
     // [--names set] --explain language page rows seed locale form: one book, its text and how it was read,
     // with every answer the detection weighed.
     // The numbers first, for the explanation too.
@@ -481,11 +517,10 @@ int main(int argc, char** argv) {
         if (args[i] == QLatin1String("--number"))
             setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
                       args[i + 1].section(QLatin1Char('='), 1).toDouble());
-    // The name sets: all three unless some are named ("--names held-out", "--held-out" for that one).
+    // The name sets: all four unless some are named ("--names held-out", "--held-out" for that one).
     QList<corpus::NameSet> sets;
     const auto setOf = [](const QString& name) -> std::optional<corpus::NameSet> {
-        for (const corpus::NameSet set :
-             {corpus::NameSet::First, corpus::NameSet::HeldOut, corpus::NameSet::IsoCodes})
+        for (const corpus::NameSet set : corpus::nameSets())
             if (name == QLatin1String(corpus::nameSetName(set)) ||
                 name == QString::fromLatin1(corpus::nameSetName(set)).replace(u' ', u'-'))
                 return set;
@@ -508,20 +543,26 @@ int main(int argc, char** argv) {
         }
         explain << args[i];
     }
-    if (sets.isEmpty()) sets = {corpus::NameSet::First, corpus::NameSet::HeldOut, corpus::NameSet::IsoCodes};
+    if (sets.isEmpty()) sets = corpus::nameSets();
     corpus::useNames(sets.first());
     if (explain.value(0) == QLatin1String("--explain") && explain.size() == 7) {
         const corpus::Book b = corpus::book(explain[1].toLatin1(), explain[2].toLatin1(), explain[3].toInt(),
                                             explain[4].toUInt());
-        const corpus::Form form =
-            explain[6] == QLatin1String("vCard") ? corpus::Form::VCard : corpus::Form::Csv;
-        const QByteArray bytes = form == corpus::Form::Csv ? corpus::csv(b) : corpus::vcards(b);
+        const corpus::Form form = explain[6] == QLatin1String("vCard")  ? corpus::Form::VCard
+                                  : explain[6] == QLatin1String("mail") ? corpus::Form::Mail
+                                                                        : corpus::Form::Csv;
+        const QByteArray bytes = form == corpus::Form::Csv    ? corpus::csv(b)
+                                 : form == corpus::Form::Mail ? corpus::mail(b)
+                                                              : corpus::vcards(b);
         std::printf("%s\n", qPrintable(QStringDecoder(b.page.constData()).decode(bytes)));
         const corpus::Reading r = corpus::read(b, form, explain[5].toLatin1());
         std::printf("page %s: %s\n", r.page.constData(), r.right() ? "right" : qPrintable(r.difference));
         qputenv("LC_ALL", explain[5].toLatin1());
-        const QByteArray sample = form == corpus::Form::Csv ? platform::legacyLines(bytes)
-                                                            : platform::VCardReader::codePageSample(bytes);
+        const QByteArray sample =
+            form == corpus::Form::VCard ? platform::VCardReader::codePageSample(bytes)
+            : form == corpus::Form::Mail
+                ? platform::MailText::legacyLines(bytes.mid(bytes.indexOf("\r\n\r\n") + 4))
+                : platform::legacyLines(bytes);
         for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
             std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
                         a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
@@ -543,6 +584,10 @@ int main(int argc, char** argv) {
                 o.sizes << n.toInt();
         } else if (a == QLatin1String("--shard")) {
             o.shard = value;
+        } else if (a == QLatin1String("--readings")) {
+            o.readings = value;
+        } else if (a == QLatin1String("--readings-part")) {
+            o.readingsPart = value;
         } else if (a == QLatin1String("--held-out")) {
             continue;
         } else if (a == QLatin1String("--names")) {
@@ -564,15 +609,36 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(a));
             return 2;
         }
-        if (a != QLatin1String("--shard") && a != QLatin1String("--jobs")) passed << a << value;
+        if (a != QLatin1String("--shard") && a != QLatin1String("--jobs") &&
+            a != QLatin1String("--readings") && a != QLatin1String("--readings-part"))
+            passed << a << value;
         ++i;
     }
     if (!o.shard.isEmpty()) {
         const int k = o.shard.section(QLatin1Char('/'), 0, 0).toInt(),
                   n = o.shard.section(QLatin1Char('/'), 1).toInt();
-        for (const corpus::Cell& c : corpus::run(planOf(o), k, n))
+        corpus::Plan plan = planOf(o, sets.first());
+        QFile part(o.readingsPart);
+        if (!o.readingsPart.isEmpty()) {
+            if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                qFatal("cannot write %s", qPrintable(o.readingsPart));
+            plan.eachReading = [&part, set = sets.first()](const corpus::Book& b, const corpus::Cell& c,
+                                                           const corpus::Reading& r) {
+                part.write(readings::line(readings::recordOf(set, b, c, r)));
+            };
+        }
+        for (const corpus::Cell& c : corpus::run(plan, k, n))
             std::fputs(cellLine(c).constData(), stdout);
         return 0;
+    }
+    // The readings file anew, its columns named; each set's readings are added to it.
+    if (!o.readings.isEmpty()) {
+        QFile file(o.readings);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(o.readings));
+            return 2;
+        }
+        file.write(readings::header());
     }
     bench::printLoad();
     // Each set's workers are told their set.

@@ -131,8 +131,15 @@ QByteArray uchardetAnswer(QByteArrayView sample) {
 
 namespace {
 
+bool multiByte(const QByteArray& page) {
+    static const QList<QByteArray> kMultiByte{"GB18030", "GBK", "Big5", "Shift_JIS", "EUC-JP", "windows-949"};
+    return kMultiByte.contains(page);
+}
+
 // A reading of the sample in a code page: its text, and whether the decoder took every byte (it drops
-// a lead byte at the end, and puts a stand-in for a byte it cannot map).
+// a lead byte at the end, and puts a stand-in for a byte it cannot map). The stand-ins are the
+// replacement character, also where a converter gives SUB for a sequence of a page of several bytes a
+// character that it cannot read (Shift_JIS, EUC-JP) and the sample holds no SUB of its own.
 struct Reading {
     QString text;
     bool whole = false;
@@ -142,8 +149,23 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     if (name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return {decodeCp1252(sample), true};
     QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid()) return {};
-    QString text = decoder.decode(sample);
-    return {std::move(text), !decoder.hasError()};
+    // A line feed after the sample, which no page reads as part of a character: a character cut at the
+    // sample's end is a stand-in too, not dropped unseen.
+    QString text;
+    if (multiByte(name)) {
+        text = decoder.decode(QByteArray(sample.data(), sample.size()).append('\n'));
+        text.chop(1);
+    } else {
+        text = decoder.decode(sample);
+    }
+    const bool whole = !decoder.hasError();
+    if (!sample.contains('\x1A')) text.replace(QChar(0x1A), QChar::ReplacementCharacter);
+    return {std::move(text), whole};
+}
+
+// The stand-ins of a reading: the sequences its page could not read.
+qsizetype standIns(QStringView text) {
+    return text.count(QChar::ReplacementCharacter);
 }
 
 // The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
@@ -322,11 +344,6 @@ bool seldom(const QByteArray& page, QStringView reading) {
     return kSeldom.contains(page) || (kOtherScript.contains(page) && readsAsLatinText(reading));
 }
 
-bool multiByte(const QByteArray& page) {
-    static const QList<QByteArray> kMultiByte{"GB18030", "GBK", "Big5", "Shift_JIS", "EUC-JP", "windows-949"};
-    return kMultiByte.contains(page);
-}
-
 // The bytes from 0x80 up that a page of one byte a character holds as nothing a text holds (a byte it
 // does not map, a C1 control), read once for each page.
 const std::array<bool, 128>& impossibleBytes(const QByteArray& page) {
@@ -359,25 +376,30 @@ QByteArrayView lookedBytes(QByteArrayView sample) {
 // name where it has one; each answer carries the sum of what speaks for it.
 class Answers {
 public:
+    // An answer is weighed as its best page: each page that reads the sample so in the languages written
+    // in it and with its own prior (a Latin line that IBM866 reads as a Western page does is no Cyrillic
+    // text), the best of them naming it.
     struct Answer {
         QByteArray name;
         QList<QByteArray> pages;
         QString text; // of the looked part, composed
         double prior = 0, cost = 0;
-        double evidence = 0, none = 0;
+        double evidence = 0;
         int icu = 0;                           // ICU's confidence in the family of one of its pages
         bool uchardet = false, agreed = false; // uchardet named that family; both did
         QByteArray language;
-        bool complete = true; // weighed whole, not stopped past the budget
+        bool complete = true;    // weighed whole, not stopped past the budget
+        bool beyondSeen = false; // the stand-ins past the looked part are counted
     };
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
     // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
-    // whole.
+    // whole. The locale's language is weighed first in its own pages when they are not Windows-1252's
+    // (`ownPages`, empty under a Western locale).
     Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
-            double slack, QByteArray preferred)
+            double slack, QByteArray preferred, QList<QByteArray> ownPages)
         : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
-          m_preferred(std::move(preferred)) {
+          m_preferred(std::move(preferred)), m_ownPages(std::move(ownPages)) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
     }
@@ -400,10 +422,21 @@ public:
         for (Answer& a : m_answers)
             if (a.text == text) {
                 a.pages << page;
-                if (page.startsWith("windows-") && !a.name.startsWith("windows-")) a.name = page;
-                a.prior = std::max(a.prior, prior);
-                // The languages of both pages: the likeliest of them weighs the text.
-                weigh(a, std::numeric_limits<double>::infinity());
+                Answer other;
+                other.name = page;
+                other.text = a.text;
+                other.prior = prior;
+                weigh(other, std::numeric_limits<double>::infinity());
+                // Of two pages alike, the Windows one names the answer: Windows programs wrote it.
+                const double was = a.prior - a.cost, is = other.prior - other.cost;
+                if (other.cost >= 0 && (is > was || (is == was && page.startsWith("windows-") &&
+                                                     !a.name.startsWith("windows-")))) {
+                    a.name = page;
+                    a.prior = other.prior;
+                    a.cost = other.cost;
+                    a.language = other.language;
+                    a.complete = other.complete;
+                }
                 return &a;
             }
         Answer a;
@@ -416,8 +449,9 @@ public:
             m_impossible << page;
             return nullptr;
         }
-        // The cheapest so far counts once the page is sure to read the whole sample.
-        if (a.complete && a.cost - a.prior < m_cheapest && wholeSampleReads(page))
+        // The cheapest so far counts once the page is sure to read the whole sample as it reads the part.
+        if (a.complete && a.cost - a.prior < m_cheapest &&
+            (!multiByte(page) || m_looked.size() == m_sample.size()))
             m_cheapest = a.cost - a.prior;
         m_answers.push_back(std::move(a));
         return &m_answers.back();
@@ -431,21 +465,25 @@ public:
                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     }
 
-    // Whether the page reads the whole sample, not only the part weighed.
-    bool wholeSampleReads(const QByteArray& page) {
-        if (!multiByte(page) || m_looked.size() == m_sample.size()) return true;
-        const auto known = m_wholeReads.constFind(page);
-        if (known != m_wholeReads.cend()) return *known;
-        return *m_wholeReads.insert(page, readIn(m_sample, page).whole);
+    // What the stand-ins of an answer's page past the part weighed add to its cost, counted once: a page
+    // of several bytes a character is read over the whole sample only when its answer comes first, which
+    // saves reading megabytes in each.
+    bool countBeyondSeen(Answer& a) {
+        if (a.beyondSeen) return false;
+        a.beyondSeen = true;
+        if (!multiByte(a.name) || m_looked.size() == m_sample.size()) return false;
+        const qsizetype more = standIns(readIn(m_sample, a.name).text) - standIns(a.text);
+        if (more <= 0) return false;
+        a.cost += double(more) * codePageNumbers().badSequence;
+        return true;
     }
 
 private:
     // Whether no byte of the sample is one the page holds as nothing a text holds: for a page of one byte
-    // a character by the bytes present, for the others by reading the whole sample.
+    // a character by the bytes present. A page of several bytes a character reads any sample: what it
+    // cannot read costs its stand-ins.
     bool possible(const QByteArray& page) const {
-        // A page of several bytes a character is read over the looked part here, over the whole sample
-        // only when it is chosen (wholeSampleReads), which saves reading megabytes in each.
-        if (multiByte(page)) return readIn(m_looked, page).whole;
+        if (multiByte(page)) return true;
         const std::array<bool, 128>& impossible = impossibleBytes(page);
         for (int b = 0x80; b <= 0xFF; ++b)
             if (m_present[std::size_t(b)] && impossible[std::size_t(b - 0x80)]) return false;
@@ -453,11 +491,9 @@ private:
     }
 
     void weigh(Answer& a, double budget) const {
-        QList<QByteArray> languages;
-        for (const QByteArray& page : a.pages)
-            for (const QByteArray& l : languagesOfPage(page))
-                if (!languages.contains(l)) languages << l;
-        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, m_preferred, &m_ascii);
+        const LocaleLanguage locale{m_preferred, m_ownPages.contains(a.name)};
+        const std::optional<ReadingCost> cost =
+            readingCost(a.text, languagesOfPage(a.name), budget, locale, &m_ascii);
         a.cost = cost ? cost->bits : -1;
         a.language = cost ? cost->language : QByteArray();
         a.complete = cost && cost->complete;
@@ -467,10 +503,10 @@ private:
     std::array<bool, 256> m_present{};
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
-    QByteArray m_preferred; // the locale's language, by the letter model's name
+    QByteArray m_preferred;       // the locale's language, by the letter model's name
+    QList<QByteArray> m_ownPages; // where it comes first
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
-    QHash<QByteArray, bool> m_wholeReads;
     mutable AsciiWordCosts m_ascii; // the same ASCII words in every reading
     std::deque<Answer> m_answers;   // in the order the pages were added; pointers to them stay
 };
@@ -554,30 +590,37 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,
                     asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
-                    modelLanguage(userLocale()));
+                    modelLanguage(userLocale()), westernLocale ? QList<QByteArray>() : ownPages);
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
     for (const QByteArray& page : ownPages)
         answers.add(page);
     for (const PageLanguages& p : kPages)
         answers.add(p.page);
-    // Best first; of two alike, the one added first. A page of several bytes a character that the rest of
-    // the sample rules out goes.
-    const auto ranked = [&](double Answers::Answer::*evidence) {
+    // Best first; of two alike, the one added first. A page of several bytes a character that comes first
+    // pays for the stand-ins of the rest of the sample.
+    const auto ranked = [&](bool withEvidence) {
         QList<Answers::Answer*> order;
         for (Answers::Answer& a : answers.all())
             order << &a;
+        const auto score = [withEvidence](const Answers::Answer* a) {
+            return a->prior + (withEvidence ? a->evidence : 0) - a->cost;
+        };
         // A reading whose weighing stopped past the budget is last: its cost is only a bound.
-        std::stable_sort(order.begin(), order.end(), [&](const Answers::Answer* x, const Answers::Answer* y) {
-            if (x->complete != y->complete) return x->complete;
-            return x->prior + x->*evidence - x->cost > y->prior + y->*evidence - y->cost;
-        });
-        while (!order.isEmpty() && !answers.wholeSampleReads(order.first()->name))
-            order.removeFirst();
+        const auto sort = [&] {
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const Answers::Answer* x, const Answers::Answer* y) {
+                                 if (x->complete != y->complete) return x->complete;
+                                 return score(x) > score(y);
+                             });
+        };
+        sort();
+        while (!order.isEmpty() && answers.countBeyondSeen(*order.first()))
+            sort();
         return order;
     };
     // The detectors only add evidence: when no reading could overtake the best with all of it, they are
     // not asked (a book of some rows: their time is most of the detection's).
-    const QList<Answers::Answer*> weighed = ranked(&Answers::Answer::none);
+    const QList<Answers::Answer*> weighed = ranked(false);
     const bool ask =
         asked == Evidence::Always || weighed.size() < 2 ||
         weighed[0]->prior - weighed[0]->cost - (weighed[1]->prior - weighed[1]->cost) <= mostEvidence;
@@ -618,7 +661,7 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
                                   (a.agreed ? n.agreementWeight : 0));
     }
     QList<CodePageAnswer> out;
-    for (const Answers::Answer* a : ranked(&Answers::Answer::evidence))
+    for (const Answers::Answer* a : ranked(true))
         out.append({a->name, a->pages, a->language, a->prior, a->evidence, a->cost});
     return out;
 }
@@ -670,7 +713,14 @@ CodePageDecoder::CodePageDecoder(const QByteArray& name) {
 QString CodePageDecoder::decode(QByteArrayView bytes) {
     // Stored composed: Windows-1258 writes the tones of Vietnamese as marks of their own, and a name
     // typed on a keyboard must find the same letters.
-    return composedText(m_decoder ? m_decoder->decode(bytes) : decodeCp1252(bytes));
+    if (!m_decoder) return composedText(decodeCp1252(bytes));
+    QString text = m_decoder->decode(bytes);
+    // A sequence the page cannot read (a character cut at a field's end) is dropped, as a byte no text
+    // holds is: its stand-in, the replacement character or the SUB some converters give.
+    m_decoder->resetState();
+    text.remove(QChar::ReplacementCharacter);
+    if (!bytes.contains('\x1A')) text.remove(QChar(0x1A));
+    return composedText(std::move(text));
 }
 
 QByteArray legacyLines(QByteArrayView text, qsizetype most) {

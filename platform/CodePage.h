@@ -55,7 +55,8 @@ struct CodePageNumbers {
     double uchardetWeight = 4;
     double agreementWeight = 4;
     // The bytes outside ASCII from which the detectors' answers count in full; on fewer, in proportion.
-    // 0: always in full.
+    // 0: always in full. Serves A and B: on a line of one or two letters outside ASCII ("Noè Patanè") a
+    // detector's answer is a guess that would overrule the locale and the letter model.
     double detectorBytes = 16;
     // A character from outside ASCII that is no letter: common punctuation (quotes, dashes, a no-break
     // space, "€"), any other symbol ("¤", "¹"), and what one glued between two letters costs more
@@ -67,25 +68,43 @@ struct CodePageNumbers {
     // (the mixed books of Western users) against D (a Central European line read as Western words).
     double languageChange = 8;
     // A word of another language of the page inside a line of the book's language ("café" in an English
-    // note) costs its cost in that language and this much more, at the most.
+    // note) costs its cost in that language and this much more, at the most. Serves B (an American's
+    // notes name French and Spanish places) and D, where one word of the wrong page's other language
+    // would otherwise make a whole line of it.
     double wordChange = 12;
-    // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб").
-    double capitalAfterSmall = 6;
+    // A capital from outside ASCII after a small letter in a word ("UniversitÓ", "ЗлЭкфсб", Greek
+    // elisions of ISO-8859-7 read in Windows-1253: "απΆτον"). Serves A and C: no language writes one, so it
+    // costs as a symbol does.
+    double capitalAfterSmall = 16;
     // The locale's language as a prior over the languages of a book: a reading of the book as another
     // language of the same script costs this much more ("Juľna" as Slovak under a Croatian locale, where
-    // "Južna" is Croatian).
+    // "Južna" is Croatian). Serves A and D, in the pages that are not the locale's own.
     double localeLanguage = 6;
+    // In the locale's own pages under a locale whose own page is not Windows-1252, a line read as another
+    // language of the page than the locale's costs this much more: a letter the locale's language lacks
+    // ("Teľnost" under a Slovene locale, "Nicolň" under a Polish one, "Nīmes" under an Estonian one) costs
+    // nearly what a foreign letter does, unless the rest of the line is plainly another language. Serves A
+    // (the locale's own users' lines) and D (a Western line read as the locale's neighbours' words).
+    double localeLine = 16;
     // How much the words of plain ASCII on a line weigh, beside its other words, in telling the line's
     // language ("Giosuè Rossi, Via Roma" is Italian by its ASCII words too): each costs what it costs in
     // the language over its cost in the likeliest Latin language of all, in a language of another script
     // what it costs in English (a foreign name there). 0: not weighed.
     double asciiWords = 1;
     // The most one ASCII word costs so: a foreign name in a book of a language of its own page ("Wallis ve
-    // Futuna Adaları", where Windows-1254 reads Turkish alone) is no proof against the page.
+    // Futuna Adaları", where Windows-1254 reads Turkish alone) is no proof against the page. Both serve
+    // D and B: the ASCII words of a line tell its language where its few letters outside ASCII read as
+    // words of two.
     double asciiExcess = 4;
     // The prior of the pages users seldom have, unless they are the locale's: the DOS pages, Baltic
-    // ISO-8859-4, the Arabic and Hebrew pages. Negative: they win only on strong evidence.
+    // ISO-8859-4, the Arabic and Hebrew pages. Negative: they win only on strong evidence. Serves D and C:
+    // these pages read Central European and Western letters nearly as the common pages do.
     double seldomPage = -8;
+    // A sequence a page of several bytes a character cannot read (a character cut after its first byte at
+    // a fixed-width field's end), which its decoder gives as a stand-in: it costs what a symbol glued to a
+    // word does, and the page stays a candidate. Serves A and C: Korean, Japanese and Chinese files whose
+    // export cut a field.
+    double badSequence = 30;
 };
 CodePageNumbers& codePageNumbers();
 
@@ -141,11 +160,14 @@ bool readsAsWords(QStringView text, const QList<QChar::Script>& scripts = {});
 // The script a letter counts as within a word: the ideographs, kana and phonetic signs of Chinese and
 // Japanese are one; Korean Hangul is a script of its own.
 QChar::Script scriptGroup(char32_t c);
-// A character that has no place between two letters of a word (a symbol, "½", "¿").
+// A character that has no place between two letters of a word (a symbol, "½", and the punctuation that
+// stands between or beside words only: "¿", "¡", "•", "…").
 bool isSymbol(char32_t c);
 // The punctuation text holds between or beside its words beyond the dashes, quotes, brackets and spaces
 // of every script: low quotes, the ellipsis, the middle dot, inverted marks, the bullet, the punctuation
-// of Chinese and Japanese, of Arabic and of Hebrew. The detection's two weighings share it.
+// of Chinese and Japanese, of Arabic and of Hebrew. The detection's two weighings share it, and agree
+// that but for the marks that join a word's letters (the middle dot, Hebrew's geresh, gershayim and maqaf,
+// Arabic's punctuation) it is a letter misread between two letters (isSymbol).
 bool isPunctuationOfText(char32_t c);
 // A character a decoder puts for a byte it cannot map, or a byte no text holds.
 bool isStandInForByte(char32_t c);

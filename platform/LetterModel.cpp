@@ -208,6 +208,12 @@ void LetterModel::setWeights(const Weights& w) {
 }
 
 double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts) const {
+    const WordWeight w = weighWord(letters, n, scripts);
+    return w.bits + (w.otherScript ? currentWeights().foreignRun : 0);
+}
+
+LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetype n,
+                                               const QChar::Script* scripts) const {
     const Table& t = *m_table;
     const Weights& w = currentWeights();
     const std::size_t size = std::size_t(t.alphabet.size() + 1);
@@ -215,6 +221,8 @@ double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::
     std::size_t before = 0; // the letter before in the table; 0 at the start of a piece
     bool open = false;      // a piece of the word's own letters is being read
     bool foreign = false;   // a run of letters of another script is
+    int runs = 0;           // of them, priced
+    bool own = false;       // a letter of the language's script, or of none, is in the word
     const auto close = [&] {
         if (open) cost += t.cost[before * size];
         open = false;
@@ -222,21 +230,7 @@ double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::
     };
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = letters[i];
-        if (t.pairs()) {
-            if (const int at = t.indexOf(c)) {
-                cost += t.cost[before * size + std::size_t(at)];
-                before = std::size_t(at);
-                open = true;
-                foreign = false;
-                continue;
-            }
-        } else if (const float single = t.singleOf(c); single >= 0) {
-            cost += single;
-            foreign = false;
-            continue;
-        }
-        close();
-        // A letter the table does not hold; a mark is of the letter it stands on.
+        // The letter's script; a mark is of the letter it stands on.
         QChar::Script script = QChar::Script_Common;
         if (scripts) {
             script = scripts[i];
@@ -246,17 +240,42 @@ double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::
                 --of;
             script = scriptOf(letters[of]);
         }
-        if (script == m_script || script == QChar::Script_Common || script == QChar::Script_Inherited) {
+        const bool ownScript =
+            script == m_script || script == QChar::Script_Common || script == QChar::Script_Inherited;
+        own = own || ownScript;
+        if (t.pairs()) {
+            if (const int at = t.indexOf(c)) {
+                cost += t.cost[before * size + std::size_t(at)];
+                before = std::size_t(at);
+                open = true;
+                foreign = false;
+                continue;
+            }
+        } else if (const float single = t.singleOf(c); single >= 0) {
+            // A table of characters holds those of another script its language writes too (Korean
+            // Hanja): each costs what it costs, and a word of them alone is one of another script.
+            cost += single;
+            foreign = false;
+            continue;
+        }
+        close();
+        // A letter the table does not hold.
+        if (ownScript) {
             cost += w.unknownLetter;
             foreign = false;
             continue;
         }
-        if (!foreign) cost += w.foreignRun;
+        if (!foreign) {
+            cost += w.foreignRun;
+            ++runs;
+        }
         foreign = true;
         cost += kForeignLetter;
     }
     close();
-    return cost;
+    // A word wholly of another script: the line prices its run.
+    if (n > 0 && !own) return {cost - (runs > 0 ? w.foreignRun : 0), true};
+    return {cost, false};
 }
 
 } // namespace platform

@@ -38,17 +38,22 @@ public:
         // The share of a pair's likelihood that comes from the pair's counts; the rest comes from how
         // often its second letter is written at all. A word list holds stems, not the forms and names
         // people write ("Nîmes", "Giosuè"): a pair it rarely holds of two letters of the language is
-        // unusual, not nearly impossible. 1: the pairs alone.
+        // unusual, not nearly impossible. 1: the pairs alone. Serves A and B: the names of a user's own
+        // language and of Western Europe that no word list holds ("Giosuè", "Nîmes") against a wrong page's
+        // letters.
         double interpolation = 0.97;
         // The most a letter of the language's alphabet costs by how often it is written, in bits: a letter
         // of its standard alphabet that its word list seldom holds (Estonian š and ž, loanwords' letters)
-        // costs what a rare letter does. 0: no floor.
+        // costs what a rare letter does. 0: no floor. Serves A and D: a letter of the language's alphabet
+        // ("Šmidt" under an Estonian locale) is never as dear as a letter the language does not write.
         double rareLetter = 12;
         // A letter of the language's script that it never writes ("õ" in Hungarian). Serves D and B,
         // where the wrong Latin page gives letters of another Latin language.
         double unknownLetter = 30;
-        // A run of letters of another script inside a word ("שעוןBoost"). Serves C: text of another
-        // script read in a Latin page mixes scripts in every word.
+        // A run of letters of another script inside a word ("שעוןBoost"), or of words of another script
+        // between a line's own (the Cyrillic "и" of "Il file и pronto"). Serves C and D: text of another
+        // script read in a Latin page mixes scripts in every word, a Latin line read in a page of another
+        // script gives one of its letters a word of that script among Latin words.
         double foreignRun = 25;
     };
     static Weights weights();
@@ -57,6 +62,14 @@ public:
     // The cost in bits of a word (its letters and marks, folded): the less likely, the dearer. The scripts
     // of its letters, a mark's that of the letter it stands on, when the caller has them for many models.
     double wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts = nullptr) const;
+    // The same, told apart for a word wholly of another script than the language's ("и" or "а" between
+    // Italian or French words, an English name between Russian ones): its letters' cost without the
+    // run's, which the line it stands in prices once for each run of such words.
+    struct WordWeight {
+        double bits = 0;
+        bool otherScript = false;
+    };
+    WordWeight weighWord(const char32_t* letters, qsizetype n, const QChar::Script* scripts = nullptr) const;
     // The script a letter counts as: the ideographs, kana and phonetic signs of Chinese and Japanese are one.
     static QChar::Script scriptOf(char32_t c);
     QChar::Script script() const { return m_script; }

@@ -13,11 +13,10 @@
 namespace platform {
 namespace {
 
-// What no text of a code page holds: the replacement character a decoder puts for a byte it cannot map,
-// the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use characters. The C0 controls are the
-// same bytes in every page and tell nothing.
+// What no text of a code page holds: the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use
+// characters. The C0 controls are the same bytes in every page and tell nothing.
 bool impossible(char32_t c) {
-    return c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
 }
 
 // The ordinal indicators are punctuation of numbers ("1º", "Nª"), and the micro sign a unit's ("5 µm"),
@@ -92,39 +91,6 @@ QStringView looked(QStringView text) {
     return text.first(lineEnd > 0 ? lineEnd : kLooked);
 }
 
-// The cost of the lines as a book of the page's languages: a book is mostly of one language, its lines
-// cost what they cost in it, and a line of another language of the page costs its own cost in that one
-// and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
-// as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one of
-// least cost.
-double mixedCost(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages,
-                 const QList<const LetterModel*>& models, const LetterModel* preferred) {
-    const std::size_t count = std::size_t(languages.size());
-    if (lines.empty() || count == 0) return 0;
-    const double change = codePageNumbers().languageChange;
-    double best = std::numeric_limits<double>::infinity();
-    for (std::size_t main = 0; main < count; ++main) {
-        // A book of another language of the locale's script than the locale's own.
-        const LetterModel* m = models[qsizetype(main)];
-        double total = preferred && m != preferred && m->script() == preferred->script()
-                           ? codePageNumbers().localeLanguage
-                           : 0;
-        for (const std::vector<double>& costs : lines)
-            total += std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + change);
-        best = std::min(best, total);
-    }
-    return best;
-}
-
-// The language most lines are likeliest in.
-QByteArray likeliest(const std::vector<std::vector<double>>& lines, const QList<QByteArray>& languages) {
-    if (languages.isEmpty()) return {};
-    std::vector<int> votes(std::size_t(languages.size()), 0);
-    for (const std::vector<double>& costs : lines)
-        ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
-    return languages[qsizetype(std::max_element(votes.begin(), votes.end()) - votes.begin())];
-}
-
 } // namespace
 
 AsciiWordCosts::Word& AsciiWordCosts::word(const char32_t* letters, qsizetype n) {
@@ -150,177 +116,301 @@ double AsciiWordCosts::cost(Word& word, const LetterModel* model, const char32_t
     return c;
 }
 
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
-                                       const QByteArray& preferred, AsciiWordCosts* ascii) {
-    QList<const LetterModel*> models;
-    QList<QByteArray> named;
-    for (const QByteArray& l : languages)
-        if (const LetterModel* m = LetterModel::of(l)) {
-            models << m;
-            named << l;
-        }
-    const CodePageNumbers& n = codePageNumbers();
-    const qsizetype count = models.size();
-    AsciiWordCosts ownAscii;
-    if (!ascii) ascii = &ownAscii;
-    // The cost of each line that holds a weighed word in each language; the signs, in any.
-    std::vector<std::vector<double>> lines;
-    std::vector<double> line(static_cast<std::size_t>(count), 0.0);
-    bool weighed = false;
-    double signs = 0;
-    int quotes[4] = {}; // of the line, by kind (0: no quotation mark)
-    double least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
-    const auto lineEnds = [&] {
-        if (weighed && count > 0) least += *std::min_element(line.begin(), line.end());
-        // A quotation mark quotes with its partner; one without it on a line is a letter misread
-        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250; "‹{“c": 宮田 in Windows-1252).
-        for (int kind = 1; kind < 4; ++kind)
-            if (quotes[kind] % 2) signs += n.glued;
-        std::fill(std::begin(quotes), std::end(quotes), 0);
-        if (weighed && count > 0) lines.push_back(line);
-        std::fill(line.begin(), line.end(), 0.0);
-        weighed = false;
-    };
+namespace {
 
-    // The text goes by pieces between ASCII spaces, digits and punctuation, which every page reads alike:
-    // a piece of ASCII alone reads the same in every page and is not weighed, any other is weighed whole,
-    // so that each reading pays for the same letters ("Dąbrowski" against "D¹browski").
-    const QList<uint> chars = looked(text).toUcs4();
-    QList<char32_t> word;
-    QList<QChar::Script> scripts;
-    std::vector<double> wordCosts(static_cast<std::size_t>(count));
-    const auto wordEnds = [&] {
-        if (word.isEmpty()) return;
-        // The scripts of its letters once for every model, a mark's that of its letter.
-        scripts.resize(word.size());
-        for (qsizetype k = 0; k < word.size(); ++k)
-            scripts[k] = k > 0 && QChar::isMark(word[k]) ? scripts[k - 1] : LetterModel::scriptOf(word[k]);
-        // A word of another language of the page inside the line (a French "café" in an English note)
-        // costs its cost in that language and the change, at the most.
-        for (qsizetype m = 0; m < count; ++m)
-            wordCosts[std::size_t(m)] =
-                models[m]->wordCost(word.constData(), word.size(), scripts.constData());
-        const double least = count > 0 ? *std::min_element(wordCosts.begin(), wordCosts.end()) : 0;
-        for (qsizetype m = 0; m < count; ++m)
-            line[std::size_t(m)] += std::min(wordCosts[std::size_t(m)], least + n.wordChange);
-        weighed = true;
-        word.clear();
-    };
-    // A word of ASCII letters reads the same in every page: what it costs in each language over its cost
-    // in the likeliest Latin language of all ties the line to the language its ASCII words are in (a
-    // Danish line read as Czech for its "øen" pays for its Danish words). In a language of another script
-    // it is a foreign name, weighed as English. One word costs no more than asciiExcess.
-    const LetterModel* const english = LetterModel::of("en");
-    const auto asciiWordEnds = [&] {
-        if (word.isEmpty()) return;
-        AsciiWordCosts::Word& costs = ascii->word(word.constData(), word.size());
-        for (qsizetype m = 0; m < count; ++m) {
-            const LetterModel* model = models[m]->script() == QChar::Script_Latin ? models[m] : english;
-            const double cost = AsciiWordCosts::cost(costs, model, word.constData(), word.size());
-            line[std::size_t(m)] += n.asciiWords * std::clamp(cost - costs.least, 0.0, n.asciiExcess);
-        }
-        weighed = true;
-        word.clear();
-    };
-    const auto isBreak = [](char32_t c) { return c < 0x80 && !QChar::isLetter(c); };
-    // Whether a position is inside a mail or web address: a run between blanks, commas, semicolons,
-    // quotes and brackets that holds "@" or "://" or starts with "www.". Found once for each such run.
-    qsizetype addressFrom = -1, addressTo = -1, lookedTo = -1;
-    const auto inAddress = [&](qsizetype at) {
-        if (at >= lookedTo) {
-            static const std::u32string_view kEnds = U" \t\r\n,;\"'<>()[]";
-            qsizetype from = at, to = at;
-            while (from > 0 && kEnds.find(char32_t(chars[from - 1])) == std::u32string_view::npos)
-                --from;
-            while (to < chars.size() && kEnds.find(char32_t(chars[to])) == std::u32string_view::npos)
-                ++to;
-            const QString run =
-                QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()) + from, to - from);
-            const bool address =
-                run.contains(u'@') || run.contains(u"://") || run.startsWith(u"www.", Qt::CaseInsensitive);
-            addressFrom = address ? from : -1;
-            addressTo = address ? to : -1;
-            lookedTo = to;
-        }
-        return at >= addressFrom && at < addressTo;
-    };
-    for (qsizetype i = 0; i < chars.size();) {
-        if (isBreak(chars[i])) {
-            if (chars[i] == u'\n') {
-                lineEnds();
-                if (least + signs > budget) return ReadingCost{least + signs, {}, false};
+// The weighing of one reading, step by step: the text goes by pieces between ASCII spaces, digits and
+// punctuation, which every page reads alike. A piece of ASCII alone reads the same in every page and is
+// weighed only to tell the line's language; any other is weighed whole, so that each reading pays for the
+// same letters ("Dąbrowski" against "D¹browski"). Each line costs what its words cost in each language of
+// the page, the book what its lines cost in the likeliest mix of them, and its signs are added.
+class Weighing {
+public:
+    Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
+             AsciiWordCosts* ascii)
+        : m_chars(looked(text).toUcs4()), m_ascii(ascii), m_n(codePageNumbers()) {
+        for (const QByteArray& l : languages)
+            if (const LetterModel* m = LetterModel::of(l)) {
+                m_models << m;
+                m_named << l;
             }
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        bool outside = false;
-        for (; end < chars.size() && !isBreak(chars[end]); ++end) {
-            if (impossible(chars[end])) return std::nullopt;
-            outside = outside || chars[end] >= 0x80;
-        }
-        if (count == 0 || (!outside && n.asciiWords <= 0)) {
-            i = end;
-            continue;
-        }
-        if (!outside) {
-            // The words of a mail or web address are no words of the line's language.
-            if (inAddress(i)) {
-                i = end;
+        m_count = m_models.size();
+        m_preferred = LetterModel::of(locale.language);
+        const qsizetype own = m_models.indexOf(m_preferred);
+        if (locale.firstInItsPages && own >= 0) m_localeModel = own;
+        m_line.assign(std::size_t(m_count), 0.0);
+        m_runs.assign(std::size_t(m_count), 0.0);
+        m_inRun.assign(std::size_t(m_count), false);
+        m_wordCosts.resize(std::size_t(m_count));
+        m_wordOther.resize(std::size_t(m_count));
+    }
+
+    std::optional<ReadingCost> run(double budget) {
+        for (qsizetype i = 0; i < m_chars.size();) {
+            if (isBreak(m_chars[i])) {
+                if (m_chars[i] == u'\n') {
+                    lineEnds();
+                    if (m_least + m_signs > budget) return ReadingCost{m_least + m_signs, {}, false};
+                }
+                ++i;
                 continue;
             }
-            for (; i < end; ++i) {
-                word << LetterModel::fold(chars[i]);
-                if (word.size() == kLongestWord) asciiWordEnds();
+            qsizetype end = i;
+            bool outside = false;
+            for (; end < m_chars.size() && !isBreak(m_chars[end]); ++end) {
+                if (impossible(m_chars[end])) return std::nullopt;
+                outside = outside || m_chars[end] >= 0x80;
             }
-            asciiWordEnds();
-            continue;
+            if (m_count == 0 || (!outside && m_n.asciiWords <= 0)) {
+                i = end;
+            } else if (!outside) {
+                asciiPiece(i, end);
+            } else if (!piece(i, end, budget)) {
+                return ReadingCost{m_least + m_signs, {}, false};
+            }
+            i = end;
         }
-        for (; i < end; ++i) {
-            const char32_t c = chars[i];
+        lineEnds();
+        return ReadingCost{mixedCost() + m_signs, likeliest()};
+    }
+
+private:
+    static bool isBreak(char32_t c) { return c < 0x80 && !QChar::isLetter(c); }
+
+    // A piece of ASCII letters: its words tie the line to the language they are in, but the words of a
+    // mail or web address are no words of the line's language.
+    void asciiPiece(qsizetype from, qsizetype end) {
+        if (inAddress(from)) return;
+        for (qsizetype i = from; i < end; ++i) {
+            m_word << LetterModel::fold(m_chars[i]);
+            if (m_word.size() == kLongestWord) asciiWordEnds();
+        }
+        asciiWordEnds();
+    }
+
+    // A piece with characters from outside ASCII: its words and its signs. False once the cost is past the
+    // budget.
+    bool piece(qsizetype from, qsizetype end, double budget) {
+        m_telling = true;
+        for (qsizetype i = from; i < end; ++i) {
+            const char32_t c = m_chars[i];
             if (isWordChar(c)) {
-                if (c >= 0x80 && QChar::isUpper(c) && !word.isEmpty() && QChar::isLower(chars[i - 1]))
-                    signs += n.capitalAfterSmall;
-                word << LetterModel::fold(c);
+                if (c >= 0x80 && QChar::isUpper(c) && !m_word.isEmpty() && QChar::isLower(m_chars[i - 1]))
+                    m_signs += m_n.capitalAfterSmall;
+                m_word << LetterModel::fold(c);
                 // No word is longer: a longer run of letters is weighed in pieces, and the budget is
                 // looked at after each, so that one letter 65,536 times costs no more than words.
-                if (word.size() == kLongestWord) {
+                if (m_word.size() == kLongestWord) {
                     wordEnds();
-                    if (count > 0 && least + *std::min_element(line.begin(), line.end()) + signs > budget)
-                        return ReadingCost{least + signs, {}, false};
+                    if (m_least + *std::min_element(m_line.begin(), m_line.end()) + m_signs > budget)
+                        return false;
                 }
                 continue;
             }
             wordEnds();
-            if (c < 0x80) continue;
-            ++quotes[quoteKind(c)];
-            const bool before = i > 0 && isWordChar(chars[i - 1]);
-            const bool after = i + 1 < chars.size() && isWordChar(chars[i + 1]);
-            // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
-            // misread ("Œl¹ski", "Enik§", "©kof"), the dearer for each side it touches: inside a word
-            // ("Ni¸nij", "Lo¨ka") a symbol is surely a letter. The micro sign stands before a unit, never
-            // after a letter ("Kráµ").
-            const double sides = (before ? 1 : 0) + (after ? 1 : 0);
-            // A mark that joins words is punctuation between two letters, whatever it is elsewhere.
-            switch (before && after && joinsWords(c) ? Sign::Punctuation : signOf(c)) {
-            case Sign::Punctuation:
-                signs += n.punctuation + (before && after && !joinsWords(c) ? n.glued : 0);
-                break;
-            case Sign::ByWord:
-                signs += after || (before && c == 0xB5) ? n.symbol + sides * n.glued : n.punctuation;
-                break;
-            case Sign::Symbol:
-                // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
-                // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
-                signs += n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * n.glued;
-                break;
-            }
+            if (c >= 0x80) sign(i);
         }
         wordEnds();
+        return true;
     }
-    lineEnds();
-    return ReadingCost{mixedCost(lines, named, models, LetterModel::of(preferred)) + signs,
-                       likeliest(lines, named)};
+
+    // A word of letters from outside ASCII. A word of another language of the page inside the line (a
+    // French "café" in an English note) costs its cost in that language and the change, at the most; in
+    // the locale's language, in its own pages, what a line of another language costs if that is more
+    // ("Nicolň" is no Polish word).
+    void wordEnds() {
+        if (m_word.isEmpty()) return;
+        // The scripts of its letters once for every model, a mark's that of its letter.
+        m_scripts.resize(m_word.size());
+        for (qsizetype k = 0; k < m_word.size(); ++k)
+            m_scripts[k] =
+                k > 0 && QChar::isMark(m_word[k]) ? m_scripts[k - 1] : LetterModel::scriptOf(m_word[k]);
+        for (qsizetype m = 0; m < m_count; ++m) {
+            const LetterModel::WordWeight w =
+                m_models[m]->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
+            m_wordCosts[std::size_t(m)] = w.bits;
+            m_wordOther[std::size_t(m)] = w.otherScript;
+        }
+        const double least = *std::min_element(m_wordCosts.begin(), m_wordCosts.end());
+        for (qsizetype m = 0; m < m_count; ++m) {
+            const double change =
+                m == m_localeModel ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
+            m_line[std::size_t(m)] += std::min(m_wordCosts[std::size_t(m)], least + change);
+            wordOfScript(m, m_wordOther[std::size_t(m)]);
+        }
+        m_weighed = true;
+        m_word.clear();
+    }
+
+    // A word of ASCII letters reads the same in every page: what it costs in each language over its cost
+    // in the likeliest Latin language of all ties the line to the language its ASCII words are in (a
+    // Danish line read as Czech for its "øen" pays for its Danish words). In a language of another script
+    // it is a foreign name, weighed as English, and a word of another script. One word costs no more than
+    // asciiExcess.
+    void asciiWordEnds() {
+        if (m_word.isEmpty()) return;
+        AsciiWordCosts::Word& costs = m_ascii->word(m_word.constData(), m_word.size());
+        for (qsizetype m = 0; m < m_count; ++m) {
+            const bool latin = m_models[m]->script() == QChar::Script_Latin;
+            const LetterModel* model = latin ? m_models[m] : m_english;
+            const double cost = AsciiWordCosts::cost(costs, model, m_word.constData(), m_word.size());
+            m_line[std::size_t(m)] += m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
+            wordOfScript(m, !latin);
+        }
+        m_weighed = true;
+        m_word.clear();
+    }
+
+    // A line is one writer's text: a run of words of another script than the language's between its own
+    // words, or a line that gives the language's script no word at all, costs a run of another script
+    // once, on the lines whose readings differ from page to page.
+    void wordOfScript(qsizetype m, bool other) {
+        if (other && !m_inRun[std::size_t(m)]) m_runs[std::size_t(m)] += LetterModel::weights().foreignRun;
+        m_inRun[std::size_t(m)] = other;
+    }
+
+    // A character from outside ASCII that is no letter.
+    void sign(qsizetype i) {
+        const char32_t c = m_chars[i];
+        ++m_quotes[quoteKind(c)];
+        const bool before = i > 0 && isWordChar(m_chars[i - 1]);
+        const bool after = i + 1 < m_chars.size() && isWordChar(m_chars[i + 1]);
+        // A decoder's stand-in for a sequence it could not read: a character cut at a field's end.
+        if (c == QChar::ReplacementCharacter) {
+            m_signs += m_n.badSequence;
+            return;
+        }
+        // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
+        // misread ("Œl¹ski", "Enik§", "©kof"), the dearer for each side it touches: inside a word
+        // ("Ni¸nij", "Lo¨ka") a symbol is surely a letter. The micro sign stands before a unit, never
+        // after a letter ("Kráµ"), and an ordinal indicator after a digit or a capital ("1º", "Nª"), never
+        // after a small letter ("Beiuº", Romanian ş read in Windows-1252).
+        const double sides = (before ? 1 : 0) + (after ? 1 : 0);
+        const bool afterSmall = before && QChar::isLower(m_chars[i - 1]);
+        // A mark that joins words is punctuation between two letters, whatever it is elsewhere.
+        switch (before && after && joinsWords(c) ? Sign::Punctuation : signOf(c)) {
+        case Sign::Punctuation:
+            m_signs += m_n.punctuation + (before && after && !joinsWords(c) ? m_n.glued : 0);
+            break;
+        case Sign::ByWord:
+            m_signs += after || (before && c == 0xB5) || (afterSmall && (c == 0xAA || c == 0xBA))
+                           ? m_n.symbol + std::max(sides, 1.0) * m_n.glued
+                           : m_n.punctuation;
+            break;
+        case Sign::Symbol:
+            // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
+            // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
+            m_signs += m_n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * m_n.glued;
+            break;
+        }
+    }
+
+    void lineEnds() {
+        if (m_weighed && m_count > 0) {
+            // In the locale's own pages, a line read as another language than the locale's costs it.
+            if (m_telling && m_localeModel >= 0)
+                for (qsizetype m = 0; m < m_count; ++m)
+                    if (m != m_localeModel) m_line[std::size_t(m)] += m_n.localeLine;
+            if (m_telling)
+                for (qsizetype m = 0; m < m_count; ++m)
+                    m_line[std::size_t(m)] += m_runs[std::size_t(m)];
+            m_least += *std::min_element(m_line.begin(), m_line.end());
+            m_lines.push_back(m_line);
+        }
+        // A quotation mark quotes with its partner; one without it on a line is a letter misread
+        // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250; "‹{“c": 宮田 in Windows-1252).
+        for (int kind = 1; kind < 4; ++kind)
+            if (m_quotes[kind] % 2) m_signs += m_n.glued;
+        std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
+        std::fill(m_line.begin(), m_line.end(), 0.0);
+        std::fill(m_runs.begin(), m_runs.end(), 0.0);
+        std::fill(m_inRun.begin(), m_inRun.end(), false);
+        m_weighed = m_telling = false;
+    }
+
+    // Whether a position is inside a mail or web address: a run between blanks, commas, semicolons,
+    // quotes and brackets that holds "@" or "://" or starts with "www.". Found once for each such run.
+    bool inAddress(qsizetype at) {
+        if (at >= m_lookedTo) {
+            static const std::u32string_view kEnds = U" \t\r\n,;\"'<>()[]";
+            qsizetype from = at, to = at;
+            while (from > 0 && kEnds.find(char32_t(m_chars[from - 1])) == std::u32string_view::npos)
+                --from;
+            while (to < m_chars.size() && kEnds.find(char32_t(m_chars[to])) == std::u32string_view::npos)
+                ++to;
+            const QString run =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(m_chars.constData()) + from, to - from);
+            const bool address =
+                run.contains(u'@') || run.contains(u"://") || run.startsWith(u"www.", Qt::CaseInsensitive);
+            m_addressFrom = address ? from : -1;
+            m_addressTo = address ? to : -1;
+            m_lookedTo = to;
+        }
+        return at >= m_addressFrom && at < m_addressTo;
+    }
+
+    // The cost of the lines as a book of the page's languages: a book is mostly of one language, its lines
+    // cost what they cost in it, and a line of another language of the page costs its own cost in that one
+    // and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
+    // as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one
+    // of least cost; outside the locale's own pages, a book of another language of the locale's script
+    // than the locale's own costs localeLanguage.
+    double mixedCost() const {
+        if (m_lines.empty() || m_count == 0) return 0;
+        double best = std::numeric_limits<double>::infinity();
+        for (qsizetype main = 0; main < m_count; ++main) {
+            const LetterModel* m = m_models[main];
+            double total =
+                m_localeModel < 0 && m_preferred && m != m_preferred && m->script() == m_preferred->script()
+                    ? m_n.localeLanguage
+                    : 0;
+            for (const std::vector<double>& costs : m_lines)
+                total += std::min(costs[std::size_t(main)],
+                                  *std::min_element(costs.begin(), costs.end()) + m_n.languageChange);
+            best = std::min(best, total);
+        }
+        return best;
+    }
+
+    // The language most lines are likeliest in.
+    QByteArray likeliest() const {
+        if (m_named.isEmpty()) return {};
+        std::vector<int> votes(std::size_t(m_count), 0);
+        for (const std::vector<double>& costs : m_lines)
+            ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
+        return m_named[qsizetype(std::max_element(votes.begin(), votes.end()) - votes.begin())];
+    }
+
+    const QList<uint> m_chars;
+    AsciiWordCosts* m_ascii;
+    const CodePageNumbers& m_n;
+    const LetterModel* const m_english = LetterModel::of("en");
+    QList<const LetterModel*> m_models;
+    QList<QByteArray> m_named;
+    qsizetype m_count = 0;
+    const LetterModel* m_preferred = nullptr;
+    qsizetype m_localeModel = -1; // the locale's language among the models, in its own pages
+    // The cost of each line that holds a weighed word in each language; the signs, in any.
+    std::vector<std::vector<double>> m_lines;
+    std::vector<double> m_line, m_runs;
+    std::vector<bool> m_inRun;
+    bool m_weighed = false; // the line holds a weighed word
+    bool m_telling = false; // and a piece outside ASCII, which reads otherwise in other pages
+    double m_signs = 0;
+    int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
+    double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
+    QList<char32_t> m_word;
+    QList<QChar::Script> m_scripts;
+    std::vector<double> m_wordCosts;
+    std::vector<bool> m_wordOther;
+    qsizetype m_addressFrom = -1, m_addressTo = -1, m_lookedTo = -1;
+};
+
+} // namespace
+
+std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
+                                       const LocaleLanguage& locale, AsciiWordCosts* ascii) {
+    AsciiWordCosts ownAscii;
+    return Weighing(text, languages, locale, ascii ? ascii : &ownAscii).run(budget);
 }
 
 } // namespace platform

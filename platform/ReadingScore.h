@@ -41,12 +41,23 @@ private:
     QList<const LetterModel*> m_latin;
 };
 
-// None when the reading holds what no text of a page holds: a decoder's stand-in for a byte, a C1
-// control (0x80-0x9F, which the ISO pages hold as controls), a private-use character.
-// Weighing stops once the cost is past the budget: a reading that dear can win no choice. The preferred
-// language is the locale's: a book of another language of its script costs CodePageNumbers::localeLanguage.
+// The locale's language (by the letter model's name) and whether the reading weighed is in the locale's
+// own pages under a locale whose own page is not Windows-1252: there a line read as another language of
+// the page than the locale's costs CodePageNumbers::localeLine (a Slovene user's "Težnost" is not Slovak
+// "Teľnost"), elsewhere a book of another language of its script costs CodePageNumbers::localeLanguage.
+struct LocaleLanguage {
+    LocaleLanguage(QByteArray language = {}, bool firstInItsPages = false)
+        : language(std::move(language)), firstInItsPages(firstInItsPages) {}
+    QByteArray language;
+    bool firstInItsPages = false;
+};
+
+// None when the reading holds what no text of a page holds: a C1 control (0x80-0x9F, which the ISO pages
+// hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
+// character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
+// Weighing stops once the cost is past the budget: a reading that dear can win no choice.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
-                                       const QByteArray& preferred = {}, AsciiWordCosts* ascii = nullptr);
+                                       const LocaleLanguage& locale = {}, AsciiWordCosts* ascii = nullptr);
 
 } // namespace platform

@@ -62,8 +62,10 @@ bool isPunctuationOfText(char32_t c) {
 }
 
 // A character that has no place between two letters of a word: symbols, superscript digits and
-// fractions, "¿" and the like, the punctuation of Chinese and Japanese. Not the middle dot of Catalan
-// "l·l", apostrophes nor dashes.
+// fractions, and the punctuation text holds beside its words only (isPunctuationOfText: "¿", "¡", "•",
+// "…", the punctuation of Chinese and Japanese), which between two letters is a letter misread
+// ("Wo¿niak", Polish ż in Windows-1252), as the weighing of readings counts it too. Not the marks that
+// stand between the letters of one word: the middle dot of Catalan "l·l", apostrophes, dashes.
 bool isSymbol(char32_t c) {
     // The middle dot of Catalan, the geresh and gershayim of Hebrew abbreviations ("בע״מ"), the comma,
     // semicolon, question mark and full stop of Arabic.

@@ -26,6 +26,14 @@ packages=(
   # The third set of names the code-page detection is measured on: countries, regions, languages and
   # currencies as each language names them.
   iso-codes
+  # The fourth set, free text: notes and mail lines of running text from Debian's translated manual pages
+  # (and English ones), and for Croatian, Slovene, Lithuanian, Latvian, Korean and Bulgarian, which none
+  # covers, the translated help of the desktop.
+  manpages manpages-fr manpages-de manpages-es manpages-it manpages-pt-br manpages-sv manpages-da
+  manpages-nl manpages-nb manpages-fi manpages-pl manpages-cs manpages-hu manpages-ro manpages-tr
+  manpages-vi manpages-ru manpages-uk manpages-el manpages-zh manpages-ja gnome-user-docs gedit-common
+  # The manual pages are compressed: the corpus reads them through zlib.
+  zlib1g-dev
   # The tests of the menus' keys and of which window comes up on top run on an X server of their own
   # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
   xvfb xauth openbox qt6-qpa-plugins libxcb1-dev

@@ -282,7 +282,13 @@ TEST(LetterModel, SignsWeighAndOnlyImpossibleCharactersRuleAReadingOut) {
     EXPECT_GT(symbols->bits, letters->bits);
     // A control character is a byte every page reads alike, a break between words.
     EXPECT_TRUE(platform::readingCost(u"Łukasz\x1A Wiśniewski", polish));
-    for (const char16_t* impossible : {u"Wi\uFFFDniewski", u"Wi\u009Cniewski", u"Wi\uE000niewski"})
+    // A decoder's stand-in for a sequence it cannot read costs what a bad sequence does: one cut character
+    // does not rule its page out.
+    const std::optional<platform::ReadingCost> cut =
+        platform::readingCost(u"Łukasz Wiśniewski \uFFFD", polish);
+    ASSERT_TRUE(cut);
+    EXPECT_DOUBLE_EQ(cut->bits - letters->bits, platform::codePageNumbers().badSequence);
+    for (const char16_t* impossible : {u"Wi\u009Cniewski", u"Wi\uE000niewski"})
         EXPECT_FALSE(platform::readingCost(impossible, polish))
             << QString::fromUtf16(impossible).toStdString();
 }
@@ -306,6 +312,48 @@ TEST(LegacyCodePages, ControlCharactersTakeNoPartInTheChoice) {
             QByteArray inside = bytes;
             inside.insert(3, control).insert(inside.indexOf(',') + 1, control).append(control);
             EXPECT_EQ(platform::detectCodePage(inside), c.page) << c.page << " with " << int(control[0]);
+        }
+    }
+}
+
+// A fixed-width field cuts a character of several bytes after its first: the file is still read in the
+// page its other characters are written in, and the cut character is dropped as a bad byte is.
+TEST(LegacyCodePages, ACutCharacterCostsItselfAndIsDropped) {
+    const struct {
+        const char* page;
+        const char* locale;
+        QStringList rows;
+    } cases[] = {
+        {"windows-949",
+         "ko_KR.UTF-8",
+         {QStringLiteral("민준,김"), QStringLiteral("서연,이"), QStringLiteral("지호,박"),
+          QStringLiteral("하은,최"), QStringLiteral("도윤,정"), QStringLiteral("서준,강"),
+          QStringLiteral("예린,조"), QStringLiteral("시우,윤")}},
+        {"Shift_JIS",
+         "ja_JP.UTF-8",
+         {QStringLiteral("和雄,田中"), QStringLiteral("花子,鈴木"), QStringLiteral("健一,高橋"),
+          QStringLiteral("美咲,伊藤")}},
+    };
+    for (const auto& c : cases) {
+        const LocaleScope scope(c.locale);
+        QStringEncoder encoder(c.page);
+        for (qsizetype cut = 0; cut < c.rows.size(); ++cut) {
+            QByteArray bytes;
+            QStringList expected;
+            for (qsizetype i = 0; i < c.rows.size(); ++i) {
+                QByteArray row = encoder.encode(c.rows[i]);
+                QString text = c.rows[i];
+                if (i == cut) {
+                    row.chop(1); // the last character's second byte
+                    text.chop(1);
+                }
+                bytes += row + "\r\n";
+                expected << text;
+            }
+            EXPECT_EQ(platform::foreignTextCodePage(bytes).toStdString(), c.page) << "row " << cut << " cut";
+            EXPECT_EQ(platform::decodeForeignText(bytes).toStdString(),
+                      (expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toStdString())
+                << "row " << cut << " cut";
         }
     }
 }

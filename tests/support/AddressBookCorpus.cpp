@@ -2,13 +2,17 @@
 
 #include "data/CsvFile.h"
 #include "platform/CodePage.h"
-#include "platform/PimContacts.h"
+#include "platform/MailReader.h"
+#include "platform/MailText.h"
+#include "platform/PimContact.h"
+#include "platform/VCardReader.h"
 #include "tests/support/CorpusNames.h"
 #include "tests/support/LegacyAddressBooks.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <map>
@@ -36,20 +40,28 @@ const QList<Names>& allNames() {
         return out;
     }();
     static const QList<Names> third = isoCodesNames();
+    static const QList<Names> fourth = freeTextNames();
     switch (currentSet()) {
     case NameSet::HeldOut:
         return second;
     case NameSet::IsoCodes:
         return third;
+    case NameSet::FreeText:
+        return fourth;
     case NameSet::First:
         break;
     }
     return first;
 }
 
-const Names& namesOf(const QByteArray& language) {
+const Names* findNames(const QByteArray& language) {
     for (const Names& n : allNames())
-        if (language == n.language) return n;
+        if (language == n.language) return &n;
+    return nullptr;
+}
+
+const Names& namesOf(const QByteArray& language) {
+    if (const Names* n = findNames(language)) return *n;
     qFatal("corpus: no names for %s", language.constData());
 }
 
@@ -293,6 +305,17 @@ Contact contactOf(Draw& draw, const Names& names, bool plain) {
     return c;
 }
 
+// A contact of the free text: a note of running text, an address and a number, no name; whatever the
+// file's page is read as then comes from the note alone.
+Contact noteContact(Draw& draw, const Names& names) {
+    Contact c;
+    c.note = draw.pick(names.notes);
+    c.email = QStringLiteral("contact%1@").arg(draw.below(100)) +
+              names.domains[draw.below(int(names.domains.size()))];
+    if (draw.chance(50)) c.phone = draw.digits(names.phonePattern);
+    return c;
+}
+
 // A contact of plain ASCII, as every book holds a few ("John Smith, IBM").
 Contact plainContact(Draw& draw) {
     const Names& english = namesOf("en");
@@ -395,10 +418,24 @@ const char* nameSetName(NameSet set) {
         return "held out";
     case NameSet::IsoCodes:
         return "iso-codes";
+    case NameSet::FreeText:
+        return "free text";
     case NameSet::First:
         break;
     }
     return "first";
+}
+
+QList<NameSet> nameSets() {
+    return {NameSet::First, NameSet::HeldOut, NameSet::IsoCodes, NameSet::FreeText};
+}
+
+bool hasText(const QByteArray& language) {
+    if (language == "western")
+        return std::all_of(westernLanguages().begin(), westernLanguages().end(),
+                           [](const QByteArray& l) { return findNames(l) != nullptr; });
+    const Names* n = findNames(language);
+    return n && !(currentSet() == NameSet::FreeText && n->notes.isEmpty());
 }
 
 QList<QByteArray> languages() {
@@ -439,15 +476,16 @@ Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 
     const QByteArray headerLanguage = mixed ? (seed % 2 ? "de" : "en") : (seed % 2 ? language : "en");
     for (const QString& column : namesOf(headerLanguage).header)
         b.header << draw.held(column).value_or(namesOf("en").header[b.header.size()]);
+    const bool notes = currentSet() == NameSet::FreeText;
     for (int i = 0; i < rows; ++i) {
         // The first row is of the language; then now and then a plain one.
-        if (i > 0 && draw.chance(8)) {
+        if (!notes && i > 0 && draw.chance(8)) {
             b.contacts << plainContact(draw);
             continue;
         }
         const QByteArray from =
             mixed ? westernLanguages()[draw.below(int(westernLanguages().size()))] : language;
-        b.contacts << contactOf(draw, namesOf(from), false);
+        b.contacts << (notes ? noteContact(draw, namesOf(from)) : contactOf(draw, namesOf(from), false));
     }
     return b;
 }
@@ -503,13 +541,80 @@ QByteArray vcards(const Book& book) {
     return out;
 }
 
-const char* formName(Form form) {
-    return form == Form::Csv ? "CSV" : "vCard";
+QByteArray mail(const Book& book) {
+    QStringList lines;
+    for (const Contact& c : book.contacts)
+        if (!c.note.isEmpty()) lines << c.note;
+    return "From: Notes <notes@example.com>\r\nTo: me@example.com\r\nSubject: Notes\r\n"
+           "Date: Mon, 2 Jan 2006 10:00:00 +0000\r\nMIME-Version: 1.0\r\nContent-Type: text/plain\r\n"
+           "Content-Transfer-Encoding: 8bit\r\n\r\n" +
+           encoded(book.page, lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
+
+const char* formName(Form form) {
+    switch (form) {
+    case Form::VCard:
+        return "vCard";
+    case Form::Mail:
+        return "mail";
+    case Form::Csv:
+        break;
+    }
+    return "CSV";
+}
+
+namespace {
+
+// The scripts the language writes: a Japanese book its kana beside the kanji, a Korean one hanja.
+QList<QChar::Script> scriptsOf(const QByteArray& language) {
+    const QChar::Script script = infoOf(language).script;
+    if (script == QChar::Script_Han) return {script, QChar::Script_Hiragana, QChar::Script_Katakana};
+    if (script == QChar::Script_Hangul) return {script, QChar::Script_Han};
+    return {script};
+}
+
+// Whether a text read holds a letter outside ASCII of a script the book's language does not write.
+bool holdsOtherScript(const QByteArray& language, const QList<QStringList>& read) {
+    const QList<QChar::Script> own = scriptsOf(language);
+    for (const QStringList& fields : read)
+        for (const QString& f : fields)
+            for (const char32_t c : f.toUcs4()) {
+                if (c < 0x80 || !QChar::isLetter(c)) continue;
+                const QChar::Script s = QChar::script(c);
+                if (s != QChar::Script_Common && s != QChar::Script_Inherited && !own.contains(s))
+                    return true;
+            }
+    return false;
+}
+
+} // namespace
 
 Reading read(const Book& book, Form form, const QByteArray& locale) {
     const legacy::LocaleScope scope(locale);
     QList<QStringList> written, read;
+    if (form == Form::Mail) {
+        const QByteArray bytes = mail(book);
+        for (const Contact& c : book.contacts)
+            if (!c.note.isEmpty()) written << QStringList{c.note};
+        const platform::MailReader::Result result = platform::MailReader::read(bytes, QDateTime());
+        QString body = normalised(result.message.Body);
+        while (body.endsWith(QLatin1Char('\n')))
+            body.chop(1);
+        for (const QString& line : body.split(QLatin1Char('\n')))
+            if (!body.isEmpty()) read << QStringList{line};
+        // A mail's text is lines, not fields: "line 3: read | written".
+        Reading r{firstDifference(read, written, false)
+                      .replace(QRegularExpression(QStringLiteral("^row (\\d+), given name")),
+                               QStringLiteral("line \\1")),
+                  {},
+                  holdsOtherScript(book.language, read)};
+        if (!r.right()) {
+            const QByteArray legacy =
+                platform::MailText::legacyLines(bytes.mid(bytes.indexOf("\r\n\r\n") + 4));
+            r.page = legacy.isEmpty() ? QByteArray("UTF-8") : platform::detectCodePage(legacy);
+        }
+        return r;
+    }
     if (form == Form::Csv) {
         const QByteArray bytes = csv(book);
         written << book.header;
@@ -524,22 +629,31 @@ Reading read(const Book& book, Form form, const QByteArray& locale) {
         for (QStringList& w : written)
             while (w.size() < 8)
                 w << QString();
-        return {firstDifference(read, written, true), platform::foreignTextCodePage(bytes)};
+        return {firstDifference(read, written, true), platform::foreignTextCodePage(bytes),
+                holdsOtherScript(book.language, read)};
     }
+    // The contacts as the PIM folder's import makes them, and each card's note as the reader decoded it.
     const QByteArray bytes = vcards(book);
-    platform::PimContacts::Result result;
-    platform::PimContacts::readBytes(bytes, QStringLiteral("book.vcf"), result);
     for (const Contact& c : book.contacts)
-        written << QStringList{c.given, c.family, c.company, c.street, c.city, c.email, c.phone};
-    for (const platform::PimContact& c : result.items)
+        written << QStringList{c.given, c.family, c.company, c.street, c.city, c.email, c.phone, c.note};
+    platform::VCardReader::read(bytes, [&read](const platform::VCard& card) {
+        const platform::PimContact c = platform::PimContact::fromCard(card);
+        const platform::VCardProperty* note = card.first(u"NOTE");
         read << QStringList{c.FirstName,
                             c.LastName,
                             c.CompanyName,
                             c.BusinessAddressStreet,
                             c.BusinessAddressCity,
                             c.Email1Address,
-                            c.BusinessTelephoneNumber};
-    return {firstDifference(read, written, false), {}};
+                            c.BusinessTelephoneNumber,
+                            note ? note->value : QString()};
+    });
+    Reading r{firstDifference(read, written, false), {}, holdsOtherScript(book.language, read)};
+    if (!r.right()) {
+        const QByteArray sample = platform::VCardReader::codePageSample(bytes);
+        r.page = sample.isEmpty() ? QByteArray("UTF-8") : platform::detectCodePage(sample);
+    }
+    return r;
 }
 
 const char* className(Class c) {
@@ -615,6 +729,7 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
     QList<Cell> cells;
     qint64 book = 0;
     for (const QByteArray& language : plan.languages) {
+        if (!hasText(language)) continue;
         QList<QByteArray> locales{ownLocale(language)};
         if (plan.otherLocales)
             for (const QByteArray& l : otherLocales())
@@ -635,6 +750,7 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
                         c.allowed = allowedShare(c.kind, b, c.locale);
                         const Reading r = read(b, c.form, c.locale);
                         ++c.books;
+                        if (plan.eachReading) plan.eachReading(b, c, r);
                         if (r.right()) continue;
                         static const QList<KnownBook> knownBooks = knownWrongBooks();
                         const bool known =

@@ -43,10 +43,15 @@ QList<QByteArray> otherLocales();
 Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 seed);
 // The set of names books are drawn from (tests/support/CorpusNames.h): the first, which the detection's
 // numbers were chosen on; the second, held out from every choice; the third, from iso-codes, a packaged
-// source no one here wrote, held out too.
-enum class NameSet { First, HeldOut, IsoCodes };
+// source no one here wrote, held out too. The fourth is free text: each contact a note of running text
+// of its language (translated manual pages and help), its other fields empty or ASCII, held out too.
+enum class NameSet { First, HeldOut, IsoCodes, FreeText };
 void useNames(NameSet set);
 const char* nameSetName(NameSet set);
+QList<NameSet> nameSets();
+// Whether the set in use has text of the language: the free text has none for a language no packaged
+// source covers.
+bool hasText(const QByteArray& language);
 
 // The comma-separated export: the header row, then a line per contact (a two-line street in quotes);
 // fields in quotes throughout for odd seeds, only where needed for even ones.
@@ -55,14 +60,21 @@ QByteArray csv(const Book& book);
 // write it.
 QByteArray vcards(const Book& book);
 
-enum class Form { Csv, VCard };
+// A mail of the book's notes, one a line, in a text part that names no character set, as older mail
+// programs send it; its headers are ASCII.
+QByteArray mail(const Book& book);
+
+enum class Form { Csv, VCard, Mail };
 const char* formName(Form form);
-// The book read in its form under the locale, as the comma-separated reader and the PIM folder's
-// contacts read it: the first field read otherwise than written ("row 2, company: read | written"), empty
-// when every field came back as written; the page the program chose for the file, for the report.
+// The book read in its form under the locale, as the comma-separated reader, the PIM folder's contacts
+// (the card's NOTE too) and the mail reader read it: the first field read otherwise than written ("row 2,
+// company: read | written"), empty when every field came back as written; the page the program chose
+// for the file's text; whether the text read holds a letter of a script the book's language does not
+// write (a Latin line read with a Cyrillic "и", a Russian one as "Ðîññèÿ").
 struct Reading {
     QString difference;
     QByteArray page;
+    bool otherScript = false;
     bool right() const { return difference.isEmpty(); }
 };
 Reading read(const Book& book, Form form, const QByteArray& locale);
@@ -121,6 +133,8 @@ struct Plan {
     std::function<int(int rows)> seedsOf = [](int rows) { return rows <= 10 ? 100 : rows <= 30 ? 30 : 3; };
     bool otherLocales = true; // every locale of otherLocales() beside the book's own
     QList<Form> forms{Form::Csv, Form::VCard};
+    // Told of every reading, with its book and the cell it counts in, when set.
+    std::function<void(const Book&, const Cell&, const Reading&)> eachReading;
 };
 // The cells of the plan, those of one shard of it (every n-th book) when shards > 1.
 QList<Cell> run(const Plan& plan, int shard = 0, int shards = 1);

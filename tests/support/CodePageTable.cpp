@@ -149,7 +149,82 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
-    cases << measuredCases();
+    cases << measuredCases() << oneWriterCases();
+    return cases;
+}
+
+QList<Case> oneWriterCases() {
+    QList<Case> cases;
+    const QByteArray english = localeOf("en"), french = localeOf("fr"), italian = "it_IT.UTF-8",
+                     german = "de_DE.UTF-8", portuguese = "pt_PT.UTF-8", russian = localeOf("ru"),
+                     japanese = localeOf("ja");
+    const QList<QByteArray> western{french, italian, portuguese, english, german, russian};
+    // The one-letter words of Western notes, which a page of another script reads as one of its own
+    // common words ("и", "а") between the line's Latin ones.
+    const Row notes[] = {
+        {"Martin", "Dubois", {}, {}, "Rendez-vous à 15h chez Martin"},
+        {"Luca", "Rossi", {}, {}, "Il file è pronto"},
+        {"Jean", "Dupont", {}, "Paris", "à contacter"},
+        {"Paolo", "Conti", "Non è una directory", {}, {}},
+        {"Giulia", "Ferri", {}, {}, "È scaduta"},
+        {"João", "Lima", {}, {}, "É urgente"},
+        {"Rui", "Costa", {}, {}, "Isto é urgente"},
+    };
+    for (const Row& row : notes) {
+        const AddressBook line =
+            oneRow(described("a Western note: " + row.note + row.company), "windows-1252", row);
+        for (const QByteArray& locale : western)
+            cases.append({line, locale});
+    }
+    const AddressBook italianBook{"Italian, 3 rows: Non è una directory",
+                                  "windows-1252",
+                                  "First Name,Last Name,Company,Business City",
+                                  {{"Marco", "Bianchi", "Pirelli", "Milano", {}},
+                                   {"Paolo", "Conti", "Non è una directory", "Roma", {}},
+                                   {"Luca", "Romano", "Banca Sella", "Torino", {}}}};
+    for (const QByteArray& locale : {italian, english, german, russian})
+        cases.append({italianBook, locale});
+    // A letter that the locale's language does not write, where the other reading gives its letters.
+    const auto oneAndTwo = [&cases](const char* what, const char* page, const Row& row, const Row& second,
+                                    const QList<QByteArray>& locales) {
+        const AddressBook one = oneRow(described(QStringLiteral("one row: ") + what), page, row);
+        const AddressBook two{described(QStringLiteral("two rows: ") + what),
+                              page,
+                              "First Name,Last Name,Company,Business City",
+                              {row, second}};
+        for (const QByteArray& locale : locales) {
+            cases.append({one, locale});
+            cases.append({two, locale});
+        }
+    };
+    oneAndTwo("Težnost okna", "ISO-8859-2", {"Marko", "Novak", "Težnost okna", {}, {}},
+              {"Ana", "Kovač", {}, "Ljubljana", {}}, {"sl_SI.UTF-8", english});
+    oneAndTwo("Nîmes, Martin Conseil", "windows-1252", {"Pierre", "Martin", "Nîmes", "Martin Conseil", {}},
+              {"Claire", "Petit", {}, "Lyon", {}}, {localeOf("et"), localeOf("lt")});
+    oneAndTwo("Nicolò Rossi, Roma", "windows-1252", {"Nicolò", "Rossi", {}, "Roma", {}},
+              {"Anna", "Greco", {}, "Napoli", {}}, {localeOf("pl")});
+    oneAndTwo("Kováč, Topoľčany", "windows-1250",
+              {"Vladimír", "Kováč", "Pekáreň Kováč a syn", "Topoľčany", {}},
+              {"Eva", "Kráľová", {}, "Nitra", {}}, {localeOf("sk")});
+    oneAndTwo("古川 蓮, 盛岡 (EUC-JP)", "EUC-JP", {"蓮", "古川", {}, "盛岡", {}},
+              {"結衣", "佐藤", {}, "仙台", {}}, {japanese});
+    oneAndTwo("Smeø (Norwegian)", "windows-1252", {"Nora", "Gundersen", "Haugen BA", "Smeø", {}},
+              {"Ola", "Nordmann", {}, "Bergen", {}}, {russian});
+    oneAndTwo("Beiuş, Olteniţa", "windows-1250", {"Ioan", "Pop", {}, "Beiuş", {}},
+              {"Maria", "Ionescu", {}, "Olteniţa", {}}, {english, russian, japanese});
+    oneAndTwo("Akşit, Afşin", "windows-1254", {"Mehmet", "Akşit", {}, "Afşin", {}},
+              {"Ayşe", "Yılmaz", {}, "Ankara", {}}, {russian, japanese});
+    // ISO-8859-7's euro sign is Windows-1253's generic currency sign, which no text writes.
+    cases.append({oneRow("Greek note in ISO-8859-7: Προκαταβολή 50 €", "ISO-8859-7",
+                         {"Γιώργος", "Παπαδόπουλος", {}, "Αθήνα", "Προκαταβολή 50 €"}),
+                  localeOf("el")});
+    // Short Russian names that other pages read as letters too: the locale's own page tells them.
+    for (const Row& row : {Row{"Яна", "Юн", {}, {}, {}}, Row{"Ян", "Ус", {}, {}, {}}})
+        cases.append(
+            {oneRow(described("one Russian row: " + row.first + " " + row.last), "windows-1251", row),
+             russian});
+    oneAndTwo("Piktogramų tema", "windows-1257", {"Jonas", "Petraitis", {}, {}, "Piktogramų tema"},
+              {"Rūta", "Kazlauskienė", {}, "Vilnius", {}}, {russian});
     return cases;
 }
 
@@ -414,6 +489,13 @@ QList<KnownWrong> knownWrong() {
         // "Giosuč") as likely letter by letter: only the locale tells the two, and a Czech user's own files
         // come first.
         {"Nicolò Giosuè", "cs_CZ.UTF-8", Forms::Both, "Italian ò è read as Czech ň č in Windows-1250"},
+        // One Turkish or Lithuanian row under a locale of another script, whose one letter outside ASCII
+        // another Latin page holds as a letter of a language it is written in: Romanian "Akţit" (ţ),
+        // Norwegian "Piktogramø". Two rows tell them; one, only the user can.
+        {"one row: Akşit, Afşin", "ru_RU.UTF-8", Forms::Both, "Turkish ş read as Romanian ţ in Windows-1250"},
+        {"one row: Akşit, Afşin", "ja_JP.UTF-8", Forms::Both, "Turkish ş read as Romanian ţ in Windows-1250"},
+        {"one row: Piktogramų tema", "ru_RU.UTF-8", Forms::Both,
+         "Lithuanian ų read as the ø of Windows-1252, the Western page a Russian user's Latin files are in"},
     };
 }
 

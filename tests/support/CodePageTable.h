@@ -26,6 +26,10 @@ struct Case {
 // Address books that users met stored garbled, each with the locale it was read under.
 QList<Case> measuredCases();
 
+// Lines that a reading in a wrong page makes into text no writer of any language writes: a letter of
+// another script between Latin words, a letter the locale's language does not have.
+QList<Case> oneWriterCases();
+
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
 

@@ -47,4 +47,15 @@ QList<Names> heldOutOtherScriptNames();
 // currencies and scripts as each language names them), used for no choice, only measured.
 QList<Names> isoCodesNames();
 
+// An entry of a set measured on text of one kind: the language, the column names of an English mail
+// program (the text measured is elsewhere than in the header), example mail domains and a plain phone
+// pattern; the lists of names empty.
+Names measuredNames(const char* language, const char* name);
+
+// A fourth set of free text: short sentences of running text no one here wrote, as a note or a mail's line
+// holds them, from Debian's translated manual pages and, for a language none covers, translated help
+// pages; only the notes (and the domains and phone pattern) are filled, and a language of no source has
+// no entry. Used for no choice, only measured.
+QList<Names> freeTextNames();
+
 } // namespace corpus

@@ -1,8 +1,10 @@
 // A third set of names, from a packaged source no one here wrote: Debian's iso-codes, the names of
 // countries, regions, languages, currencies and scripts as its translators write them in each language
 // (/usr/share/locale/<language>/LC_MESSAGES/iso_*.mo), and the regions of the language's own country as
-// the country writes them (/usr/share/iso-codes/json/iso_3166-2.json). No choice of the detection was
-// made on it: it is measured, never tuned on.
+// the country writes them (/usr/share/iso-codes/json/iso_3166-2.json). Two choices of the detection were
+// made on readings it showed wrong, and so it no longer measures them unseen: the acute accent typed for
+// an apostrophe joins two letters as the apostrophe does ("Andrea´s"), and an ASCII word costs no more
+// than asciiExcess (the "Wallis ve Futuna Adaları" of its Turkish names). No number was tuned on it.
 #include "tests/support/CorpusNames.h"
 
 #include <QByteArray>
@@ -157,12 +159,8 @@ QList<Names> isoCodesNames() {
             if (!places.contains(r)) places << r;
         if (scripts.size() < 20) scripts << currencies;
         const auto [female, male] = halves(languages);
-        Names n;
-        n.language = s.language;
-        n.name = s.name;
         // The column names of an English mail program: the set is the names, not a header.
-        n.header = QStringList{"First Name",    "Last Name",      "Company",        "Business Street",
-                               "Business City", "E-mail Address", "Business Phone", "Notes"};
+        Names n = measuredNames(s.language, s.name);
         n.givenFemale = female;
         n.givenMale = male;
         for (const QString& c : countries)
@@ -173,13 +171,21 @@ QList<Names> isoCodesNames() {
         n.streets = scripts.isEmpty() ? countries : scripts;
         n.notes = translated(dir, "iso_639-3");
         if (n.notes.size() < 15) n.notes << languages;
-        n.domains = {QStringLiteral("example.com"), QStringLiteral("example.net"),
-                     QStringLiteral("example.org"), QStringLiteral("mail.example"),
-                     QStringLiteral("post.example")};
-        n.phonePattern = QStringLiteral("+## ### ### ###");
         out << n;
     }
     return out;
+}
+
+Names measuredNames(const char* language, const char* name) {
+    Names n;
+    n.language = language;
+    n.name = name;
+    n.header = QStringList{"First Name",    "Last Name",      "Company",        "Business Street",
+                           "Business City", "E-mail Address", "Business Phone", "Notes"};
+    n.domains = {QStringLiteral("example.com"), QStringLiteral("example.net"), QStringLiteral("example.org"),
+                 QStringLiteral("mail.example"), QStringLiteral("post.example")};
+    n.phonePattern = QStringLiteral("+## ### ### ###");
+    return n;
 }
 
 } // namespace corpus

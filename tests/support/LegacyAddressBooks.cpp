@@ -369,42 +369,47 @@ QString pick(const QStringList& list, QRandomGenerator& random) {
 } // namespace
 
 AddressBook koi8Names(int rows, quint32 seed) {
-    static const QStringList men = words(
-        "Алексей Андрей Борис Вадим Виктор Владимир Геннадий Григорий Денис Евгений Игорь Константин "
-        "Леонид Максим Никита Олег Павел Роман Станислав Юрий Ярослав Фёдор Степан Тимофей Аркадий");
-    static const QStringList women = words(
-        "Алла Вера Галина Дарья Елена Жанна Зоя Ирина Ксения Людмила Марина Надежда Оксана Полина "
-        "Светлана Юлия Яна Ольга Любовь Нина Таисия Василиса Алёна Зинаида Лидия");
-    static const QStringList families = words(
-        "Смирнов Васильев Петров Соколов Михайлов Фёдоров Морозов Волков Алексеев Лебедев Семёнов "
-        "Егоров Павлов Козлов Степанов Николаев Орлов Андреев Макаров Никитин Захаров Зайцев Соловьёв "
-        "Борисов Яковлев Григорьев Романов Воробьёв Сергеев Кузьмин Фролов Дмитриев Королёв Гусев "
-        "Киселёв Ильин Максимов Поляков Сорокин Виноградов Ковалёв Белов Медведев Антонов Тарасов "
-        "Жуков Баранов Филиппов Комаров Щербаков");
-    static const QStringList cities = words(
-        "Москва Тверь Калуга Вологда Пермь Томск Иркутск Хабаровск Владивосток Ярославль Рязань Тула "
-        "Курск Брянск Смоленск Псков Мурманск Архангельск Сочи Краснодар Челябинск Оренбург");
+    static const QStringList men =
+        words("Алексей Андрей Борис Вадим Виктор Владимир Геннадий Григорий Денис Евгений Игорь Константин "
+              "Леонид Максим Никита Олег Павел Роман Станислав Юрий Ярослав Фёдор Степан Тимофей Аркадий");
+    static const QStringList women =
+        words("Алла Вера Галина Дарья Елена Жанна Зоя Ирина Ксения Людмила Марина Надежда Оксана Полина "
+              "Светлана Юлия Яна Ольга Любовь Нина Таисия Василиса Алёна Зинаида Лидия");
+    static const QStringList families =
+        words("Смирнов Васильев Петров Соколов Михайлов Фёдоров Морозов Волков Алексеев Лебедев Семёнов "
+              "Егоров Павлов Козлов Степанов Николаев Орлов Андреев Макаров Никитин Захаров Зайцев Соловьёв "
+              "Борисов Яковлев Григорьев Романов Воробьёв Сергеев Кузьмин Фролов Дмитриев Королёв Гусев "
+              "Киселёв Ильин Максимов Поляков Сорокин Виноградов Ковалёв Белов Медведев Антонов Тарасов "
+              "Жуков Баранов Филиппов Комаров Щербаков");
+    static const QStringList cities =
+        words("Москва Тверь Калуга Вологда Пермь Томск Иркутск Хабаровск Владивосток Ярославль Рязань Тула "
+              "Курск Брянск Смоленск Псков Мурманск Архангельск Сочи Краснодар Челябинск Оренбург");
     QRandomGenerator random(seed);
     QList<Row> out;
     for (int i = 0; i < rows; ++i) {
         const bool woman = random.bounded(2) == 1;
         const QString family = pick(families, random) + (woman ? QStringLiteral("а") : QString());
-        out.append({pick(woman ? women : men, random), family, {},
-                    random.bounded(2) == 1 ? pick(cities, random) : QString(), {}});
+        out.append({pick(woman ? women : men, random),
+                    family,
+                    {},
+                    random.bounded(2) == 1 ? pick(cities, random) : QString(),
+                    {}});
     }
     return {described(QStringLiteral("Russian (KOI8-R) random names, %1 rows, seed %2").arg(rows).arg(seed)),
             "KOI8-R", rows == 1 ? QString() : QStringLiteral("Имя,Фамилия,Организация,Город"), out};
 }
 
 AddressBook gbkNames(int rows, quint32 seed) {
-    static const QStringList families = QStringLiteral(
-        "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任"
-        "沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤")
-        .split(QString(), Qt::SkipEmptyParts);
-    static const QStringList given = QStringLiteral(
-        "浩磊海娜伟芳秀英敏静丽强军洋勇艳杰娟涛明超霞平刚桂华建国文辉玲红鹏飞宇晨欣怡佳雨婷子轩梓涵俊博然"
-        "睿思雪琳慧颖志新丹阳春梅兰凤云龙斌宁晓波亮林峰凯瑞琪萍")
-        .split(QString(), Qt::SkipEmptyParts);
+    static const QStringList families = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许"
+                                                       "韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁任"
+                                                       "沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹"
+                                                       "薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱严覃武戴莫孔向汤")
+                                            .split(QString(), Qt::SkipEmptyParts);
+    static const QStringList given =
+        QStringLiteral(
+            "浩磊海娜伟芳秀英敏静丽强军洋勇艳杰娟涛明超霞平刚桂华建国文辉玲红鹏飞宇晨欣怡佳雨婷子轩梓涵俊博然"
+            "睿思雪琳慧颖志新丹阳春梅兰凤云龙斌宁晓波亮林峰凯瑞琪萍")
+            .split(QString(), Qt::SkipEmptyParts);
     QRandomGenerator random(seed);
     QList<Row> out;
     for (int i = 0; i < rows; ++i) {
@@ -465,6 +470,19 @@ QList<Prose> legacyProse() {
              "Εθνική Μετεωρολογική Υπηρεσία ή να διαβάζουν τα δελτία που εκδίδονται κάθε πρωί και κάθε "
              "απόγευμα στην ιστοσελίδα της. Τα πλοία της γραμμής προς τις Κυκλάδες θα αναχωρούν κανονικά, "
              "εκτός αν οι λιμενικές αρχές αποφασίσουν διαφορετικά το πρωί της αναχώρησης.\n")},
+        // A kilobyte of Greek with elisions: ISO-8859-7's apostrophe is Windows-1253's Ά, which makes a
+        // capital after a small letter of every elided word ("απΆτον").
+        {"Greek elisions", "ISO-8859-7",
+         QStringLiteral(
+             "Ο καιρός σήμερα θα είναι καλός απ’το πρωί ως το βράδυ. Θα πάμε στο χωριό με τα παιδιά και "
+             "θα μείνουμε εκεί ως την Κυριακή. Η γιαγιά μάς περιμένει απ’τον Αύγουστο, και μ’αυτό το "
+             "ταξίδι θα χαρεί πολύ. Θ’αρχίσουμε νωρίς, γιατί ο δρόμος είναι μακρύς, κι απ’την Αθήνα ως το "
+             "χωριό χρειάζονται πέντε ώρες. Στο δρόμο θα σταματήσουμε σ’ένα μικρό καφενείο, όπου ο "
+             "ιδιοκτήτης μάς ξέρει απ’τα παλιά. Τ’απόγευμα θα φτάσουμε και θα φάμε όλοι μαζί στην αυλή, "
+             "κάτω απ’τη μεγάλη μουριά. Ύστερα θα περπατήσουμε ως τη θάλασσα, που είναι δυο βήματα απ’το "
+             "σπίτι. Τα παιδιά θα παίξουν στην άμμο κι εμείς θα κουβεντιάσουμε με τους γείτονες για τα νέα "
+             "του τόπου. Άνεμοι δυνατοί δεν αναμένονται, κι έτσι το βράδυ θ’ανάψουμε φωτιά στην παραλία "
+             "και θα πούμε ιστορίες ως αργά.\n")},
         {"Russian prose (DOS)", "IBM866",
          QStringLiteral(
              "Программа предназначена для учёта товаров на складе. Перед началом работы скопируйте все "
@@ -521,7 +539,8 @@ QByteArray csv(const AddressBook& book) {
     for (const Row& r : book.rows) {
         QStringList fields = legacy::fields(r);
         for (QString& f : fields)
-            if (many || f.contains(QLatin1Char('\n'))) f = quoted(QString(f).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            if (many || f.contains(QLatin1Char('\n')))
+                f = quoted(QString(f).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     return encoded(book.codePage, text);
@@ -542,9 +561,14 @@ QByteArray vcards(const AddressBook& book) {
     for (const Row& r : book.rows) {
         if (!r.street.contains(QLatin1Char('\n'))) continue;
         QByteArray value;
-        for (const char c : encoded(book.codePage, QStringLiteral(";;%1;%2;;;").arg(QString(r.street).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), r.city))) {
+        for (const char c : encoded(
+                 book.codePage,
+                 QStringLiteral(";;%1;%2;;;")
+                     .arg(QString(r.street).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), r.city))) {
             const auto b = static_cast<unsigned char>(c);
-            value += (b >= 0x80 || b == '=' || b < 0x20) ? "=" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0') : QByteArray(1, c);
+            value += (b >= 0x80 || b == '=' || b < 0x20)
+                         ? "=" + QByteArray::number(b, 16).toUpper().rightJustified(2, '0')
+                         : QByteArray(1, c);
         }
         const QByteArray card = "N:" + encoded(book.codePage, r.last + QLatin1Char(';') + r.first) + "\r\n";
         const qsizetype at = bytes.indexOf(card);
