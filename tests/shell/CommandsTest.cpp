@@ -108,14 +108,18 @@ struct Commands {
     bool started = false;
 };
 
-// Runs a step once, when the widget it watches is hidden.
-class OnHide : public QObject {
+// Runs a step once, when the object it watches gets an event of the type.
+class OnEvent : public QObject {
 public:
+    explicit OnEvent(QEvent::Type type) : m_type(type) {}
     std::function<void()> step;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide && step) std::exchange(step, {})();
+        if (event->type() == m_type && step) std::exchange(step, {})();
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 QString native(const QString& path) {
@@ -238,9 +242,10 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
 }
 
 // A click on the import window's "Store Records" while a restore runs: its pop-up blocks the window while
-// the file is read, and once it is gone the restore still shows the company screen before the event loop
-// runs again. A click made then would store into the database just restored, which the user did not see
-// yet; it stores nothing. The same click after the restore stores.
+// the file is read, and once it is gone the restore still loads the company screen again before the event
+// loop runs. A click made then (as the pop-up goes, or while the screen loads) would store into the
+// database just restored, which the user did not see yet; it stores nothing. The same click after the
+// restore stores.
 TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     Commands c;
     ASSERT_TRUE(c.started);
@@ -264,22 +269,28 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     import->txtRecordSet->setText(QStringLiteral("2-2"));
 
     EveryMessageAnswered notices;
-    // A click while the file is read, and one as the pop-up goes.
+    // A click while the file is read, one as the pop-up goes, one once it is gone, as the company screen
+    // shows again.
     int queued = 0;
-    OnHide popupGone;
-    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+    const auto click = [&] {
         ++queued;
         QueuedInput::click(import->cmdMap);
+    };
+    OnEvent popupGone(QEvent::Hide);
+    OnEvent screenBack(QEvent::Show);
+    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+        click();
         popupGone.step = [&] {
-            ++queued;
-            QueuedInput::click(import->cmdMap);
+            click();
+            screenBack.step = click;
+            c.window.companyScreen()->installEventFilter(&screenBack);
         };
         popup->installEventFilter(&popupGone);
     });
     c.messages.answer(6);
     c.menu("RestoreData");
     QTest::qWait(50);
-    EXPECT_EQ(queued, 2);
+    EXPECT_EQ(queued, 3);
     EXPECT_EQ(notices.texts, QStringList());
     EXPECT_EQ(c.companies(), before);
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
