@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <cmath>
+#include <optional>
 
 namespace zqsetup {
 namespace {
@@ -53,7 +54,7 @@ void frmUpgradeInstall::cmdInstall_Click() {
     // The install yields to the event loop at every line of its report: the window takes no click or key
     // meanwhile but those of Cancel, which ends the install when the user confirms. The dialogs the
     // install opens take theirs.
-    const InputHold input({cmdCancelInstall});
+    std::optional<InputHold> input(std::in_place, QList<QWidget*>{cmdCancelInstall});
     txtReport->clear();
     m_reportText.clear();
     m_failures = 0;
@@ -90,8 +91,6 @@ void frmUpgradeInstall::cmdInstall_Click() {
     }
 
     rept(QStringLiteral("INSTALL COMPLETE"));
-    cmdClose->setEnabled(true);
-    chkLaunch->setEnabled(true);
     cmdInstall->setEnabled(false);
     rept(QStringLiteral("Deleting temporary data"));
     removeWorkFolder();
@@ -100,6 +99,11 @@ void frmUpgradeInstall::cmdInstall_Click() {
         rept(QStringLiteral("The install had %1 failures; see the lines beginning with FAILED.")
                  .arg(m_failures));
     setProgressTwips(8775);
+    // Complete and Launch come on once the window takes their clicks again, not while the last lines are
+    // still written: a click on them then would be dropped.
+    input.reset();
+    cmdClose->setEnabled(true);
+    chkLaunch->setEnabled(true);
 }
 
 void frmUpgradeInstall::removeWorkFolder() {

@@ -44,15 +44,23 @@ bool isInput(const QEvent* event) {
 class InputHold::Filter : public QObject {
 public:
     explicit Filter(const QList<QWidget*>& exempt) {
+        // Inside another hold, the windows it leaves free (those its work opened, those with its exempt
+        // widgets) stay free: a dialog of the outer work, or its Cancel, must not go deaf because a step
+        // of that work holds in turn.
+        const Filter* outer = s_open.isEmpty() ? nullptr : s_open.constLast();
         for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (outer && !outer->m_held.contains(window)) continue;
             m_held.insert(window);
             // A window closed for good during the work leaves the set: a new one may get its address.
             connect(window, &QObject::destroyed, this, [this, window] { m_held.remove(window); });
         }
+        if (outer) m_exempt = outer->m_exempt;
         for (QWidget* widget : exempt)
             if (widget) m_exempt.append(widget);
+        s_open.append(this);
         qApp->installEventFilter(this);
     }
+    ~Filter() override { s_open.removeOne(this); }
 
     bool eventFilter(QObject* receiver, QEvent* event) override {
         if (!isInput(event) || !dropped(receiver)) return false;
@@ -92,6 +100,8 @@ private:
 
     QSet<const QWidget*> m_held;
     QList<QPointer<QWidget>> m_exempt;
+    // The holds in force, the innermost last.
+    static inline QList<const Filter*> s_open;
 };
 
 InputHold::InputHold(const QList<QWidget*>& exempt) {

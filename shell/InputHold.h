@@ -16,7 +16,8 @@ class QWidget;
 // its end, what reached those windows meanwhile is delivered and its input dropped likewise, so that a
 // click after the end acts as usual. Windows made during the work (a question it asks, its messages, a
 // progress window it opens) and the exempt ones, with all they hold (a progress window whose Cancel must
-// keep working), keep their input. Holds nest.
+// keep working), keep their input. Holds nest: a hold inside another keeps free what the outer one
+// leaves free.
 class InputHold {
 public:
     explicit InputHold(const QList<QWidget*>& exempt = {});

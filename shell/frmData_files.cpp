@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <optional>
 
 namespace {
 void log(const QString& line) {
@@ -53,6 +54,9 @@ void frmData::FileExport_Click() {
 void frmData::RestoreData_Click() {
     dataZQ& db = globalZQ::data();
     const QString restoreFile = inProgramFolder(QStringLiteral("restore.xml"));
+    // Held from the start of the file's work until the company screen is back: a click made meanwhile was
+    // aimed at a screen that is about to change.
+    std::optional<InputHold> input;
     if (QFileInfo::exists(restoreFile)) {
         const int answer =
             globalZQ::showMsg(QStringLiteral("A restore file was found.  Would you like to restore "
@@ -63,7 +67,7 @@ void frmData::RestoreData_Click() {
             // The pop-up blocks the main window and the windows it owns until the file is read; the window
             // takes no command meanwhile, not even its own closing. What the user does while the restore
             // still works once the pop-up is gone (the company screen loaded again) is no command either.
-            const InputHold input;
+            input.emplace();
             QPointer<frmImportProg> popup = new frmImportProg(this);
             popup->setAttribute(Qt::WA_DeleteOnClose);
             popup->unloadOnDeactivate = false;
@@ -77,7 +81,7 @@ void frmData::RestoreData_Click() {
                        QStringLiteral("Would you like to overwrite your restore file with an updated "
                                       "version?"),
                        260, QStringLiteral("Overwrite Restore File?")) == 6) {
-            const InputHold input;
+            input.emplace();
             db.createXML(QStringLiteral("restore.xml"), true);
         }
     } else {
@@ -85,7 +89,7 @@ void frmData::RestoreData_Click() {
                  QDir::toNativeSeparators(platform::programFolder()) +
                  QStringLiteral(" directory. Creating restore file."),
              0);
-        const InputHold input;
+        input.emplace();
         db.createXML(QStringLiteral("restore.xml"), true);
     }
     showCompanyScreen();

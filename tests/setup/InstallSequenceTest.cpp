@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::reg::HKEY_CLASSES_ROOT;
@@ -34,6 +35,25 @@ QByteArray readBytes(const QString& path) {
 void setAppPath(const QString& folder) {
     platform::reg::setText(HKEY_CURRENT_USER, platform::programKeyPath(), QStringLiteral("AppPath"), folder);
 }
+
+// Runs a step the moment a widget is enabled.
+class OnEnabled : public QObject {
+public:
+    OnEnabled(QWidget* widget, std::function<void()> step) : m_step(std::move(step)) {
+        widget->installEventFilter(this);
+    }
+    bool seen = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && static_cast<QWidget*>(watched)->isEnabled() && !seen) {
+            seen = true;
+            m_step();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
+};
 
 } // namespace
 
@@ -291,4 +311,23 @@ TEST(InstallSequence, WhileItRunsOnlyCancelTakesTheUsersInput) {
 
     QueuedInput::click(s.window->Image1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->frmeLong->isHidden(); }, 2000));
+}
+
+// Complete comes on at the end of the install: a click on it as soon as it is enabled saves the report
+// and closes the window.
+TEST(InstallSequence, CompleteClickedAsSoonAsItIsEnabledCloses) {
+    SetupFixture s;
+    s.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.window.get()));
+    OnEnabled enabled(s.window->cmdClose, [&] { QueuedInput::click(s.window->cmdClose); });
+    s.window->setPauseStep([&] {
+        // The pause yields, as its loop does on a desktop.
+        QCoreApplication::processEvents();
+        s.fake.clock.advanceMSecs(500);
+    });
+    SetupFixture::Answers answers;
+    s.runInstall(answers);
+    ASSERT_TRUE(enabled.seen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->isVisible(); }, 2000));
+    EXPECT_EQ(readBytes(s.toolFolder() + "/ZQInstall.dbg"), s.window->reportText().toUtf8());
 }

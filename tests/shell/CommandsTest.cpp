@@ -6,18 +6,23 @@
 #include "import/frmImportProg.h"
 #include "pipeline/frmeDocument.h"
 #include "pipeline/frmePipeline.h"
+#include "platform/OfficeProbe.h"
+#include "platform/Registry.h"
 #include "profile/frmUProfile.h"
 #include "records/frmeCompany.h"
 #include "records/frmeContact.h"
 #include "records/frmePosition.h"
 #include "reports/frmKeySearch.h"
+#include "reports/frmReport.h"
 #include "shell/HelpContext.h"
+#include "shell/ImageButton.h"
 #include "shell/TabStrip.h"
 #include "shell/frmData.h"
 #include "shell/frmHelpBox.h"
 #include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/FailingFileSystem.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MessageRecorder.h"
@@ -28,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -40,6 +46,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -108,14 +115,18 @@ struct Commands {
     bool started = false;
 };
 
-// Runs a step once, when the widget it watches is hidden.
-class OnHide : public QObject {
+// Runs a step once, when the object it watches gets an event of the type.
+class OnEvent : public QObject {
 public:
+    explicit OnEvent(QEvent::Type type) : m_type(type) {}
     std::function<void()> step;
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide && step) std::exchange(step, {})();
+        if (event->type() == m_type && step) std::exchange(step, {})();
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 QString native(const QString& path) {
@@ -238,9 +249,10 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
 }
 
 // A click on the import window's "Store Records" while a restore runs: its pop-up blocks the window while
-// the file is read, and once it is gone the restore still shows the company screen before the event loop
-// runs again. A click made then would store into the database just restored, which the user did not see
-// yet; it stores nothing. The same click after the restore stores.
+// the file is read, and once it is gone the restore still loads the company screen again before the event
+// loop runs. A click made then (as the pop-up goes, or while the screen loads) would store into the
+// database just restored, which the user did not see yet; it stores nothing. The same click after the
+// restore stores.
 TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     Commands c;
     ASSERT_TRUE(c.started);
@@ -264,22 +276,28 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     import->txtRecordSet->setText(QStringLiteral("2-2"));
 
     EveryMessageAnswered notices;
-    // A click while the file is read, and one as the pop-up goes.
+    // A click while the file is read, one as the pop-up goes, one once it is gone, as the company screen
+    // shows again.
     int queued = 0;
-    OnHide popupGone;
-    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+    const auto click = [&] {
         ++queued;
         QueuedInput::click(import->cmdMap);
+    };
+    OnEvent popupGone(QEvent::Hide);
+    OnEvent screenBack(QEvent::Show);
+    ModalAnswerer::whenShown(QStringLiteral("frmImportProg"), [&](QWidget* popup) {
+        click();
         popupGone.step = [&] {
-            ++queued;
-            QueuedInput::click(import->cmdMap);
+            click();
+            screenBack.step = click;
+            c.window.companyScreen()->installEventFilter(&screenBack);
         };
         popup->installEventFilter(&popupGone);
     });
     c.messages.answer(6);
     c.menu("RestoreData");
     QTest::qWait(50);
-    EXPECT_EQ(queued, 2);
+    EXPECT_EQ(queued, 3);
     EXPECT_EQ(notices.texts, QStringList());
     EXPECT_EQ(c.companies(), before);
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
@@ -288,6 +306,177 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, 3000));
     EXPECT_EQ(notices.texts, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
     EXPECT_TRUE(c.companies().contains(QStringLiteral("New Co")));
+}
+
+namespace {
+// A file system that runs a step once, when the work opens a file of the name to write it.
+class AtWrite : public FailingFileSystem {
+public:
+    AtWrite(const QString& name, std::function<void()> step)
+        : m_name(QLatin1Char('.') + name + QStringLiteral(".new-")), m_step(std::move(step)) {}
+    int open(const QByteArray& path, int flags, mode_t mode) override {
+        if (m_step && QFile::decodeName(path).contains(m_name)) std::exchange(m_step, {})();
+        return FailingFileSystem::open(path, flags, mode);
+    }
+
+private:
+    QString m_name;
+    std::function<void()> m_step;
+};
+
+// Runs a step once, when the program's message box with the text goes.
+class AtNoticeGone : public QObject {
+public:
+    AtNoticeGone(QString text, std::function<void()> step)
+        : m_text(std::move(text)), m_step(std::move(step)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !m_step) return false;
+        if (auto* box = qobject_cast<frmMsg*>(watched); box && box->msg->text() == m_text)
+            std::exchange(m_step, {})();
+        return false;
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_step;
+};
+
+// The import window from the toolbar, its source chosen as a user does.
+frmImport* importWindow(Commands& c, const char* source) {
+    c.button("import");
+    auto* w = qobject_cast<frmImport*>(globalZQ::importForm.data());
+    if (!w) return nullptr;
+    const int index = w->cmbInputSource->findText(QString::fromLatin1(source));
+    w->cmbInputSource->setCurrentIndex(index);
+    emit w->cmbInputSource->activated(index);
+    return w;
+}
+
+// A PIM folder with one contact card, made known to the program before its import window opens.
+void pimFolderWithOneCard(Commands& c) {
+    const QString folder = c.env.root() + QStringLiteral("/pim");
+    QDir().mkpath(folder + QStringLiteral("/contacts"));
+    writeTextFile(folder + QStringLiteral("/contacts/a.vcf"),
+                  QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:New Co\r\n"
+                                 "END:VCARD\r\n"));
+    namespace reg = platform::reg;
+    reg::setText(reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(), platform::pimFolderValueName(),
+                 folder);
+    globalZQ::outlookPresent = true;
+}
+} // namespace
+
+// Work on the window's thread takes no command made while it runs. For each held command a click on the
+// toolbar's Report button is queued, as the window system queues a user's click, at a moment the work
+// runs (before it when nothing yields on the way there, as it writes its file, as its last message goes);
+// once the work is done no report window was opened by it. The same click afterwards opens one.
+TEST(Commands, AClickWhileHeldWorkRunsOpensNothing) {
+    using During = std::function<void()>;
+    struct Row {
+        const char* name;
+        // Runs the command as a user does; during() queues the click.
+        std::function<void(Commands&, const During& during)> run;
+    };
+    const Row rows[] = {
+        {"the PIM folder's Load",
+         [](Commands& c, const During& during) {
+             pimFolderWithOneCard(c);
+             frmImport* w = importWindow(c, "MS Outlook");
+             ASSERT_TRUE(w);
+             during();
+             QTest::mouseClick(w->cmdLoadOut, Qt::LeftButton);
+         }},
+        {"the export",
+         [](Commands& c, const During& during) {
+             AtWrite write(QStringLiteral("Export.xml"), during);
+             c.menu("FileExport");
+         }},
+        {"the restore file written over",
+         [](Commands& c, const During& during) {
+             writeTextFile(c.env.file(QStringLiteral("restore.xml")),
+                           QStringLiteral("<Zarqen Restore=\"1\"/>"));
+             c.messages.answer(7);
+             c.messages.answer(6);
+             AtWrite write(QStringLiteral("restore.xml"), during);
+             c.menu("RestoreData");
+         }},
+        {"the restore file made",
+         [](Commands& c, const During& during) {
+             AtWrite write(QStringLiteral("restore.xml"), during);
+             c.menu("RestoreData");
+         }},
+        {"printing the window",
+         [](Commands& c, const During& during) {
+             c.window.printer()->setOutputFormat(QPrinter::PdfFormat);
+             c.window.printer()->setOutputFileName(c.env.file(QStringLiteral("form.pdf")));
+             during();
+             c.menu("FilePrint");
+         }},
+        {"Options' reset",
+         [](Commands& c, const During& during) {
+             c.menu("ToolsOptions");
+             frmOptions* options = c.windows<frmOptions>(QStringLiteral("frmOptions")).value(0);
+             ASSERT_TRUE(options);
+             c.messages.answer(6);
+             QTest::mouseClick(options->chkResetData, Qt::LeftButton);
+             c.messages.answer(6);
+             AtWrite write(QStringLiteral("backup.xml"), during);
+             QTest::mouseClick(options->cmdAccept, Qt::LeftButton);
+         }},
+        {"the report's write",
+         [](Commands& c, const During& during) {
+             c.button("report");
+             frmReport* report = c.windows<frmReport>(QStringLiteral("frmReport")).value(0);
+             ASSERT_TRUE(report);
+             // The run names itself in the header before it writes.
+             QObject::connect(report->txtHeader, &QLineEdit::textChanged, report, during,
+                              Qt::SingleShotConnection);
+             QTest::mouseClick(report->imgCompany1, Qt::LeftButton);
+         }},
+        {"the CSV load",
+         [](Commands& c, const During& during) {
+             writeTextFile(c.env.file(QStringLiteral("new.csv")),
+                           QStringLiteral("Company,First,Last\r\nNew Co,Ann,Lee\r\n"));
+             frmImport* w = importWindow(c, "Text-CSV");
+             ASSERT_TRUE(w);
+             w->txtFile->setText(c.env.file(QStringLiteral("new.csv")));
+             AtNoticeGone gone(QStringLiteral("Data Loaded."), during);
+             QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
+         }},
+        {"the PIM folder's direct import",
+         [](Commands& c, const During& during) {
+             pimFolderWithOneCard(c);
+             frmImport* w = importWindow(c, "MS Outlook");
+             ASSERT_TRUE(w);
+             AtNoticeGone gone(QStringLiteral("Your Outlook contact data has been loaded into Zarqen"),
+                               during);
+             QTest::mouseClick(w->cmdLoadImport, Qt::LeftButton);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Commands c;
+        ASSERT_TRUE(c.started);
+        // The toolbar laid out as it is shown, so that the click lands where it is aimed.
+        QTest::qWait(20);
+        EveryMessageAnswered notices;
+        QWidget* reportButton = c.window.tbar->widgetForAction(c.window.toolButton(QStringLiteral("report")));
+        const auto reports = [&c] { return c.windows<frmReport>(QStringLiteral("frmReport")).size(); };
+        qsizetype before = -1;
+        row.run(c, [&] {
+            before = reports();
+            QueuedInput::click(reportButton);
+        });
+        QTest::qWait(100);
+        EXPECT_GE(before, 0) << "no click was made";
+        EXPECT_EQ(reports(), before);
+
+        QueuedInput::click(reportButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() == before + 1; }, 3000));
+        globalZQ::outlookPresent = false;
+    }
 }
 
 TEST(Commands, AFailedRestoreIsReportedAndFreesTheWindow) {
