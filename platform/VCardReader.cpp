@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -275,30 +274,20 @@ QString labelType(const QString& label) {
 }
 
 // A group's X-ABLabel naming work or home types the group's properties that carry neither (the last
-// label of a group counts). Groups compare ignoring case; a card has few of them.
+// label of a group counts). Groups compare ignoring case. A damaged or hostile card may hold thousands of
+// groups: each is found by its folded name, not by a walk over the others.
 void applyGroupLabels(VCard& card) {
-    struct Label {
-        QString group, type;
-    };
-    QVarLengthArray<Label, 4> labels;
-    const auto labelOf = [&labels](const QString& group) -> Label* {
-        for (Label& l : labels)
-            if (l.group.compare(group, Qt::CaseInsensitive) == 0) return &l;
-        return nullptr;
-    };
+    QHash<QString, QString> labels; // folded group name → type
     for (const VCardProperty& p : card.properties) {
         if (p.group.isEmpty() || !isNamed(p.name, u"X-ABLABEL")) continue;
         QString type = labelType(p.value);
-        if (type.isEmpty()) continue;
-        if (Label* known = labelOf(p.group))
-            known->type = std::move(type);
-        else
-            labels.append({p.group, std::move(type)});
+        if (!type.isEmpty()) labels.insert(p.group.toCaseFolded(), std::move(type));
     }
     if (labels.isEmpty()) return;
     for (VCardProperty& p : card.properties) {
         if (p.group.isEmpty() || p.hasType(u"WORK"_s) || p.hasType(u"HOME"_s)) continue;
-        if (const Label* l = labelOf(p.group)) p.parameters.append({QStringLiteral("TYPE"), {l->type}});
+        const auto l = labels.constFind(p.group.toCaseFolded());
+        if (l != labels.cend()) p.parameters.append({QStringLiteral("TYPE"), {*l}});
     }
 }
 
@@ -494,13 +483,14 @@ private:
             if (m_agentDepth > 0) {
                 --m_agentDepth;
             } else if (m_inCard) {
-                applyGroupLabels(m_card);
                 if (m_pass == Pass::CodePage) {
                     cardSampled();
-                } else if (m_sink) {
-                    m_sink(m_card);
                 } else {
-                    m_result.cards.append(m_card);
+                    applyGroupLabels(m_card);
+                    if (m_sink)
+                        m_sink(m_card);
+                    else
+                        m_result.cards.append(m_card);
                 }
                 m_card = VCard();
                 m_inCard = false;

@@ -332,6 +332,11 @@ TEST(VCardReader, AFileOverTheLimitIsNotRead) {
 // through (a reader slow on them would hold the test for minutes).
 TEST(VCardReader, HostileShapesAreReadThrough) {
     const int n = 200000;
+    QByteArray groups = "BEGIN:VCARD\n";
+    for (int i = 0; i < n; ++i)
+        groups +=
+            "item" + QByteArray::number(i) + ".X-ABLabel:work\nITEM" + QByteArray::number(i) + ".TEL:1\n";
+    groups += "END:VCARD\n";
     const struct {
         const char* what;
         QByteArray bytes;
@@ -345,6 +350,7 @@ TEST(VCardReader, HostileShapesAreReadThrough) {
         {"unbalanced quotes", "BEGIN:VCARD\nX" + QByteArray(";A=\"b").repeated(n + 1) + ":v\nEND:VCARD", 1},
         {"agents in agents", "BEGIN:VCARD\n" + QByteArray("AGENT:\nBEGIN:VCARD\n").repeated(n), 0},
         {"many parameters", "BEGIN:VCARD\nTEL" + QByteArray(";WORK").repeated(n) + ":1\nEND:VCARD", 1},
+        {"many labelled groups", groups, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VCardReader::read(c.bytes).cards.size(), c.cards) << c.what;
