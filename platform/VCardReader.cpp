@@ -487,10 +487,14 @@ private:
                     cardSampled();
                 } else {
                     applyGroupLabels(m_card);
-                    if (m_sink)
+                    if (m_sink) {
                         m_sink(m_card);
-                    else
+                    } else {
+                        // A kept card holds what it read, not the room made for a card's usual lines: a
+                        // file of many short cards would otherwise keep kilobytes for each.
+                        m_card.properties.squeeze();
                         m_result.cards.append(m_card);
+                    }
                 }
                 m_card = VCard();
                 m_inCard = false;
