@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <libical/ical.h>
 #include <memory>
 #include <vector>
@@ -28,6 +29,65 @@ struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+
+struct ParserFree {
+    void operator()(icalparser* p) const { icalparser_free(p); }
+};
+
+// Hands the library's parser the text a piece at a time, as its own string reader does: each piece up
+// to the next LF while an LF lies ahead, else up to the next CR (a file of some servers ends its lines
+// with CR alone), which is given as an LF; at most the parser's buffer less one. Each line end is looked
+// for once and remembered until it is passed: the library's reader looks for it from every piece to
+// the end of the text, which makes a long line, or a file without LF, cost the square of its length; and
+// it turns the last byte of a piece cut from a long line ended by CR into an LF, losing text.
+class PieceReader {
+public:
+    explicit PieceReader(QByteArrayView text) : m_text(text), m_lastLf(text.lastIndexOf('\n')) {}
+
+    static char* next(char* out, size_t size, void* reader) {
+        return static_cast<PieceReader*>(reader)->piece(out, size);
+    }
+
+private:
+    char* piece(char* out, size_t size) {
+        if (m_pos >= m_text.size() || size < 2) return nullptr;
+        const qsizetype lineEnd = m_pos <= m_lastLf ? nearest('\n', m_lf) : nearest('\r', m_cr);
+        const qsizetype toEnd = lineEnd < m_text.size() ? lineEnd - m_pos + 1 : m_text.size() - m_pos;
+        const qsizetype n = std::min(toEnd, qsizetype(size) - 1);
+        std::memcpy(out, m_text.data() + m_pos, size_t(n));
+        if (n == toEnd && lineEnd < m_text.size() && m_text[lineEnd] == '\r') out[n - 1] = '\n';
+        out[n] = '\0';
+        m_pos += n;
+        return out;
+    }
+    // The nearest position at or after the current one of the character (the text's size when there is
+    // none), remembered until it is passed.
+    qsizetype nearest(char c, qsizetype& cached) const {
+        if (cached < m_pos) {
+            const void* hit = std::memchr(m_text.data() + m_pos, c, size_t(m_text.size() - m_pos));
+            cached = hit ? static_cast<const char*>(hit) - m_text.data() : m_text.size();
+        }
+        return cached;
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_lastLf; // -1 when the text holds no LF
+    qsizetype m_pos = 0;
+    qsizetype m_lf = -1, m_cr = -1;
+};
+
+// The calendar the text holds, parsed as the library parses a string: malformed data is no error, and
+// the text ends at a NUL byte.
+ComponentPtr parsed(const QByteArray& text) {
+    PieceReader reader(QByteArrayView(text.constData(), qsizetype(std::strlen(text.constData()))));
+    const std::unique_ptr<icalparser, ParserFree> parser(icalparser_new());
+    icalparser_set_gen_data(parser.get(), &reader);
+    const icalerrorstate malformed = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
+    ComponentPtr root(icalparser_parse(parser.get(), &PieceReader::next));
+    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, malformed);
+    return root;
+}
 
 struct CharsFree {
     void operator()(char* s) const { icalmemory_free_buffer(s); }
@@ -504,7 +564,7 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
     // characters go before it parses the file (a NUL with them), as they would go from its values after.
     // A word processor's line break and page break stay for the values to take by what they hold.
     const QByteArray text = withoutStrayControlsButBreaks(bytes);
-    const ComponentPtr root(icalparser_parse_string(text.constData()));
+    const ComponentPtr root = parsed(text);
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) return out;
     out.readable = true;
 

@@ -114,11 +114,10 @@ struct Entry {
 };
 using Entries = QVarLengthArray<Entry, 8>;
 
-// Most preferred first, ties in file order (the lists are short).
+// Most preferred first, ties in file order. A card may hold thousands of numbers in any order.
 void sortByPreference(Entries& list) {
-    for (qsizetype i = 1; i < list.size(); ++i)
-        for (qsizetype j = i; j > 0 && list[j].preference < list[j - 1].preference; --j)
-            std::swap(list[j], list[j - 1]);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Entry& a, const Entry& b) { return a.preference < b.preference; });
 }
 
 // What the mapping reads of a card, gathered in one pass over its properties.

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QStringDecoder>
-#include <QVarLengthArray>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -275,30 +274,20 @@ QString labelType(const QString& label) {
 }
 
 // A group's X-ABLabel naming work or home types the group's properties that carry neither (the last
-// label of a group counts). Groups compare ignoring case; a card has few of them.
+// label of a group counts). Groups compare ignoring case. A damaged or hostile card may hold thousands of
+// groups: each is found by its folded name, not by a walk over the others.
 void applyGroupLabels(VCard& card) {
-    struct Label {
-        QString group, type;
-    };
-    QVarLengthArray<Label, 4> labels;
-    const auto labelOf = [&labels](const QString& group) -> Label* {
-        for (Label& l : labels)
-            if (l.group.compare(group, Qt::CaseInsensitive) == 0) return &l;
-        return nullptr;
-    };
+    QHash<QString, QString> labels; // folded group name → type
     for (const VCardProperty& p : card.properties) {
         if (p.group.isEmpty() || !isNamed(p.name, u"X-ABLABEL")) continue;
         QString type = labelType(p.value);
-        if (type.isEmpty()) continue;
-        if (Label* known = labelOf(p.group))
-            known->type = std::move(type);
-        else
-            labels.append({p.group, std::move(type)});
+        if (!type.isEmpty()) labels.insert(p.group.toCaseFolded(), std::move(type));
     }
     if (labels.isEmpty()) return;
     for (VCardProperty& p : card.properties) {
         if (p.group.isEmpty() || p.hasType(u"WORK"_s) || p.hasType(u"HOME"_s)) continue;
-        if (const Label* l = labelOf(p.group)) p.parameters.append({QStringLiteral("TYPE"), {l->type}});
+        const auto l = labels.constFind(p.group.toCaseFolded());
+        if (l != labels.cend()) p.parameters.append({QStringLiteral("TYPE"), {*l}});
     }
 }
 
@@ -362,7 +351,9 @@ public:
 
     // The sample of the file's page: a line a card, of its values in the file's own text, as a
     // comma-separated file's row holds the same names, for the cards that hold a value of the page. Each
-    // name counts once, as in the row: the formatted name repeats N's words, a label the address's.
+    // name counts once, as in the row: the formatted name repeats N's words, a label the address's. A
+    // card cut before its END counts as well, up to the next BEGIN or the end of the file: its values
+    // were decoded while it was read, and a damaged file may hold its only legacy values there.
     void cardSampled() {
         bool legacy = false, named = false, addressed = false;
         for (const SampledValue& v : std::as_const(m_cardValues)) {
@@ -409,10 +400,17 @@ public:
             }
             handle(head, line.sliced(head.colon + 1), number);
         }
-        if (m_inCard) m_result.unclosedCards.append(m_card.line);
+        if (m_inCard) cardCut();
     }
 
 private:
+    // The card being read ends without its END: it is reported, not read; its values are weighed.
+    void cardCut() {
+        m_result.unclosedCards.append(m_card.line);
+        if (m_pass == Pass::CodePage) cardSampled();
+        m_inCard = false;
+    }
+
     bool continues(QByteArrayView line, bool quotedPrintable) {
         if (m_lines.atEnd()) return false;
         if (quotedPrintable && line.endsWith('=')) return true;
@@ -468,8 +466,7 @@ private:
                     m_afterAgent = false;
                     return;
                 }
-                m_result.unclosedCards.append(m_card.line);
-                m_inCard = false;
+                cardCut();
             }
             if (vcard) {
                 m_inCard = true;
@@ -486,13 +483,18 @@ private:
             if (m_agentDepth > 0) {
                 --m_agentDepth;
             } else if (m_inCard) {
-                applyGroupLabels(m_card);
                 if (m_pass == Pass::CodePage) {
                     cardSampled();
-                } else if (m_sink) {
-                    m_sink(m_card);
                 } else {
-                    m_result.cards.append(m_card);
+                    applyGroupLabels(m_card);
+                    if (m_sink) {
+                        m_sink(m_card);
+                    } else {
+                        // A kept card holds what it read, not the room made for a card's usual lines: a
+                        // file of many short cards would otherwise keep kilobytes for each.
+                        m_card.properties.squeeze();
+                        m_result.cards.append(m_card);
+                    }
                 }
                 m_card = VCard();
                 m_inCard = false;
@@ -569,17 +571,28 @@ private:
     // The code page of the file's legacy values (neither UTF-8 nor in a named character set), detected
     // over all of them by a pass over the file that gathers them, at the first value that needs it: a
     // legacy one (surely), or one without CHARSET that is valid UTF-8 outside ASCII and so may be a legacy
-    // one too. None when the file has no legacy value.
+    // one too. A legacy value always gets a page: the one detected, or the locale's when the sample holds
+    // nothing to weigh. A value that only may be legacy gets none when the file has no legacy value.
     FileCodePage* legacyPage(bool surely) {
-        if (!m_legacyLooked && (surely || mayHoldLegacyValues(m_bytes))) {
+        if (!m_codePage) {
+            if (surely)
+                m_codePage.emplace(legacySample());
+            else if (!m_unsureLooked && mayHoldLegacyValues(m_bytes) && !legacySample().isEmpty())
+                m_codePage.emplace(legacySample());
+            m_unsureLooked = true;
+        }
+        return m_codePage ? &*m_codePage : nullptr;
+    }
+
+    // The file's legacy values, gathered once.
+    const QByteArray& legacySample() {
+        if (!m_legacySample) {
             VCardReadResult ignored;
             Parser gather(m_bytes, ignored, m_sink, Pass::CodePage);
             gather.run();
-            const QByteArray sample = gather.takeSample();
-            if (surely || !sample.isEmpty()) m_codePage.emplace(sample);
+            m_legacySample = gather.takeSample();
         }
-        m_legacyLooked = true;
-        return m_codePage ? &*m_codePage : nullptr;
+        return *m_legacySample;
     }
 
     const QByteArray& m_bytes;
@@ -588,7 +601,8 @@ private:
     const VCardReader::CardSink& m_sink;
     const Pass m_pass;
     std::optional<FileCodePage> m_codePage;
-    bool m_legacyLooked = false;
+    std::optional<QByteArray> m_legacySample;
+    bool m_unsureLooked = false; // whether a value that may be legacy asked for the page
     QByteArray m_sample;
     struct SampledValue {
         QString name;

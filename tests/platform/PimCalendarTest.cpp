@@ -283,6 +283,32 @@ TEST(PimCalendarRead, SeriesThatWouldNeverEndAreCutShort) {
     EXPECT_LE(m.appointments.size(), 1002); // a series gives at most a thousand of a month
 }
 
+// Lines of any length, ended by CR LF, LF or CR alone (some servers write no LF), folded or not: each
+// reads whole. A file that holds an LF is read at its LFs up to the last one.
+TEST(PimCalendarRead, LinesOfEveryEndAndLength) {
+    const QByteArray words = QByteArray("a few words ").repeated(40).trimmed();
+    const QByteArray folded = QByteArray(words).replace("words", "wo\r\n rds");
+    const QByteArray one = calendar(event("SUMMARY:" + words + "\r\nDTSTART:20040301T090000\r\n") +
+                                    event("SUMMARY:" + folded + "\r\nDTSTART:20040302T090000\r\n"));
+    const QByteArray crOnly = QByteArray(one).replace("\r\n", "\r");
+    const struct {
+        const char* what;
+        QByteArray file;
+    } cases[] = {
+        {"CR LF", one},
+        {"LF", QByteArray(one).replace("\r\n", "\n")},
+        {"CR alone", crOnly},
+        {"CR alone after the last LF", crOnly.left(crOnly.indexOf("BEGIN:VEVENT")).replace('\r', '\n') +
+                                           crOnly.mid(crOnly.indexOf("BEGIN:VEVENT"))},
+    };
+    for (const auto& c : cases) {
+        const PimCalendar::Month m = PimCalendar::readMonth(c.file, 3, 2004);
+        ASSERT_EQ(m.appointments.size(), 2) << c.what;
+        EXPECT_EQ(m.appointments[0].summary, QString::fromLatin1(words)) << c.what;
+        EXPECT_EQ(m.appointments[1].summary, QString::fromLatin1(words)) << c.what;
+    }
+}
+
 TEST(PimCalendarRead, TextsAreUnescapedAndDecoded) {
     const QByteArray file =
         calendar(event("SUMMARY:Caf\xc3\xa9\\, bar\\; \\\\ and\\nnext\r\nDTSTART:20040301T090000\r\n") +

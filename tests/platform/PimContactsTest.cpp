@@ -476,3 +476,20 @@ TEST(PimContacts, AFileOverTheLimitIsReportedNotRead) {
                           folder + "/big.vcf"});
     EXPECT_EQ(lastNames(result.items), QStringList{"Small@small.vcf"});
 }
+
+// A card of thousands of numbers, the least preferred first: the most preferred come first, ties in the
+// order of the file.
+TEST(PimContacts, ManyNumbersGoInOrderOfPreference) {
+    QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Walsh;Ann\r\n";
+    const int n = 20000;
+    for (int i = 0; i < n; ++i)
+        card += "TEL;TYPE=WORK;PREF=" + QByteArray::number(100 - i * 100 / n) + ":" + QByteArray::number(i) +
+                "\r\n";
+    card += "END:VCARD\r\n";
+    PimContacts::Result result;
+    PimContacts::readBytes(card, QStringLiteral("x.vcf"), result);
+    ASSERT_EQ(result.items.size(), 1);
+    // PREF=1 is given to the last n/100 numbers; the first two of them, in file order.
+    EXPECT_EQ(result.items[0].BusinessTelephoneNumber, QString::number(n - n / 100));
+    EXPECT_EQ(result.items[0].Business2TelephoneNumber, QString::number(n - n / 100 + 1));
+}

@@ -162,6 +162,35 @@ TEST(VCardReader, ALegacyFileIsWeighedOnItsWholeCards) {
               "Ferrari;Giosu\xE8,Officine Meccaniche,;;Via Emilia 12;Modena;;;\n");
 }
 
+// A card cut before its END (a truncated copy, a damaged export) is not read, but its values are weighed
+// for the file's page as a whole card's are, up to the next BEGIN or the end of the file; whatever order
+// the values come in, one that needs a page gets one.
+TEST(VCardReader, ACutCardIsWeighedAndNeverLeavesAValueWithoutAPage) {
+    const QByteArray cut = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Jos\xC3\xA9\r\nN:M\xFCller;Hans\r\n";
+    const QByteArray whole = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Garc\xC3\xAD"
+                             "a;Jos\xC3\xA9\r\nEND:VCARD\r\n";
+    const QByteArray ascii = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Smith;Ann\r\nEND:VCARD\r\n";
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList names;
+        QList<int> unclosed;
+    } cases[] = {
+        {"the only card, cut", cut, {}, {1}},
+        {"a whole UTF-8 card, then a cut one", whole + cut, {QStringLiteral("García;José")}, {5}},
+        {"a cut card, then a whole ASCII one", cut + ascii, {QStringLiteral("Smith;Ann")}, {1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(VCardReader::codePageSample(c.file).contains("M\xFCller;Hans")) << c.what;
+        const auto read = VCardReader::read(c.file);
+        QStringList names;
+        for (const VCard& card : read.cards)
+            names << card.first(u"N")->value;
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(read.unclosedCards, c.unclosed) << c.what;
+    }
+}
+
 TEST(VCardReader, Base64DataIsSkippedHoweverItIsWrittenOrEnded) {
     const QByteArray data = "/9j/4AAQSkZJRgABAQEAYABgAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRof";
     const struct {
@@ -303,6 +332,11 @@ TEST(VCardReader, AFileOverTheLimitIsNotRead) {
 // through (a reader slow on them would hold the test for minutes).
 TEST(VCardReader, HostileShapesAreReadThrough) {
     const int n = 200000;
+    QByteArray groups = "BEGIN:VCARD\n";
+    for (int i = 0; i < n; ++i)
+        groups +=
+            "item" + QByteArray::number(i) + ".X-ABLabel:work\nITEM" + QByteArray::number(i) + ".TEL:1\n";
+    groups += "END:VCARD\n";
     const struct {
         const char* what;
         QByteArray bytes;
@@ -316,6 +350,7 @@ TEST(VCardReader, HostileShapesAreReadThrough) {
         {"unbalanced quotes", "BEGIN:VCARD\nX" + QByteArray(";A=\"b").repeated(n + 1) + ":v\nEND:VCARD", 1},
         {"agents in agents", "BEGIN:VCARD\n" + QByteArray("AGENT:\nBEGIN:VCARD\n").repeated(n), 0},
         {"many parameters", "BEGIN:VCARD\nTEL" + QByteArray(";WORK").repeated(n) + ":1\nEND:VCARD", 1},
+        {"many labelled groups", groups, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VCardReader::read(c.bytes).cards.size(), c.cards) << c.what;
