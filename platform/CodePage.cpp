@@ -394,12 +394,12 @@ public:
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
     // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
-    // whole. The locale's language is weighed first in its own pages when they are not Windows-1252's
-    // (`ownPages`, empty under a Western locale).
+    // whole. Under a locale whose own page is not Windows-1252 (`localeFirst`), the locale's language is
+    // weighed first in every page it is written in.
     Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
-            double slack, QByteArray preferred, QList<QByteArray> ownPages)
+            double slack, QByteArray preferred, bool localeFirst)
         : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
-          m_preferred(std::move(preferred)), m_ownPages(std::move(ownPages)) {
+          m_preferred(std::move(preferred)), m_localeFirst(localeFirst) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
     }
@@ -491,9 +491,9 @@ private:
     }
 
     void weigh(Answer& a, double budget) const {
-        const LocaleLanguage locale{m_preferred, m_ownPages.contains(a.name)};
-        const std::optional<ReadingCost> cost =
-            readingCost(a.text, languagesOfPage(a.name), budget, locale, &m_ascii);
+        const QList<QByteArray> languages = languagesOfPage(a.name);
+        const LocaleLanguage locale{m_preferred, m_localeFirst && languages.contains(m_preferred)};
+        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, locale, &m_ascii);
         a.cost = cost ? cost->bits : -1;
         a.language = cost ? cost->language : QByteArray();
         a.complete = cost && cost->complete;
@@ -503,8 +503,8 @@ private:
     std::array<bool, 256> m_present{};
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
-    QByteArray m_preferred;       // the locale's language, by the letter model's name
-    QList<QByteArray> m_ownPages; // where it comes first
+    QByteArray m_preferred; // the locale's language, by the letter model's name
+    bool m_localeFirst;
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     mutable AsciiWordCosts m_ascii; // the same ASCII words in every reading
@@ -590,7 +590,7 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,
                     asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
-                    modelLanguage(userLocale()), westernLocale ? QList<QByteArray>() : ownPages);
+                    modelLanguage(userLocale()), !westernLocale);
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
     for (const QByteArray& page : ownPages)
         answers.add(page);

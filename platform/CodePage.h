@@ -78,9 +78,10 @@ struct CodePageNumbers {
     double capitalAfterSmall = 16;
     // The locale's language as a prior over the languages of a book: a reading of the book as another
     // language of the same script costs this much more ("Juľna" as Slovak under a Croatian locale, where
-    // "Južna" is Croatian). Serves A and D, in the pages that are not the locale's own.
+    // "Južna" is Croatian). Serves A and D, where the locale's line below does not weigh.
     double localeLanguage = 6;
-    // In the locale's own pages under a locale whose own page is not Windows-1252, a line read as another
+    // In every page the locale's language is written in, under a locale whose own page is not
+    // Windows-1252 (Estonian in Windows-1252 too), a line read as another
     // language of the page than the locale's costs this much more: a letter the locale's language lacks
     // ("Teľnost" under a Slovene locale, "Nicolň" under a Polish one, "Nīmes" under an Estonian one) costs
     // nearly what a foreign letter does, unless the rest of the line is plainly another language. Serves A

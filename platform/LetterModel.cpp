@@ -208,8 +208,7 @@ void LetterModel::setWeights(const Weights& w) {
 }
 
 double LetterModel::wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts) const {
-    const WordWeight w = weighWord(letters, n, scripts);
-    return w.bits + (w.otherScript ? currentWeights().foreignRun : 0);
+    return weighWord(letters, n, scripts).bits;
 }
 
 LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetype n,
@@ -273,9 +272,7 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
         cost += kForeignLetter;
     }
     close();
-    // A word wholly of another script: the line prices its run.
-    if (n > 0 && !own) return {cost - (runs > 0 ? w.foreignRun : 0), true};
-    return {cost, false};
+    return {cost, n > 0 && !own, runs > 0};
 }
 
 } // namespace platform

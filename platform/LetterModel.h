@@ -62,12 +62,14 @@ public:
     // The cost in bits of a word (its letters and marks, folded): the less likely, the dearer. The scripts
     // of its letters, a mark's that of the letter it stands on, when the caller has them for many models.
     double wordCost(const char32_t* letters, qsizetype n, const QChar::Script* scripts = nullptr) const;
-    // The same, told apart for a word wholly of another script than the language's ("и" or "а" between
-    // Italian or French words, an English name between Russian ones): its letters' cost without the
-    // run's, which the line it stands in prices once for each run of such words.
+    // The same, and whether the word is wholly of another script than the language's ("и" or "а" between
+    // Italian or French words, an English name between Russian ones, a Korean word of hanja alone) and
+    // its cost priced a run of another script: a line prices each run of such words once, where no word of
+    // it did.
     struct WordWeight {
         double bits = 0;
         bool otherScript = false;
+        bool runPriced = false;
     };
     WordWeight weighWord(const char32_t* letters, qsizetype n, const QChar::Script* scripts = nullptr) const;
     // The script a letter counts as: the ideographs, kana and phonetic signs of Chinese and Japanese are one.

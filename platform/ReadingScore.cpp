@@ -139,9 +139,12 @@ public:
         if (locale.firstInItsPages && own >= 0) m_localeModel = own;
         m_line.assign(std::size_t(m_count), 0.0);
         m_runs.assign(std::size_t(m_count), 0.0);
+        m_runCharge.assign(std::size_t(m_count), 0.0);
+        m_asciiLine.assign(std::size_t(m_count), 0.0);
         m_inRun.assign(std::size_t(m_count), false);
         m_wordCosts.resize(std::size_t(m_count));
         m_wordOther.resize(std::size_t(m_count));
+        m_wordPriced.resize(std::size_t(m_count));
     }
 
     std::optional<ReadingCost> run(double budget) {
@@ -229,13 +232,14 @@ private:
                 m_models[m]->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
             m_wordCosts[std::size_t(m)] = w.bits;
             m_wordOther[std::size_t(m)] = w.otherScript;
+            m_wordPriced[std::size_t(m)] = w.runPriced;
         }
         const double least = *std::min_element(m_wordCosts.begin(), m_wordCosts.end());
         for (qsizetype m = 0; m < m_count; ++m) {
             const double change =
                 m == m_localeModel ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
             m_line[std::size_t(m)] += std::min(m_wordCosts[std::size_t(m)], least + change);
-            wordOfScript(m, m_wordOther[std::size_t(m)]);
+            wordOfScript(m, m_wordOther[std::size_t(m)], m_wordPriced[std::size_t(m)]);
         }
         m_weighed = true;
         m_word.clear();
@@ -253,8 +257,10 @@ private:
             const bool latin = m_models[m]->script() == QChar::Script_Latin;
             const LetterModel* model = latin ? m_models[m] : m_english;
             const double cost = AsciiWordCosts::cost(costs, model, m_word.constData(), m_word.size());
-            m_line[std::size_t(m)] += m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
-            wordOfScript(m, !latin);
+            const double excess = m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
+            m_line[std::size_t(m)] += excess;
+            m_asciiLine[std::size_t(m)] += std::max(0.0, cost - costs.least);
+            wordOfScript(m, !latin, false);
         }
         m_weighed = true;
         m_word.clear();
@@ -262,10 +268,24 @@ private:
 
     // A line is one writer's text: a run of words of another script than the language's between its own
     // words, or a line that gives the language's script no word at all, costs a run of another script
-    // once, on the lines whose readings differ from page to page.
-    void wordOfScript(qsizetype m, bool other) {
-        if (other && !m_inRun[std::size_t(m)]) m_runs[std::size_t(m)] += LetterModel::weights().foreignRun;
-        m_inRun[std::size_t(m)] = other;
+    // once, on the lines whose readings differ from page to page; a run in which a word's own cost priced
+    // one (a Latin word with letters outside ASCII read in a Cyrillic page) costs no more.
+    void wordOfScript(qsizetype m, bool other, bool priced) {
+        const std::size_t k = std::size_t(m);
+        if (!other) {
+            runEnds(k);
+        } else if (!m_inRun[k]) {
+            m_inRun[k] = true;
+            m_runCharge[k] = priced ? 0 : LetterModel::weights().foreignRun;
+        } else if (priced) {
+            m_runCharge[k] = 0;
+        }
+    }
+
+    void runEnds(std::size_t k) {
+        m_runs[k] += m_runCharge[k];
+        m_runCharge[k] = 0;
+        m_inRun[k] = false;
     }
 
     // A character from outside ASCII that is no letter.
@@ -307,12 +327,22 @@ private:
     void lineEnds() {
         if (m_weighed && m_count > 0) {
             // In the locale's own pages, a line read as another language than the locale's costs it.
-            if (m_telling && m_localeModel >= 0)
+            // In the pages of the locale's language, a line read as another language costs localeLine, less
+            // what the line's ASCII words say for that language over the locale's net of what they say
+            // against it (their cost in it over the likeliest Latin language's): a line plainly of another
+            // language is not held to the locale's ("Pierre Martin, Nîmes" is French under an Estonian locale
+            // too, and not Latvian "Nīmes" because its ASCII words are not Latvian either).
+            if (m_telling && m_localeModel >= 0) {
+                const double own = m_asciiLine[std::size_t(m_localeModel)];
                 for (qsizetype m = 0; m < m_count; ++m)
-                    if (m != m_localeModel) m_line[std::size_t(m)] += m_n.localeLine;
-            if (m_telling)
-                for (qsizetype m = 0; m < m_count; ++m)
-                    m_line[std::size_t(m)] += m_runs[std::size_t(m)];
+                    if (m != m_localeModel)
+                        m_line[std::size_t(m)] += std::max(
+                            0.0, m_n.localeLine - std::max(0.0, own - 2 * m_asciiLine[std::size_t(m)]));
+            }
+            for (qsizetype m = 0; m < m_count; ++m) {
+                runEnds(std::size_t(m));
+                if (m_telling) m_line[std::size_t(m)] += m_runs[std::size_t(m)];
+            }
             m_least += *std::min_element(m_line.begin(), m_line.end());
             m_lines.push_back(m_line);
         }
@@ -323,6 +353,8 @@ private:
         std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
         std::fill(m_line.begin(), m_line.end(), 0.0);
         std::fill(m_runs.begin(), m_runs.end(), 0.0);
+        std::fill(m_runCharge.begin(), m_runCharge.end(), 0.0);
+        std::fill(m_asciiLine.begin(), m_asciiLine.end(), 0.0);
         std::fill(m_inRun.begin(), m_inRun.end(), false);
         m_weighed = m_telling = false;
     }
@@ -391,7 +423,8 @@ private:
     qsizetype m_localeModel = -1; // the locale's language among the models, in its own pages
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
-    std::vector<double> m_line, m_runs;
+    std::vector<double> m_line, m_runs, m_runCharge; // m_runCharge: of the run of another script going on
+    std::vector<double> m_asciiLine; // what the line's ASCII words cost in each language over the likeliest
     std::vector<bool> m_inRun;
     bool m_weighed = false; // the line holds a weighed word
     bool m_telling = false; // and a piece outside ASCII, which reads otherwise in other pages
@@ -401,7 +434,7 @@ private:
     QList<char32_t> m_word;
     QList<QChar::Script> m_scripts;
     std::vector<double> m_wordCosts;
-    std::vector<bool> m_wordOther;
+    std::vector<bool> m_wordOther, m_wordPriced;
     qsizetype m_addressFrom = -1, m_addressTo = -1, m_lookedTo = -1;
 };
 

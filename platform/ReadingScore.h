@@ -41,10 +41,11 @@ private:
     QList<const LetterModel*> m_latin;
 };
 
-// The locale's language (by the letter model's name) and whether the reading weighed is in the locale's
-// own pages under a locale whose own page is not Windows-1252: there a line read as another language of
-// the page than the locale's costs CodePageNumbers::localeLine (a Slovene user's "Težnost" is not Slovak
-// "Teľnost"), elsewhere a book of another language of its script costs CodePageNumbers::localeLanguage.
+// The locale's language (by the letter model's name) and whether it comes first among the languages of
+// the page weighed: under a locale whose own page is not Windows-1252, in every page its language is
+// written in, a line read as another language of the page costs CodePageNumbers::localeLine (a Slovene
+// user's "Težnost" is not Slovak "Teľnost"); elsewhere a book of another language of its script costs
+// CodePageNumbers::localeLanguage.
 struct LocaleLanguage {
     LocaleLanguage(QByteArray language = {}, bool firstInItsPages = false)
         : language(std::move(language)), firstInItsPages(firstInItsPages) {}
