@@ -147,9 +147,8 @@ TEST(XmlRestore, RecordsThatShareANameAllComeBackEachWithWhatBelongsToIt) {
     t.db->execQuery("INSERT INTO JProfile(PositionKey,Qans,PR,QCount,TemplateKey,CompanyKey) "
                     "VALUES(?,'#9#',3,1,1,?)",
                     {twinPosition, company});
-    t.db->execQuery("INSERT INTO Event(Event,EventDate,PositionKey,ContactKey,CompanyKey) "
-                    "VALUES('Interview','5/5/2025',?,?,?)",
-                    {twinPosition, twin, company});
+    copy("Event", "EventKey", t.value("SELECT min(EventKey) FROM Event").toInt(),
+         {{"PositionKey", twinPosition}, {"ContactKey", twin}, {"CompanyKey", company}});
     // A second company of the same name, with its own address, answers and a contact of the first one's
     // name; and a second document of one name, in the twin's document list.
     const int twinCompany =
