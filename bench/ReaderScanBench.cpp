@@ -91,6 +91,9 @@ void helpIndex(qsizetype size) {
     const Compared c =
         inTurns([&] { (void)HelpIndex::read(hostile); }, [&] { (void)HelpIndex::read(floor); }, 1, 3);
     timingRow("help index: one line of the size", c.program, c.floor, 1e3, "ms");
+    std::printf("  help index: %lld and %lld entries read\n",
+                static_cast<long long>(HelpIndex::read(hostile).size()),
+                static_cast<long long>(HelpIndex::read(floor).size()));
 }
 
 void manifest(qsizetype size) {
