@@ -154,15 +154,14 @@ void XmlImport::run() {
         return m_db.run(QString::fromLatin1(sql), {})->rows().front().front().toInt();
     };
     // A restore replaces the tables: their indexes are built again once, from the rows it wrote, instead of
-    // row by row; only those its own look-ups go through (by name, and the check list of addresses) stay.
+    // row by row; it looks nothing up in them.
     QStringList indexes;
     if (m_restore) {
         const RecordsetPtr dropped = m_db.run(
             QStringLiteral(
                 "SELECT name, sql FROM sqlite_master WHERE type='index' AND sql IS NOT NULL AND tbl_name IN "
                 "('Address','Company','Contact','History','Position','Document','CProfile','Event',"
-                "'JProfile','Question','Target','UProfile') AND name NOT IN ('CompanyName','ContactByName',"
-                "'PositionByTitle','DocumentByName') ORDER BY rowid"),
+                "'JProfile','Question','Target','UProfile') ORDER BY rowid"),
             {});
         for (const QVariantList& row : dropped->rows()) {
             m_db.run(QStringLiteral("DROP INDEX \"%1\"").arg(row.at(0).toString()), {});
@@ -189,7 +188,10 @@ int XmlImport::insert(const QString& sql, const QVariantList& values) {
     return static_cast<int>(m_db.lastKey());
 }
 
-std::optional<int> XmlImport::lookup(const QString& sql, const QVariantList& params) {
+std::optional<int> XmlImport::alreadyThere(const QString& sql, const QVariantList& params) {
+    // A restore writes back every record of its file: the tables were emptied, and a record that shares
+    // its name with one written before it (two contacts of one name at one company) is another record.
+    if (m_restore) return std::nullopt;
     const RecordsetPtr r = m_db.run(sql, params);
     if (r->isEmpty()) return std::nullopt;
     return r->rows().front().front().toInt();
@@ -215,9 +217,9 @@ int XmlImport::insertAddress(int fileKey) {
 void XmlImport::importCompany(Record c) {
     const int fileKey = *XmlBackupFile::number(c, "CompanyKey");
     const QString name = text(c, "Name");
-    std::optional<int> key =
-        lookup(QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1"),
-               {name});
+    std::optional<int> key = alreadyThere(
+        QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1"),
+        {name});
     if (!key) {
         const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
         status(QStringLiteral("Address Key: %1").arg(addressKey), true);
@@ -237,7 +239,7 @@ void XmlImport::importContact(Record c, int companyKey) {
     const int fileKey = *XmlBackupFile::number(c, "ContactKey");
     const QString first = text(c, "FirstName");
     const QString last = text(c, "LastName");
-    const std::optional<int> existing = lookup(
+    const std::optional<int> existing = alreadyThere(
         QStringLiteral("SELECT ContactKey FROM Contact WHERE FirstName=? AND LastName=? AND CompanyKey=? "
                        "ORDER BY ContactKey DESC LIMIT 1"),
         {first, last, companyKey});
@@ -275,10 +277,10 @@ void XmlImport::importHistory(Record h, int contactKey) {
 void XmlImport::importPosition(Record p, int companyKey) {
     const int fileKey = *XmlBackupFile::number(p, "PositionKey");
     const QString title = text(p, "Title");
-    const std::optional<int> existing =
-        lookup(QStringLiteral("SELECT PositionKey FROM Position WHERE Title=? AND CompanyKey=? ORDER BY "
-                              "PositionKey DESC LIMIT 1"),
-               {title, companyKey});
+    const std::optional<int> existing = alreadyThere(
+        QStringLiteral("SELECT PositionKey FROM Position WHERE Title=? AND CompanyKey=? ORDER BY "
+                       "PositionKey DESC LIMIT 1"),
+        {title, companyKey});
     if (existing) {
         mapKey(m_positions, fileKey, *existing);
         return;
@@ -300,7 +302,7 @@ void XmlImport::importPosition(Record p, int companyKey) {
 void XmlImport::importDocument(Record d) {
     const int fileKey = *XmlBackupFile::number(d, "ResumeKey");
     const QString name = text(d, "Document");
-    const std::optional<int> existing = lookup(
+    const std::optional<int> existing = alreadyThere(
         QStringLiteral("SELECT ResumeKey FROM Document WHERE Document=? ORDER BY ResumeKey DESC LIMIT 1"),
         {name});
     if (existing) {

@@ -14,11 +14,12 @@
 // Writes the records of a checked backup file into the database, inside the caller's transaction.
 //
 // A restore file (root with a Restore attribute) replaces the main tables and then the questionnaire,
-// event, target and self-profile tables; any other file is merged: companies, contacts (with their
-// history) and positions, and documents, are added where the database does not hold them yet, found by
-// company name; first name, last name and company; title and company; and document name. Every row gets a
-// new key; four maps (company, contact, position, document) translate the file's keys where rows refer to
-// one another. Every value from the file is a bound parameter.
+// event, target and self-profile tables, writing back every record of the file, also records that share a
+// name; any other file is merged: companies, contacts (with their history) and positions, and documents,
+// are added where the database does not hold them yet, found by company name; first name, last name and
+// company; title and company; and document name. Every row gets a new key; four maps (company, contact,
+// position, document) translate the file's keys where rows refer to one another. Every value from the file
+// is a bound parameter.
 //
 // The key lists of the rows this import inserted (ContactList, DocumentList) are translated once, item by
 // item, after every contact and document of the file is mapped (the rows are written with the file's
@@ -59,7 +60,8 @@ private:
     void status(const QString& text, bool yield);
     int insertAddress(int fileKey); // the Address record of that key in the file
     int insert(const QString& sql, const QVariantList& values);
-    std::optional<int> lookup(const QString& sql, const QVariantList& params);
+    // The key of the row a merge finds in the database for a record; none in a restore.
+    std::optional<int> alreadyThere(const QString& sql, const QVariantList& params);
     static void mapKey(KeyMap& map, int fileKey, int dbKey);
     static QString translated(const QString& list, const KeyMap& map);
 

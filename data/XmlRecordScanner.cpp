@@ -239,7 +239,10 @@ bool XmlRecordScanner::startTag(const OnRecord& onRecord) {
                                    pugi::encoding_utf8))
             return false;
         m_table = QString::fromUtf8(m_scratch.first_child().attribute("Table").value());
-        m_firstData = !m_dataTables.contains(m_table);
+        // The tables seen are looked up in a set: a file of many Data elements would otherwise cost the
+        // square of their number.
+        m_firstData = !m_seenTables.contains(m_table);
+        m_seenTables.insert(m_table);
         m_dataTables << m_table;
         m_inData = !empty;
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -75,6 +76,7 @@ private:
     bool m_plainDataTags = true;
     QString m_table;
     QStringList m_dataTables;
+    QSet<QString> m_seenTables; // the tables of m_dataTables
     QByteArray m_frameText;
     pugi::xml_document m_frame;
     pugi::xml_document m_scratch;

@@ -4,6 +4,7 @@
 #include "setup/InstallList.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace zqsetup {
 
@@ -31,8 +32,14 @@ bool InstallManifest::add(const QString& installFolder, const QStringList& relat
         }
         paths = *earlier;
     }
+    // Looked up in a set: an earlier manifest and an install of many names would otherwise cost the
+    // product of their lengths.
+    QSet<QString> listed(paths.cbegin(), paths.cend());
     for (const QString& relative : relatives)
-        if (!paths.contains(relative)) paths << relative;
+        if (!listed.contains(relative)) {
+            listed.insert(relative);
+            paths << relative;
+        }
     return platform::DurableFile::replace(file(installFolder), InstallList::write(paths), error);
 }
 

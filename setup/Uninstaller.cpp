@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -56,6 +57,7 @@ void Uninstaller::removeFile(const QString& path) {
 
 void Uninstaller::removeListedFiles(const QString& selfPath, bool* selfListed) {
     const QStringList listed = InstallManifest::read(m_folder).value_or(QStringList());
+    QSet<QString> touched; // the folders of m_touchedFolders
     for (const QString& entry : listed) {
         const std::optional<QString> rel = InstallNames::relative(entry);
         // What would leave the folder, or is the user's, is not the setup's to remove.
@@ -63,7 +65,9 @@ void Uninstaller::removeListedFiles(const QString& selfPath, bool* selfListed) {
             continue;
         const qsizetype slash = rel->lastIndexOf(QLatin1Char('/'));
         const QString parent = slash < 0 ? QString() : rel->left(slash);
-        if (!parent.isEmpty() && InstallNames::throughLink(m_folder, parent)) continue;
+        bool link = false;
+        const QStringList folders = existingFolders(parent, &link);
+        if (link) continue;
         const QString path = m_folder + QLatin1Char('/') + *rel;
         const QFileInfo info(path);
         if (info.isDir() && !info.isSymLink()) continue;
@@ -72,10 +76,27 @@ void Uninstaller::removeListedFiles(const QString& selfPath, bool* selfListed) {
             continue;
         }
         removeFile(path);
-        for (QString p = parent; !p.isEmpty();
-             p = p.left(std::max<qsizetype>(0, p.lastIndexOf(QLatin1Char('/')))))
-            if (!m_touchedFolders.contains(p)) m_touchedFolders << p;
+        for (const QString& folder : folders)
+            if (!touched.contains(folder)) {
+                touched.insert(folder);
+                m_touchedFolders << folder;
+            }
     }
+}
+
+QStringList Uninstaller::existingFolders(const QString& parent, bool* link) const {
+    // Walked from the top and only as far as the folders exist: a folder that is not there has nothing to
+    // remove, and a damaged line of a great many parts costs no more than its length.
+    QStringList folders;
+    QString rel;
+    for (const QString& part : parent.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        rel = rel.isEmpty() ? part : rel + QLatin1Char('/') + part;
+        const QFileInfo info(m_folder + QLatin1Char('/') + rel);
+        *link = info.isSymLink();
+        if (*link || !info.exists()) break;
+        folders << rel;
+    }
+    return folders;
 }
 
 void Uninstaller::removeEmptyFolders() {

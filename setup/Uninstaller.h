@@ -31,6 +31,8 @@ private:
     void removeEmptyPimFolder();
     void removeLeftEmptyFolders();
     void removeFile(const QString& path);
+    // The folders of a relative path that exist, from the top; link tells whether the walk met a link.
+    QStringList existingFolders(const QString& parent, bool* link) const;
 
     QString m_folder;
     QStringList m_touchedFolders; // parents of removed files, below the install folder

@@ -3,8 +3,10 @@
 #include "data/Schema.h"
 #include "data/dataZQ.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace DatabaseContent {
@@ -20,7 +22,7 @@ RecordsetPtr all(dataZQ& db, const QString& table) {
 
 using Labels = QHash<qlonglong, QString>;
 
-QString label(const Labels& labels, const QVariant& key) {
+QString labelOf(const Labels& labels, const QVariant& key) {
     if (key.isNull()) return shown(key);
     return labels.value(key.toLongLong(), variantText(key));
 }
@@ -71,23 +73,55 @@ QStringList schema(dataZQ& db) {
 
 QMap<QString, QStringList> withoutKeys(dataZQ& db) {
     Labels companies, contacts, positions, documents, addresses;
-    RecordsetPtr rows = all(db, QStringLiteral("Company"));
-    for (const auto& r : rows->rows())
-        companies.insert(r[0].toLongLong(), QStringLiteral("company:") + variantText(r[1]));
-    for (const auto& r : rows->rows())
-        addresses.insert(r[3].toLongLong(), companies.value(r[0].toLongLong()) + QStringLiteral("/address"));
-    rows = all(db, QStringLiteral("Contact"));
-    for (const auto& r : rows->rows()) {
-        const QString name = QStringLiteral("contact:%1 %2@%3")
-                                 .arg(variantText(r[1]), variantText(r[3]), label(companies, r[16]));
-        contacts.insert(r[0].toLongLong(), name);
-        addresses.insert(r[5].toLongLong(), name + QStringLiteral("/address"));
+    QHash<qlonglong, QString> addressContent;
+    for (const auto& r : all(db, QStringLiteral("Address"))->rows()) {
+        QStringList values;
+        for (qsizetype i = 1; i < r.size(); ++i)
+            values << shown(r[i]);
+        addressContent.insert(r[0].toLongLong(), values.join(QLatin1Char('|')));
     }
-    for (const auto& r : all(db, QStringLiteral("Position"))->rows())
-        positions.insert(r[0].toLongLong(),
-                         QStringLiteral("position:%1@%2").arg(variantText(r[1]), label(companies, r[35])));
-    for (const auto& r : all(db, QStringLiteral("Document"))->rows())
-        documents.insert(r[0].toLongLong(), QStringLiteral("document:") + variantText(r[1]));
+    // Labels the rows of a table by what identifies them (name()). Records that share it (two contacts of
+    // one name at one company, two positions of one title) are told apart by a digest of their own values
+    // (the columns of keys and key lists left out) and of their address: a reference that moved to the
+    // other record of the name shows. The label of a record's address is its own with "/address".
+    const auto labelRows = [&](const char* table, Labels& labels, const QStringList& links,
+                               const std::function<QString(const QVariantList&)>& name) {
+        const RecordsetPtr rows = all(db, QLatin1String(table));
+        const int address = static_cast<int>(rows->fieldNames().indexOf(QStringLiteral("AddressKey")));
+        QHash<QString, int> uses;
+        for (const auto& r : rows->rows())
+            ++uses[name(r)];
+        for (const auto& r : rows->rows()) {
+            QString label = name(r);
+            if (uses.value(label) > 1) {
+                QStringList own;
+                for (int i = 1; i < rows->fieldCount(); ++i)
+                    if (!links.contains(rows->fieldName(i))) own << shown(r[i]);
+                if (address >= 0) own << addressContent.value(r[address].toLongLong());
+                label += QLatin1Char('#') +
+                         QString::fromLatin1(QCryptographicHash::hash(own.join(QLatin1Char('|')).toUtf8(),
+                                                                      QCryptographicHash::Sha1)
+                                                 .toHex()
+                                                 .left(8));
+            }
+            labels.insert(r[0].toLongLong(), label);
+            if (address >= 0) addresses.insert(r[address].toLongLong(), label + QStringLiteral("/address"));
+        }
+    };
+    const QString companyKey = QStringLiteral("CompanyKey"), addressKey = QStringLiteral("AddressKey"),
+                  contactList = QStringLiteral("ContactList");
+    labelRows("Company", companies, {addressKey},
+              [](const QVariantList& r) { return QStringLiteral("company:") + variantText(r[1]); });
+    labelRows("Contact", contacts, {addressKey, companyKey, contactList, QStringLiteral("DocumentList")},
+              [&](const QVariantList& r) {
+                  return QStringLiteral("contact:%1 %2@%3")
+                      .arg(variantText(r[1]), variantText(r[3]), labelOf(companies, r[16]));
+              });
+    labelRows("Position", positions, {companyKey, contactList}, [&](const QVariantList& r) {
+        return QStringLiteral("position:%1@%2").arg(variantText(r[1]), labelOf(companies, r[35]));
+    });
+    labelRows("Document", documents, {},
+              [](const QVariantList& r) { return QStringLiteral("document:") + variantText(r[1]); });
 
     // For each table, what becomes of each column: its labels, a key list, or dropped (own automatic keys).
     struct Rule {
@@ -139,12 +173,12 @@ QMap<QString, QStringList> withoutKeys(dataZQ& db) {
                 const Rule rule = table->value(column);
                 if (rule.drop) continue;
                 QString value = rule.list     ? labelList(*rule.labels, row[i])
-                                : rule.labels ? label(*rule.labels, row[i])
+                                : rule.labels ? labelOf(*rule.labels, row[i])
                                               : shown(row[i]);
                 // A history key is its contact's key, "-" and the entry's count.
                 if (table.key() == QLatin1String("History") && column == QLatin1String("HistoryKey"))
                     value =
-                        label(contacts, variantText(row[i]).section(QLatin1Char('-'), 0, 0).toLongLong()) +
+                        labelOf(contacts, variantText(row[i]).section(QLatin1Char('-'), 0, 0).toLongLong()) +
                         QLatin1Char('-') + variantText(row[i]).section(QLatin1Char('-'), 1);
                 values << column + QLatin1Char('=') + value;
             }

@@ -20,7 +20,8 @@ QStringList schema(dataZQ& db);
 // The rows of the twelve backup tables with their keys replaced by what identifies the records
 // (company name; contact names and company; position title and company; document name; the owner of an
 // address), sorted: two databases that hold the same records under other keys give equal results.
-// Keys that name no record, and a target's CompanyKey, stay as they are.
+// Records that share what identifies them are told apart by their own values. Keys that name no record,
+// and a target's CompanyKey, stay as they are.
 QMap<QString, QStringList> withoutKeys(dataZQ& db);
 
 // Empty when both views are equal; else, for each table that differs, its first rows found on one side

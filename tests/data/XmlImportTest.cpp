@@ -96,6 +96,83 @@ TEST(XmlRoundTrip, AGeneratedDatabaseComesBackWholeUnderNewKeys) {
     EXPECT_FALSE(globalZQ::modalBusy);
 }
 
+TEST(XmlRestore, RecordsThatShareANameAllComeBackEachWithWhatBelongsToIt) {
+    Import t;
+    t.fill(3);
+    // A copy of a row under a new key, with some values changed; the new key.
+    const auto copy = [&](const QString& table, const QString& keyColumn, int key,
+                          const QMap<QString, QVariant>& changes) {
+        const RecordsetPtr r = t.db->getExecQueryRecords(
+            QStringLiteral("SELECT * FROM %1 WHERE %2=?").arg(table, keyColumn), {key});
+        QStringList columns, marks;
+        QVariantList values;
+        for (int i = 0; i < r->fieldCount(); ++i) {
+            const QString column = r->fieldName(i);
+            if (column == keyColumn) continue;
+            columns << Schema::quoted(column);
+            marks << QStringLiteral("?");
+            values << changes.value(column, r->rows().front()[i]);
+        }
+        EXPECT_TRUE(
+            t.db->execQuery(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                            values));
+        return t.db->getLastKeyInTable(table, keyColumn);
+    };
+    const int company = t.value("SELECT min(CompanyKey) FROM Company").toInt();
+    const int contact = t.value("SELECT min(ContactKey) FROM Contact WHERE CompanyKey=?", {company}).toInt();
+    const int position =
+        t.value("SELECT min(PositionKey) FROM Position WHERE CompanyKey=?", {company}).toInt();
+    const int document = t.value("SELECT min(ResumeKey) FROM Document").toInt();
+    const auto addressOf = [&](const QString& table, const QString& keyColumn, int key) {
+        return t.value(QStringLiteral("SELECT AddressKey FROM %1 WHERE %2=?").arg(table, keyColumn), {key})
+            .toInt();
+    };
+
+    // A second contact of the same name at the same company, with notes, an address and a history of their
+    // own, named in another contact's list, a position's list and an event.
+    const int twinAddress = copy("Address", "AddressKey", addressOf("Contact", "ContactKey", contact),
+                                 {{"Address1", "2 Other Street"}});
+    const int twin = copy("Contact", "ContactKey", contact,
+                          {{"Notes", "the other one"}, {"AddressKey", twinAddress}, {"ContactList", ""}});
+    for (const QString& count : t.column("SELECT ContactCount FROM History WHERE ContactKey=?", {contact}))
+        t.db->execQuery("INSERT INTO History SELECT ?, ?, ContactCount, Medium, Length, Topic, "
+                        "'theirs: ' || Details, Location, \"Return\", NextCall, ContactDate, DocumentXfer "
+                        "FROM History WHERE ContactKey=? AND ContactCount=?",
+                        {QStringLiteral("%1-%2").arg(twin).arg(count), twin, contact, count});
+    t.db->execQuery("UPDATE Contact SET ContactList=? WHERE ContactKey=?", {QString::number(twin), contact});
+    // A second position of one title at that company, with answers of its own and an event.
+    const int twinPosition = copy("Position", "PositionKey", position,
+                                  {{"Notes", "the other one"}, {"ContactList", QString::number(twin)}});
+    t.db->execQuery("INSERT INTO JProfile(PositionKey,Qans,PR,QCount,TemplateKey,CompanyKey) "
+                    "VALUES(?,'#9#',3,1,1,?)",
+                    {twinPosition, company});
+    copy("Event", "EventKey", t.value("SELECT min(EventKey) FROM Event").toInt(),
+         {{"PositionKey", twinPosition}, {"ContactKey", twin}, {"CompanyKey", company}});
+    // A second company of the same name, with its own address, answers and a contact of the first one's
+    // name; and a second document of one name, in the twin's document list.
+    const int twinCompany =
+        copy("Company", "CompanyKey", company,
+             {{"Notes", "the other one"},
+              {"AddressKey", copy("Address", "AddressKey", addressOf("Company", "CompanyKey", company),
+                                  {{"City", "Elsewhere"}})}});
+    copy("Contact", "ContactKey", contact,
+         {{"CompanyKey", twinCompany},
+          {"AddressKey", copy("Address", "AddressKey", twinAddress, {{"City", "Elsewhere"}})},
+          {"ContactList", QString::number(twin)}});
+    t.db->execQuery("INSERT INTO CProfile(CompanyKey,QAns,PR,QCount,TemplateKey) VALUES(?,'#8#',2,1,1)",
+                    {twinCompany});
+    const int twinDocument = copy("Document", "ResumeKey", document, {{"Version", "the other one"}});
+    t.db->execQuery("UPDATE Contact SET DocumentList=? WHERE ContactKey=?",
+                    {QString::number(twinDocument), twin});
+
+    const auto before = DatabaseContent::withoutKeys(*t.db);
+    ASSERT_TRUE(t.db->createXML("restore.xml", true));
+    ASSERT_TRUE(t.db->importXML(t.env.file("restore.xml")));
+    EXPECT_EQ(DatabaseContent::difference(before, DatabaseContent::withoutKeys(*t.db)), "");
+    EXPECT_TRUE(t.rec.shown.isEmpty());
+}
+
 TEST(XmlRestore, ReplacesTheTablesTranslatesKeysOnceAndKeepsWhatTheFileCarries) {
     Import t;
     t.db->execQuery("INSERT INTO Company(Name,AddressKey) VALUES('Old',0)");

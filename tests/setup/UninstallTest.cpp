@@ -7,6 +7,7 @@
 #include "setup/DesktopMenu.h"
 #include "setup/InstallManifest.h"
 #include "setup/UninstallDialogs.h"
+#include "setup/Uninstaller.h"
 #include "tests/setup/PayloadFixture.h"
 #include "tests/support/ModalAnswerer.h"
 
@@ -153,4 +154,30 @@ TEST(Uninstall, AfterAnInstallIntoANewHomeOnlyTheUsersDataAndWhatTheUserHadAreLe
         expected.sort();
         EXPECT_EQ(left, expected);
     }
+}
+
+TEST(Uninstall, ListedFilesGoWithTheFoldersTheyLeaveEmptyButNothingThroughALink) {
+    PayloadFixture p;
+    const QString folder = p.folder();
+    const QString outside = p.s.env.root() + "/outside";
+    writeBytes(folder + "/ZQHelp/ZQHelpContent/page.htm", "page");
+    writeBytes(folder + "/ZQHelp/notes.txt", "not listed");
+    writeBytes(folder + "/images/big/small/picture.png", "picture");
+    writeBytes(outside + "/theirs.txt", "theirs");
+    ASSERT_TRUE(QFile::link(outside, folder + "/linked"));
+    // A damaged line of a great many folders, none of them there.
+    QString deep;
+    for (int i = 0; i < 2000; ++i)
+        deep += "a/";
+    QString error;
+    ASSERT_TRUE(
+        zqsetup::InstallManifest::add(folder,
+                                      {"ZQHelp/ZQHelpContent/page.htm", "images/big/small/picture.png",
+                                       "linked/theirs.txt", deep + "f.txt"},
+                                      &error))
+        << error.toStdString();
+
+    EXPECT_EQ(zqsetup::Uninstaller(folder).removeAll(folder + "/ZQUninstall"), QStringList());
+    EXPECT_EQ(treeOf(folder), QStringList({"ZQHelp", "ZQHelp/notes.txt", "linked"}));
+    EXPECT_EQ(readBytes(outside + "/theirs.txt"), "theirs");
 }
