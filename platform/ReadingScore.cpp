@@ -142,9 +142,7 @@ public:
         m_runCharge.assign(std::size_t(m_count), 0.0);
         m_asciiLine.assign(std::size_t(m_count), 0.0);
         m_inRun.assign(std::size_t(m_count), false);
-        m_wordCosts.resize(std::size_t(m_count));
-        m_wordOther.resize(std::size_t(m_count));
-        m_wordPriced.resize(std::size_t(m_count));
+        m_wordWeights.resize(std::size_t(m_count));
     }
 
     std::optional<ReadingCost> run(double budget) {
@@ -227,19 +225,18 @@ private:
         for (qsizetype k = 0; k < m_word.size(); ++k)
             m_scripts[k] =
                 k > 0 && QChar::isMark(m_word[k]) ? m_scripts[k - 1] : LetterModel::scriptOf(m_word[k]);
+        double least = std::numeric_limits<double>::infinity();
         for (qsizetype m = 0; m < m_count; ++m) {
-            const LetterModel::WordWeight w =
-                m_models[m]->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
-            m_wordCosts[std::size_t(m)] = w.bits;
-            m_wordOther[std::size_t(m)] = w.otherScript;
-            m_wordPriced[std::size_t(m)] = w.runPriced;
+            LetterModel::WordWeight& w = m_wordWeights[std::size_t(m)];
+            w = m_models[m]->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
+            least = std::min(least, w.bits);
         }
-        const double least = *std::min_element(m_wordCosts.begin(), m_wordCosts.end());
         for (qsizetype m = 0; m < m_count; ++m) {
+            const LetterModel::WordWeight& w = m_wordWeights[std::size_t(m)];
             const double change =
                 m == m_localeModel ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
-            m_line[std::size_t(m)] += std::min(m_wordCosts[std::size_t(m)], least + change);
-            wordOfScript(m, m_wordOther[std::size_t(m)], m_wordPriced[std::size_t(m)]);
+            m_line[std::size_t(m)] += std::min(w.bits, least + change);
+            wordOfScript(m, w.otherScript, w.runPriced);
         }
         m_weighed = true;
         m_word.clear();
@@ -433,8 +430,7 @@ private:
     double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
     QList<char32_t> m_word;
     QList<QChar::Script> m_scripts;
-    std::vector<double> m_wordCosts;
-    std::vector<bool> m_wordOther, m_wordPriced;
+    std::vector<LetterModel::WordWeight> m_wordWeights; // of the word being weighed, in each language
     qsizetype m_addressFrom = -1, m_addressTo = -1, m_lookedTo = -1;
 };
 
