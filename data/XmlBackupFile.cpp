@@ -201,8 +201,11 @@ private:
     QHash<QString, Places> m_other;
     std::vector<std::optional<int>> m_companyAddress, m_contactAddress;
     std::vector<int> m_contactKeys, m_positionKeys;
-    bool m_linkFailure = false;    // a link key of a table only a restore reads is no number
-    bool m_historyRunOpen = false; // the last History record lengthens the last run
+    std::vector<int> m_contactOwnKeys;     // the ContactKey of each of m_contacts
+    QHash<int, qint64> m_historyOfContact; // how many history entries name each contact key
+    LeftOut m_leftOut;                     // so far, of what belongs to no key at all
+    bool m_linkFailure = false;            // a link key of a table only a restore reads is no number
+    bool m_historyRunOpen = false;         // the last History record lengthens the last run
 };
 
 bool XmlBackupFile::Collector::add(const QString& table, const XmlRecordScanner::Span& span, Record r) {
@@ -217,19 +220,30 @@ bool XmlBackupFile::Collector::add(const QString& table, const XmlRecordScanner:
         m_companyAddress.push_back(number(r, "AddressKey"));
     } else if (table == QLatin1String("Contact")) {
         if (!(key = number(r, "ContactKey"))) return false;
-        m_contactKeys.push_back(*key);
+        const int own = *key;
+        m_contactKeys.push_back(own);
         if (!optionalKey(r, "CompanyKey", &key)) return false;
         if (key) {
             m_contacts.push_back(place(span, *key));
             m_contactAddress.push_back(number(r, "AddressKey"));
+            m_contactOwnKeys.push_back(own);
+        } else {
+            ++m_leftOut.contacts;
         }
     } else if (table == QLatin1String("Position")) {
         if (!(key = number(r, "PositionKey"))) return false;
         m_positionKeys.push_back(*key);
         if (!optionalKey(r, "CompanyKey", &key)) return false;
-        if (key) m_positions.push_back(place(span, *key));
+        if (key)
+            m_positions.push_back(place(span, *key));
+        else
+            ++m_leftOut.positions;
     } else if (table == QLatin1String("History")) {
         if (!optionalKey(r, "ContactKey", &key)) return false;
+        if (key)
+            ++m_historyOfContact[*key];
+        else
+            ++m_leftOut.history;
         // An entry that follows one of the same contact lengthens its run.
         if (key && m_historyRunOpen && m_history.back().key == *key &&
             span.at + span.size - m_history.back().at <= std::numeric_limits<qint32>::max()) {
@@ -292,16 +306,25 @@ bool XmlBackupFile::Collector::finish(const pugi::xml_document& frame, const QSt
         return std::binary_search(companies.begin(), companies.end(), p.key);
     };
     Places contacts;
+    QSet<int> read; // the keys of the contacts the import reads
     for (size_t i = 0; i < m_contacts.size(); ++i) {
         // A contact of no company of the file is not read.
-        if (!ofFile(m_contacts[i])) continue;
+        if (!ofFile(m_contacts[i])) {
+            ++m_leftOut.contacts;
+            continue;
+        }
         if (!hasAddress(m_contactAddress[i])) return false;
         contacts.push_back(m_contacts[i]);
+        read.insert(m_contactOwnKeys[i]);
     }
     Places positions;
     std::copy_if(m_positions.begin(), m_positions.end(), std::back_inserter(positions), ofFile);
+    m_leftOut.positions += static_cast<qint64>(m_positions.size() - positions.size());
+    for (auto it = m_historyOfContact.cbegin(); it != m_historyOfContact.cend(); ++it)
+        if (!read.contains(it.key())) m_leftOut.history += it.value();
 
     file.m_restore = restore;
+    file.m_leftOut = m_leftOut;
     file.m_tables.insert(kCompany, std::move(m_companies));
     file.m_tables.insert(QStringLiteral("Document"), std::move(m_documents));
     if (restore)
@@ -321,6 +344,7 @@ bool XmlBackupFile::load(const QString& path) {
     m_path = path;
     m_error.clear();
     m_restore = false;
+    m_leftOut = {};
     m_tables.clear();
     m_addresses.clear();
     m_contactsByCompany.clear();
@@ -350,6 +374,7 @@ bool XmlBackupFile::load(const QString& path) {
     }
     // Any other file is read whole, and that reading says what is wrong with it.
     m_restore = false;
+    m_leftOut = {};
     m_tables.clear();
     m_addresses.clear();
     m_contactsByCompany.clear();
@@ -493,19 +518,28 @@ bool XmlBackupFile::loadWhole() {
         return Place{static_cast<qint64>(m_nodes.size() - 1), -1, key};
     };
     std::optional<int> key;
+    QSet<int> read; // the keys of the contacts the import reads
     for (Record r : wholeRecords(QStringLiteral("Contact"))) {
         if (!optionalKey(r, "Contact", "CompanyKey", &key)) return false;
-        if (!key || !companies.contains(*key)) continue; // a contact of no company of the file is not read
+        if (!key || !companies.contains(*key)) { // a contact of no company of the file is not read
+            ++m_leftOut.contacts;
+            continue;
+        }
         if (!checkAddress(r, "Contact", "ContactKey", addresses)) return false;
         m_contactsByCompany.push_back(placeOf(r, *key));
+        read.insert(*number(r, "ContactKey"));
     }
     for (Record r : wholeRecords(QStringLiteral("Position"))) {
         if (!optionalKey(r, "Position", "CompanyKey", &key)) return false;
-        if (key && companies.contains(*key)) m_positionsByCompany.push_back(placeOf(r, *key));
+        if (key && companies.contains(*key))
+            m_positionsByCompany.push_back(placeOf(r, *key));
+        else
+            ++m_leftOut.positions;
     }
     for (Record r : wholeRecords(QStringLiteral("History"))) {
         if (!optionalKey(r, "History", "ContactKey", &key)) return false;
         if (key) m_historyByContact.push_back(placeOf(r, *key));
+        if (!key || !read.contains(*key)) ++m_leftOut.history;
     }
     if (restore &&
         (!linkKeys("Event", {"PositionKey", "ContactKey", "CompanyKey"}) ||

@@ -30,6 +30,9 @@ class XmlRecordScanner;
 //  - every company, and every contact of a company of the file, names an Address record of the file.
 // An attribute that is missing reads as empty text.
 //
+// A contact or position of no company of the file, and a history entry of no contact the import reads,
+// belongs to nothing the import writes: it is not read, and counted (leftOut()).
+//
 // Memory: a file in the plain form the program writes is read in one pass a block at a time
 // (XmlRecordScanner); what stays is where each record is, and the keys that tie records together, so the
 // import reads each record again from the file when it comes to it. The history entries, by far the most
@@ -47,6 +50,13 @@ public:
         qint32 key = 0;
     };
     using Places = std::vector<Place>;
+    // The records of the file that belong to no company of it.
+    struct LeftOut {
+        qint64 contacts = 0;
+        qint64 positions = 0;
+        qint64 history = 0;
+        bool any() const { return contacts > 0 || positions > 0 || history > 0; }
+    };
 
     // A record read back: the element, valid while this object lives.
     class Loaded {
@@ -70,6 +80,7 @@ public:
     const QString& error() const { return m_error; }
 
     bool isRestore() const { return m_restore; }
+    const LeftOut& leftOut() const { return m_leftOut; }
     // The records of a table in file order; empty when the file has no such table. Only the tables the
     // import walks through: Company, Document and, in a restore file, CProfile, JProfile, Question, Event,
     // Target and UProfile.
@@ -111,6 +122,7 @@ private:
     QString m_path;
     QString m_error;
     bool m_restore = false;
+    LeftOut m_leftOut;
     QHash<QString, Places> m_tables;
     Places m_addresses;          // by key
     Places m_contactsByCompany;  // by company key, then file order

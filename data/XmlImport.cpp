@@ -66,6 +66,17 @@ const QString kInsertUProfile = insertSql(
     "UProfile", "Title,TimeStart,TimeEnd,Category,Function1,Function2,Function3,\"Index\",ExperienceTime,"
                 "Location,Notes,Subcategory,Subtitle,TimeStartYear,TimeEndYear,EntryDate");
 
+// How a merge finds a record of the file in the database: the last row of its name.
+const QString kFindCompany =
+    QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1");
+const QString kFindContact =
+    QStringLiteral("SELECT ContactKey FROM Contact WHERE FirstName=? AND LastName=? AND CompanyKey=? "
+                   "ORDER BY ContactKey DESC LIMIT 1");
+const QString kFindPosition = QStringLiteral(
+    "SELECT PositionKey FROM Position WHERE Title=? AND CompanyKey=? ORDER BY PositionKey DESC LIMIT 1");
+const QString kFindDocument =
+    QStringLiteral("SELECT ResumeKey FROM Document WHERE Document=? ORDER BY ResumeKey DESC LIMIT 1");
+
 const char* const kSteps[] = {"CompanyResearch", "PositionResearch", "InfoContact", "InfoFollow",
                               "PrepareCover",    "PrepareResume",    "SentResume",  "Response",
                               "Interview",       "FollowUp",         "Hired"};
@@ -188,10 +199,7 @@ int XmlImport::insert(const QString& sql, const QVariantList& values) {
     return static_cast<int>(m_db.lastKey());
 }
 
-std::optional<int> XmlImport::alreadyThere(const QString& sql, const QVariantList& params) {
-    // A restore writes back every record of its file: the tables were emptied, and a record that shares
-    // its name with one written before it (two contacts of one name at one company) is another record.
-    if (m_restore) return std::nullopt;
+std::optional<int> XmlImport::lookUp(const QString& sql, const QVariantList& params) {
     const RecordsetPtr r = m_db.run(sql, params);
     if (r->isEmpty()) return std::nullopt;
     return r->rows().front().front().toInt();
@@ -217,9 +225,7 @@ int XmlImport::insertAddress(int fileKey) {
 void XmlImport::importCompany(Record c) {
     const int fileKey = *XmlBackupFile::number(c, "CompanyKey");
     const QString name = text(c, "Name");
-    std::optional<int> key = alreadyThere(
-        QStringLiteral("SELECT CompanyKey FROM Company WHERE Name=? ORDER BY CompanyKey DESC LIMIT 1"),
-        {name});
+    std::optional<int> key = alreadyThere(kFindCompany, name);
     if (!key) {
         const int addressKey = insertAddress(*XmlBackupFile::number(c, "AddressKey"));
         status(QStringLiteral("Address Key: %1").arg(addressKey), true);
@@ -239,10 +245,7 @@ void XmlImport::importContact(Record c, int companyKey) {
     const int fileKey = *XmlBackupFile::number(c, "ContactKey");
     const QString first = text(c, "FirstName");
     const QString last = text(c, "LastName");
-    const std::optional<int> existing = alreadyThere(
-        QStringLiteral("SELECT ContactKey FROM Contact WHERE FirstName=? AND LastName=? AND CompanyKey=? "
-                       "ORDER BY ContactKey DESC LIMIT 1"),
-        {first, last, companyKey});
+    const std::optional<int> existing = alreadyThere(kFindContact, first, last, companyKey);
     if (existing) {
         // The contact stays as it is, and its history in the file is not read.
         mapKey(m_contacts, fileKey, *existing);
@@ -277,10 +280,7 @@ void XmlImport::importHistory(Record h, int contactKey) {
 void XmlImport::importPosition(Record p, int companyKey) {
     const int fileKey = *XmlBackupFile::number(p, "PositionKey");
     const QString title = text(p, "Title");
-    const std::optional<int> existing = alreadyThere(
-        QStringLiteral("SELECT PositionKey FROM Position WHERE Title=? AND CompanyKey=? ORDER BY "
-                       "PositionKey DESC LIMIT 1"),
-        {title, companyKey});
+    const std::optional<int> existing = alreadyThere(kFindPosition, title, companyKey);
     if (existing) {
         mapKey(m_positions, fileKey, *existing);
         return;
@@ -302,9 +302,7 @@ void XmlImport::importPosition(Record p, int companyKey) {
 void XmlImport::importDocument(Record d) {
     const int fileKey = *XmlBackupFile::number(d, "ResumeKey");
     const QString name = text(d, "Document");
-    const std::optional<int> existing = alreadyThere(
-        QStringLiteral("SELECT ResumeKey FROM Document WHERE Document=? ORDER BY ResumeKey DESC LIMIT 1"),
-        {name});
+    const std::optional<int> existing = alreadyThere(kFindDocument, name);
     if (existing) {
         mapKey(m_documents, fileKey, *existing);
         return;

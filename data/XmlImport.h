@@ -15,11 +15,12 @@
 //
 // A restore file (root with a Restore attribute) replaces the main tables and then the questionnaire,
 // event, target and self-profile tables, writing back every record of the file, also records that share a
-// name; any other file is merged: companies, contacts (with their history) and positions, and documents,
-// are added where the database does not hold them yet, found by company name; first name, last name and
-// company; title and company; and document name. Every row gets a new key; four maps (company, contact,
-// position, document) translate the file's keys where rows refer to one another. Every value from the file
-// is a bound parameter.
+// name; only contacts and positions of no company of the file, and history entries of no contact it reads,
+// are left out (XmlBackupFile counts them), and addresses that nothing written names. Any other file is
+// merged: companies, contacts (with their history) and positions, and documents, are added where the database
+// does not hold them yet, found by company name; first name, last name and company; title and company; and
+// document name. Every row gets a new key; four maps (company, contact, position, document) translate the
+// file's keys where rows refer to one another. Every value from the file is a bound parameter.
 //
 // The key lists of the rows this import inserted (ContactList, DocumentList) are translated once, item by
 // item, after every contact and document of the file is mapped (the rows are written with the file's
@@ -60,8 +61,15 @@ private:
     void status(const QString& text, bool yield);
     int insertAddress(int fileKey); // the Address record of that key in the file
     int insert(const QString& sql, const QVariantList& values);
-    // The key of the row a merge finds in the database for a record; none in a restore.
-    std::optional<int> alreadyThere(const QString& sql, const QVariantList& params);
+    // The key of the row a merge finds in the database for a record, by the statement and its values.
+    // A restore looks nothing up (nor builds the values): the tables were emptied, and a record that
+    // shares its name with one written before it (two contacts of one name at one company) is another.
+    template <typename... Values>
+    std::optional<int> alreadyThere(const QString& sql, const Values&... values) {
+        if (m_restore) return std::nullopt;
+        return lookUp(sql, {QVariant(values)...});
+    }
+    std::optional<int> lookUp(const QString& sql, const QVariantList& params);
     static void mapKey(KeyMap& map, int fileKey, int dbKey);
     static QString translated(const QString& list, const KeyMap& map);
 

@@ -95,7 +95,10 @@ public:
     // The whole file is read and checked first, and everything is written in one transaction: a bad file
     // or a failed statement changes nothing, is reported ("DataZQ-ImportXML", shown) and gives false.
     // globalZQ::xmlImportStatus follows the progress and ends with kXmlImportComplete after a success,
-    // kXmlImportFailed after a failure. The import holds modalBusy and yields to the event loop as it
+    // kXmlImportFailed after a failure. Contacts and positions of no company of the file, and history
+    // entries of no contact it reads, are not written: after a success that left some out, the status goes
+    // on to say how many of each (". 2 contacts and 5 history entries were left out: …"), and the operation
+    // log says it too. The import holds modalBusy and yields to the event loop as it
     // goes; a call made while an import is running (from any instance) is refused: it returns false and
     // leaves the status alone. With mergeOnly a file marked for restore is merged like any other: the
     // database is never emptied (the import window merges; restoring is the File menu's command).

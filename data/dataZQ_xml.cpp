@@ -21,6 +21,29 @@ const QString kSource = QStringLiteral("XML backup");
 
 // One import at a time in the whole program: it yields to the event loop inside its transaction.
 bool importRunning = false;
+
+// "1 contact", "2 history entries"; nothing for none.
+QString counted(qint64 n, const char* one, const char* many) {
+    if (n == 0) return {};
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// What an import left out of the file, as its end message and the log say it; empty when it left out
+// nothing.
+QString leftOutText(const XmlBackupFile::LeftOut& left) {
+    QStringList parts;
+    for (const QString& part :
+         {counted(left.contacts, "contact", "contacts"), counted(left.positions, "position", "positions"),
+          counted(left.history, "history entry", "history entries")})
+        if (!part.isEmpty()) parts << part;
+    if (parts.isEmpty()) return {};
+    const QString last = parts.takeLast();
+    const QString listed =
+        parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return listed + QLatin1String(left.contacts + left.positions + left.history == 1
+                                      ? " was left out: it belongs to no company of the file."
+                                      : " were left out: they belong to no company of the file.");
+}
 } // namespace
 
 bool dataZQ::createXML(const QString& fileName, bool restore) {
@@ -174,6 +197,7 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
     // The statement that was running when a failure struck, for the report.
     QString sql;
     QVariantList params;
+    QString leftOut;
     try {
         Transaction tx(*this);
         // A restore replaces the tables: their full-text indexes are built once from the rows it wrote
@@ -203,6 +227,7 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
             if (restore) DerivedSchema::resumeAddressChecks(m_conn);
         }
         // What the file kept for the import is not needed by what follows.
+        leftOut = leftOutText(file.leftOut());
         file.close();
         // The addresses the import wrote are all in use, and those a restore removed are gone: off the check
         // list with them, so the first save afterwards has no more to look at than any other.
@@ -219,7 +244,13 @@ bool dataZQ::importXML(const QString& fileName, bool mergeOnly) {
         report(undone, QStringLiteral("DataZQ-ImportXML"), sql, params, 0);
         return false;
     }
-    globalZQ::xmlImportStatus = kXmlImportComplete;
+    // A record that belongs to nothing the file brings is not written; the user learns how many there were.
+    if (leftOut.isEmpty()) {
+        globalZQ::xmlImportStatus = kXmlImportComplete;
+    } else {
+        globalZQ::xmlImportStatus = kXmlImportComplete + QStringLiteral(". ") + leftOut;
+        globalZQ::operationLog().AddLog(QStringLiteral("XML import %1: %2").arg(fileName, leftOut));
+    }
     QCoreApplication::processEvents();
     return true;
 }

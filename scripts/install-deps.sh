@@ -34,9 +34,10 @@ packages=(
   manpages-vi manpages-ru manpages-uk manpages-el manpages-zh manpages-ja gnome-user-docs gedit-common
   # The manual pages are compressed: the corpus reads them through zlib.
   zlib1g-dev
-  # The tests of the menus' keys and of which window comes up on top run on an X server of their own
-  # (Xvfb) with a window manager (openbox), through Qt's xcb platform.
-  xvfb xauth openbox qt6-qpa-plugins libxcb1-dev
+  # The input hold asks the X server for its clock (libxcb). The tests of the menus' keys and of which
+  # window comes up on top run on an X server of their own (Xvfb) with a window manager (openbox), through
+  # Qt's xcb platform.
+  libxcb1-dev xvfb xauth openbox qt6-qpa-plugins
   # Some of them click with the X server's own pointer (XTest).
   libxcb-xtest0-dev
 )

@@ -14,7 +14,9 @@ class QWidget;
 // An InputHold covers such work. From its start, the input of every window there is then (mouse buttons,
 // wheel, keys and shortcuts, a window manager's close) is dropped whenever the event loop gets a turn; at
 // its end, what reached those windows meanwhile is delivered and its input dropped likewise, so that a
-// click after the end acts as usual. Windows made during the work (a question it asks, its messages, a
+// click after the end acts as usual. On X the end is the server's time when the work is done: a click or
+// key the server stamped before it is dropped also when it reaches the program later (a window manager
+// takes a click first to raise the window). Windows made during the work (a question it asks, its messages, a
 // progress window it opens) and the exempt ones, with all they hold (a progress window whose Cancel must
 // keep working), keep their input. Holds nest: a hold inside another keeps free what the outer one
 // leaves free.

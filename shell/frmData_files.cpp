@@ -57,6 +57,7 @@ void frmData::RestoreData_Click() {
     // Held from the start of the file's work until the company screen is back: a click made meanwhile was
     // aimed at a screen that is about to change.
     std::optional<InputHold> input;
+    QString leftOut; // the restore's end message when it left records of the file out
     if (QFileInfo::exists(restoreFile)) {
         const int answer =
             globalZQ::showMsg(QStringLiteral("A restore file was found.  Would you like to restore "
@@ -74,9 +75,11 @@ void frmData::RestoreData_Click() {
             popup->setWindowModality(Qt::WindowModal);
             popup->show();
             m_restoring = true;
-            db.importXML(restoreFile); // reports its own failure
+            const bool restored = db.importXML(restoreFile); // reports its own failure
             m_restoring = false;
             if (popup) popup->close();
+            if (restored && globalZQ::xmlImportStatus != dataZQ::kXmlImportComplete)
+                leftOut = globalZQ::xmlImportStatus;
         } else if (globalZQ::showMsg(
                        QStringLiteral("Would you like to overwrite your restore file with an updated "
                                       "version?"),
@@ -93,6 +96,10 @@ void frmData::RestoreData_Click() {
         db.createXML(QStringLiteral("restore.xml"), true);
     }
     showCompanyScreen();
+    input.reset();
+    // Rows of the user's last copy that did not come back are no silent loss: the end message says how
+    // many, over the screen it restored.
+    if (!leftOut.isEmpty()) msgE(leftOut, 0);
 }
 
 void frmData::showCompanyScreen() {

@@ -305,7 +305,8 @@ TEST(XmlMerge, AddsOnlyWhatIsMissingAndLeavesExistingRowsAlone) {
         "<Record ResumeKey=\"6\" Document=\"Letter\"/></Data>"
         "<Data Table=\"Event\"><Record Event=\"Theirs\"/></Data>");
     ASSERT_TRUE(t.db->importXML(t.write("merge.xml", file)));
-    EXPECT_EQ(globalZQ::xmlImportStatus, "Import Complete");
+    EXPECT_EQ(globalZQ::xmlImportStatus,
+              "Import Complete. 1 contact was left out: it belongs to no company of the file.");
 
     // The existing company (names compare ignoring case) keeps its row, notes and address.
     EXPECT_EQ(t.column("SELECT CompanyKey || ':' || Name || ':' || Notes || ':' || AddressKey FROM Company "
@@ -631,4 +632,74 @@ TEST(XmlRestore, AFileMarkedForRestoreIsOnlyMergedWhenTheCallerAsksForAMerge) {
     // The tables only a restore replaces are left alone.
     EXPECT_EQ(t.column("SELECT Event FROM Event"), QStringList{"Kept event"});
     EXPECT_EQ(globalZQ::xmlImportStatus, "Import Complete");
+}
+
+// A contact or position of no company of the file, and a history entry of no contact the import reads, is
+// not written; the end message and the operation log say how many, whichever way the file is read (a
+// document type makes it one read whole), in a restore as in a merge.
+TEST(XmlImport, WhatBelongsToNoCompanyOfTheFileIsCountedInTheEndMessageAndTheLog) {
+    const QByteArray kept =
+        "<Data Table=\"Address\"><Record AddressKey=\"1\"/><Record AddressKey=\"2\"/></Data>"
+        "<Data Table=\"Company\"><Record CompanyKey=\"1\" Name=\"Acme\" AddressKey=\"1\"/></Data>";
+    struct Row {
+        const char* name;
+        QByteArray contacts, positions, history;
+        QString leftOut; // after "Import Complete"
+    };
+    const Row rows[] = {
+        {"nothing left out", "<Record ContactKey=\"7\" FirstName=\"Ann\" CompanyKey=\"1\" AddressKey=\"2\"/>",
+         "<Record PositionKey=\"3\" Title=\"Dev\" CompanyKey=\"1\"/>",
+         "<Record ContactKey=\"7\" ContactCount=\"1\"/>", ""},
+        {"one contact of a company the file lacks",
+         "<Record ContactKey=\"7\" FirstName=\"Ann\" CompanyKey=\"1\" AddressKey=\"2\"/>"
+         "<Record ContactKey=\"8\" FirstName=\"Bob\" CompanyKey=\"99\" AddressKey=\"2\"/>",
+         "", "", ". 1 contact was left out: it belongs to no company of the file."},
+        {"one history entry of a contact the file lacks",
+         "<Record ContactKey=\"7\" FirstName=\"Ann\" CompanyKey=\"1\" AddressKey=\"2\"/>", "",
+         "<Record ContactKey=\"7\" ContactCount=\"1\"/><Record ContactKey=\"4\" ContactCount=\"1\"/>",
+         ". 1 history entry was left out: it belongs to no company of the file."},
+        {"of every kind, with and without keys",
+         // Bob's company is missing, Cy has none; their entries go with them, as do one of no contact and
+         // one of a contact the file lacks, between Ann's.
+         "<Record ContactKey=\"7\" FirstName=\"Ann\" CompanyKey=\"1\" AddressKey=\"2\"/>"
+         "<Record ContactKey=\"8\" FirstName=\"Bob\" CompanyKey=\"99\" AddressKey=\"2\"/>"
+         "<Record ContactKey=\"9\" FirstName=\"Cy\" CompanyKey=\"\" AddressKey=\"5\"/>",
+         "<Record PositionKey=\"3\" Title=\"Dev\" CompanyKey=\"1\"/>"
+         "<Record PositionKey=\"4\" Title=\"Ops\" CompanyKey=\"99\"/><Record PositionKey=\"5\" "
+         "Title=\"QA\"/>",
+         "<Record ContactKey=\"7\" ContactCount=\"1\"/><Record ContactKey=\"8\" ContactCount=\"1\"/>"
+         "<Record ContactKey=\"8\" ContactCount=\"2\"/><Record ContactKey=\"\" ContactCount=\"1\"/>"
+         "<Record ContactKey=\"9\" ContactCount=\"1\"/><Record ContactKey=\"4\" ContactCount=\"1\"/>"
+         "<Record ContactKey=\"7\" ContactCount=\"2\"/>",
+         ". 2 contacts, 2 positions and 5 history entries were left out: they belong to no company of the "
+         "file."},
+    };
+    for (const Row& row : rows)
+        for (const bool restore : {true, false})
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2, %3")
+                                 .arg(QLatin1String(row.name), restore ? "restore" : "merge",
+                                      whole ? "read whole" : "read in one pass")
+                                 .toStdString());
+                Import t;
+                const QByteArray file =
+                    (whole ? QByteArray("<!DOCTYPE Zarqen>") : QByteArray()) +
+                    backup(restore, kept + "<Data Table=\"Contact\">" + row.contacts +
+                                        "</Data><Data Table=\"Position\">" + row.positions +
+                                        "</Data><Data Table=\"History\">" + row.history +
+                                        "</Data><Data Table=\"Document\"/>" +
+                                        (restore ? kRestoreOnlyTables : QByteArray()));
+                const QString path = t.write("file.xml", file);
+                ASSERT_TRUE(t.db->importXML(path));
+                EXPECT_EQ(globalZQ::xmlImportStatus, "Import Complete" + row.leftOut);
+                // Only what belongs to Acme was written.
+                EXPECT_EQ(t.column("SELECT FirstName FROM Contact"), QStringList{"Ann"});
+                const QString log = t.env.readFile("OpLog.txt");
+                if (row.leftOut.isEmpty())
+                    EXPECT_FALSE(log.contains("left out")) << log.toStdString();
+                else
+                    EXPECT_TRUE(log.contains("XML import " + path + ": " + row.leftOut.mid(2)))
+                        << log.toStdString();
+                EXPECT_TRUE(t.rec.shown.isEmpty());
+            }
 }

@@ -4,6 +4,7 @@
 #include "data/MappedImport.h"
 #include "data/dataZQ.h"
 #include "import/frmImport.h"
+#include "shell/InputHold.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -39,7 +41,75 @@ void clickOnX(QWidget* widget, int clicks = 1) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
+// Another client of the X server that takes the left button's clicks first, as a window manager does that
+// raises the window a click lands on: the server keeps each click for it, the pointer frozen meanwhile,
+// until it lets the click go on to the window under the pointer (with the time the server stamped it).
+class ClicksTakenFirst {
+public:
+    ClicksTakenFirst() : m_c(xcb_connect(nullptr, nullptr)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        xcb_generic_error_t* error = xcb_request_check(
+            m_c,
+            xcb_grab_button_checked(m_c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                                    XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                    XCB_BUTTON_INDEX_1, XCB_MOD_MASK_ANY));
+        grabbed = !xcb_connection_has_error(m_c) && !error;
+        std::free(error);
+    }
+    ~ClicksTakenFirst() { xcb_disconnect(m_c); }
+    // Waits until the server has given this client a press.
+    bool pressTaken() {
+        while (xcb_generic_event_t* event = xcb_wait_for_event(m_c)) {
+            const bool press = (event->response_type & 0x7F) == XCB_BUTTON_PRESS;
+            std::free(event);
+            if (press) return true;
+        }
+        return false;
+    }
+    // Lets the click go on, and takes no further clicks.
+    void handOn() {
+        xcb_allow_events(m_c, XCB_ALLOW_REPLAY_POINTER, XCB_CURRENT_TIME);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        xcb_ungrab_button(m_c, XCB_BUTTON_INDEX_1, root, XCB_MOD_MASK_ANY);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
+    bool grabbed = false;
+
+private:
+    xcb_connection_t* m_c;
+};
+
 } // namespace
+
+// A click made as held work runs its last statement, which reaches the program only after the work is
+// done (a window manager took it first): it was made while the work ran, and is dropped however late it
+// comes. A click made after the work acts.
+TEST(BusyInputOnX, AClickMadeBeforeTheWorkEndsIsDroppedWhenItArrivesAfter) {
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Store"), &window);
+    (new QVBoxLayout(&window))->addWidget(button);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::qWait(100);
+
+    ClicksTakenFirst manager;
+    ASSERT_TRUE(manager.grabbed);
+    {
+        const InputHold hold;
+        // The work's last statement: the user clicks meanwhile.
+        clickOnX(button);
+        ASSERT_TRUE(manager.pressTaken());
+    }
+    manager.handOn();
+    QTest::qWait(500);
+    EXPECT_EQ(clicks, 0);
+
+    clickOnX(button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 3000));
+}
 
 TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
     TestEnvironment env;

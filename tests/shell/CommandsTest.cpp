@@ -248,6 +248,30 @@ TEST(Commands, RestoreReplacesTheDatabaseWhileTheWindowTakesNoCommand) {
     EXPECT_TRUE(c.onlyCompanyScreenShown());
 }
 
+// A contact whose CompanyKey names no company (left so by a deletion of an earlier version) is in the
+// restore file with its history, but belongs to none of its companies: the restore does not write it, and
+// once the company screen is back it says how many records of the user's copy were left out.
+TEST(Commands, ARestoreThatLeavesRecordsOutSaysHowMany) {
+    Commands c;
+    ASSERT_TRUE(c.started);
+    ASSERT_TRUE(c.db.execQuery(QStringLiteral("UPDATE Contact SET CompanyKey=9999 WHERE FirstName='Maria'")));
+    for (int count : {1, 2})
+        ASSERT_TRUE(c.db.execQuery(
+            QStringLiteral(
+                "INSERT INTO History(HistoryKey,ContactKey,ContactCount,Topic) SELECT ContactKey || "
+                "'-' || ?, ContactKey, ?, 'Call' FROM Contact WHERE FirstName='Maria'"),
+            {count, count}));
+    ASSERT_TRUE(c.writeRestoreFile());
+    c.messages.answer(6);
+    const QString shown = c.notice([&] { c.menu("RestoreData"); });
+    EXPECT_EQ(shown, "Import Complete. 1 contact and 2 history entries were left out: they belong to no "
+                     "company of the file.");
+    EXPECT_EQ(columnValues(c.db, QStringLiteral("SELECT FirstName FROM Contact ORDER BY FirstName")),
+              (QStringList{"Ann", "Raj"}));
+    EXPECT_TRUE(c.onlyCompanyScreenShown());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 // A click on the import window's "Store Records" while a restore runs: its pop-up blocks the window while
 // the file is read, and once it is gone the restore still loads the company screen again before the event
 // loop runs. A click made then (as the pop-up goes, or while the screen loads) would store into the
