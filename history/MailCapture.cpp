@@ -60,16 +60,18 @@ QString MailCapture::details(const platform::MailMessage& m) {
            QStringLiteral("To:") + m.To + crlf + QStringLiteral("-----------") + crlf + m.Body;
 }
 
-bool MailCapture::isDuplicate(const QList<History>& entries, int count, const QString& topic,
-                              const QDate& day, const QString& details) {
-    const QString wanted = sameBreaks(details);
-    for (int i = 1; i <= count && i < entries.size(); ++i) {
-        const History& e = entries.at(i);
-        if (e.medium.toLower() == QLatin1String("email") && e.ContactDate == day && e.topic == topic &&
-            sameBreaks(e.Details) == wanted)
-            return true;
-    }
-    return false;
+MailCapture::HeldMails::HeldMails(const QList<History>& entries, int count) {
+    for (int i = 1; i <= count && i < entries.size(); ++i)
+        add(entries.at(i));
+}
+
+bool MailCapture::HeldMails::holds(const QString& topic, const QDate& day, const QString& details) const {
+    return m_held.contains({day, topic, sameBreaks(details)});
+}
+
+void MailCapture::HeldMails::add(const History& entry) {
+    if (entry.medium.compare(QLatin1String("email"), Qt::CaseInsensitive) == 0)
+        m_held.insert({entry.ContactDate, entry.topic, sameBreaks(entry.Details)});
 }
 
 QString MailCapture::oneLine(const QString& text) {
