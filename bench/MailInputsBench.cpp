@@ -100,6 +100,19 @@ const Case kCases[] = {
     {"HTML body of \"&#\"",
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("&#", n)); },
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<p>A &#233; B</p>\n", n)); }},
+    {"HTML body of names no reference has, each another",
+     [](qsizetype n) {
+         QByteArray s;
+         for (int k = 0; s.size() < n; ++k)
+             s += "&zq" + QByteArray::number(k, 36) + "; ";
+         return withBody("Content-Type: text/html\n", s);
+     },
+     [](qsizetype n) {
+         return withBody("Content-Type: text/html\n", repeated("<p>J&ouml;rg &amp; Andr&eacute;</p>\n", n));
+     }},
+    {"HTML body of one number",
+     [](qsizetype n) { return withBody("Content-Type: text/html\n", "&#" + QByteArray(n, '1') + ";"); },
+     [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<p>A &#233; B</p>\n", n)); }},
     {"HTML body of \"<\"",
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<a <", n)); },
      [](qsizetype n) {

@@ -8,7 +8,6 @@
 #include "platform/CodePage.h"
 #include "platform/Iso2022.h"
 
-#include <QHash>
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -258,120 +257,6 @@ QByteArray MailText::decodeBase64Blocks(QByteArrayView encoded) {
     }
     out += QByteArray::fromBase64(block);
     return out;
-}
-
-namespace {
-
-QString entity(QStringView name) {
-    static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("copy"), QStringLiteral("©")},  {QStringLiteral("reg"), QStringLiteral("®")},
-        {QStringLiteral("euro"), QStringLiteral("€")},  {QStringLiteral("mdash"), QStringLiteral("—")},
-        {QStringLiteral("ndash"), QStringLiteral("–")}, {QStringLiteral("hellip"), QStringLiteral("…")}};
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code = (name.size() > 1 && (name[1] == u'x' || name[1] == u'X'))
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
-        if (!ok) return {};
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString(QChar(0xFFFD));
-        const char32_t c = code;
-        return QString::fromUcs4(&c, 1);
-    }
-    return named.value(name.toString());
-}
-
-bool breaksLine(QStringView tag) {
-    static const QStringList blocks{QStringLiteral("br"),  QStringLiteral("p"),  QStringLiteral("div"),
-                                    QStringLiteral("tr"),  QStringLiteral("li"), QStringLiteral("h1"),
-                                    QStringLiteral("h2"),  QStringLiteral("h3"), QStringLiteral("h4"),
-                                    QStringLiteral("h5"),  QStringLiteral("h6"), QStringLiteral("table"),
-                                    QStringLiteral("ul"),  QStringLiteral("ol"), QStringLiteral("blockquote"),
-                                    QStringLiteral("pre"), QStringLiteral("hr")};
-    for (const QString& b : blocks)
-        if (tag.compare(b, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-} // namespace
-
-QString MailText::plainFromHtml(const QString& html) {
-    QString text;
-    text.reserve(html.size());
-    const qsizetype n = html.size();
-    bool blank = false; // white space of the source is shown as one blank
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = html[i];
-        if (c == u'<') {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
-                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
-                if (end < 0) break;
-                i = end + 3;
-                continue;
-            }
-            qsizetype j = i + 1;
-            const bool closing = j < n && html[j] == u'/';
-            if (closing) ++j;
-            const qsizetype nameStart = j;
-            while (j < n && (html[j].isLetterOrNumber()))
-                ++j;
-            const QStringView tag = QStringView(html).sliced(nameStart, j - nameStart);
-            const qsizetype close = html.indexOf(u'>', j);
-            if (close < 0) break;
-            i = close + 1;
-            if (!closing && (tag.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0 ||
-                             tag.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0 ||
-                             tag.compare(QLatin1String("head"), Qt::CaseInsensitive) == 0)) {
-                const QString endTag = QStringLiteral("</") + tag.toString();
-                const qsizetype end = html.indexOf(endTag, i, Qt::CaseInsensitive);
-                if (end < 0) break;
-                const qsizetype endClose = html.indexOf(u'>', end);
-                if (endClose < 0) break;
-                i = endClose + 1;
-                continue;
-            }
-            if (breaksLine(tag)) {
-                text += u'\n';
-                blank = false;
-            }
-            continue;
-        }
-        if (c.isSpace()) {
-            blank = true;
-            ++i;
-            continue;
-        }
-        if (blank && !text.isEmpty() && !text.endsWith(u'\n')) text += u' ';
-        blank = false;
-        if (c == u'&') {
-            // An entity's name is short: its ";" is looked for in the next few characters only, so that a
-            // run of "&" without one is not searched to the end once per "&".
-            const qsizetype nameEnd = std::min(n, i + 11);
-            const qsizetype semi = QStringView(html).sliced(i + 1, nameEnd - i - 1).indexOf(u';') + i + 1;
-            if (semi > i + 1 && semi - i <= 10) {
-                const QString decoded = entity(QStringView(html).sliced(i + 1, semi - i - 1));
-                if (!decoded.isEmpty()) {
-                    text += decoded;
-                    i = semi + 1;
-                    continue;
-                }
-            }
-        }
-        text += c;
-        ++i;
-    }
-    // Lines trimmed, runs of empty lines made one.
-    QStringList lines;
-    for (const QString& line : text.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() && (lines.isEmpty() || lines.last().isEmpty())) continue;
-        lines << trimmed;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace platform

@@ -46,7 +46,8 @@ public:
     // outside the alphabet are ignored.
     static QByteArray decodeBase64Blocks(QByteArrayView encoded);
     // The text of an HTML document without its markup: tags dropped (script and style with their
-    // content), line breaks for <br> and block ends, the usual entities and numeric references decoded.
+    // content), line breaks for <br> and block ends, and character references read as the HTML standard
+    // reads them in text: every named reference of its table, numeric ones.
     static QString plainFromHtml(const QString& html);
 };
 

@@ -380,16 +380,13 @@ TEST(MailReaderTest, RunsOfOpenersAndAmpersandsStayText) {
     EXPECT_EQ(m.Body, QString(5001, u'&') + u'<');
     EXPECT_EQ(m.attachmentCount, 1);
 
-    // An entity's name ends within ten characters of its "&"; an "&" without one stays.
+    // An "&" that starts no reference stays; a reference's digits are read to their end.
     const struct {
         const char* html;
         const char* text;
     } entities[] = {
-        {"&#00000065;", "A"},
-        {"&#000000065;", "&#000000065;"},
-        {"&&&&&&&&&&&&amp;", "&&&&&&&&&&&&"},
-        {"&;&amp", "&;&amp"},
-        {"a &", "a &"},
+        {"&#00000065;", "A"}, {"&#000000065;", "A"}, {"&&&&&&&&&&&&amp;", "&&&&&&&&&&&&"},
+        {"&;&amp", "&;&"},    {"a &", "a &"},
     };
     for (const auto& e : entities)
         EXPECT_EQ(MailText::plainFromHtml(QString::fromLatin1(e.html)), QString::fromLatin1(e.text))
@@ -403,6 +400,35 @@ TEST(MailReaderTest, MailText) {
     EXPECT_EQ(MailText::toUnicode("\x1b$B$3$s\x1b(B", "iso-2022-jp"), QStringLiteral("こん"));
     EXPECT_EQ(MailText::plainFromHtml("a<!-- <p>b</p> -->c <b>d</b>\n\n  e&bogus; &#0;"),
               QString("ac d e&bogus; ") + QChar(0xFFFD));
+}
+
+// Every named character reference of the HTML standard, as a browser reads it in text.
+TEST(MailReaderTest, HtmlCharacterReferences) {
+    const struct {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"J&ouml;rg &amp; Andr&eacute; gr&uuml;&szlig;en", "Jörg & André grüßen"},
+        {"&Aacute;&aacute; &OElig;&oelig; &Scaron;&scaron; &Yuml; &Ccedil;", "Áá Œœ Šš Ÿ Ç"},
+        {"&rarr; &hearts; &alpha;&Omega; &trade; &frac12; &permil; &lsquo;&rsquo;&ldquo;&rdquo;",
+         "→ ♥ αΩ ™ ½ ‰ ‘’“”"},
+        // The longest name, names of two characters, a name that stands for two.
+        {"&CounterClockwiseContourIntegral; &nGt; &bne; &fjlig;", "∳ ≫⃒ =⃥ fj"},
+        // Old names need no ";", and the longest name that fits is read; names are case-sensitive.
+        {"&notit; &notin; &ampx &copy 2004 &AMP; &Amp;", "¬it; ∉ &x © 2004 & &Amp;"},
+        // Numeric references: 128 to 159 as Windows-1252 writes them, no ";" needed, faults as U+FFFD.
+        {"&#150; &#x80; &#8364; &#65 &#x1F600; &#0; &#xD800;", "– € € A 😀 \uFFFD \uFFFD"},
+        // Not references: kept as written, also across a tag.
+        {"&am<b>p; &bogus; &; & a &#x; &#a", "&amp; &bogus; &; & a &#x; &#a"},
+        {"a&nbsp;&nbsp;b", "a  b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailText::plainFromHtml(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
+
+    // An HTML-only message.
+    const MailMessage m = readMessage("Subject: s\r\nContent-Type: text/html\r\n\r\n"
+                                      "<p>J&ouml;rg &amp; Andr&eacute; gr&uuml;&szlig;en</p>\r\n");
+    EXPECT_EQ(m.Body, QStringLiteral("Jörg & André grüßen"));
 }
 
 TEST(MailReaderTest, FoldersOfTheMailRoot) {
