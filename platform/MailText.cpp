@@ -7,7 +7,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/Iso2022.h"
+#include "platform/TextFile.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -202,18 +204,22 @@ QByteArray MailText::withPlainTextInUtf8(QByteArrayView raw, const QByteArray& l
     return out;
 }
 
-std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
-    if (bytes.isEmpty()) return QString();
-    const QByteArray name = charset.toByteArray().trimmed().toLower();
-    // Text of a Japanese, Korean or Chinese mail program that names no set is in an ISO-2022 form, told
-    // by its escapes, which would otherwise pass for ASCII and go as control characters.
-    if (name.isEmpty())
-        if (const std::optional<QByteArray> form = iso2022Form(bytes)) return decodeCodePage(bytes, *form);
-    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") {
-        if (!bytes.isValidUtf8()) return std::nullopt;
-        return QString::fromUtf8(bytes);
-    }
-    initLibrary();
+namespace {
+
+// Text that no reading of the bytes in a legacy set gives: the stand-ins a converter puts for bytes it
+// cannot map (the replacement character, private use, SUB for bytes that hold none).
+bool hasStandIn(QStringView text, QByteArrayView bytes) {
+    const bool sub = !bytes.contains('\x1A');
+    return std::any_of(text.begin(), text.end(), [sub](QChar c) {
+        return c == QChar::ReplacementCharacter || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) ||
+               (sub && c.unicode() == 0x1A);
+    });
+}
+
+// The bytes through the system's converter of that name, as GMime names it; none when it has no such
+// converter or the bytes are no text of its set.
+std::optional<QString> throughIconv(QByteArrayView bytes, const QByteArray& name) {
+    MailText::initLibrary();
     const char* iconvName = g_mime_charset_iconv_name(name.constData());
     gsize written = 0;
     GError* error = nullptr;
@@ -225,6 +231,63 @@ std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView 
     QString text = QString::fromUtf8(converted, qsizetype(written));
     g_free(converted);
     return text;
+}
+
+// The bytes in a set by the name the program's converters know it by, else the system's converter.
+std::optional<QString> heldIn(QByteArrayView bytes, const QByteArray& name) {
+    QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) return throughIconv(bytes, name);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || hasStandIn(text, bytes)) return std::nullopt;
+    return text;
+}
+
+// The converter of an encoding of the label table. The standard reads its GBK with the gb18030
+// decoder, its Big5 as Big5-HKSCS, its Shift_JIS as Windows' 932 and its EUC-KR as Windows' 949, each
+// the set the programs that wrote the label meant, of which the named one is a part; ISO-8859-8-I is
+// ISO-8859-8 in logical order. The sets the standard reads as one replacement character (ISO-2022-KR,
+// ISO-2022-CN, HZ: it keeps pages from hiding text behind escapes) are read here in their own form: a
+// mail of an old Korean or Chinese program is text, and a replacement character would lose all of it.
+// x-user-defined is no set of a mail program: none.
+QByteArray converterOf(const QByteArray& encoding, const QByteArray& label) {
+    static const std::pair<const char*, const char*> kConverters[] = {
+        {"GBK", "GB18030"},           {"gb18030", "GB18030"},    {"Big5", "Big5-HKSCS"},
+        {"Shift_JIS", "windows-31j"}, {"EUC-KR", "windows-949"}, {"ISO-8859-8-I", "ISO-8859-8"},
+        {"x-user-defined", ""},
+    };
+    if (encoding == "replacement") return label == "replacement" ? QByteArray() : label;
+    for (const auto& [name, converter] : kConverters)
+        if (encoding == name) return QByteArray(converter);
+    return encoding;
+}
+
+} // namespace
+
+std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
+    if (bytes.isEmpty()) return QString();
+    const QByteArray name = charset.toByteArray().trimmed().toLower();
+    // Text of a Japanese, Korean or Chinese mail program that names no set is in an ISO-2022 form, told
+    // by its escapes, which would otherwise pass for ASCII and go as control characters.
+    if (name.isEmpty())
+        if (const std::optional<QByteArray> form = iso2022Form(bytes)) return decodeCodePage(bytes, *form);
+    const QByteArray encoding = name.isEmpty() ? QByteArray("UTF-8") : encodingOfLabel(name);
+    // Text labelled UTF-8 that is not is some program's legacy text, read in the message's page.
+    if (encoding == "UTF-8") {
+        if (!bytes.isValidUtf8()) return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
+    if (encoding == "windows-1252") return decodeCp1252(bytes);
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
+        QStringDecoder decoder(encoding == "UTF-16LE" ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) return std::nullopt;
+        return text;
+    }
+    if (encoding.isEmpty()) return throughIconv(bytes, name); // a name outside the table
+    const QByteArray converter = converterOf(encoding, name);
+    if (converter.isEmpty()) return std::nullopt;
+    return heldIn(bytes, converter);
 }
 
 QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset, const QByteArray& legacyPage) {

@@ -30,9 +30,16 @@ public:
     // The raw header unfolded, with its pieces outside encoded words that are not valid UTF-8 rewritten
     // in UTF-8 from legacyPage; the encoded words as they are. For a parser that takes UTF-8 only.
     static QByteArray withPlainTextInUtf8(QByteArrayView raw, const QByteArray& legacyPage);
-    // Bytes in a named character set as text, when the set names one that holds them (UTF-8 and ASCII
-    // when the bytes are valid UTF-8); with no set named, text in an ISO-2022 form (by its escapes) or
-    // valid UTF-8. None otherwise: the bytes are legacy text of the message.
+    // The encoding a character set's name stands for, as mail programs and browsers read the name: the
+    // label table of the WHATWG Encoding Standard ("iso-8859-1", "latin1" and "us-ascii" are
+    // windows-1252, "iso-8859-9" windows-1254, "tis-620" windows-874, "gb2312" GBK, "ks_c_5601-1987" and
+    // "euc-kr" EUC-KR), by its name there; none for a name the table does not hold.
+    static QByteArray encodingOfLabel(QByteArrayView label);
+    // Bytes in a named character set as text, when the set names one that holds them (UTF-8 when the
+    // bytes are valid UTF-8); with no set named, text in an ISO-2022 form (by its escapes) or valid
+    // UTF-8. A name of the label table is read as the encoding it stands for; any other name the system's
+    // converter knows, as that converter reads it. None otherwise: the bytes are legacy text of the
+    // message.
     static std::optional<QString> namedText(QByteArrayView bytes, QByteArrayView charset);
     // The same, the bytes that are none of that read in legacyPage (with no page given, in the page
     // detected over them).

@@ -402,6 +402,68 @@ TEST(MailReaderTest, MailText) {
               QString("ac d e&bogus; ") + QChar(0xFFFD));
 }
 
+// A character set's name as mail programs and browsers read it: the WHATWG Encoding Standard's labels.
+// Windows programs wrote Windows-1252 as "iso-8859-1", Korean ones Windows' 949 as "ks_c_5601-1987".
+TEST(MailReaderTest, CharsetLabelsAsMailProgramsReadThem) {
+    const char* const sentence = "“Angebot” – André: Gehalt 50.000 €";
+    const QByteArray western = in("windows-1252", sentence);
+    const struct {
+        QList<const char*> labels;
+        QByteArray bytes;
+        const char* text; // none: the set does not hold the bytes, which are legacy text of the message
+    } cases[] = {
+        {{"iso-8859-1", "ISO-8859-1", " Latin1 ", "l1", "us-ascii", "ascii", "iso_8859-1:1987", "cp819",
+          "windows-1252"},
+         western,
+         sentence},
+        {{"iso-8859-9", "latin5", "ISO_8859-9:1989"},
+         in("windows-1254", "€ “İlker Işık” – Çağrı"),
+         "€ “İlker Işık” – Çağrı"},
+        {{"tis-620", "iso-8859-11", "dos-874"}, in("windows-874", "“สวัสดี” – €"), "“สวัสดี” – €"},
+        {{"gb2312", "chinese", "csgb2312", "x-gbk"}, in("GBK", "王堃 朱镕基"), "王堃 朱镕基"},
+        {{"ks_c_5601-1987", "euc-kr", "korean", "windows-949"}, in("windows-949", "똠방각하"), "똠방각하"},
+        {{"shift_jis", "x-sjis", "ms932"}, in("windows-31j", "①髙橋"), "①髙橋"},
+        {{"big5", "big5-hkscs"}, in("Big5-HKSCS", "香港㗎"), "香港㗎"},
+        {{"iso-8859-8-i", "logical", "visual"}, in("ISO-8859-8", "שלום"), "שלום"},
+        {{"koi8", "koi"}, in("KOI8-R", "Привет"), "Привет"},
+        {{"koi8-ru"}, in("KOI8-U", "Привіт"), "Привіт"},
+        {{"x-mac-ukrainian"}, in("x-mac-cyrillic", "Привіт"), "Привіт"},
+        {{"iso-8859-16"}, "Bucure\xBAti", "București"},
+        {{"unicode-1-1-utf-8", "utf8"}, "Andr\xC3\xA9", "André"},
+        {{"utf-16", "unicode"}, QByteArray("A\0\xE9\0", 4), "Aé"},
+        // Sets the standard reads as one replacement character are read in their own form.
+        {{"iso-2022-kr", "csiso2022kr"}, in("ISO-2022-KR", "안녕하세요"), "안녕하세요"},
+        // A name outside the table, as the system's converter reads it.
+        {{"ibm850", "cp850"}, "\x82t\x82", "été"},
+        // Nothing that a set holds: the message's own page reads the bytes.
+        {{"x-unknown", "replacement", "x-user-defined"}, "\xE9t\xE9", nullptr},
+        {{"utf-8"}, "\xE9t\xE9", nullptr},
+        {{"windows-874"}, "\xDB", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty());
+        for (const char* label : c.labels) {
+            SCOPED_TRACE(label);
+            const std::optional<QString> text = MailText::namedText(c.bytes, label);
+            ASSERT_EQ(text.has_value(), c.text != nullptr);
+            if (text) {
+                EXPECT_EQ(*text, QString::fromUtf8(c.text));
+            }
+        }
+    }
+
+    // In a message: an encoded word and a quoted-printable body.
+    const MailMessage m =
+        readMessage("From: =?iso-8859-1?Q?Andr=E9?= <a@x.de>\r\nSubject: =?iso-8859-1?Q?" +
+                    western.toPercentEncoding(" :.", {}, '=').replace(' ', '_') +
+                    "?=\r\nContent-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: "
+                    "quoted-printable\r\n\r\n" +
+                    western.toPercentEncoding(" :.", {}, '=') + "\r\n");
+    EXPECT_EQ(m.Subject, QString::fromUtf8(sentence));
+    EXPECT_EQ(m.Body.trimmed(), QString::fromUtf8(sentence));
+    EXPECT_EQ(m.SenderName, QStringLiteral("André"));
+}
+
 // Every named character reference of the HTML standard, as a browser reads it in text.
 TEST(MailReaderTest, HtmlCharacterReferences) {
     const struct {
