@@ -90,6 +90,14 @@ const Case kCases[] = {
     {"To of encoded names",
      [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?x?Q?a <a@b.c>, ", n)); },
      [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?UTF-8?Q?J=C3=B6rg?= <a@b.c>, ", n)); }},
+    {"To of names in unknown charsets",
+     [](qsizetype n) {
+         QByteArray s;
+         for (int k = 0; s.size() < n; ++k)
+             s += "=?x-" + QByteArray::number(k % 3) + "?Q?Jos=E9?= <a@b.c>, ";
+         return withSubject("s\nCc: " + s);
+     },
+     [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?ISO-8859-1?Q?Jos=E9?= <a@b.c>, ", n)); }},
     {"many To headers", [](qsizetype n) { return withSubject("s\n" + repeated("To: a@b.c\n", n)); },
      [](qsizetype n) { return withSubject("s\nTo: " + repeated("a@b.c, ", n)); }},
     {"HTML body of \"&\"",

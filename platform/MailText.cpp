@@ -129,23 +129,19 @@ QString plainText(const QByteArray& bytes, const QByteArray& page) {
     return decodeCodePage(bytes, page);
 }
 
-} // namespace
+// A header as runs: plain text, and adjacent words of one character set joined as bytes (a character
+// may be split across two); the white space between two encoded words is dropped.
+struct Run {
+    bool word = false;
+    QByteArray charset;
+    QByteArray bytes;
+    std::optional<QString> named; // a word's text in its own set, when that holds it
 
-void MailText::initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
+    // A word that neither its set nor UTF-8 reads: text in some page the set's name stands for.
+    bool unread() const { return word && !named && !QByteArrayView(bytes).isValidUtf8(); }
+};
 
-QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage) {
-    const std::vector<Piece> pieces = piecesOf(unfolded(raw));
-    // The header as runs: plain text, and adjacent words of one character set joined as bytes (a
-    // character may be split across two); the white space between two encoded words is dropped.
-    struct Run {
-        bool word = false;
-        QByteArray charset;
-        QByteArray bytes;
-        std::optional<QString> named; // a word's text in its own set, when that holds it
-    };
+std::vector<Run> runsOf(const std::vector<Piece>& pieces) {
     std::vector<Run> runs;
     bool afterWord = false;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
@@ -165,20 +161,71 @@ QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage)
         }
         afterWord = true;
     }
-    // Words that their set does not hold are read in the header's page; with neither a page given nor
-    // legacy text outside the words, in the page detected once over all such words (not word by word:
-    // a header of many words, each naming a set of its own, would pay the detection for every one).
-    QByteArray page = pageFor(pieces, legacyPage);
-    QByteArray unreadWords;
-    for (Run& r : runs) {
-        if (!r.word) continue;
-        r.named = namedText(r.bytes, r.charset);
-        if (!r.named && !QByteArrayView(r.bytes).isValidUtf8()) unreadWords.append(r.bytes).append('\n');
+    for (Run& r : runs)
+        if (r.word) r.named = MailText::namedText(r.bytes, r.charset);
+    return runs;
+}
+
+} // namespace
+
+void MailText::initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+MailText::WordPages::Name* MailText::WordPages::nameFor(const QByteArray& name) {
+    if (const auto found = m_names.find(name); found != m_names.end()) return &found.value();
+    if (m_names.size() < kNamesApart) return &m_names.insert(name, {}).value();
+    return &m_rest;
+}
+
+void MailText::WordPages::gather(QByteArrayView raw) {
+    if (!raw.contains("=?")) return;
+    for (const Run& r : runsOf(piecesOf(unfolded(raw)))) {
+        if (!r.unread()) continue;
+        Name* name = nameFor(r.charset.toLower());
+        // Names past the first few are known as the rest's, with no sample of their own.
+        if (name == &m_rest) m_restNames.insert(r.charset.toLower());
+        QByteArray& sample = name->sample;
+        if (sample.size() >= kLegacySample) continue;
+        sample.append(QByteArrayView(r.bytes).first(std::min(r.bytes.size(), kLegacySample - sample.size())));
+        sample.append('\n');
     }
-    if (page.isEmpty() && !unreadWords.isEmpty()) page = detectCodePage(unreadWords);
+}
+
+std::optional<QByteArray> MailText::WordPages::pageOf(QByteArrayView charset) const {
+    const QByteArray name = charset.toByteArray().toLower();
+    const auto found = m_names.constFind(name);
+    const Name* of = found != m_names.cend()      ? &found.value()
+                     : m_restNames.contains(name) ? &m_rest
+                                                  : nullptr;
+    if (!of) return std::nullopt;
+    if (!of->page) of->page = detectCodePage(of->sample);
+    return of->page;
+}
+
+QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage, const WordPages* wordPages) {
+    const std::vector<Piece> pieces = piecesOf(unfolded(raw));
+    const std::vector<Run> runs = runsOf(pieces);
+    // Words that their set does not hold are read in the header's page; with neither a page given nor
+    // legacy text outside the words, in the page of their set's name.
+    const QByteArray page = pageFor(pieces, legacyPage);
+    std::optional<WordPages> own; // the header's own words, weighed when the names given do not serve
+    const auto pageOfWord = [&](const Run& r) {
+        if (!page.isEmpty()) return page;
+        if (wordPages)
+            if (std::optional<QByteArray> found = wordPages->pageOf(r.charset)) return *std::move(found);
+        if (!own) {
+            own.emplace();
+            own->gather(raw);
+        }
+        return own->pageOf(r.charset).value_or(QByteArray());
+    };
     QString out;
     for (const Run& r : runs)
-        out += r.named ? *r.named : plainText(r.bytes, page);
+        out += r.named      ? *r.named
+               : r.unread() ? decodeCodePage(r.bytes, pageOfWord(r))
+                            : plainText(r.bytes, page);
     return out.trimmed();
 }
 

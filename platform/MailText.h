@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -17,13 +19,42 @@ class MailText {
 public:
     // Starts the MIME library, once per process (it is never shut down).
     static void initLibrary();
+
+    // The code pages of encoded words that their named character set does not hold (a name nobody
+    // knows, or bytes the set does not map) and that are not UTF-8. Words of one name are read in one
+    // page, weighed over all of them together; words of two names are weighed apart, since each name is
+    // what one writer's program called its set ("=?x-one?Q?Gr=FC=DFe?= =?x-two?B?8NLJ18XU?=" is German in
+    // one and Russian in the other). The first kNamesApart names get a weighing each and any further ones
+    // share one, each over at most kLegacySample bytes, so that a header of many names costs a bounded
+    // number of weighings.
+    class WordPages {
+    public:
+        static constexpr int kNamesApart = 8;
+        // The words of raw header values, gathered before pageOf is asked.
+        void gather(QByteArrayView raw);
+        // The page of the words of that name; none for a name no gathered word carries.
+        std::optional<QByteArray> pageOf(QByteArrayView charset) const;
+
+    private:
+        struct Name {
+            QByteArray sample;
+            mutable std::optional<QByteArray> page; // weighed when first asked
+        };
+        Name* nameFor(const QByteArray& name);
+        QHash<QByteArray, Name> m_names; // by the name in lower case
+        Name m_rest;                     // the names after the first kNamesApart, weighed together
+        QSet<QByteArray> m_restNames;
+    };
+
     // A raw header value as text: folding removed, encoded words (=?charset?B|Q?...?=) decoded one word
     // at a time, adjacent encoded words joined without the white space between them; the rest taken as
     // UTF-8, or in legacyPage where it is not valid UTF-8 (with no page given, the page detected over the
-    // header's own legacy text). Words whose named set does not hold them are read in that page too,
-    // or, with none, in the one detected over all such words of the header together. An encoded word's
-    // text holds no blank and no start of another word. Leading and trailing white space is dropped.
-    static QString decodeHeader(QByteArrayView raw, const QByteArray& legacyPage = {});
+    // header's own legacy text). Words whose named set does not hold them are read in that page too, or,
+    // with none, in the page of their set's name among wordPages (with none given, or a name it does not
+    // know, among the header's own words). An encoded word's text holds no blank and no start of another
+    // word. Leading and trailing white space is dropped.
+    static QString decodeHeader(QByteArrayView raw, const QByteArray& legacyPage = {},
+                                const WordPages* wordPages = nullptr);
     // The header's legacy text: its pieces outside encoded words that are not valid UTF-8, each ended
     // by a line end, for the message's detection.
     static QByteArray legacyHeaderText(QByteArrayView raw);

@@ -128,9 +128,6 @@ TEST(MailReaderTest, HeaderCases) {
         {"From: =?x?Q?a=?UTF-8?Q?J=C3=B6rg?= <j@x.de>\n"
          "Subject: =?x?Q?a=?x?Q?b=?UTF-8?Q?caf=C3=A9?= =?UTF-8?Q?Why??=\n",
          "=?x?Q?a=?x?Q?bcaféWhy?", "=?x?Q?aJörg", "j@x.de"},
-        // Words in sets nobody knows, read in the page of their bytes.
-        {"From: c@d.e\nSubject: =?x-one?Q?Gr=FC=DFe?= aus =?x-two?Q?K=F6ln?=\n", "Grüße aus Köln", "c@d.e",
-         "c@d.e"},
         // Latin-1 bytes in a raw header; no From at all.
         {"Subject: caf\xe9\n", "café", "", ""},
     };
@@ -491,6 +488,30 @@ TEST(MailReaderTest, HtmlCharacterReferences) {
     const MailMessage m = readMessage("Subject: s\r\nContent-Type: text/html\r\n\r\n"
                                       "<p>J&ouml;rg &amp; Andr&eacute; gr&uuml;&szlig;en</p>\r\n");
     EXPECT_EQ(m.Body, QStringLiteral("Jörg & André grüßen"));
+}
+
+// Encoded words whose named set nobody knows: the words of one name read in one page, those of another
+// name weighed apart, across the message's headers.
+TEST(MailReaderTest, WordsOfUnknownSetsWeighedByName) {
+    const struct {
+        const char* headers;
+        const char* sender;
+        const char* subject;
+    } cases[] = {
+        {"From: c@d.e\nSubject: =?x-one?Q?Gr=FC=DFe?= =?x-two?B?8NLJ18XU?=\n", "c@d.e", "GrüßeПривет"},
+        {"From: =?x-one?Q?J=F6rg_M=FCller?= <j@x.de>\n"
+         "Subject: =?x-two?B?8NLJ18XU?= =?x-one?Q?gr=FC=DFt?= =?x-three?Q?=CA=E1=EB=E7=EC=DD=F1=E1?=\n",
+         "Jörg Müller", "ПриветgrüßtΚαλημέρα"},
+    };
+    for (const char* locale : {"ru_RU.UTF-8", "en_US.UTF-8"}) {
+        const legacy::LocaleScope scope(locale, {}, locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.headers) + " under " + locale);
+            const MailMessage m = readMessage(QByteArray(c.headers) + "\nbody\n");
+            EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
+            EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
+        }
+    }
 }
 
 TEST(MailReaderTest, FoldersOfTheMailRoot) {
