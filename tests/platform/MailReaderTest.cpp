@@ -7,9 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <array>
+#include <clocale>
+#include <cwctype>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using platform::MailFolder;
 using platform::MailItem;
@@ -77,6 +83,63 @@ const QByteArray kMixed = "From: \"Lee, Ann\" <lee@x.com>\r\n"
                           "\r\n"
                           "no name, not counted\r\n"
                           "--b1--\r\n";
+
+// The C library's locale set to one made from the system's locale sources (the machine need not have it
+// installed: `localedef` writes it into a temporary folder that LOCPATH names), with LC_ALL, LC_CTYPE and
+// LANG naming it; all as before when it goes. One of kLocales.
+class CLocale {
+public:
+    static constexpr std::array<const char*, 3> kLocales{"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"};
+    explicit CLocale(const QByteArray& name) : m_env(name, {}, name) {
+        m_previous = std::setlocale(LC_ALL, nullptr);
+        const QString folder = madeFolder(name);
+        if (folder.isEmpty()) return;
+        m_path = qEnvironmentVariableIsSet("LOCPATH") ? std::optional(qgetenv("LOCPATH")) : std::nullopt;
+        qputenv("LOCPATH", folder.toLocal8Bit());
+        m_set = std::setlocale(LC_ALL, name.constData()) != nullptr;
+    }
+    ~CLocale() {
+        std::setlocale(LC_ALL, m_previous.constData());
+        if (!m_path)
+            qunsetenv("LOCPATH");
+        else if (!m_path->isNull())
+            qputenv("LOCPATH", *m_path);
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    // The folder the locales are made in ("tr_TR.UTF-8" from /usr/share/i18n/locales/tr_TR and the
+    // UTF-8 character map), made side by side on the first call; empty when one cannot be made.
+    static QString madeFolder(const QByteArray& name) {
+        static QTemporaryDir folder;
+        static const QHash<QByteArray, bool> made = [] {
+            QHash<QByteArray, bool> out;
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (const char* locale : kLocales) {
+                const QList<QByteArray> parts = QByteArray(locale).split('.');
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(QStringLiteral("localedef"),
+                                   {QStringLiteral("-i"), QString::fromLatin1(parts.value(0)),
+                                    QStringLiteral("-f"), QString::fromLatin1(parts.value(1)),
+                                    folder.filePath(QString::fromLatin1(locale))});
+            }
+            for (std::size_t k = 0; k < runs.size(); ++k)
+                out[kLocales[k]] = runs[k]->waitForFinished(120000) &&
+                                   runs[k]->exitStatus() == QProcess::NormalExit &&
+                                   QFileInfo(folder.filePath(QString::fromLatin1(kLocales[k]))).isDir();
+            return out;
+        }();
+        return made.value(name) ? folder.path() : QString();
+    }
+
+    legacy::LocaleScope m_env;
+    QByteArray m_previous;
+    // LOCPATH as it was: unset (none), or its value; a null value while it was not changed.
+    std::optional<QByteArray> m_path = QByteArray();
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -510,6 +573,89 @@ TEST(MailReaderTest, WordsOfUnknownSetsWeighedByName) {
             const MailMessage m = readMessage(QByteArray(c.headers) + "\nbody\n");
             EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
             EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
+        }
+    }
+}
+
+// Header names, parameter names, content types, encodings and character set names compare without
+// regard to case whatever the C library's locale: under a Turkish one "I" and "i" are no pair there, and
+// a message written in capitals must read as under any other.
+TEST(MailReaderTest, MailReadsTheSameUnderATurkishLocale) {
+    const QByteArray capitals = "FROM: =?ISO-8859-9?Q?=DDlker_I=FE=FDk?= <ILKER@EXAMPLE.COM.TR>\r\n"
+                                "TO: =?ISO-8859-1?q?Fran=E7ois?= <F@EXAMPLE.FR>, BCC: ;\r\n"
+                                "CC: =?LATIN1?B?SulyaW1l?= <J@EXAMPLE.FR>\r\n"
+                                "REPLY-TO: JOBS <JOBS@LIST.EXAMPLE>\r\n"
+                                "SUBJECT: =?WINDOWS-1254?Q?G=F6r=FC=FEme_=DDstanbul?= =?UTF-8?b?4oKs?=\r\n"
+                                "DATE: Tue, 09 Mar 2004 16:30:00 +0000\r\n"
+                                "MIME-VERSION: 1.0\r\n"
+                                "CONTENT-TYPE: MULTIPART/MIXED; BOUNDARY=\"SINIR\"\r\n\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: MULTIPART/ALTERNATIVE; BOUNDARY=\"IKI\"\r\n\r\n"
+                                "--IKI\r\n"
+                                "CONTENT-TYPE: TEXT/HTML; CHARSET=\"ISO-8859-9\"\r\n"
+                                "CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\n"
+                                "<P>not this</P>\r\n"
+                                "--IKI\r\n"
+                                "CONTENT-TYPE: TEXT/PLAIN; CHARSET=ISO-8859-9\r\n"
+                                "CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\n"
+                                "=DDyi g=FCnler, =80 50.000\r\n"
+                                "--IKI--\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: APPLICATION/PDF; NAME=\"CV.PDF\"\r\n"
+                                "CONTENT-DISPOSITION: ATTACHMENT; FILENAME=\"CV.PDF\"\r\n"
+                                "CONTENT-TRANSFER-ENCODING: BASE64\r\n\r\n"
+                                "JVBERi0xLjQK\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: IMAGE/PNG\r\n"
+                                "CONTENT-DISPOSITION: INLINE; FILENAME=LOGO.PNG\r\n\r\n"
+                                "png\r\n"
+                                "--SINIR--\r\n";
+    const QByteArray lower =
+        "from: Ilker <ilker@example.com.tr>\r\n"
+        "subject: =?iso-8859-9?q?=DDyi_g=FCnler?=\r\n"
+        "mime-version: 1.0\r\n"
+        "content-type: text/html; charset=windows-1254\r\n"
+        "content-transfer-encoding: base64\r\n\r\n" +
+        in("windows-1254", "<p>&Iacute;&iacute; &imath; &Idot; İyi günler, Işık</p>").toBase64() + "\r\n";
+    const QByteArray report =
+        "From: postmaster@example.com\r\nSubject: Undeliverable\r\n"
+        "Content-Type: MULTIPART/REPORT; REPORT-TYPE=DELIVERY-STATUS; BOUNDARY=R\r\n\r\n"
+        "--R\r\nContent-Type: TEXT/PLAIN\r\n\r\nundeliverable\r\n--R--\r\n";
+    const auto fields = [](const MailMessage& m) {
+        return QStringList{m.SenderName,
+                           m.fromAddress,
+                           m.To,
+                           m.toAddresses.join(u','),
+                           m.CC,
+                           m.replyAddress,
+                           m.Subject,
+                           m.Body.trimmed(),
+                           QString::number(m.attachmentCount),
+                           m.isMail ? "mail" : "no mail",
+                           m.SentOn.toUTC().toString(Qt::ISODate)};
+    };
+    const QList<QStringList> expected = {
+        {"İlker Işık", "ILKER@EXAMPLE.COM.TR", "François <F@EXAMPLE.FR>", "F@EXAMPLE.FR",
+         "Jérime <J@EXAMPLE.FR>", "JOBS@LIST.EXAMPLE", "Görüşme İstanbul€", "İyi günler, € 50.000", "2",
+         "mail", "2004-03-09T16:30:00Z"},
+        {"Ilker", "ilker@example.com.tr", "", "", "", "ilker@example.com.tr", "İyi günler",
+         "Íí ı İ İyi günler, Işık", "0", "mail", ""},
+        {"postmaster@example.com", "postmaster@example.com", "", "", "", "postmaster@example.com",
+         "Undeliverable", "undeliverable", "0", "no mail", ""},
+    };
+    for (const char* locale : CLocale::kLocales) {
+        const CLocale scope(locale);
+        if (!scope.isSet())
+            GTEST_SKIP() << "the locale " << locale
+                         << " cannot be made here (localedef and the locales package's sources are needed)";
+        if (QByteArray(locale).startsWith("tr_")) {
+            ASSERT_EQ(std::towupper(L'i'), wint_t(0x130)) << "the C library's locale is not Turkish";
+        }
+        const QList<QByteArray> messages{capitals, lower, report};
+        for (qsizetype k = 0; k < messages.size(); ++k) {
+            QStringList read = fields(readMessage(messages[k]));
+            if (expected[k].last().isEmpty()) read.last().clear(); // no Date: the time of reading
+            EXPECT_EQ(read, expected[k]) << "message " << k << " under " << locale;
         }
     }
 }
