@@ -143,6 +143,7 @@ struct Run {
 
 std::vector<Run> runsOf(const std::vector<Piece>& pieces) {
     std::vector<Run> runs;
+    runs.reserve(pieces.size());
     bool afterWord = false;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
@@ -181,16 +182,18 @@ MailText::WordPages::Name* MailText::WordPages::nameFor(const QByteArray& name) 
 
 void MailText::WordPages::gather(QByteArrayView raw) {
     if (!raw.contains("=?")) return;
-    for (const Run& r : runsOf(piecesOf(unfolded(raw)))) {
-        if (!r.unread()) continue;
-        Name* name = nameFor(r.charset.toLower());
-        // Names past the first few are known as the rest's, with no sample of their own.
-        if (name == &m_rest) m_restNames.insert(r.charset.toLower());
-        QByteArray& sample = name->sample;
-        if (sample.size() >= kLegacySample) continue;
-        sample.append(QByteArrayView(r.bytes).first(std::min(r.bytes.size(), kLegacySample - sample.size())));
-        sample.append('\n');
-    }
+    for (const Run& r : runsOf(piecesOf(unfolded(raw))))
+        if (r.unread()) add(r.charset, r.bytes);
+}
+
+void MailText::WordPages::add(QByteArrayView charset, QByteArrayView bytes) {
+    const QByteArray lower = charset.toByteArray().toLower();
+    Name* name = nameFor(lower);
+    // Names past the first few are known as the rest's, with no sample of their own.
+    if (name == &m_rest) m_restNames.insert(lower);
+    QByteArray& sample = name->sample;
+    if (sample.size() >= kLegacySample) return;
+    sample.append(bytes.first(std::min(bytes.size(), kLegacySample - sample.size()))).append('\n');
 }
 
 std::optional<QByteArray> MailText::WordPages::pageOf(QByteArrayView charset) const {
@@ -217,7 +220,8 @@ QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage,
             if (std::optional<QByteArray> found = wordPages->pageOf(r.charset)) return *std::move(found);
         if (!own) {
             own.emplace();
-            own->gather(raw);
+            for (const Run& word : runs)
+                if (word.unread()) own->add(word.charset, word.bytes);
         }
         return own->pageOf(r.charset).value_or(QByteArray());
     };

@@ -32,6 +32,8 @@ public:
         static constexpr int kNamesApart = 8;
         // The words of raw header values, gathered before pageOf is asked.
         void gather(QByteArrayView raw);
+        // One such word: its set's name and its bytes.
+        void add(QByteArrayView charset, QByteArrayView bytes);
         // The page of the words of that name; none for a name no gathered word carries.
         std::optional<QByteArray> pageOf(QByteArrayView charset) const;
 
