@@ -154,9 +154,11 @@ int capturePass(const QString& mailRoot) {
 }
 
 // The duplicate test alone, for a contact whose every mail is taken: n mails of one day, each looked up
-// among the entries taken before it and then added. The floor puts the same details into a set of texts.
+// by its details (lines ended by CR LF) among the entries taken before it, then added as the window
+// keeps an entry (its editor's lines ended by LF). The floor puts the same entries' details into a set
+// of texts.
 void duplicateTest(int n) {
-    QList<History> mails;
+    QList<std::pair<QString, History>> mails; // the mail's details, the entry made of it
     for (int i = 0; i < n; ++i) {
         MailMessage m;
         m.SenderName = QStringLiteral("Ann Lee");
@@ -165,26 +167,27 @@ void duplicateTest(int n) {
         m.Body = QStringLiteral("Thank you for your message about the position.\r\n").repeated(30);
         History h;
         h.topic = MailCapture::kIncoming + m.Subject;
-        h.Details = MailCapture::details(m);
+        const QString details = MailCapture::details(m);
+        h.Details = QString(details).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         h.medium = QStringLiteral("Email");
         h.ContactDate = QDate(2004, 3, 9);
-        mails << h;
+        mails.append({details, h});
     }
     int taken = 0;
     const bench::Compared t = bench::inTurns(
         [&] {
             MailCapture::HeldMails held({History()}, 0);
             taken = 0;
-            for (const History& h : mails) {
-                if (held.holds(h.topic, h.ContactDate, h.Details)) continue;
+            for (const auto& [details, h] : mails) {
+                if (held.holds(h.topic, h.ContactDate, details)) continue;
                 held.add(h);
                 ++taken;
             }
         },
         [&] {
             QSet<QString> details;
-            for (const History& h : mails)
-                details.insert(h.Details);
+            for (const auto& mail : mails)
+                details.insert(mail.second.Details);
         },
         1, 3);
     char what[64];

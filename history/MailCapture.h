@@ -54,6 +54,7 @@ public:
             }
         };
         QSet<Key> m_held;
+        mutable QString m_details; // a looked-up mail's details, its room kept
     };
 
     // A text for one line of the operation log: line breaks and other control characters become blanks.

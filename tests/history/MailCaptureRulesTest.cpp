@@ -87,9 +87,12 @@ TEST(MailCaptureRulesTest, Duplicates) {
     EXPECT_FALSE(growing.holds(topic, day, details));
     History mailed = held;
     mailed.medium = "email";
-    mailed.Details.replace("\n", QChar(0x2029));
     growing.add(mailed);
     EXPECT_TRUE(growing.holds(topic, day, details));
+    // Line breaks of any kind compare alike.
+    for (const QString& lineBreak : {QString("\r"), QString(QChar(0x2028)), QString(QChar(0x2029))})
+        EXPECT_TRUE(growing.holds(topic, day, QString(details).replace("\r\n", lineBreak)));
+    EXPECT_FALSE(growing.holds(topic, day, QString(details).replace("\r\n", "\n\n")));
 
     EXPECT_EQ(MailCapture::oneLine(QString("a\r\nb\tc") + QChar(0x2028) + "d"), "a  b c d");
 }
