@@ -5,7 +5,8 @@
 //
 // The messages: 2 % to or from the contact, 10 % with a 12 KB base64 attachment; subjects plain, in
 // UTF-8 base64 words or ISO-8859-1 quoted-printable words; bodies plain ASCII, ISO-8859-1
-// quoted-printable, UTF-8 base64, or HTML beside a plain alternative.
+// quoted-printable, UTF-8 base64, or HTML beside a plain alternative. After each maildir, the duplicate
+// test alone over as many mails of the contact, all taken.
 #include <gmime/gmime.h>
 
 #include "bench/BenchSupport.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -128,6 +130,7 @@ int capturePass(const QString& mailRoot) {
     if (!inbox) return -1;
     const QStringList addresses = MailCapture::contactAddresses(QStringLiteral("Lee@X.com"), QString());
     QList<History> entries{History()};
+    MailCapture::HeldMails held(entries, 0);
     int count = 0;
     for (const MailItem& item : inbox->items()) {
         const MailReader::Result r = MailFolder::read(item);
@@ -137,16 +140,59 @@ int capturePass(const QString& mailRoot) {
         if (!sent && !MailCapture::involvesReceived(m, addresses)) continue;
         const QString topic = (sent ? MailCapture::kOutgoing : MailCapture::kIncoming) + m.Subject;
         const QString details = MailCapture::details(m);
-        if (MailCapture::isDuplicate(entries, count, topic, m.SentOn.date(), details)) continue;
+        if (held.holds(topic, m.SentOn.date(), details)) continue;
         History h;
         h.topic = topic;
         h.Details = details;
         h.medium = QStringLiteral("Email");
         h.ContactDate = m.SentOn.date();
         entries << h;
+        held.add(h);
         ++count;
     }
     return count;
+}
+
+// The duplicate test alone, for a contact whose every mail is taken: n mails of one day, each looked up
+// by its details (lines ended by CR LF) among the entries taken before it, then added as the window
+// keeps an entry (its editor's lines ended by LF). The floor puts the same entries' details into a set
+// of texts.
+void duplicateTest(int n) {
+    QList<std::pair<QString, History>> mails; // the mail's details, the entry made of it
+    for (int i = 0; i < n; ++i) {
+        MailMessage m;
+        m.SenderName = QStringLiteral("Ann Lee");
+        m.Subject = QStringLiteral("Status of application %1").arg(i);
+        m.To = QStringLiteral("me@home.example");
+        m.Body = QStringLiteral("Thank you for your message about the position.\r\n").repeated(30);
+        History h;
+        h.topic = MailCapture::kIncoming + m.Subject;
+        const QString details = MailCapture::details(m);
+        h.Details = QString(details).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        h.medium = QStringLiteral("Email");
+        h.ContactDate = QDate(2004, 3, 9);
+        mails.append({details, h});
+    }
+    int taken = 0;
+    const bench::Compared t = bench::inTurns(
+        [&] {
+            MailCapture::HeldMails held({History()}, 0);
+            taken = 0;
+            for (const auto& [details, h] : mails) {
+                if (held.holds(h.topic, h.ContactDate, details)) continue;
+                held.add(h);
+                ++taken;
+            }
+        },
+        [&] {
+            QSet<QString> details;
+            for (const auto& mail : mails)
+                details.insert(mail.second.Details);
+        },
+        1, 3);
+    char what[64];
+    std::snprintf(what, sizeof what, "duplicate test, %d mails (%d taken)", n, taken);
+    bench::timingRow(what, t.program, t.floor, 1e3, "ms");
 }
 
 } // namespace
@@ -180,6 +226,7 @@ int main(int argc, char** argv) {
         std::printf("maildir of %d messages (%d parsed, %d captured)\n", n, parsed, captured);
         bench::row("reading and matching, wall", capture.wall * 1e3, floor.wall * 1e3, "ms");
         bench::row("reading and matching, processor", capture.cpu * 1e3, floor.cpu * 1e3, "ms");
+        duplicateTest(n);
     }
     return 0;
 }

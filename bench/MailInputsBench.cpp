@@ -90,6 +90,14 @@ const Case kCases[] = {
     {"To of encoded names",
      [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?x?Q?a <a@b.c>, ", n)); },
      [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?UTF-8?Q?J=C3=B6rg?= <a@b.c>, ", n)); }},
+    {"To of names in unknown charsets",
+     [](qsizetype n) {
+         QByteArray s;
+         for (int k = 0; s.size() < n; ++k)
+             s += "=?x-" + QByteArray::number(k % 3) + "?Q?Jos=E9?= <a@b.c>, ";
+         return withSubject("s\nCc: " + s);
+     },
+     [](qsizetype n) { return withSubject("s\nCc: " + repeated("=?ISO-8859-1?Q?Jos=E9?= <a@b.c>, ", n)); }},
     {"many To headers", [](qsizetype n) { return withSubject("s\n" + repeated("To: a@b.c\n", n)); },
      [](qsizetype n) { return withSubject("s\nTo: " + repeated("a@b.c, ", n)); }},
     {"HTML body of \"&\"",
@@ -99,6 +107,19 @@ const Case kCases[] = {
      }},
     {"HTML body of \"&#\"",
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("&#", n)); },
+     [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<p>A &#233; B</p>\n", n)); }},
+    {"HTML body of names no reference has, each another",
+     [](qsizetype n) {
+         QByteArray s;
+         for (int k = 0; s.size() < n; ++k)
+             s += "&zq" + QByteArray::number(k, 36) + "; ";
+         return withBody("Content-Type: text/html\n", s);
+     },
+     [](qsizetype n) {
+         return withBody("Content-Type: text/html\n", repeated("<p>J&ouml;rg &amp; Andr&eacute;</p>\n", n));
+     }},
+    {"HTML body of one number",
+     [](qsizetype n) { return withBody("Content-Type: text/html\n", "&#" + QByteArray(n, '1') + ";"); },
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<p>A &#233; B</p>\n", n)); }},
     {"HTML body of \"<\"",
      [](qsizetype n) { return withBody("Content-Type: text/html\n", repeated("<a <", n)); },

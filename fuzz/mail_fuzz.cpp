@@ -1,14 +1,17 @@
-// The mail reader: the input as one message file, as an mbox file read message by message, and as a raw
-// header and an HTML body.
+// The mail reader: the input as one message file, as an mbox file read message by message, as a raw
+// header and an HTML body, and as a character set's name (its first line) with text in it (the rest).
 //
 // What must hold: no crash, leak or hang inside the MIME library (the fuzzer's per-input time limit finds
 // a hang); a message read keeps the received time it was given and has a sent time; the mark that hides
 // encoded words from the library never reaches a text; a To text comes from its addresses; mbox messages lie
-// inside the file, in order, without overlapping.
+// inside the file, in order, without overlapping; a name that stands for Windows-1252 reads every byte as
+// one character. Run under the locale of the environment, as the program is (LC_ALL=tr_TR.UTF-8 meets
+// the C library's Turkish case rules).
 #include "fuzz/FuzzSupport.h"
 #include "platform/MailReader.h"
 #include "platform/MailText.h"
 
+#include <clocale>
 #include <cstdint>
 
 using fuzz::check;
@@ -49,6 +52,12 @@ void readOne(QByteArrayView bytes, bool inputHasMark, bool mboxEntry) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The C library's locale from the environment, as the program's start sets it.
+    std::setlocale(LC_ALL, "");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const bool hasMark = bytes.contains(QByteArrayView("\xEE\x80\x80"));
@@ -74,5 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MailText::plainFromHtml(QString::fromUtf8(bytes));
     MailText::decodeBase64Blocks(bytes);
+
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    if (lineEnd >= 0 && lineEnd <= 64) {
+        const QByteArrayView label = bytes.first(lineEnd), text = bytes.sliced(lineEnd + 1);
+        const std::optional<QString> named = MailText::namedText(text, label);
+        if (MailText::encodingOfLabel(label) == "windows-1252")
+            check(named && named->size() == text.size(), "Windows-1252 reads every byte as one character");
+    }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "history/MailCapture.h"
 
+#include <algorithm>
+
 const QString MailCapture::kOutgoing = QStringLiteral("[OL-Outgoing] ");
 const QString MailCapture::kIncoming = QStringLiteral("[OL-Incoming] ");
 
@@ -17,12 +19,26 @@ bool anyOneOf(const QStringList& list, const QStringList& addresses) {
     return false;
 }
 
-// Line breaks as the entry editor keeps them: CR LF, CR and the Unicode separators become LF.
-QString sameBreaks(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const QChar c : {QChar(u'\r'), QChar(0x2028), QChar(0x2029)})
-        text.replace(c, QLatin1Char('\n'));
-    return text;
+// Line breaks as the entry editor keeps them: CR LF, CR and the Unicode separators become LF. One pass
+// into `out`, whose room is kept from one mail to the next: every mail of a capture is looked up by its
+// details.
+bool isBreak(QChar c) {
+    return c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+void sameBreaks(const QString& text, QString& out) {
+    if (std::none_of(text.cbegin(), text.cend(), isBreak)) {
+        out = text;
+        return;
+    }
+    out.resize(text.size());
+    QChar* to = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue; // its LF follows
+        *to++ = isBreak(c) ? QChar(u'\n') : c;
+    }
+    out.resize(to - out.data());
 }
 
 } // namespace
@@ -60,16 +76,21 @@ QString MailCapture::details(const platform::MailMessage& m) {
            QStringLiteral("To:") + m.To + crlf + QStringLiteral("-----------") + crlf + m.Body;
 }
 
-bool MailCapture::isDuplicate(const QList<History>& entries, int count, const QString& topic,
-                              const QDate& day, const QString& details) {
-    const QString wanted = sameBreaks(details);
-    for (int i = 1; i <= count && i < entries.size(); ++i) {
-        const History& e = entries.at(i);
-        if (e.medium.toLower() == QLatin1String("email") && e.ContactDate == day && e.topic == topic &&
-            sameBreaks(e.Details) == wanted)
-            return true;
-    }
-    return false;
+MailCapture::HeldMails::HeldMails(const QList<History>& entries, int count) {
+    for (int i = 1; i <= count && i < entries.size(); ++i)
+        add(entries.at(i));
+}
+
+bool MailCapture::HeldMails::holds(const QString& topic, const QDate& day, const QString& details) const {
+    sameBreaks(details, m_details);
+    return m_held.contains({day, topic, m_details});
+}
+
+void MailCapture::HeldMails::add(const History& entry) {
+    if (entry.medium.compare(QLatin1String("email"), Qt::CaseInsensitive) != 0) return;
+    QString details;
+    sameBreaks(entry.Details, details);
+    m_held.insert({entry.ContactDate, entry.topic, details});
 }
 
 QString MailCapture::oneLine(const QString& text) {

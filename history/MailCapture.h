@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +32,30 @@ public:
 
     // The entry's details: sender, subject, recipients, a rule and the body, lines ended by CR LF.
     static QString details(const platform::MailMessage& m);
-    // An entry of slots 1..count already holds the mail: medium "email" (any case), the same day, exactly
-    // that topic and the same details (line breaks of any kind compared alike).
-    static bool isDuplicate(const QList<History>& entries, int count, const QString& topic, const QDate& day,
-                            const QString& details);
+    // The mails the entries already hold, to look each new mail up in: an entry holds a mail when its
+    // medium is "email" (any case) and it has the mail's day, exactly its topic and the same details (line
+    // breaks of any kind compared alike). A set, since a capture looks up every mail of the contact and
+    // adds each it takes.
+    class HeldMails {
+    public:
+        // The entries of slots 1..count.
+        HeldMails(const QList<History>& entries, int count);
+        bool holds(const QString& topic, const QDate& day, const QString& details) const;
+        // An entry taken in since; one of another medium holds no mail.
+        void add(const History& entry);
+
+    private:
+        struct Key {
+            QDate day;
+            QString topic, details;
+            bool operator==(const Key& other) const = default;
+            friend size_t qHash(const Key& key, size_t seed) {
+                return qHashMulti(seed, key.day, key.topic, key.details);
+            }
+        };
+        QSet<Key> m_held;
+        mutable QString m_details; // a looked-up mail's details, its room kept
+    };
 
     // A text for one line of the operation log: line breaks and other control characters become blanks.
     static QString oneLine(const QString& text);

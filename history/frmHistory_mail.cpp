@@ -88,11 +88,12 @@ void frmHistory::cmdUpdateOutlook_Click() {
     int skipped = 0;
 
     // One mail into a new entry, unless it is already held.
+    MailCapture::HeldMails held(historyEntries, entryCount);
     const auto capture = [&](const MailMessage& m, const QString& prefix) {
         const QString topic = (prefix + m.Subject).left(txtTopic->maxLength());
         const QString details = MailCapture::details(m);
         const QDate day = m.SentOn.date();
-        if (MailCapture::isDuplicate(historyEntries, entryCount, topic, day, details)) return;
+        if (held.holds(topic, day, details)) return;
         clearEntry();
         currentEntry = entryCount + 1;
         txtTopic->setText(topic);
@@ -106,6 +107,7 @@ void frmHistory::cmdUpdateOutlook_Click() {
         showText(cmbEventType, QStringLiteral("Contact Inquiry"));
         if (m.attachmentCount > 0) chkDoxGiven->setChecked(true);
         cmdAddHistory_Click();
+        held.add(entry(entryCount));
     };
     const auto read = [&](const MailItem& item) -> std::optional<MailMessage> {
         MailReader::Result r = MailFolder::read(item);

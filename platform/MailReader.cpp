@@ -49,16 +49,24 @@ struct Address {
     QString addr; // as written
 };
 
-void flatten(InternetAddressList* list, std::vector<Address>& into, const QByteArray& page, int depth) {
+// The message's code pages: that of its legacy text, and those of its encoded words that their named set
+// does not hold.
+struct Pages {
+    QByteArray legacy;
+    MailText::WordPages words;
+};
+
+void flatten(InternetAddressList* list, std::vector<Address>& into, const Pages& pages, int depth) {
     if (!list || depth > 4) return;
     const int n = internet_address_list_length(list);
     for (int i = 0; i < n; ++i) {
         InternetAddress* a = internet_address_list_get_address(list, i);
         if (INTERNET_ADDRESS_IS_GROUP(a)) {
-            flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), into, page, depth + 1);
+            flatten(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), into, pages, depth + 1);
         } else if (INTERNET_ADDRESS_IS_MAILBOX(a)) {
             Address out;
-            out.name = MailText::decodeHeader(unhide(internet_address_get_name(a)), page);
+            out.name =
+                MailText::decodeHeader(unhide(internet_address_get_name(a)), pages.legacy, &pages.words);
             out.addr =
                 QString::fromUtf8(unhide(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))));
             into.push_back(out);
@@ -89,19 +97,19 @@ QByteArray firstRawHeader(GMimeObject* object, const char* name) {
 // word; otherwise the raw header is parsed again, its legacy text rewritten in UTF-8 from the message's
 // code page and its encoded words hidden, so that their names are decoded here.
 std::vector<Address> addresses(GMimeMessage* message, const char* header, GMimeAddressType type,
-                               const QByteArray& page) {
+                               const Pages& pages) {
     std::vector<Address> out;
     const QByteArray raw = rawHeader(GMIME_OBJECT(message), header);
     if (raw.trimmed().isEmpty()) return out;
     if (!raw.contains(kWordStart) && QByteArrayView(raw).isValidUtf8()) {
-        flatten(g_mime_message_get_addresses(message, type), out, page, 0);
+        flatten(g_mime_message_get_addresses(message, type), out, pages, 0);
         return out;
     }
-    QByteArray text = MailText::withPlainTextInUtf8(raw, page);
+    QByteArray text = MailText::withPlainTextInUtf8(raw, pages.legacy);
     text.replace(kWordStart, kHiddenWordStart);
     InternetAddressList* list = internet_address_list_parse(nullptr, text.constData());
     if (!list) return out;
-    flatten(list, out, page, 0);
+    flatten(list, out, pages, 0);
     g_object_unref(list);
     return out;
 }
@@ -245,21 +253,32 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.ReceivedTime = receivedTime.isValid() ? receivedTime : date;
     m.SentOn = date.isValid() ? date : m.ReceivedTime;
 
-    // The message's legacy text, its headers' and its body's, tells its one code page.
+    // The message's legacy text, its headers' and its body's, tells its one code page. With none, the
+    // encoded words that their set does not hold are weighed by the name of their set, over all the
+    // message's headers together: a list of many names costs no weighing for each.
     const QByteArray subject = firstRawHeader(object, "Subject");
     const BodyPart body = readParts(main, m);
     const PartBytes bodyBytes = partBytes(body.part);
     const std::optional<QString> namedBody = MailText::namedText(bodyBytes.bytes, bodyBytes.charset);
     QByteArray legacy;
+    QList<QByteArray> headers;
     for (const char* header : kAddressHeaders)
-        legacy += MailText::legacyHeaderText(rawHeader(object, header));
-    legacy += MailText::legacyHeaderText(subject);
+        headers << rawHeader(object, header);
+    headers << subject;
+    for (const QByteArray& raw : headers)
+        legacy += MailText::legacyHeaderText(raw);
     if (!namedBody) legacy += MailText::legacyLines(bodyBytes.bytes);
-    const QByteArray page = legacy.isEmpty() ? QByteArray() : detectCodePage(legacy);
+    Pages pages;
+    if (!legacy.isEmpty())
+        pages.legacy = detectCodePage(legacy);
+    else
+        for (const QByteArray& raw : headers)
+            pages.words.gather(raw);
+    const QByteArray& page = pages.legacy;
 
-    const std::vector<Address> to = addresses(message, "To", GMIME_ADDRESS_TYPE_TO, page);
-    const std::vector<Address> cc = addresses(message, "Cc", GMIME_ADDRESS_TYPE_CC, page);
-    const std::vector<Address> bcc = addresses(message, "Bcc", GMIME_ADDRESS_TYPE_BCC, page);
+    const std::vector<Address> to = addresses(message, "To", GMIME_ADDRESS_TYPE_TO, pages);
+    const std::vector<Address> cc = addresses(message, "Cc", GMIME_ADDRESS_TYPE_CC, pages);
+    const std::vector<Address> bcc = addresses(message, "Bcc", GMIME_ADDRESS_TYPE_BCC, pages);
     m.To = listText(to);
     m.CC = listText(cc);
     m.BCC = listText(bcc);
@@ -267,13 +286,13 @@ MailMessage convert(GMimeMessage* message, const QDateTime& receivedTime) {
     m.ccAddresses = bareAddresses(cc);
     m.bccAddresses = bareAddresses(bcc);
 
-    m.Subject = MailText::decodeHeader(subject, page);
-    const std::vector<Address> from = addresses(message, "From", GMIME_ADDRESS_TYPE_FROM, page);
+    m.Subject = MailText::decodeHeader(subject, page, &pages.words);
+    const std::vector<Address> from = addresses(message, "From", GMIME_ADDRESS_TYPE_FROM, pages);
     if (!from.empty()) {
         m.fromAddress = from.front().addr;
         m.SenderName = from.front().name.isEmpty() ? from.front().addr : from.front().name;
     }
-    const std::vector<Address> replyTo = addresses(message, "Reply-To", GMIME_ADDRESS_TYPE_REPLY_TO, page);
+    const std::vector<Address> replyTo = addresses(message, "Reply-To", GMIME_ADDRESS_TYPE_REPLY_TO, pages);
     m.replyAddress = replyTo.empty() ? m.fromAddress : replyTo.front().addr;
 
     if (body.part) {

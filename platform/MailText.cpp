@@ -7,8 +7,9 @@
 
 #include "platform/CodePage.h"
 #include "platform/Iso2022.h"
+#include "platform/TextFile.h"
 
-#include <QHash>
+#include <QStringDecoder>
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -128,24 +129,21 @@ QString plainText(const QByteArray& bytes, const QByteArray& page) {
     return decodeCodePage(bytes, page);
 }
 
-} // namespace
+// A header as runs: plain text, and adjacent words of one character set joined as bytes (a character
+// may be split across two); the white space between two encoded words is dropped.
+struct Run {
+    bool word = false;
+    QByteArray charset;
+    QByteArray bytes;
+    std::optional<QString> named; // a word's text in its own set, when that holds it
 
-void MailText::initLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
+    // A word that neither its set nor UTF-8 reads: text in some page the set's name stands for.
+    bool unread() const { return word && !named && !QByteArrayView(bytes).isValidUtf8(); }
+};
 
-QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage) {
-    const std::vector<Piece> pieces = piecesOf(unfolded(raw));
-    // The header as runs: plain text, and adjacent words of one character set joined as bytes (a
-    // character may be split across two); the white space between two encoded words is dropped.
-    struct Run {
-        bool word = false;
-        QByteArray charset;
-        QByteArray bytes;
-        std::optional<QString> named; // a word's text in its own set, when that holds it
-    };
+std::vector<Run> runsOf(const std::vector<Piece>& pieces) {
     std::vector<Run> runs;
+    runs.reserve(pieces.size());
     bool afterWord = false;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const Piece& p = pieces[k];
@@ -164,20 +162,74 @@ QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage)
         }
         afterWord = true;
     }
+    for (Run& r : runs)
+        if (r.word) r.named = MailText::namedText(r.bytes, r.charset);
+    return runs;
+}
+
+} // namespace
+
+void MailText::initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+MailText::WordPages::Name* MailText::WordPages::nameFor(const QByteArray& name) {
+    if (const auto found = m_names.find(name); found != m_names.end()) return &found.value();
+    if (m_names.size() < kNamesApart) return &m_names.insert(name, {}).value();
+    return &m_rest;
+}
+
+void MailText::WordPages::gather(QByteArrayView raw) {
+    if (!raw.contains("=?")) return;
+    for (const Run& r : runsOf(piecesOf(unfolded(raw))))
+        if (r.unread()) add(r.charset, r.bytes);
+}
+
+void MailText::WordPages::add(QByteArrayView charset, QByteArrayView bytes) {
+    const QByteArray lower = charset.toByteArray().toLower();
+    Name* name = nameFor(lower);
+    // Names past the first few are known as the rest's, with no sample of their own.
+    if (name == &m_rest) m_restNames.insert(lower);
+    QByteArray& sample = name->sample;
+    if (sample.size() >= kLegacySample) return;
+    sample.append(bytes.first(std::min(bytes.size(), kLegacySample - sample.size()))).append('\n');
+}
+
+std::optional<QByteArray> MailText::WordPages::pageOf(QByteArrayView charset) const {
+    const QByteArray name = charset.toByteArray().toLower();
+    const auto found = m_names.constFind(name);
+    const Name* of = found != m_names.cend()      ? &found.value()
+                     : m_restNames.contains(name) ? &m_rest
+                                                  : nullptr;
+    if (!of) return std::nullopt;
+    if (!of->page) of->page = detectCodePage(of->sample);
+    return of->page;
+}
+
+QString MailText::decodeHeader(QByteArrayView raw, const QByteArray& legacyPage, const WordPages* wordPages) {
+    const std::vector<Piece> pieces = piecesOf(unfolded(raw));
+    const std::vector<Run> runs = runsOf(pieces);
     // Words that their set does not hold are read in the header's page; with neither a page given nor
-    // legacy text outside the words, in the page detected once over all such words (not word by word:
-    // a header of many words, each naming a set of its own, would pay the detection for every one).
-    QByteArray page = pageFor(pieces, legacyPage);
-    QByteArray unreadWords;
-    for (Run& r : runs) {
-        if (!r.word) continue;
-        r.named = namedText(r.bytes, r.charset);
-        if (!r.named && !QByteArrayView(r.bytes).isValidUtf8()) unreadWords.append(r.bytes).append('\n');
-    }
-    if (page.isEmpty() && !unreadWords.isEmpty()) page = detectCodePage(unreadWords);
+    // legacy text outside the words, in the page of their set's name.
+    const QByteArray page = pageFor(pieces, legacyPage);
+    std::optional<WordPages> own; // the header's own words, weighed when the names given do not serve
+    const auto pageOfWord = [&](const Run& r) {
+        if (!page.isEmpty()) return page;
+        if (wordPages)
+            if (std::optional<QByteArray> found = wordPages->pageOf(r.charset)) return *std::move(found);
+        if (!own) {
+            own.emplace();
+            for (const Run& word : runs)
+                if (word.unread()) own->add(word.charset, word.bytes);
+        }
+        return own->pageOf(r.charset).value_or(QByteArray());
+    };
     QString out;
     for (const Run& r : runs)
-        out += r.named ? *r.named : plainText(r.bytes, page);
+        out += r.named      ? *r.named
+               : r.unread() ? decodeCodePage(r.bytes, pageOfWord(r))
+                            : plainText(r.bytes, page);
     return out.trimmed();
 }
 
@@ -203,18 +255,22 @@ QByteArray MailText::withPlainTextInUtf8(QByteArrayView raw, const QByteArray& l
     return out;
 }
 
-std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
-    if (bytes.isEmpty()) return QString();
-    const QByteArray name = charset.toByteArray().trimmed().toLower();
-    // Text of a Japanese, Korean or Chinese mail program that names no set is in an ISO-2022 form, told
-    // by its escapes, which would otherwise pass for ASCII and go as control characters.
-    if (name.isEmpty())
-        if (const std::optional<QByteArray> form = iso2022Form(bytes)) return decodeCodePage(bytes, *form);
-    if (name.isEmpty() || name == "utf-8" || name == "utf8" || name == "us-ascii" || name == "ascii") {
-        if (!bytes.isValidUtf8()) return std::nullopt;
-        return QString::fromUtf8(bytes);
-    }
-    initLibrary();
+namespace {
+
+// Text that no reading of the bytes in a legacy set gives: the stand-ins a converter puts for bytes it
+// cannot map (the replacement character, private use, SUB for bytes that hold none).
+bool hasStandIn(QStringView text, QByteArrayView bytes) {
+    const bool sub = !bytes.contains('\x1A');
+    return std::any_of(text.begin(), text.end(), [sub](QChar c) {
+        return c == QChar::ReplacementCharacter || (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) ||
+               (sub && c.unicode() == 0x1A);
+    });
+}
+
+// The bytes through the system's converter of that name, as GMime names it; none when it has no such
+// converter or the bytes are no text of its set.
+std::optional<QString> throughIconv(QByteArrayView bytes, const QByteArray& name) {
+    MailText::initLibrary();
     const char* iconvName = g_mime_charset_iconv_name(name.constData());
     gsize written = 0;
     GError* error = nullptr;
@@ -226,6 +282,63 @@ std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView 
     QString text = QString::fromUtf8(converted, qsizetype(written));
     g_free(converted);
     return text;
+}
+
+// The bytes in a set by the name the program's converters know it by, else the system's converter.
+std::optional<QString> heldIn(QByteArrayView bytes, const QByteArray& name) {
+    QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid()) return throughIconv(bytes, name);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || hasStandIn(text, bytes)) return std::nullopt;
+    return text;
+}
+
+// The converter of an encoding of the label table. The standard reads its GBK with the gb18030
+// decoder, its Big5 as Big5-HKSCS, its Shift_JIS as Windows' 932 and its EUC-KR as Windows' 949, each
+// the set the programs that wrote the label meant, of which the named one is a part; ISO-8859-8-I is
+// ISO-8859-8 in logical order. The sets the standard reads as one replacement character (ISO-2022-KR,
+// ISO-2022-CN, HZ: it keeps pages from hiding text behind escapes) are read here in their own form: a
+// mail of an old Korean or Chinese program is text, and a replacement character would lose all of it.
+// x-user-defined is no set of a mail program: none.
+QByteArray converterOf(const QByteArray& encoding, const QByteArray& label) {
+    static const std::pair<const char*, const char*> kConverters[] = {
+        {"GBK", "GB18030"},           {"gb18030", "GB18030"},    {"Big5", "Big5-HKSCS"},
+        {"Shift_JIS", "windows-31j"}, {"EUC-KR", "windows-949"}, {"ISO-8859-8-I", "ISO-8859-8"},
+        {"x-user-defined", ""},
+    };
+    if (encoding == "replacement") return label == "replacement" ? QByteArray() : label;
+    for (const auto& [name, converter] : kConverters)
+        if (encoding == name) return QByteArray(converter);
+    return encoding;
+}
+
+} // namespace
+
+std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
+    if (bytes.isEmpty()) return QString();
+    const QByteArray name = charset.toByteArray().trimmed().toLower();
+    // Text of a Japanese, Korean or Chinese mail program that names no set is in an ISO-2022 form, told
+    // by its escapes, which would otherwise pass for ASCII and go as control characters.
+    if (name.isEmpty())
+        if (const std::optional<QByteArray> form = iso2022Form(bytes)) return decodeCodePage(bytes, *form);
+    const QByteArray encoding = name.isEmpty() ? QByteArray("UTF-8") : encodingOfLabel(name);
+    // Text labelled UTF-8 that is not is some program's legacy text, read in the message's page.
+    if (encoding == "UTF-8") {
+        if (!bytes.isValidUtf8()) return std::nullopt;
+        return QString::fromUtf8(bytes);
+    }
+    if (encoding == "windows-1252") return decodeCp1252(bytes);
+    if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
+        QStringDecoder decoder(encoding == "UTF-16LE" ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoder.hasError()) return std::nullopt;
+        return text;
+    }
+    if (encoding.isEmpty()) return throughIconv(bytes, name); // a name outside the table
+    const QByteArray converter = converterOf(encoding, name);
+    if (converter.isEmpty()) return std::nullopt;
+    return heldIn(bytes, converter);
 }
 
 QString MailText::toUnicode(QByteArrayView bytes, QByteArrayView charset, const QByteArray& legacyPage) {
@@ -258,120 +371,6 @@ QByteArray MailText::decodeBase64Blocks(QByteArrayView encoded) {
     }
     out += QByteArray::fromBase64(block);
     return out;
-}
-
-namespace {
-
-QString entity(QStringView name) {
-    static const QHash<QString, QString> named{
-        {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral(" ")},
-        {QStringLiteral("copy"), QStringLiteral("©")},  {QStringLiteral("reg"), QStringLiteral("®")},
-        {QStringLiteral("euro"), QStringLiteral("€")},  {QStringLiteral("mdash"), QStringLiteral("—")},
-        {QStringLiteral("ndash"), QStringLiteral("–")}, {QStringLiteral("hellip"), QStringLiteral("…")}};
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code = (name.size() > 1 && (name[1] == u'x' || name[1] == u'X'))
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
-        if (!ok) return {};
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return QString(QChar(0xFFFD));
-        const char32_t c = code;
-        return QString::fromUcs4(&c, 1);
-    }
-    return named.value(name.toString());
-}
-
-bool breaksLine(QStringView tag) {
-    static const QStringList blocks{QStringLiteral("br"),  QStringLiteral("p"),  QStringLiteral("div"),
-                                    QStringLiteral("tr"),  QStringLiteral("li"), QStringLiteral("h1"),
-                                    QStringLiteral("h2"),  QStringLiteral("h3"), QStringLiteral("h4"),
-                                    QStringLiteral("h5"),  QStringLiteral("h6"), QStringLiteral("table"),
-                                    QStringLiteral("ul"),  QStringLiteral("ol"), QStringLiteral("blockquote"),
-                                    QStringLiteral("pre"), QStringLiteral("hr")};
-    for (const QString& b : blocks)
-        if (tag.compare(b, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
-} // namespace
-
-QString MailText::plainFromHtml(const QString& html) {
-    QString text;
-    text.reserve(html.size());
-    const qsizetype n = html.size();
-    bool blank = false; // white space of the source is shown as one blank
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = html[i];
-        if (c == u'<') {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
-                const qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
-                if (end < 0) break;
-                i = end + 3;
-                continue;
-            }
-            qsizetype j = i + 1;
-            const bool closing = j < n && html[j] == u'/';
-            if (closing) ++j;
-            const qsizetype nameStart = j;
-            while (j < n && (html[j].isLetterOrNumber()))
-                ++j;
-            const QStringView tag = QStringView(html).sliced(nameStart, j - nameStart);
-            const qsizetype close = html.indexOf(u'>', j);
-            if (close < 0) break;
-            i = close + 1;
-            if (!closing && (tag.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0 ||
-                             tag.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0 ||
-                             tag.compare(QLatin1String("head"), Qt::CaseInsensitive) == 0)) {
-                const QString endTag = QStringLiteral("</") + tag.toString();
-                const qsizetype end = html.indexOf(endTag, i, Qt::CaseInsensitive);
-                if (end < 0) break;
-                const qsizetype endClose = html.indexOf(u'>', end);
-                if (endClose < 0) break;
-                i = endClose + 1;
-                continue;
-            }
-            if (breaksLine(tag)) {
-                text += u'\n';
-                blank = false;
-            }
-            continue;
-        }
-        if (c.isSpace()) {
-            blank = true;
-            ++i;
-            continue;
-        }
-        if (blank && !text.isEmpty() && !text.endsWith(u'\n')) text += u' ';
-        blank = false;
-        if (c == u'&') {
-            // An entity's name is short: its ";" is looked for in the next few characters only, so that a
-            // run of "&" without one is not searched to the end once per "&".
-            const qsizetype nameEnd = std::min(n, i + 11);
-            const qsizetype semi = QStringView(html).sliced(i + 1, nameEnd - i - 1).indexOf(u';') + i + 1;
-            if (semi > i + 1 && semi - i <= 10) {
-                const QString decoded = entity(QStringView(html).sliced(i + 1, semi - i - 1));
-                if (!decoded.isEmpty()) {
-                    text += decoded;
-                    i = semi + 1;
-                    continue;
-                }
-            }
-        }
-        text += c;
-        ++i;
-    }
-    // Lines trimmed, runs of empty lines made one.
-    QStringList lines;
-    for (const QString& line : text.split(u'\n')) {
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() && (lines.isEmpty() || lines.last().isEmpty())) continue;
-        lines << trimmed;
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace platform

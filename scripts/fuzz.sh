@@ -15,7 +15,8 @@ configure() {
       -DZQ_BUILD_FUZZ=ON -DZQ_BUILD_TESTS=OFF
   fi
 }
-targets() { sed -n 's/^zq_add_fuzz_target(\([a-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt; }
+# In the C locale: the targets are fuzzed under others, and under a Turkish one [a-z] holds no "i".
+targets() { LC_ALL=C sed -n 's/^zq_add_fuzz_target(\([a-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt; }
 
 case "${1:-}" in
   --list) targets; exit 0 ;;

@@ -22,6 +22,10 @@ packages=(
   libxml2-utils
   libical-dev tzdata
   libgmime-3.0-dev
+  # The HTML standard's character references in HTML mail.
+  libgumbo-dev
+  # The sources of the C library's locales: the tests make a Turkish one with localedef.
+  locales
   libicu-dev libuchardet-dev
   # The third set of names the code-page detection is measured on: countries, regions, languages and
   # currencies as each language names them.

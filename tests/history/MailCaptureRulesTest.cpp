@@ -70,15 +70,29 @@ TEST(MailCaptureRulesTest, Duplicates) {
     held.Details = QString(details).replace("\r\n", "\n"); // as the entry editor keeps it
     const QList<History> entries{History(), held};
     const QString topic = MailCapture::kIncoming + "Offer";
-    EXPECT_TRUE(MailCapture::isDuplicate(entries, 1, topic, day, details));
-    EXPECT_FALSE(MailCapture::isDuplicate(entries, 0, topic, day, details));            // not counted
-    EXPECT_FALSE(MailCapture::isDuplicate(entries, 1, topic, day.addDays(1), details)); // another day
-    EXPECT_FALSE(MailCapture::isDuplicate(entries, 1, MailCapture::kOutgoing + "Offer", day, details));
-    EXPECT_FALSE(MailCapture::isDuplicate(entries, 1, MailCapture::kIncoming, day, details)); // empty subject
-    EXPECT_FALSE(MailCapture::isDuplicate(entries, 1, topic, day, details + "more"));         // another mail
+    const MailCapture::HeldMails one(entries, 1);
+    EXPECT_TRUE(one.holds(topic, day, details));
+    EXPECT_FALSE(MailCapture::HeldMails(entries, 0).holds(topic, day, details)); // not counted
+    EXPECT_FALSE(one.holds(topic, day.addDays(1), details));                     // another day
+    EXPECT_FALSE(one.holds(MailCapture::kOutgoing + "Offer", day, details));
+    EXPECT_FALSE(one.holds(MailCapture::kIncoming, day, details)); // empty subject
+    EXPECT_FALSE(one.holds(topic, day, details + "more"));         // another mail
     QList<History> phoned = entries;
     phoned[1].medium = "Phone";
-    EXPECT_FALSE(MailCapture::isDuplicate(phoned, 1, topic, day, details));
+    EXPECT_FALSE(MailCapture::HeldMails(phoned, 1).holds(topic, day, details));
+
+    // An entry taken in later holds its mail from then on; one of another medium holds none.
+    MailCapture::HeldMails growing(phoned, 1);
+    growing.add(phoned[1]);
+    EXPECT_FALSE(growing.holds(topic, day, details));
+    History mailed = held;
+    mailed.medium = "email";
+    growing.add(mailed);
+    EXPECT_TRUE(growing.holds(topic, day, details));
+    // Line breaks of any kind compare alike.
+    for (const QString& lineBreak : {QString("\r"), QString(QChar(0x2028)), QString(QChar(0x2029))})
+        EXPECT_TRUE(growing.holds(topic, day, QString(details).replace("\r\n", lineBreak)));
+    EXPECT_FALSE(growing.holds(topic, day, QString(details).replace("\r\n", "\n\n")));
 
     EXPECT_EQ(MailCapture::oneLine(QString("a\r\nb\tc") + QChar(0x2028) + "d"), "a  b c d");
 }

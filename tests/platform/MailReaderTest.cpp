@@ -7,9 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <array>
+#include <clocale>
+#include <cwctype>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using platform::MailFolder;
 using platform::MailItem;
@@ -78,6 +84,63 @@ const QByteArray kMixed = "From: \"Lee, Ann\" <lee@x.com>\r\n"
                           "no name, not counted\r\n"
                           "--b1--\r\n";
 
+// The C library's locale set to one made from the system's locale sources (the machine need not have it
+// installed: `localedef` writes it into a temporary folder that LOCPATH names), with LC_ALL, LC_CTYPE and
+// LANG naming it; all as before when it goes. One of kLocales.
+class CLocale {
+public:
+    static constexpr std::array<const char*, 3> kLocales{"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"};
+    explicit CLocale(const QByteArray& name) : m_env(name, {}, name) {
+        m_previous = std::setlocale(LC_ALL, nullptr);
+        const QString folder = madeFolder(name);
+        if (folder.isEmpty()) return;
+        m_path = qEnvironmentVariableIsSet("LOCPATH") ? std::optional(qgetenv("LOCPATH")) : std::nullopt;
+        qputenv("LOCPATH", folder.toLocal8Bit());
+        m_set = std::setlocale(LC_ALL, name.constData()) != nullptr;
+    }
+    ~CLocale() {
+        std::setlocale(LC_ALL, m_previous.constData());
+        if (!m_path)
+            qunsetenv("LOCPATH");
+        else if (!m_path->isNull())
+            qputenv("LOCPATH", *m_path);
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    // The folder the locales are made in ("tr_TR.UTF-8" from /usr/share/i18n/locales/tr_TR and the
+    // UTF-8 character map), made side by side on the first call; empty when one cannot be made.
+    static QString madeFolder(const QByteArray& name) {
+        static QTemporaryDir folder;
+        static const QHash<QByteArray, bool> made = [] {
+            QHash<QByteArray, bool> out;
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (const char* locale : kLocales) {
+                const QList<QByteArray> parts = QByteArray(locale).split('.');
+                runs.push_back(std::make_unique<QProcess>());
+                runs.back()->start(QStringLiteral("localedef"),
+                                   {QStringLiteral("-i"), QString::fromLatin1(parts.value(0)),
+                                    QStringLiteral("-f"), QString::fromLatin1(parts.value(1)),
+                                    folder.filePath(QString::fromLatin1(locale))});
+            }
+            for (std::size_t k = 0; k < runs.size(); ++k)
+                out[kLocales[k]] = runs[k]->waitForFinished(120000) &&
+                                   runs[k]->exitStatus() == QProcess::NormalExit &&
+                                   QFileInfo(folder.filePath(QString::fromLatin1(kLocales[k]))).isDir();
+            return out;
+        }();
+        return made.value(name) ? folder.path() : QString();
+    }
+
+    legacy::LocaleScope m_env;
+    QByteArray m_previous;
+    // LOCPATH as it was: unset (none), or its value; a null value while it was not changed.
+    std::optional<QByteArray> m_path = QByteArray();
+    bool m_set = false;
+};
+
 } // namespace
 
 TEST(MailReaderTest, MessageBecomesRecord) {
@@ -128,9 +191,6 @@ TEST(MailReaderTest, HeaderCases) {
         {"From: =?x?Q?a=?UTF-8?Q?J=C3=B6rg?= <j@x.de>\n"
          "Subject: =?x?Q?a=?x?Q?b=?UTF-8?Q?caf=C3=A9?= =?UTF-8?Q?Why??=\n",
          "=?x?Q?a=?x?Q?bcaféWhy?", "=?x?Q?aJörg", "j@x.de"},
-        // Words in sets nobody knows, read in the page of their bytes.
-        {"From: c@d.e\nSubject: =?x-one?Q?Gr=FC=DFe?= aus =?x-two?Q?K=F6ln?=\n", "Grüße aus Köln", "c@d.e",
-         "c@d.e"},
         // Latin-1 bytes in a raw header; no From at all.
         {"Subject: caf\xe9\n", "café", "", ""},
     };
@@ -380,16 +440,13 @@ TEST(MailReaderTest, RunsOfOpenersAndAmpersandsStayText) {
     EXPECT_EQ(m.Body, QString(5001, u'&') + u'<');
     EXPECT_EQ(m.attachmentCount, 1);
 
-    // An entity's name ends within ten characters of its "&"; an "&" without one stays.
+    // An "&" that starts no reference stays; a reference's digits are read to their end.
     const struct {
         const char* html;
         const char* text;
     } entities[] = {
-        {"&#00000065;", "A"},
-        {"&#000000065;", "&#000000065;"},
-        {"&&&&&&&&&&&&amp;", "&&&&&&&&&&&&"},
-        {"&;&amp", "&;&amp"},
-        {"a &", "a &"},
+        {"&#00000065;", "A"}, {"&#000000065;", "A"}, {"&&&&&&&&&&&&amp;", "&&&&&&&&&&&&"},
+        {"&;&amp", "&;&"},    {"a &", "a &"},
     };
     for (const auto& e : entities)
         EXPECT_EQ(MailText::plainFromHtml(QString::fromLatin1(e.html)), QString::fromLatin1(e.text))
@@ -403,6 +460,204 @@ TEST(MailReaderTest, MailText) {
     EXPECT_EQ(MailText::toUnicode("\x1b$B$3$s\x1b(B", "iso-2022-jp"), QStringLiteral("こん"));
     EXPECT_EQ(MailText::plainFromHtml("a<!-- <p>b</p> -->c <b>d</b>\n\n  e&bogus; &#0;"),
               QString("ac d e&bogus; ") + QChar(0xFFFD));
+}
+
+// A character set's name as mail programs and browsers read it: the WHATWG Encoding Standard's labels.
+// Windows programs wrote Windows-1252 as "iso-8859-1", Korean ones Windows' 949 as "ks_c_5601-1987".
+TEST(MailReaderTest, CharsetLabelsAsMailProgramsReadThem) {
+    const char* const sentence = "“Angebot” – André: Gehalt 50.000 €";
+    const QByteArray western = in("windows-1252", sentence);
+    const struct {
+        QList<const char*> labels;
+        QByteArray bytes;
+        const char* text; // none: the set does not hold the bytes, which are legacy text of the message
+    } cases[] = {
+        {{"iso-8859-1", "ISO-8859-1", " Latin1 ", "l1", "us-ascii", "ascii", "iso_8859-1:1987", "cp819",
+          "windows-1252"},
+         western,
+         sentence},
+        {{"iso-8859-9", "latin5", "ISO_8859-9:1989"},
+         in("windows-1254", "€ “İlker Işık” – Çağrı"),
+         "€ “İlker Işık” – Çağrı"},
+        {{"tis-620", "iso-8859-11", "dos-874"}, in("windows-874", "“สวัสดี” – €"), "“สวัสดี” – €"},
+        {{"gb2312", "chinese", "csgb2312", "x-gbk"}, in("GBK", "王堃 朱镕基"), "王堃 朱镕基"},
+        {{"ks_c_5601-1987", "euc-kr", "korean", "windows-949"}, in("windows-949", "똠방각하"), "똠방각하"},
+        {{"shift_jis", "x-sjis", "ms932"}, in("windows-31j", "①髙橋"), "①髙橋"},
+        {{"big5", "big5-hkscs"}, in("Big5-HKSCS", "香港㗎"), "香港㗎"},
+        {{"iso-8859-8-i", "logical", "visual"}, in("ISO-8859-8", "שלום"), "שלום"},
+        {{"koi8", "koi"}, in("KOI8-R", "Привет"), "Привет"},
+        {{"koi8-ru"}, in("KOI8-U", "Привіт"), "Привіт"},
+        {{"x-mac-ukrainian"}, in("x-mac-cyrillic", "Привіт"), "Привіт"},
+        {{"iso-8859-16"}, "Bucure\xBAti", "București"},
+        {{"unicode-1-1-utf-8", "utf8"}, "Andr\xC3\xA9", "André"},
+        {{"utf-16", "unicode"}, QByteArray("A\0\xE9\0", 4), "Aé"},
+        // Sets the standard reads as one replacement character are read in their own form.
+        {{"iso-2022-kr", "csiso2022kr"}, in("ISO-2022-KR", "안녕하세요"), "안녕하세요"},
+        // A name outside the table, as the system's converter reads it.
+        {{"ibm850", "cp850"}, "\x82t\x82", "été"},
+        // Nothing that a set holds: the message's own page reads the bytes.
+        {{"x-unknown", "replacement", "x-user-defined"}, "\xE9t\xE9", nullptr},
+        {{"utf-8"}, "\xE9t\xE9", nullptr},
+        {{"windows-874"}, "\xDB", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.isEmpty());
+        for (const char* label : c.labels) {
+            SCOPED_TRACE(label);
+            const std::optional<QString> text = MailText::namedText(c.bytes, label);
+            ASSERT_EQ(text.has_value(), c.text != nullptr);
+            if (text) {
+                EXPECT_EQ(*text, QString::fromUtf8(c.text));
+            }
+        }
+    }
+
+    // In a message: an encoded word and a quoted-printable body.
+    const MailMessage m =
+        readMessage("From: =?iso-8859-1?Q?Andr=E9?= <a@x.de>\r\nSubject: =?iso-8859-1?Q?" +
+                    western.toPercentEncoding(" :.", {}, '=').replace(' ', '_') +
+                    "?=\r\nContent-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: "
+                    "quoted-printable\r\n\r\n" +
+                    western.toPercentEncoding(" :.", {}, '=') + "\r\n");
+    EXPECT_EQ(m.Subject, QString::fromUtf8(sentence));
+    EXPECT_EQ(m.Body.trimmed(), QString::fromUtf8(sentence));
+    EXPECT_EQ(m.SenderName, QStringLiteral("André"));
+}
+
+// Every named character reference of the HTML standard, as a browser reads it in text.
+TEST(MailReaderTest, HtmlCharacterReferences) {
+    const struct {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"J&ouml;rg &amp; Andr&eacute; gr&uuml;&szlig;en", "Jörg & André grüßen"},
+        {"&Aacute;&aacute; &OElig;&oelig; &Scaron;&scaron; &Yuml; &Ccedil;", "Áá Œœ Šš Ÿ Ç"},
+        {"&rarr; &hearts; &alpha;&Omega; &trade; &frac12; &permil; &lsquo;&rsquo;&ldquo;&rdquo;",
+         "→ ♥ αΩ ™ ½ ‰ ‘’“”"},
+        // The longest name, names of two characters, a name that stands for two.
+        {"&CounterClockwiseContourIntegral; &nGt; &bne; &fjlig;", "∳ ≫⃒ =⃥ fj"},
+        // Old names need no ";", and the longest name that fits is read; names are case-sensitive.
+        {"&notit; &notin; &ampx &copy 2004 &AMP; &Amp;", "¬it; ∉ &x © 2004 & &Amp;"},
+        // Numeric references: 128 to 159 as Windows-1252 writes them, no ";" needed, faults as U+FFFD.
+        {"&#150; &#x80; &#8364; &#65 &#x1F600; &#0; &#xD800;", "– € € A 😀 \uFFFD \uFFFD"},
+        // Not references: kept as written, also across a tag.
+        {"&am<b>p; &bogus; &; & a &#x; &#a", "&amp; &bogus; &; & a &#x; &#a"},
+        {"a&nbsp;&nbsp;b", "a  b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MailText::plainFromHtml(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
+
+    // An HTML-only message.
+    const MailMessage m = readMessage("Subject: s\r\nContent-Type: text/html\r\n\r\n"
+                                      "<p>J&ouml;rg &amp; Andr&eacute; gr&uuml;&szlig;en</p>\r\n");
+    EXPECT_EQ(m.Body, QStringLiteral("Jörg & André grüßen"));
+}
+
+// Encoded words whose named set nobody knows: the words of one name read in one page, those of another
+// name weighed apart, across the message's headers.
+TEST(MailReaderTest, WordsOfUnknownSetsWeighedByName) {
+    const struct {
+        const char* headers;
+        const char* sender;
+        const char* subject;
+    } cases[] = {
+        {"From: c@d.e\nSubject: =?x-one?Q?Gr=FC=DFe?= =?x-two?B?8NLJ18XU?=\n", "c@d.e", "GrüßeПривет"},
+        {"From: =?x-one?Q?J=F6rg_M=FCller?= <j@x.de>\n"
+         "Subject: =?x-two?B?8NLJ18XU?= =?x-one?Q?gr=FC=DFt?= =?x-three?Q?=CA=E1=EB=E7=EC=DD=F1=E1?=\n",
+         "Jörg Müller", "ПриветgrüßtΚαλημέρα"},
+    };
+    for (const char* locale : {"ru_RU.UTF-8", "en_US.UTF-8"}) {
+        const legacy::LocaleScope scope(locale, {}, locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.headers) + " under " + locale);
+            const MailMessage m = readMessage(QByteArray(c.headers) + "\nbody\n");
+            EXPECT_EQ(m.SenderName, QString::fromUtf8(c.sender));
+            EXPECT_EQ(m.Subject, QString::fromUtf8(c.subject));
+        }
+    }
+}
+
+// Header names, parameter names, content types, encodings and character set names compare without
+// regard to case whatever the C library's locale: under a Turkish one "I" and "i" are no pair there, and
+// a message written in capitals must read as under any other.
+TEST(MailReaderTest, MailReadsTheSameUnderATurkishLocale) {
+    const QByteArray capitals = "FROM: =?ISO-8859-9?Q?=DDlker_I=FE=FDk?= <ILKER@EXAMPLE.COM.TR>\r\n"
+                                "TO: =?ISO-8859-1?q?Fran=E7ois?= <F@EXAMPLE.FR>, BCC: ;\r\n"
+                                "CC: =?LATIN1?B?SulyaW1l?= <J@EXAMPLE.FR>\r\n"
+                                "REPLY-TO: JOBS <JOBS@LIST.EXAMPLE>\r\n"
+                                "SUBJECT: =?WINDOWS-1254?Q?G=F6r=FC=FEme_=DDstanbul?= =?UTF-8?b?4oKs?=\r\n"
+                                "DATE: Tue, 09 Mar 2004 16:30:00 +0000\r\n"
+                                "MIME-VERSION: 1.0\r\n"
+                                "CONTENT-TYPE: MULTIPART/MIXED; BOUNDARY=\"SINIR\"\r\n\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: MULTIPART/ALTERNATIVE; BOUNDARY=\"IKI\"\r\n\r\n"
+                                "--IKI\r\n"
+                                "CONTENT-TYPE: TEXT/HTML; CHARSET=\"ISO-8859-9\"\r\n"
+                                "CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\n"
+                                "<P>not this</P>\r\n"
+                                "--IKI\r\n"
+                                "CONTENT-TYPE: TEXT/PLAIN; CHARSET=ISO-8859-9\r\n"
+                                "CONTENT-TRANSFER-ENCODING: QUOTED-PRINTABLE\r\n\r\n"
+                                "=DDyi g=FCnler, =80 50.000\r\n"
+                                "--IKI--\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: APPLICATION/PDF; NAME=\"CV.PDF\"\r\n"
+                                "CONTENT-DISPOSITION: ATTACHMENT; FILENAME=\"CV.PDF\"\r\n"
+                                "CONTENT-TRANSFER-ENCODING: BASE64\r\n\r\n"
+                                "JVBERi0xLjQK\r\n"
+                                "--SINIR\r\n"
+                                "CONTENT-TYPE: IMAGE/PNG\r\n"
+                                "CONTENT-DISPOSITION: INLINE; FILENAME=LOGO.PNG\r\n\r\n"
+                                "png\r\n"
+                                "--SINIR--\r\n";
+    const QByteArray lower =
+        "from: Ilker <ilker@example.com.tr>\r\n"
+        "subject: =?iso-8859-9?q?=DDyi_g=FCnler?=\r\n"
+        "mime-version: 1.0\r\n"
+        "content-type: text/html; charset=windows-1254\r\n"
+        "content-transfer-encoding: base64\r\n\r\n" +
+        in("windows-1254", "<p>&Iacute;&iacute; &imath; &Idot; İyi günler, Işık</p>").toBase64() + "\r\n";
+    const QByteArray report =
+        "From: postmaster@example.com\r\nSubject: Undeliverable\r\n"
+        "Content-Type: MULTIPART/REPORT; REPORT-TYPE=DELIVERY-STATUS; BOUNDARY=R\r\n\r\n"
+        "--R\r\nContent-Type: TEXT/PLAIN\r\n\r\nundeliverable\r\n--R--\r\n";
+    const auto fields = [](const MailMessage& m) {
+        return QStringList{m.SenderName,
+                           m.fromAddress,
+                           m.To,
+                           m.toAddresses.join(u','),
+                           m.CC,
+                           m.replyAddress,
+                           m.Subject,
+                           m.Body.trimmed(),
+                           QString::number(m.attachmentCount),
+                           m.isMail ? "mail" : "no mail",
+                           m.SentOn.toUTC().toString(Qt::ISODate)};
+    };
+    const QList<QStringList> expected = {
+        {"İlker Işık", "ILKER@EXAMPLE.COM.TR", "François <F@EXAMPLE.FR>", "F@EXAMPLE.FR",
+         "Jérime <J@EXAMPLE.FR>", "JOBS@LIST.EXAMPLE", "Görüşme İstanbul€", "İyi günler, € 50.000", "2",
+         "mail", "2004-03-09T16:30:00Z"},
+        {"Ilker", "ilker@example.com.tr", "", "", "", "ilker@example.com.tr", "İyi günler",
+         "Íí ı İ İyi günler, Işık", "0", "mail", ""},
+        {"postmaster@example.com", "postmaster@example.com", "", "", "", "postmaster@example.com",
+         "Undeliverable", "undeliverable", "0", "no mail", ""},
+    };
+    for (const char* locale : CLocale::kLocales) {
+        const CLocale scope(locale);
+        if (!scope.isSet())
+            GTEST_SKIP() << "the locale " << locale
+                         << " cannot be made here (localedef and the locales package's sources are needed)";
+        if (QByteArray(locale).startsWith("tr_")) {
+            ASSERT_EQ(std::towupper(L'i'), wint_t(0x130)) << "the C library's locale is not Turkish";
+        }
+        const QList<QByteArray> messages{capitals, lower, report};
+        for (qsizetype k = 0; k < messages.size(); ++k) {
+            QStringList read = fields(readMessage(messages[k]));
+            if (expected[k].last().isEmpty()) read.last().clear(); // no Date: the time of reading
+            EXPECT_EQ(read, expected[k]) << "message " << k << " under " << locale;
+        }
+    }
 }
 
 TEST(MailReaderTest, FoldersOfTheMailRoot) {
