@@ -312,6 +312,11 @@ QByteArray converterOf(const QByteArray& encoding, const QByteArray& label) {
     return encoding;
 }
 
+// The labels of ASCII in the standard's table.
+bool isAsciiLabel(const QByteArray& name) {
+    return name == "us-ascii" || name == "ascii" || name == "ansi_x3.4-1968";
+}
+
 } // namespace
 
 std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView charset) {
@@ -327,7 +332,13 @@ std::optional<QString> MailText::namedText(QByteArrayView bytes, QByteArrayView 
         if (!bytes.isValidUtf8()) return std::nullopt;
         return QString::fromUtf8(bytes);
     }
-    if (encoding == "windows-1252") return decodeCp1252(bytes);
+    if (encoding == "windows-1252") {
+        // An ASCII label promises no byte past 0x7F; where there are some and they read as UTF-8, a
+        // program sent UTF-8 under its default label, and read as Windows-1252 every letter would turn
+        // into two.
+        if (isAsciiLabel(name) && bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+        return decodeCp1252(bytes);
+    }
     if (encoding == "UTF-16LE" || encoding == "UTF-16BE") {
         QStringDecoder decoder(encoding == "UTF-16LE" ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);

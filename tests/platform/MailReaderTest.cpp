@@ -189,7 +189,8 @@ TEST(MailReaderTest, HeaderCases) {
         // An opener that never closes is text, and the words after it are still words; a "?" left
         // unencoded inside a word is let through.
         {"From: =?x?Q?a=?UTF-8?Q?J=C3=B6rg?= <j@x.de>\n"
-         "Subject: =?x?Q?a=?x?Q?b=?UTF-8?Q?caf=C3=A9?= =?UTF-8?Q?Why??=\n",
+         "Subject: =?x?Q?a=?x?Q?b=?UTF-8?Q?caf=C3=A9?= =?UTF-8?Q?Why?"
+         "?=\n",
          "=?x?Q?a=?x?Q?bcaféWhy?", "=?x?Q?aJörg", "j@x.de"},
         // Latin-1 bytes in a raw header; no From at all.
         {"Subject: caf\xe9\n", "café", "", ""},
@@ -498,6 +499,9 @@ TEST(MailReaderTest, CharsetLabelsAsMailProgramsReadThem) {
         // Nothing that a set holds: the message's own page reads the bytes.
         {{"x-unknown", "replacement", "x-user-defined"}, "\xE9t\xE9", nullptr},
         {{"utf-8"}, "\xE9t\xE9", nullptr},
+        // UTF-8 sent under an ASCII label stays UTF-8; under a Latin-1 label it is Windows-1252's.
+        {{"us-ascii", "ASCII", "ansi_x3.4-1968"}, "Andr\xC3\xA9", "André"},
+        {{"iso-8859-1"}, "Andr\xC3\xA9", "AndrÃ©"},
         {{"windows-874"}, "\xDB", nullptr},
     };
     for (const auto& c : cases) {
