@@ -172,6 +172,8 @@ char32_t LetterModel::fold(char32_t c) {
     c = QChar::toLower(c);
     if (c == 0x219) return 0x15F; // ș → ş
     if (c == 0x21B) return 0x163; // ț → ţ
+    if (c == 0x6CC) return 0x64A; // Persian ی → ي
+    if (c == 0x6A9) return 0x643; // Persian ک → ك
     return c;
 }
 
@@ -222,6 +224,8 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
     bool foreign = false;   // a run of letters of another script is
     int runs = 0;           // of them, priced
     bool own = false;       // a letter of the language's script, or of none, is in the word
+    bool ownBefore = false; // a letter of the language's own script came before in the word
+    bool inside = false;    // a run of another script's characters after such a letter is being read
     const auto close = [&] {
         if (open) cost += t.cost[before * size];
         open = false;
@@ -252,8 +256,17 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
             }
         } else if (const float single = t.singleOf(c); single >= 0) {
             // A table of characters holds those of another script its language writes too (Korean
-            // Hanja): each costs what it costs, and a word of them alone is one of another script.
+            // Hanja): each costs what it costs, and a word of them alone is one of another script. Such a
+            // character after the language's own letters in a word (a hanja inside Hangul: "쇳팬亂흩랑")
+            // is written by no one: the run of them costs a run of another script.
             cost += single;
+            const bool ownLetter = script == m_script;
+            if (!ownLetter && ownBefore && !inside) {
+                cost += w.foreignRun;
+                ++runs;
+            }
+            inside = !ownLetter && ownBefore;
+            ownBefore = ownBefore || ownLetter;
             foreign = false;
             continue;
         }

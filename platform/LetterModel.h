@@ -20,7 +20,7 @@ public:
     static const char* const kData;
 
     // A letter as the model counts it: in small letters (Turkish İ as i), Romanian ș ț as the ş ţ with a
-    // cedilla that its legacy code pages write.
+    // cedilla that its legacy code pages write, Persian ی and ک as the ي and ك of Windows-1256.
     static char32_t fold(char32_t c);
 
     // The model of a language by the detection's name of it ("hu", "sr_Latn", "zh_Hant"); none for a
