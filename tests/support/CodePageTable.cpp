@@ -260,10 +260,8 @@ QList<Case> everyLanguageOfAPageCases() {
     // Western letters that a Baltic or Central European page reads as a letter of its own languages.
     under(oneRow("one Western row: Zoë Brontë", "windows-1252", {"Zoë", "Brontë", {}, {}, {}}),
           {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
-    under(oneRow("one Western row: Peña Nieto", "windows-1252", {"Enrique", "Peña Nieto", {}, {}, {}}),
-          {"hu_HU"});
-    under(oneRow("one Western row: Ça ira", "windows-1252", {"Marie", "Dubois", {}, {}, "Ça ira"}),
-          {"lt_LT"});
+    under(oneRow("one Western row: Peña Nieto", "windows-1252", {"Peña", "Nieto", {}, {}, {}}), {"hu_HU"});
+    under(oneRow("one Western row: Ça ira", "windows-1252", {"Ça ira", {}, {}, {}, {}}), {"lt_LT"});
     // A book in the user's own page whose one foreign name reads alike in Windows-1252: the letters
     // told apart are the user's own.
     under({"Croatian, 2 rows: Kovač, Curaçao",
