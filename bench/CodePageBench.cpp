@@ -402,13 +402,12 @@ const QList<Number>& numbers() {
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
         {"localeLine", {0, 8, 12, 16, 24}, &N::localeLine},
+        {"localeMisfit", {0, 1, 2, 3, 4}, &N::localeMisfit},
         {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
         {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},
-        {"interpolation", {0.5, 0.7, 0.8, 0.9, 0.95, 1}, nullptr, &W::interpolation},
-        {"rareLetter", {0, 10, 12, 14, 16}, nullptr, &W::rareLetter},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
         {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
     };
@@ -517,6 +516,25 @@ int main(int argc, char** argv) {
         if (args[i] == QLatin1String("--number"))
             setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
                       args[i + 1].section(QLatin1Char('='), 1).toDouble());
+    // --weigh locale page text...: lines of text written in a page, each argument a line, and every answer
+    // the detection weighed for them under the locale.
+    if (const qsizetype at = args.indexOf(QLatin1String("--weigh")); at >= 0 && args.size() >= at + 4) {
+        qputenv("LC_ALL", args[at + 1].toLatin1());
+        QStringEncoder encoder(args[at + 2].toLatin1().constData());
+        QByteArray sample;
+        for (const QString& line : args.mid(at + 3))
+            sample += encoder.encode(line) + '\n';
+        // "@file": the lines of a file that are not UTF-8, as a comma-separated file's sample.
+        if (args.size() == at + 4 && args[at + 3].startsWith(u'@')) {
+            QFile file(args[at + 3].mid(1));
+            if (file.open(QIODevice::ReadOnly)) sample = platform::legacyLines(file.readAll());
+        }
+        for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
+            std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
+                        a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
+                        qPrintable(platform::decodeCodePage(sample, a.page).left(70).replace(u'\n', u'|')));
+        return 0;
+    }
     // The name sets: all four unless some are named ("--names held-out", "--held-out" for that one).
     QList<corpus::NameSet> sets;
     const auto setOf = [](const QString& name) -> std::optional<corpus::NameSet> {

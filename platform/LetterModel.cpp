@@ -47,36 +47,24 @@ QMutex& guard() {
     return m;
 }
 
-// The costs of a pair table under the current weights: the pair's own likelihood, P(b | a) =
-// (count(a, b) + s) / (count(a) + s n), interpolated with how often b is written at all, P(b), which is no
-// less than a rare letter's for any letter of the alphabet: cost(a, b) = -log2(l P(b | a) + (1 - l) P(b)).
+// The costs of a pair table under the current weights: the pair's likelihood, P(b | a) =
+// (count(a, b) + s) / (count(a) + s n), cost(a, b) = -log2 P(b | a).
 void makeCosts(LetterModel::Table& t) {
     const qsizetype n = t.alphabet.size() + 1;
-    const LetterModel::Weights& w = currentWeights();
-    const double s = w.smoothing, l = std::clamp(w.interpolation, 0.0, 1.0);
-    const double floor = w.rareLetter > 0 ? std::exp2(-w.rareLetter) : 0;
+    const double s = currentWeights().smoothing;
     std::vector<double> counts(static_cast<std::size_t>(n * n));
-    std::vector<double> column(static_cast<std::size_t>(n), 0.0);
-    double total = 0;
     for (qsizetype k = 0; k < n * n; ++k) {
         const int half = t.cells[k] - '!';
         counts[std::size_t(k)] = half == 0 ? 0 : std::exp2(half / 2.0) - 1;
-        column[std::size_t(k % n)] += counts[std::size_t(k)];
-        total += counts[std::size_t(k)];
     }
-    std::vector<double> single(static_cast<std::size_t>(n));
-    for (qsizetype b = 0; b < n; ++b)
-        single[std::size_t(b)] =
-            std::max(total > 0 ? column[std::size_t(b)] / total : 0.0, b > 0 ? floor : 0.0);
     t.cost.assign(std::size_t(n * n), 0.f);
     for (qsizetype a = 0; a < n; ++a) {
         double row = 0;
         for (qsizetype b = 0; b < n; ++b)
             row += counts[std::size_t(a * n + b)];
-        for (qsizetype b = 0; b < n; ++b) {
-            const double pair = (counts[std::size_t(a * n + b)] + s) / (row + s * double(n));
-            t.cost[std::size_t(a * n + b)] = float(-std::log2(l * pair + (1 - l) * single[std::size_t(b)]));
-        }
+        for (qsizetype b = 0; b < n; ++b)
+            t.cost[std::size_t(a * n + b)] =
+                float(-std::log2((counts[std::size_t(a * n + b)] + s) / (row + s * double(n))));
     }
 }
 
@@ -201,8 +189,7 @@ LetterModel::Weights LetterModel::weights() {
 void LetterModel::setWeights(const Weights& w) {
     const QMutexLocker lock(&guard());
     const Weights& was = currentWeights();
-    const bool costs = w.smoothing != was.smoothing || w.interpolation != was.interpolation ||
-                       w.rareLetter != was.rareLetter;
+    const bool costs = w.smoothing != was.smoothing;
     currentWeights() = w;
     if (costs)
         for (auto& [language, model] : models())
