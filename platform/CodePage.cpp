@@ -499,11 +499,8 @@ private:
         return std::any_of(a.pages.begin(), a.pages.end(), [](const QByteArray& p) { return !multiByte(p); });
     }
 
-    // Whether an answer is one of the locale's pages.
-    bool isOwn(const Answer& a) const {
-        return std::any_of(a.pages.begin(), a.pages.end(),
-                           [&](const QByteArray& p) { return m_ownPages.contains(p); });
-    }
+    // Whether an answer is the locale's own page's (its Windows page, or GBK, Big5, Shift_JIS, 949).
+    bool isOwn(const Answer& a) const { return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first()); }
 
     static bool outsideAscii(QStringView piece) {
         return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
