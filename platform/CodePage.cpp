@@ -164,11 +164,6 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     return {std::move(text), whole};
 }
 
-// The stand-ins of a reading: the sequences its page could not read.
-qsizetype standIns(QStringView text) {
-    return text.count(QChar::ReplacementCharacter);
-}
-
 // The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
 // language[_territory][.codeset][@modifier].
 struct UserLocale {
@@ -390,7 +385,6 @@ public:
         bool uchardet = false, agreed = false; // uchardet named that family; both did
         QByteArray language;
         bool complete = true;    // weighed whole, not stopped past the budget
-        bool beyondSeen = false; // the stand-ins past the looked part are counted
         std::vector<bool> alike; // by the ordinal of its pieces: it reads the same in another answer
     };
 
@@ -400,7 +394,7 @@ public:
     // weighed first in every page it is written in.
     Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
             double slack, QByteArray preferred, bool localeFirst, QList<QByteArray> ownPages)
-        : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
+        : m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
           m_preferred(std::move(preferred)), m_localeFirst(localeFirst), m_ownPages(std::move(ownPages)) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
@@ -468,19 +462,6 @@ public:
                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     }
 
-    // What the stand-ins of an answer's page past the part weighed add to its cost, counted once: a page
-    // of several bytes a character is read over the whole sample only when its answer comes first, which
-    // saves reading megabytes in each.
-    bool countBeyondSeen(Answer& a) {
-        if (a.beyondSeen) return false;
-        a.beyondSeen = true;
-        if (!multiByte(a.name) || m_looked.size() == m_sample.size()) return false;
-        const qsizetype more = standIns(readIn(m_sample, a.name).text) - standIns(a.text);
-        if (more <= 0) return false;
-        a.cost += double(more) * codePageNumbers().badSequence;
-        return true;
-    }
-
 private:
     // Whether no byte of the sample is one the page holds as nothing a text holds: for a page of one byte
     // a character by the bytes present. A page of several bytes a character reads any sample: what it
@@ -500,7 +481,9 @@ private:
     }
 
     // Whether an answer is the locale's own page's (its Windows page, or GBK, Big5, Shift_JIS, 949).
-    bool isOwn(const Answer& a) const { return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first()); }
+    bool isOwn(const Answer& a) const {
+        return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first());
+    }
 
     static bool outsideAscii(QStringView piece) {
         return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
@@ -584,14 +567,11 @@ private:
         a.cost = cheapest->cost.bits;
         a.language = cheapest->cost.language;
         a.complete = cheapest->cost.complete;
-        // The cheapest so far counts once the page is sure to read the whole sample as it reads the part.
-        if (a.complete && a.cost - a.prior < m_cheapest &&
-            (!multiByte(a.name) || m_looked.size() == m_sample.size()))
-            m_cheapest = a.cost - a.prior;
+        if (a.complete && a.cost - a.prior < m_cheapest) m_cheapest = a.cost - a.prior;
         return true;
     }
 
-    QByteArrayView m_sample, m_looked;
+    QByteArrayView m_looked;
     std::array<bool, 256> m_present{};
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
@@ -691,8 +671,7 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     for (const PageLanguages& p : kPages)
         answers.add(p.page);
     answers.weighAll();
-    // Best first; of two alike, the one added first. A page of several bytes a character that comes first
-    // pays for the stand-ins of the rest of the sample.
+    // Best first; of two alike, the one added first.
     const auto ranked = [&](bool withEvidence) {
         QList<Answers::Answer*> order;
         for (Answers::Answer& a : answers.all())
@@ -701,16 +680,10 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
             return a->prior + (withEvidence ? a->evidence : 0) - a->cost;
         };
         // A reading whose weighing stopped past the budget is last: its cost is only a bound.
-        const auto sort = [&] {
-            std::stable_sort(order.begin(), order.end(),
-                             [&](const Answers::Answer* x, const Answers::Answer* y) {
-                                 if (x->complete != y->complete) return x->complete;
-                                 return score(x) > score(y);
-                             });
-        };
-        sort();
-        while (!order.isEmpty() && answers.countBeyondSeen(*order.first()))
-            sort();
+        std::stable_sort(order.begin(), order.end(), [&](const Answers::Answer* x, const Answers::Answer* y) {
+            if (x->complete != y->complete) return x->complete;
+            return score(x) > score(y);
+        });
         return order;
     };
     // The detectors only add evidence: when no reading could overtake the best with all of it, they are

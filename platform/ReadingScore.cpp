@@ -297,8 +297,8 @@ private:
 
     // A line is one writer's text: a run of words of another script than the language's between its own
     // words, or a line that gives the language's script no word at all, costs a run of another script
-    // once, on the lines whose readings differ from page to page; a run in which a word's own cost priced
-    // one (a Latin word with letters outside ASCII read in a Cyrillic page) costs no more.
+    // once; a run in which a word's own cost priced one (a Latin word with letters outside ASCII read in a
+    // Cyrillic page) costs no more.
     static void wordOfScript(Language& l, bool other, bool priced) {
         if (!other) {
             runEnds(l);
@@ -376,7 +376,7 @@ private:
             costs.reserve(m_languages.size());
             for (Language& l : m_languages) {
                 runEnds(l);
-                if (m_telling) l.line += l.runs;
+                l.line += l.runs;
                 costs.push_back(l.line);
             }
             m_least += *std::min_element(costs.begin(), costs.end());
