@@ -280,6 +280,14 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
                  {"رنگ‌ها", "پي‌ب", "حاشيه‌ي راست", "فوريه", {}}),
           {"fa_IR"});
+    // Short Persian lines under locales of other scripts: a zero-width non-joiner inside a word.
+    under(oneRow("one Persian row: مي‌روم", "windows-1256", {"مي‌روم", {}, {}, {}, {}}),
+          {"en_US", "ru_RU", "he_IL", "el_GR"});
+    under(oneRow("one Persian row: پي‌ب", "windows-1256", {"پي‌ب", {}, {}, {}, {}}),
+          {"ar_EG", "en_US"});
+    // Persian ک, which Windows-1256 writes apart from the Arabic ك, as its word list's.
+    under(oneRow("one Persian row: کودک", "windows-1256", {"کودک", {}, {}, {}, {}}), {"fa_IR", "en_US"});
+    under(oneRow("one Persian row: شرکت", "windows-1256", {"شرکت", {}, {}, {}, {}}), {"en_US", "he_IL"});
     under(oneRow("one Chinese row: 柬埔寨瑞尔, 马其顿第纳尔", "GBK",
                  {"柬埔寨瑞尔", "塞拉利昂", "马其顿第纳尔", "迪拜", {}}),
           {"zh_CN", "en_US"});
