@@ -248,6 +248,13 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Icelandic row: Sigurður Þórðarson", "windows-1252",
                  {"Sigurður", "Þórðarson", {}, {}, {}}),
           {"en_US", "de_DE", "pl_PL", "cs_CZ"});
+    // Read so only by the Icelandic letter model: a Danish word list's þ and ð do not make these Icelandic.
+    under(oneRow("one Icelandic row: Guðný Þráinsdóttir", "windows-1252",
+                 {"Guðný", "Þráinsdóttir", {}, {}, {}}),
+          {"cs_CZ", "hu_HU", "tr_TR", "et_EE"});
+    under(oneRow("one Icelandic row: Þuríður Bjarnadóttir", "windows-1252",
+                 {"Þuríður", "Bjarnadóttir", {}, "Vestmannaeyjar", {}}),
+          {"lv_LV"});
     for (const Row& row : {Row{"Þór", "Ragnarsson", {}, {}, {}}, Row{"Ólafur", "Þórsson", {}, {}, {}}})
         under(oneRow(described("one Icelandic row: " + row.first + " " + row.last), "windows-1252", row),
               {"et_EE", "lv_LV", "lt_LT"});
