@@ -262,6 +262,7 @@ struct Options {
     int seeds = 100;         // books of each small size (up to 10 rows) in every cell
     QStringList numbers;     // "name=value": the detection's numbers set otherwise than by default
     bool sweep = false;      // each number over a range of values
+    QStringList swept;       // the numbers swept; all when empty
     int jobs = 0;            // processes; the number of cores when 0
     QList<QByteArray> only;  // languages; all when empty
     QList<int> sizes;        // all when empty
@@ -467,6 +468,7 @@ void sweep(const Options& o, const QStringList& arguments) {
         "goals broken, %d of %d judged books wrong\n",
         o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
     for (const Number& number : numbers()) {
+        if (!o.swept.isEmpty() && !o.swept.contains(QLatin1String(number.name))) continue;
         const double defaultValue = numberOf(QString::fromLatin1(number.name));
         QStringList holding;
         std::printf("  %s (default %g):\n", number.name, defaultValue);
@@ -491,7 +493,7 @@ void sweep(const Options& o, const QStringList& arguments) {
 
 // codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
 //                [--names first,held-out,iso-codes,free-text | --held-out] [--readings FILE]
-//                [--number name=value]... [--sweep]
+//                [--number name=value]... [--sweep | --sweep-only name,name]
 // codepage_bench --compare BEFORE AFTER: the cells of two readings files that are worse after
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -616,6 +618,11 @@ int main(int argc, char** argv) {
             continue;
         } else if (a == QLatin1String("--sweep")) {
             o.sweep = true;
+            continue;
+        } else if (a == QLatin1String("--sweep-only")) {
+            o.sweep = true;
+            o.swept = value.split(QLatin1Char(','));
+            ++i;
             continue;
         } else if (a == QLatin1String("--number")) {
             if (!setNumber(value.section(QLatin1Char('='), 0, 0),
