@@ -217,7 +217,7 @@ private:
     // A piece with characters from outside ASCII: its words and its signs. False once the cost is past the
     // budget.
     bool piece(qsizetype from, qsizetype end, bool alike, double budget) {
-        m_telling = true;
+        m_telling = m_telling || !alike;
         for (qsizetype i = from; i < end; ++i) {
             const char32_t c = m_chars[i];
             if (isWordChar(c)) {
@@ -357,7 +357,9 @@ private:
 
     void lineEnds() {
         if (m_weighed && !m_languages.empty()) {
-            // In the pages of the locale's language, a line read as another language costs localeLine, less
+            // In the pages of the locale's language, a line read as another language costs localeLine (on a
+            // line whose words all read alike in the locale's own page and another, no line: it tells neither
+            // page from the other), less
             // what the line's ASCII words say for that language over the locale's, net of what they say
             // against it (their cost in it over the likeliest Latin language's), counted localeMisfit
             // times: a line plainly of another language is not held to the locale's ("Pierre Martin, Nîmes"
@@ -458,7 +460,7 @@ private:
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
     bool m_weighed = false; // the line holds a weighed word
-    bool m_telling = false; // and a piece outside ASCII, which reads otherwise in other pages
+    bool m_telling = false; // and a piece outside ASCII that the own page does not read as another does
     double m_signs = 0;
     int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
     double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less

@@ -282,6 +282,23 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Slovak row: Tuaregčina", "windows-1250",
                  {"Tuaregčina", "Tuaregčina", "Seychelskej rupie", "Brusel", {}}),
           {"sk_SK"});
+    // An Estonian book with a Latvian name under a Latvian or Lithuanian locale: its Estonian lines read
+    // alike in Windows-1257 and Windows-1252 and tell neither page, however many; "Kauliņš" tells them.
+    {
+        AddressBook estonian{
+            "Estonian, 12 rows with Kauliņš", "windows-1257", "Eesnimi,Perekonnanimi,Ettevõte,Linn", {}};
+        const QStringList given{"Mari", "Jüri", "Tõnu", "Ülle", "Märt", "Kärt"},
+            family{"Tamm", "Õunapuu", "Mägi", "Kõiv", "Pärn", "Sööt"},
+            companies{"Põhjala Kaubandus OÜ", "Eesti Pagar AS", "Võru Mööbel", "Tõrva Küte OÜ"},
+            cities{"Tõrva", "Pärnu", "Jõgeva", "Võru", "Türi", "Põlva"};
+        for (int i = 0; i < 12; ++i)
+            estonian.rows.append({given[i % 6],
+                                  i == 7 ? QStringLiteral("Kauliņš") : family[i % 6],
+                                  companies[i % 4],
+                                  cities[(i + 1) % 6],
+                                  {}});
+        under(estonian, {"lt_LT", "lv_LV", "et_EE"});
+    }
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
     // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
