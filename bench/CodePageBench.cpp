@@ -262,6 +262,7 @@ struct Options {
     int seeds = 100;         // books of each small size (up to 10 rows) in every cell
     QStringList numbers;     // "name=value": the detection's numbers set otherwise than by default
     bool sweep = false;      // each number over a range of values
+    QStringList swept;       // the numbers swept; all when empty
     int jobs = 0;            // processes; the number of cores when 0
     QList<QByteArray> only;  // languages; all when empty
     QList<int> sizes;        // all when empty
@@ -402,13 +403,12 @@ const QList<Number>& numbers() {
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
         {"localeLine", {0, 8, 12, 16, 24}, &N::localeLine},
+        {"localeMisfit", {0, 1, 2, 3, 4}, &N::localeMisfit},
         {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
         {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},
-        {"interpolation", {0.5, 0.7, 0.8, 0.9, 0.95, 1}, nullptr, &W::interpolation},
-        {"rareLetter", {0, 10, 12, 14, 16}, nullptr, &W::rareLetter},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
         {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
     };
@@ -468,6 +468,7 @@ void sweep(const Options& o, const QStringList& arguments) {
         "goals broken, %d of %d judged books wrong\n",
         o.seeds, static_cast<long long>(base.broken.size()), base.wrong, base.books);
     for (const Number& number : numbers()) {
+        if (!o.swept.isEmpty() && !o.swept.contains(QLatin1String(number.name))) continue;
         const double defaultValue = numberOf(QString::fromLatin1(number.name));
         QStringList holding;
         std::printf("  %s (default %g):\n", number.name, defaultValue);
@@ -492,7 +493,7 @@ void sweep(const Options& o, const QStringList& arguments) {
 
 // codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
 //                [--names first,held-out,iso-codes,free-text | --held-out] [--readings FILE]
-//                [--number name=value]... [--sweep]
+//                [--number name=value]... [--sweep | --sweep-only name,name]
 // codepage_bench --compare BEFORE AFTER: the cells of two readings files that are worse after
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -517,6 +518,25 @@ int main(int argc, char** argv) {
         if (args[i] == QLatin1String("--number"))
             setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
                       args[i + 1].section(QLatin1Char('='), 1).toDouble());
+    // --weigh locale page text...: lines of text written in a page, each argument a line, and every answer
+    // the detection weighed for them under the locale.
+    if (const qsizetype at = args.indexOf(QLatin1String("--weigh")); at >= 0 && args.size() >= at + 4) {
+        qputenv("LC_ALL", args[at + 1].toLatin1());
+        QStringEncoder encoder(args[at + 2].toLatin1().constData());
+        QByteArray sample;
+        for (const QString& line : args.mid(at + 3))
+            sample += encoder.encode(line) + '\n';
+        // "@file": the lines of a file that are not UTF-8, as a comma-separated file's sample.
+        if (args.size() == at + 4 && args[at + 3].startsWith(u'@')) {
+            QFile file(args[at + 3].mid(1));
+            if (file.open(QIODevice::ReadOnly)) sample = platform::legacyLines(file.readAll());
+        }
+        for (const platform::CodePageAnswer& a : platform::weighCodePages(sample, platform::Evidence::Always))
+            std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
+                        a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
+                        qPrintable(platform::decodeCodePage(sample, a.page).left(70).replace(u'\n', u'|')));
+        return 0;
+    }
     // The name sets: all four unless some are named ("--names held-out", "--held-out" for that one).
     QList<corpus::NameSet> sets;
     const auto setOf = [](const QString& name) -> std::optional<corpus::NameSet> {
@@ -598,6 +618,11 @@ int main(int argc, char** argv) {
             continue;
         } else if (a == QLatin1String("--sweep")) {
             o.sweep = true;
+            continue;
+        } else if (a == QLatin1String("--sweep-only")) {
+            o.sweep = true;
+            o.swept = value.split(QLatin1Char(','));
+            ++i;
             continue;
         } else if (a == QLatin1String("--number")) {
             if (!setNumber(value.section(QLatin1Char('='), 0, 0),

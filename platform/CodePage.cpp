@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include "platform/LetterModel.h"
 #include "platform/ReadingScore.h"
 #include "platform/TextFile.h"
 
@@ -163,11 +164,6 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     return {std::move(text), whole};
 }
 
-// The stand-ins of a reading: the sequences its page could not read.
-qsizetype standIns(QStringView text) {
-    return text.count(QChar::ReplacementCharacter);
-}
-
 // The user's locale by its name (LC_ALL, else LC_CTYPE, else LANG):
 // language[_territory][.codeset][@modifier].
 struct UserLocale {
@@ -274,8 +270,8 @@ struct PageLanguages {
     const char* languages;
 };
 constexpr PageLanguages kPages[] = {
-    {"windows-1252", "en fr de es it pt nl sv da nb fi et ca"},
-    {"ISO-8859-15", "en fr de es it pt nl sv da nb fi et ca"},
+    {"windows-1252", "en fr de es it pt nl sv da nb fi is fo et ca"},
+    {"ISO-8859-15", "en fr de es it pt nl sv da nb fi is fo et ca"},
     {"windows-1250", "pl cs sk hu ro hr sl sr_Latn de"},
     {"ISO-8859-2", "pl cs sk hu ro hr sl sr_Latn de"},
     {"IBM852", "pl cs sk hu ro hr sl sr_Latn de"},
@@ -389,7 +385,7 @@ public:
         bool uchardet = false, agreed = false; // uchardet named that family; both did
         QByteArray language;
         bool complete = true;    // weighed whole, not stopped past the budget
-        bool beyondSeen = false; // the stand-ins past the looked part are counted
+        std::vector<bool> alike; // by the ordinal of its pieces: it reads the same in another answer
     };
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
@@ -397,14 +393,15 @@ public:
     // whole. Under a locale whose own page is not Windows-1252 (`localeFirst`), the locale's language is
     // weighed first in every page it is written in.
     Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
-            double slack, QByteArray preferred, bool localeFirst)
-        : m_sample(sample), m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
-          m_preferred(std::move(preferred)), m_localeFirst(localeFirst) {
+            double slack, QByteArray preferred, bool localeFirst, QList<QByteArray> ownPages)
+        : m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
+          m_preferred(std::move(preferred)), m_localeFirst(localeFirst), m_ownPages(std::move(ownPages)) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
     }
 
-    // The answer of a page, the page read when it is new; none when its reading is impossible.
+    // The answer of a page, the page read when it is new; none when its reading is impossible. Pages added
+    // before weighAll() are weighed there, together; a page added after, at once.
     Answer* add(const QByteArray& page) {
         for (Answer& a : m_answers)
             if (a.pages.contains(page)) return &a;
@@ -418,43 +415,43 @@ public:
         // composed already.
         QString text =
             page == "windows-1258" ? composedText(std::move(reading.text)) : std::move(reading.text);
-        const double prior = m_priorOf(page, text);
         for (Answer& a : m_answers)
             if (a.text == text) {
                 a.pages << page;
-                Answer other;
-                other.name = page;
-                other.text = a.text;
-                other.prior = prior;
-                weigh(other, std::numeric_limits<double>::infinity());
-                // Of two pages alike, the Windows one names the answer: Windows programs wrote it.
-                const double was = a.prior - a.cost, is = other.prior - other.cost;
-                if (other.cost >= 0 && (is > was || (is == was && page.startsWith("windows-") &&
-                                                     !a.name.startsWith("windows-")))) {
-                    a.name = page;
-                    a.prior = other.prior;
-                    a.cost = other.cost;
-                    a.language = other.language;
-                    a.complete = other.complete;
-                }
+                if (m_weighed) weighPages(a);
                 return &a;
             }
         Answer a;
         a.name = page;
         a.pages = {page};
         a.text = std::move(text);
-        a.prior = prior;
-        weigh(a, m_cheapest + prior + m_slack);
-        if (a.cost < 0) {
+        m_answers.push_back(std::move(a));
+        if (!m_weighed) return &m_answers.back();
+        findAlike(m_answers.back());
+        if (!weighPages(m_answers.back())) {
             m_impossible << page;
+            m_answers.pop_back();
             return nullptr;
         }
-        // The cheapest so far counts once the page is sure to read the whole sample as it reads the part.
-        if (a.complete && a.cost - a.prior < m_cheapest &&
-            (!multiByte(page) || m_looked.size() == m_sample.size()))
-            m_cheapest = a.cost - a.prior;
-        m_answers.push_back(std::move(a));
         return &m_answers.back();
+    }
+
+    // Weighs the answers added so far, in the order they were added: those of the locale's pages first, so
+    // that the readings after them stop as soon as they cannot win.
+    void weighAll() {
+        m_weighed = true;
+        std::vector<std::vector<QStringView>> all;
+        for (const Answer& a : m_answers)
+            all.push_back(onePerByte(a) ? pieces(a.text) : std::vector<QStringView>());
+        markAlike(all);
+        for (auto it = m_answers.begin(); it != m_answers.end();) {
+            if (weighPages(*it)) {
+                ++it;
+                continue;
+            }
+            m_impossible << it->pages;
+            it = m_answers.erase(it);
+        }
     }
 
     std::deque<Answer>& all() { return m_answers; }
@@ -463,19 +460,6 @@ public:
     qsizetype bytesOutsideAscii() const {
         return std::count_if(m_looked.begin(), m_looked.end(),
                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    }
-
-    // What the stand-ins of an answer's page past the part weighed add to its cost, counted once: a page
-    // of several bytes a character is read over the whole sample only when its answer comes first, which
-    // saves reading megabytes in each.
-    bool countBeyondSeen(Answer& a) {
-        if (a.beyondSeen) return false;
-        a.beyondSeen = true;
-        if (!multiByte(a.name) || m_looked.size() == m_sample.size()) return false;
-        const qsizetype more = standIns(readIn(m_sample, a.name).text) - standIns(a.text);
-        if (more <= 0) return false;
-        a.cost += double(more) * codePageNumbers().badSequence;
-        return true;
     }
 
 private:
@@ -490,25 +474,115 @@ private:
         return true;
     }
 
-    void weigh(Answer& a, double budget) const {
-        const QList<QByteArray> languages = languagesOfPage(a.name);
-        const LocaleLanguage locale{m_preferred, m_localeFirst && languages.contains(m_preferred)};
-        const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, locale, &m_ascii);
-        a.cost = cost ? cost->bits : -1;
-        a.language = cost ? cost->language : QByteArray();
-        a.complete = cost && cost->complete;
+    // Whether an answer is read from a page of one byte a character: its pieces stand where every such
+    // page's stand.
+    static bool onePerByte(const Answer& a) {
+        return std::any_of(a.pages.begin(), a.pages.end(), [](const QByteArray& p) { return !multiByte(p); });
     }
 
-    QByteArrayView m_sample, m_looked;
+    // Whether an answer is the locale's own page's (its Windows page, or GBK, Big5, Shift_JIS, 949).
+    bool isOwn(const Answer& a) const {
+        return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first());
+    }
+
+    static bool outsideAscii(QStringView piece) {
+        return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
+    }
+
+    // Marks each piece that the locale's own page reads as another page does, in both answers (pieces of
+    // ASCII alone read the same in all and are weighed so anyway): a foreign name in the user's own file
+    // ("Curaçao" in a Croatian book, Windows-1250 and Windows-1252 alike) tells neither page.
+    void markAlike(const std::vector<std::vector<QStringView>>& all) {
+        qsizetype count = -1;
+        for (const std::vector<QStringView>& p : all)
+            if (!p.empty()) count = count < 0 ? qsizetype(p.size()) : std::min(count, qsizetype(p.size()));
+        for (std::size_t i = 0; i < m_answers.size(); ++i)
+            m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
+        for (std::size_t own = 0; own < m_answers.size(); ++own) {
+            if (all[own].empty() || !isOwn(m_answers[own])) continue;
+            for (std::size_t other = 0; other < m_answers.size(); ++other) {
+                if (other == own || all[other].empty()) continue;
+                for (std::size_t k = 0; k < std::size_t(count); ++k)
+                    if (all[own][k] == all[other][k] && outsideAscii(all[own][k]))
+                        m_answers[own].alike[k] = m_answers[other].alike[k] = true;
+            }
+        }
+    }
+
+    // The alike pieces of an answer added after the others were weighed, against the own pages' answers.
+    void findAlike(Answer& added) {
+        if (!onePerByte(added)) return;
+        const std::vector<QStringView> mine = pieces(added.text);
+        added.alike.assign(mine.size(), false);
+        for (const Answer& a : m_answers) {
+            if (&a == &added || !onePerByte(a) || (!isOwn(a) && !isOwn(added))) continue;
+            const std::vector<QStringView> other = pieces(a.text);
+            for (std::size_t k = 0; k < std::min(mine.size(), other.size()); ++k)
+                if (mine[k] == other[k] && outsideAscii(mine[k])) added.alike[k] = true;
+        }
+    }
+
+    // Weighs an answer read alike by several pages. No word tells those pages apart, so the answer costs
+    // what its text costs in the likeliest of their languages (each page's languages weighed as that page
+    // weighs them, the locale's first in its own pages), and it takes the best prior of the pages of that
+    // language's script (a Latin line that IBM866 reads as a Western page does is no Cyrillic text); of two
+    // alike, the Windows page names the answer, Windows programs having written it. False when the reading
+    // holds what no text holds.
+    bool weighPages(Answer& a) {
+        struct Weighed {
+            QByteArray page;
+            double prior;
+            ReadingCost cost;
+        };
+        std::vector<Weighed> weighed;
+        for (const QByteArray& page : std::as_const(a.pages)) {
+            const double prior = m_priorOf(page, a.text);
+            const QList<QByteArray> languages = languagesOfPage(page);
+            const LocaleLanguage locale{m_preferred, m_localeFirst && languages.contains(m_preferred)};
+            const double budget =
+                weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
+            const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, locale, &m_alike,
+                                                                a.alike.empty() ? nullptr : &a.alike);
+            if (!cost) return false;
+            weighed.push_back({page, prior, *cost});
+        }
+        const auto cheapest =
+            std::min_element(weighed.begin(), weighed.end(), [](const Weighed& x, const Weighed& y) {
+                if (x.cost.complete != y.cost.complete) return x.cost.complete;
+                return x.cost.bits < y.cost.bits;
+            });
+        const LetterModel* model = LetterModel::of(cheapest->cost.language);
+        const Weighed* named = nullptr;
+        for (const Weighed& w : weighed) {
+            const LetterModel* own = LetterModel::of(w.cost.language);
+            if (model && own && own->script() != model->script()) continue;
+            if (!named || w.prior > named->prior ||
+                (w.prior == named->prior && w.page.startsWith("windows-") &&
+                 !named->page.startsWith("windows-")))
+                named = &w;
+        }
+        if (!named) named = &*cheapest;
+        a.name = named->page;
+        a.prior = named->prior;
+        a.cost = cheapest->cost.bits;
+        a.language = cheapest->cost.language;
+        a.complete = cheapest->cost.complete;
+        if (a.complete && a.cost - a.prior < m_cheapest) m_cheapest = a.cost - a.prior;
+        return true;
+    }
+
+    QByteArrayView m_looked;
     std::array<bool, 256> m_present{};
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
     QByteArray m_preferred; // the locale's language, by the letter model's name
     bool m_localeFirst;
+    QList<QByteArray> m_ownPages;                                // the locale's pages
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
-    mutable AsciiWordCosts m_ascii; // the same ASCII words in every reading
-    std::deque<Answer> m_answers;   // in the order the pages were added; pointers to them stay
+    AlikeWords m_alike;           // the words that read alike in several readings
+    bool m_weighed = false;       // weighAll() has run
+    std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
 };
 
 // Where text may be cut to be composed piece by piece: before a character that composes with nothing
@@ -590,14 +664,14 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,
                     asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
-                    modelLanguage(userLocale()), !westernLocale);
+                    modelLanguage(userLocale()), !westernLocale, ownPages);
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
     for (const QByteArray& page : ownPages)
         answers.add(page);
     for (const PageLanguages& p : kPages)
         answers.add(p.page);
-    // Best first; of two alike, the one added first. A page of several bytes a character that comes first
-    // pays for the stand-ins of the rest of the sample.
+    answers.weighAll();
+    // Best first; of two alike, the one added first.
     const auto ranked = [&](bool withEvidence) {
         QList<Answers::Answer*> order;
         for (Answers::Answer& a : answers.all())
@@ -606,16 +680,10 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
             return a->prior + (withEvidence ? a->evidence : 0) - a->cost;
         };
         // A reading whose weighing stopped past the budget is last: its cost is only a bound.
-        const auto sort = [&] {
-            std::stable_sort(order.begin(), order.end(),
-                             [&](const Answers::Answer* x, const Answers::Answer* y) {
-                                 if (x->complete != y->complete) return x->complete;
-                                 return score(x) > score(y);
-                             });
-        };
-        sort();
-        while (!order.isEmpty() && answers.countBeyondSeen(*order.first()))
-            sort();
+        std::stable_sort(order.begin(), order.end(), [&](const Answers::Answer* x, const Answers::Answer* y) {
+            if (x->complete != y->complete) return x->complete;
+            return score(x) > score(y);
+        });
         return order;
     };
     // The detectors only add evidence: when no reading could overtake the best with all of it, they are

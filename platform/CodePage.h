@@ -87,6 +87,11 @@ struct CodePageNumbers {
     // nearly what a foreign letter does, unless the rest of the line is plainly another language. Serves A
     // (the locale's own users' lines) and D (a Western line read as the locale's neighbours' words).
     double localeLine = 16;
+    // How many times what a line's ASCII words cost in another language of the page over the likeliest
+    // Latin language (their misfit in it) counts against what they say for it over the locale's language,
+    // in taking localeLine off a line plainly of that language: once as the words not of it, once as what
+    // they fail to say for it. Serves A and D with localeLine.
+    double localeMisfit = 2;
     // How much the words of plain ASCII on a line weigh, beside its other words, in telling the line's
     // language ("Giosuè Rossi, Via Roma" is Italian by its ASCII words too): each costs what it costs in
     // the language over its cost in the likeliest Latin language of all, in a language of another script

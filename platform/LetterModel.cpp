@@ -47,36 +47,24 @@ QMutex& guard() {
     return m;
 }
 
-// The costs of a pair table under the current weights: the pair's own likelihood, P(b | a) =
-// (count(a, b) + s) / (count(a) + s n), interpolated with how often b is written at all, P(b), which is no
-// less than a rare letter's for any letter of the alphabet: cost(a, b) = -log2(l P(b | a) + (1 - l) P(b)).
+// The costs of a pair table under the current weights: the pair's likelihood, P(b | a) =
+// (count(a, b) + s) / (count(a) + s n), cost(a, b) = -log2 P(b | a).
 void makeCosts(LetterModel::Table& t) {
     const qsizetype n = t.alphabet.size() + 1;
-    const LetterModel::Weights& w = currentWeights();
-    const double s = w.smoothing, l = std::clamp(w.interpolation, 0.0, 1.0);
-    const double floor = w.rareLetter > 0 ? std::exp2(-w.rareLetter) : 0;
+    const double s = currentWeights().smoothing;
     std::vector<double> counts(static_cast<std::size_t>(n * n));
-    std::vector<double> column(static_cast<std::size_t>(n), 0.0);
-    double total = 0;
     for (qsizetype k = 0; k < n * n; ++k) {
         const int half = t.cells[k] - '!';
         counts[std::size_t(k)] = half == 0 ? 0 : std::exp2(half / 2.0) - 1;
-        column[std::size_t(k % n)] += counts[std::size_t(k)];
-        total += counts[std::size_t(k)];
     }
-    std::vector<double> single(static_cast<std::size_t>(n));
-    for (qsizetype b = 0; b < n; ++b)
-        single[std::size_t(b)] =
-            std::max(total > 0 ? column[std::size_t(b)] / total : 0.0, b > 0 ? floor : 0.0);
     t.cost.assign(std::size_t(n * n), 0.f);
     for (qsizetype a = 0; a < n; ++a) {
         double row = 0;
         for (qsizetype b = 0; b < n; ++b)
             row += counts[std::size_t(a * n + b)];
-        for (qsizetype b = 0; b < n; ++b) {
-            const double pair = (counts[std::size_t(a * n + b)] + s) / (row + s * double(n));
-            t.cost[std::size_t(a * n + b)] = float(-std::log2(l * pair + (1 - l) * single[std::size_t(b)]));
-        }
+        for (qsizetype b = 0; b < n; ++b)
+            t.cost[std::size_t(a * n + b)] =
+                float(-std::log2((counts[std::size_t(a * n + b)] + s) / (row + s * double(n))));
     }
 }
 
@@ -172,6 +160,8 @@ char32_t LetterModel::fold(char32_t c) {
     c = QChar::toLower(c);
     if (c == 0x219) return 0x15F; // ș → ş
     if (c == 0x21B) return 0x163; // ț → ţ
+    if (c == 0x6CC) return 0x64A; // Persian ی → ي
+    if (c == 0x6A9) return 0x643; // Persian ک → ك
     return c;
 }
 
@@ -199,8 +189,7 @@ LetterModel::Weights LetterModel::weights() {
 void LetterModel::setWeights(const Weights& w) {
     const QMutexLocker lock(&guard());
     const Weights& was = currentWeights();
-    const bool costs = w.smoothing != was.smoothing || w.interpolation != was.interpolation ||
-                       w.rareLetter != was.rareLetter;
+    const bool costs = w.smoothing != was.smoothing;
     currentWeights() = w;
     if (costs)
         for (auto& [language, model] : models())
@@ -222,6 +211,8 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
     bool foreign = false;   // a run of letters of another script is
     int runs = 0;           // of them, priced
     bool own = false;       // a letter of the language's script, or of none, is in the word
+    bool ownBefore = false; // a letter of the language's own script came before in the word
+    bool inside = false;    // a run of another script's characters after such a letter is being read
     const auto close = [&] {
         if (open) cost += t.cost[before * size];
         open = false;
@@ -252,8 +243,17 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
             }
         } else if (const float single = t.singleOf(c); single >= 0) {
             // A table of characters holds those of another script its language writes too (Korean
-            // Hanja): each costs what it costs, and a word of them alone is one of another script.
+            // Hanja): each costs what it costs, and a word of them alone is one of another script. Such a
+            // character after the language's own letters in a word (a hanja inside Hangul: "쇳팬亂흩랑")
+            // is written by no one: the run of them costs a run of another script.
             cost += single;
+            const bool ownLetter = script == m_script;
+            if (!ownLetter && ownBefore && !inside) {
+                cost += w.foreignRun;
+                ++runs;
+            }
+            inside = !ownLetter && ownBefore;
+            ownBefore = ownBefore || ownLetter;
             foreign = false;
             continue;
         }

@@ -20,7 +20,7 @@ public:
     static const char* const kData;
 
     // A letter as the model counts it: in small letters (Turkish İ as i), Romanian ș ț as the ş ţ with a
-    // cedilla that its legacy code pages write.
+    // cedilla that its legacy code pages write, Persian ی and ک as the ي and ك of Windows-1256.
     static char32_t fold(char32_t c);
 
     // The model of a language by the detection's name of it ("hu", "sr_Latn", "zh_Hant"); none for a
@@ -33,20 +33,10 @@ public:
     // benchmark sweeps them with the detection's numbers (CodePageNumbers).
     struct Weights {
         // Added to the count of every pair, seen or not: a pair the dictionary never holds costs, it does
-        // not forbid. Serves every class; the goals hold over a wide range of it.
+        // not forbid; a letter of the language's alphabet that its word list never holds (Estonian š and ž
+        // outside loanwords) costs so, and less than a letter the language does not write. Serves every
+        // class; the goals hold over a wide range of it.
         double smoothing = 0.5;
-        // The share of a pair's likelihood that comes from the pair's counts; the rest comes from how
-        // often its second letter is written at all. A word list holds stems, not the forms and names
-        // people write ("Nîmes", "Giosuè"): a pair it rarely holds of two letters of the language is
-        // unusual, not nearly impossible. 1: the pairs alone. Serves A and B: the names of a user's own
-        // language and of Western Europe that no word list holds ("Giosuè", "Nîmes") against a wrong page's
-        // letters.
-        double interpolation = 0.97;
-        // The most a letter of the language's alphabet costs by how often it is written, in bits: a letter
-        // of its standard alphabet that its word list seldom holds (Estonian š and ž, loanwords' letters)
-        // costs what a rare letter does. 0: no floor. Serves A and D: a letter of the language's alphabet
-        // ("Šmidt" under an Estonian locale) is never as dear as a letter the language does not write.
-        double rareLetter = 12;
         // A letter of the language's script that it never writes ("õ" in Hungarian). Serves D and B,
         // where the wrong Latin page gives letters of another Latin language.
         double unknownLetter = 30;

@@ -93,13 +93,23 @@ QStringView looked(QStringView text) {
 
 } // namespace
 
-AsciiWordCosts::Word& AsciiWordCosts::word(const char32_t* letters, qsizetype n) {
+AlikeWords::Word& AlikeWords::word(const char32_t* letters, qsizetype n) {
     const QString key = QString::fromUcs4(letters, n);
     if (const auto known = m_words.find(key); known != m_words.end()) return *known;
-    if (m_latin.isEmpty()) m_latin = LetterModel::ofScript(QChar::Script_Latin);
+    // The languages of the word's script: of its first letter that has one.
+    QChar::Script script = QChar::Script_Latin;
+    for (qsizetype k = 0; k < n; ++k)
+        if (const QChar::Script s = LetterModel::scriptOf(letters[k]);
+            s != QChar::Script_Common && s != QChar::Script_Inherited) {
+            script = s;
+            break;
+        }
+    auto models = m_ofScript.find(script);
+    if (models == m_ofScript.end()) models = m_ofScript.insert(script, LetterModel::ofScript(script));
     Word w;
+    w.script = script;
     double best = std::numeric_limits<double>::infinity();
-    for (const LetterModel* m : std::as_const(m_latin)) {
+    for (const LetterModel* m : std::as_const(*models)) {
         const double c = m->wordCost(letters, n);
         w.costs.append({m, c});
         best = std::min(best, c);
@@ -108,7 +118,7 @@ AsciiWordCosts::Word& AsciiWordCosts::word(const char32_t* letters, qsizetype n)
     return *m_words.insert(key, std::move(w));
 }
 
-double AsciiWordCosts::cost(Word& word, const LetterModel* model, const char32_t* letters, qsizetype n) {
+double AlikeWords::cost(Word& word, const LetterModel* model, const char32_t* letters, qsizetype n) {
     for (const auto& [m, c] : std::as_const(word.costs))
         if (m == model) return c;
     const double c = model->wordCost(letters, n);
@@ -119,33 +129,27 @@ double AsciiWordCosts::cost(Word& word, const LetterModel* model, const char32_t
 namespace {
 
 // The weighing of one reading, step by step: the text goes by pieces between ASCII spaces, digits and
-// punctuation, which every page reads alike. A piece of ASCII alone reads the same in every page and is
-// weighed only to tell the line's language; any other is weighed whole, so that each reading pays for the
-// same letters ("Dąbrowski" against "D¹browski"). Each line costs what its words cost in each language of
-// the page, the book what its lines cost in the likeliest mix of them, and its signs are added.
+// punctuation, which every page reads alike. A piece that reads alike in another page (ASCII alone reads
+// alike in all) is no evidence between those pages: it costs what it costs in the likeliest language of
+// its script, the same in each of them, and tells only the line's language. Any other piece is weighed
+// whole, so that each reading pays for the same letters ("Dąbrowski" against "D¹browski"). Each line costs
+// what its words cost in each language of the page, the book what its lines cost in the likeliest mix of
+// them, and its signs are added.
 class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AsciiWordCosts* ascii)
-        : m_chars(looked(text).toUcs4()), m_ascii(ascii), m_n(codePageNumbers()) {
+             AlikeWords* alike, const std::vector<bool>* alikePieces)
+        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()) {
         for (const QByteArray& l : languages)
-            if (const LetterModel* m = LetterModel::of(l)) {
-                m_models << m;
-                m_named << l;
-            }
-        m_count = m_models.size();
+            if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
         m_preferred = LetterModel::of(locale.language);
-        const qsizetype own = m_models.indexOf(m_preferred);
-        if (locale.firstInItsPages && own >= 0) m_localeModel = own;
-        m_line.assign(std::size_t(m_count), 0.0);
-        m_runs.assign(std::size_t(m_count), 0.0);
-        m_runCharge.assign(std::size_t(m_count), 0.0);
-        m_asciiLine.assign(std::size_t(m_count), 0.0);
-        m_inRun.assign(std::size_t(m_count), false);
-        m_wordWeights.resize(std::size_t(m_count));
+        if (locale.firstInItsPages)
+            for (std::size_t k = 0; k < m_languages.size(); ++k)
+                if (m_languages[k].model == m_preferred) m_localeLanguage = qsizetype(k);
     }
 
     std::optional<ReadingCost> run(double budget) {
+        qsizetype ordinal = 0; // of the piece, in the order every page's reading holds them
         for (qsizetype i = 0; i < m_chars.size();) {
             if (isBreak(m_chars[i])) {
                 if (m_chars[i] == u'\n') {
@@ -161,11 +165,14 @@ public:
                 if (impossible(m_chars[end])) return std::nullopt;
                 outside = outside || m_chars[end] >= 0x80;
             }
-            if (m_count == 0 || (!outside && m_n.asciiWords <= 0)) {
+            const bool alike = m_alikePieces && std::size_t(ordinal) < m_alikePieces->size() &&
+                               (*m_alikePieces)[std::size_t(ordinal)];
+            ++ordinal;
+            if (m_languages.empty() || (!outside && m_n.asciiWords <= 0)) {
                 i = end;
             } else if (!outside) {
                 asciiPiece(i, end);
-            } else if (!piece(i, end, budget)) {
+            } else if (!piece(i, end, alike, budget)) {
                 return ReadingCost{m_least + m_signs, {}, false};
             }
             i = end;
@@ -175,7 +182,26 @@ public:
     }
 
 private:
+    // A language of the page, and what the line being weighed costs in it.
+    struct Language {
+        const LetterModel* model;
+        QByteArray name;
+        double line = 0;      // the line's words, runs and locale line
+        double runs = 0;      // the runs of another script the line ended
+        double runCharge = 0; // of the run of another script going on
+        bool inRun = false;
+        double asciiLine = 0;         // what the line's ASCII words cost here over the likeliest language
+        LetterModel::WordWeight word; // the word being weighed
+    };
+
     static bool isBreak(char32_t c) { return c < 0x80 && !QChar::isLetter(c); }
+
+    double leastLine() const {
+        double least = std::numeric_limits<double>::infinity();
+        for (const Language& l : m_languages)
+            least = std::min(least, l.line);
+        return least;
+    }
 
     // A piece of ASCII letters: its words tie the line to the language they are in, but the words of a
     // mail or web address are no words of the line's language.
@@ -183,15 +209,15 @@ private:
         if (inAddress(from)) return;
         for (qsizetype i = from; i < end; ++i) {
             m_word << LetterModel::fold(m_chars[i]);
-            if (m_word.size() == kLongestWord) asciiWordEnds();
+            if (m_word.size() == kLongestWord) alikeWordEnds(false);
         }
-        asciiWordEnds();
+        alikeWordEnds(false);
     }
 
     // A piece with characters from outside ASCII: its words and its signs. False once the cost is past the
     // budget.
-    bool piece(qsizetype from, qsizetype end, double budget) {
-        m_telling = true;
+    bool piece(qsizetype from, qsizetype end, bool alike, double budget) {
+        m_telling = m_telling || !alike;
         for (qsizetype i = from; i < end; ++i) {
             const char32_t c = m_chars[i];
             if (isWordChar(c)) {
@@ -201,24 +227,30 @@ private:
                 // No word is longer: a longer run of letters is weighed in pieces, and the budget is
                 // looked at after each, so that one letter 65,536 times costs no more than words.
                 if (m_word.size() == kLongestWord) {
-                    wordEnds();
-                    if (m_least + *std::min_element(m_line.begin(), m_line.end()) + m_signs > budget)
-                        return false;
+                    wordEnds(alike);
+                    if (m_least + leastLine() + m_signs > budget) return false;
                 }
                 continue;
             }
-            wordEnds();
+            wordEnds(alike);
             if (c >= 0x80) sign(i);
         }
-        wordEnds();
+        wordEnds(alike);
         return true;
     }
 
-    // A word of letters from outside ASCII. A word of another language of the page inside the line (a
-    // French "café" in an English note) costs its cost in that language and the change, at the most; in
-    // the locale's language, in its own pages, what a line of another language costs if that is more
-    // ("Nicolň" is no Polish word).
-    void wordEnds() {
+    void wordEnds(bool alike) {
+        if (alike)
+            alikeWordEnds(true);
+        else
+            ownWordEnds();
+    }
+
+    // A word of letters from outside ASCII that this page alone reads so. A word of another language of
+    // the page inside the line (a French "café" in an English note) costs its cost in that language and the
+    // change, at the most; in the locale's language, in its own pages, what a line of another language
+    // costs if that is more ("Nicolň" is no Polish word).
+    void ownWordEnds() {
         if (m_word.isEmpty()) return;
         // The scripts of its letters once for every model, a mark's that of its letter.
         m_scripts.resize(m_word.size());
@@ -226,38 +258,38 @@ private:
             m_scripts[k] =
                 k > 0 && QChar::isMark(m_word[k]) ? m_scripts[k - 1] : LetterModel::scriptOf(m_word[k]);
         double least = std::numeric_limits<double>::infinity();
-        for (qsizetype m = 0; m < m_count; ++m) {
-            LetterModel::WordWeight& w = m_wordWeights[std::size_t(m)];
-            w = m_models[m]->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
-            least = std::min(least, w.bits);
+        for (Language& l : m_languages) {
+            l.word = l.model->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
+            least = std::min(least, l.word.bits);
         }
-        for (qsizetype m = 0; m < m_count; ++m) {
-            const LetterModel::WordWeight& w = m_wordWeights[std::size_t(m)];
+        for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k) {
+            Language& l = m_languages[std::size_t(k)];
             const double change =
-                m == m_localeModel ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
-            m_line[std::size_t(m)] += std::min(w.bits, least + change);
-            wordOfScript(m, w.otherScript, w.runPriced);
+                k == m_localeLanguage ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
+            l.line += std::min(l.word.bits, least + change);
+            wordOfScript(l, l.word.otherScript, l.word.runPriced);
         }
         m_weighed = true;
         m_word.clear();
     }
 
-    // A word of ASCII letters reads the same in every page: what it costs in each language over its cost
-    // in the likeliest Latin language of all ties the line to the language its ASCII words are in (a
-    // Danish line read as Czech for its "øen" pays for its Danish words). In a language of another script
-    // it is a foreign name, weighed as English, and a word of another script. One word costs no more than
-    // asciiExcess.
-    void asciiWordEnds() {
+    // A word that reads the same in other pages (ASCII in all of them, "Curaçao" in Windows-1250 and
+    // Windows-1252): it costs what it costs in the likeliest language of its script (nothing for ASCII,
+    // the same in every page), and each language of the page what it costs there over that, up to
+    // asciiExcess: that ties the line to the language its words are in (a Danish line read as Czech for
+    // its "øen" pays for its Danish words) without deciding between the pages that read the word alike. In
+    // a language of another script it is a foreign name, weighed as English, and a word of another script.
+    void alikeWordEnds(bool outside) {
         if (m_word.isEmpty()) return;
-        AsciiWordCosts::Word& costs = m_ascii->word(m_word.constData(), m_word.size());
-        for (qsizetype m = 0; m < m_count; ++m) {
-            const bool latin = m_models[m]->script() == QChar::Script_Latin;
-            const LetterModel* model = latin ? m_models[m] : m_english;
-            const double cost = AsciiWordCosts::cost(costs, model, m_word.constData(), m_word.size());
+        AlikeWords::Word& costs = m_alike->word(m_word.constData(), m_word.size());
+        for (Language& l : m_languages) {
+            const bool own = l.model->script() == costs.script;
+            const LetterModel* model = own ? l.model : m_english;
+            const double cost = AlikeWords::cost(costs, model, m_word.constData(), m_word.size());
             const double excess = m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
-            m_line[std::size_t(m)] += excess;
-            m_asciiLine[std::size_t(m)] += std::max(0.0, cost - costs.least);
-            wordOfScript(m, !latin, false);
+            l.line += (outside ? costs.least : 0) + excess;
+            if (!outside) l.asciiLine += std::max(0.0, cost - costs.least);
+            wordOfScript(l, !own, false);
         }
         m_weighed = true;
         m_word.clear();
@@ -265,24 +297,23 @@ private:
 
     // A line is one writer's text: a run of words of another script than the language's between its own
     // words, or a line that gives the language's script no word at all, costs a run of another script
-    // once, on the lines whose readings differ from page to page; a run in which a word's own cost priced
-    // one (a Latin word with letters outside ASCII read in a Cyrillic page) costs no more.
-    void wordOfScript(qsizetype m, bool other, bool priced) {
-        const std::size_t k = std::size_t(m);
+    // once; a run in which a word's own cost priced one (a Latin word with letters outside ASCII read in a
+    // Cyrillic page) costs no more.
+    static void wordOfScript(Language& l, bool other, bool priced) {
         if (!other) {
-            runEnds(k);
-        } else if (!m_inRun[k]) {
-            m_inRun[k] = true;
-            m_runCharge[k] = priced ? 0 : LetterModel::weights().foreignRun;
+            runEnds(l);
+        } else if (!l.inRun) {
+            l.inRun = true;
+            l.runCharge = priced ? 0 : LetterModel::weights().foreignRun;
         } else if (priced) {
-            m_runCharge[k] = 0;
+            l.runCharge = 0;
         }
     }
 
-    void runEnds(std::size_t k) {
-        m_runs[k] += m_runCharge[k];
-        m_runCharge[k] = 0;
-        m_inRun[k] = false;
+    static void runEnds(Language& l) {
+        l.runs += l.runCharge;
+        l.runCharge = 0;
+        l.inRun = false;
     }
 
     // A character from outside ASCII that is no letter.
@@ -296,6 +327,9 @@ private:
             m_signs += m_n.badSequence;
             return;
         }
+        // The zero-width non-joiner and joiner are parts of a word in the scripts that write them (Persian
+        // "رنگ‌ها"), which their word lists hold as words of their own.
+        if ((c == 0x200C || c == 0x200D) && before && after) return;
         // A symbol touching a letter, punctuation between two, a mark glued before a word is a letter
         // misread ("Œl¹ski", "Enik§", "©kof"), the dearer for each side it touches: inside a word
         // ("Ni¸nij", "Lo¨ka") a symbol is surely a letter. The micro sign stands before a unit, never
@@ -322,37 +356,43 @@ private:
     }
 
     void lineEnds() {
-        if (m_weighed && m_count > 0) {
-            // In the locale's own pages, a line read as another language than the locale's costs it.
-            // In the pages of the locale's language, a line read as another language costs localeLine, less
-            // what the line's ASCII words say for that language over the locale's net of what they say
-            // against it (their cost in it over the likeliest Latin language's): a line plainly of another
-            // language is not held to the locale's ("Pierre Martin, Nîmes" is French under an Estonian locale
-            // too, and not Latvian "Nīmes" because its ASCII words are not Latvian either).
-            if (m_telling && m_localeModel >= 0) {
-                const double own = m_asciiLine[std::size_t(m_localeModel)];
-                for (qsizetype m = 0; m < m_count; ++m)
-                    if (m != m_localeModel)
-                        m_line[std::size_t(m)] += std::max(
-                            0.0, m_n.localeLine - std::max(0.0, own - 2 * m_asciiLine[std::size_t(m)]));
+        if (m_weighed && !m_languages.empty()) {
+            // In the pages of the locale's language, a line read as another language costs localeLine (on a
+            // line whose words all read alike in the locale's own page and another, no line: it tells neither
+            // page from the other), less
+            // what the line's ASCII words say for that language over the locale's, net of what they say
+            // against it (their cost in it over the likeliest Latin language's), counted localeMisfit
+            // times: a line plainly of another language is not held to the locale's ("Pierre Martin, Nîmes"
+            // is French under an Estonian locale too, and not Latvian "Nīmes" because its ASCII words are not
+            // Latvian either).
+            if (m_telling && m_localeLanguage >= 0) {
+                const double own = m_languages[std::size_t(m_localeLanguage)].asciiLine;
+                for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k)
+                    if (k != m_localeLanguage) {
+                        Language& l = m_languages[std::size_t(k)];
+                        l.line += std::max(0.0, m_n.localeLine -
+                                                    std::max(0.0, own - m_n.localeMisfit * l.asciiLine));
+                    }
             }
-            for (qsizetype m = 0; m < m_count; ++m) {
-                runEnds(std::size_t(m));
-                if (m_telling) m_line[std::size_t(m)] += m_runs[std::size_t(m)];
+            std::vector<double> costs;
+            costs.reserve(m_languages.size());
+            for (Language& l : m_languages) {
+                runEnds(l);
+                l.line += l.runs;
+                costs.push_back(l.line);
             }
-            m_least += *std::min_element(m_line.begin(), m_line.end());
-            m_lines.push_back(m_line);
+            m_least += *std::min_element(costs.begin(), costs.end());
+            m_lines.push_back(std::move(costs));
         }
         // A quotation mark quotes with its partner; one without it on a line is a letter misread
         // ("spoločnos»": Slovak ť of ISO-8859-2 in Windows-1250; "‹{“c": 宮田 in Windows-1252).
         for (int kind = 1; kind < 4; ++kind)
             if (m_quotes[kind] % 2) m_signs += m_n.glued;
         std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
-        std::fill(m_line.begin(), m_line.end(), 0.0);
-        std::fill(m_runs.begin(), m_runs.end(), 0.0);
-        std::fill(m_runCharge.begin(), m_runCharge.end(), 0.0);
-        std::fill(m_asciiLine.begin(), m_asciiLine.end(), 0.0);
-        std::fill(m_inRun.begin(), m_inRun.end(), false);
+        for (Language& l : m_languages) {
+            l.line = l.runs = l.runCharge = l.asciiLine = 0;
+            l.inRun = false;
+        }
         m_weighed = m_telling = false;
     }
 
@@ -384,17 +424,17 @@ private:
     // of least cost; outside the locale's own pages, a book of another language of the locale's script
     // than the locale's own costs localeLanguage.
     double mixedCost() const {
-        if (m_lines.empty() || m_count == 0) return 0;
+        if (m_lines.empty() || m_languages.empty()) return 0;
         double best = std::numeric_limits<double>::infinity();
-        for (qsizetype main = 0; main < m_count; ++main) {
-            const LetterModel* m = m_models[main];
-            double total =
-                m_localeModel < 0 && m_preferred && m != m_preferred && m->script() == m_preferred->script()
-                    ? m_n.localeLanguage
-                    : 0;
+        for (std::size_t main = 0; main < m_languages.size(); ++main) {
+            const LetterModel* m = m_languages[main].model;
+            double total = m_localeLanguage < 0 && m_preferred && m != m_preferred &&
+                                   m->script() == m_preferred->script()
+                               ? m_n.localeLanguage
+                               : 0;
             for (const std::vector<double>& costs : m_lines)
-                total += std::min(costs[std::size_t(main)],
-                                  *std::min_element(costs.begin(), costs.end()) + m_n.languageChange);
+                total +=
+                    std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + m_n.languageChange);
             best = std::min(best, total);
         }
         return best;
@@ -402,44 +442,58 @@ private:
 
     // The language most lines are likeliest in.
     QByteArray likeliest() const {
-        if (m_named.isEmpty()) return {};
-        std::vector<int> votes(std::size_t(m_count), 0);
+        if (m_languages.empty()) return {};
+        std::vector<int> votes(m_languages.size(), 0);
         for (const std::vector<double>& costs : m_lines)
             ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
-        return m_named[qsizetype(std::max_element(votes.begin(), votes.end()) - votes.begin())];
+        return m_languages[std::size_t(std::max_element(votes.begin(), votes.end()) - votes.begin())].name;
     }
 
     const QList<uint> m_chars;
-    AsciiWordCosts* m_ascii;
+    AlikeWords* m_alike;
+    const std::vector<bool>* m_alikePieces; // by the piece's ordinal: it reads alike in another page
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
-    QList<const LetterModel*> m_models;
-    QList<QByteArray> m_named;
-    qsizetype m_count = 0;
+    std::vector<Language> m_languages;
     const LetterModel* m_preferred = nullptr;
-    qsizetype m_localeModel = -1; // the locale's language among the models, in its own pages
+    qsizetype m_localeLanguage = -1; // the locale's language among the languages, in its own pages
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
-    std::vector<double> m_line, m_runs, m_runCharge; // m_runCharge: of the run of another script going on
-    std::vector<double> m_asciiLine; // what the line's ASCII words cost in each language over the likeliest
-    std::vector<bool> m_inRun;
     bool m_weighed = false; // the line holds a weighed word
-    bool m_telling = false; // and a piece outside ASCII, which reads otherwise in other pages
+    bool m_telling = false; // and a piece outside ASCII that the own page does not read as another does
     double m_signs = 0;
     int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
     double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
     QList<char32_t> m_word;
     QList<QChar::Script> m_scripts;
-    std::vector<LetterModel::WordWeight> m_wordWeights; // of the word being weighed, in each language
     qsizetype m_addressFrom = -1, m_addressTo = -1, m_lookedTo = -1;
 };
 
 } // namespace
 
+std::vector<QStringView> pieces(QStringView text) {
+    text = looked(text);
+    std::vector<QStringView> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto isBreak = [&](qsizetype at) { return text[at].unicode() < 0x80 && !text[at].isLetter(); };
+        if (isBreak(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && !isBreak(end))
+            ++end;
+        out.push_back(text.sliced(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
-                                       const LocaleLanguage& locale, AsciiWordCosts* ascii) {
-    AsciiWordCosts ownAscii;
-    return Weighing(text, languages, locale, ascii ? ascii : &ownAscii).run(budget);
+                                       const LocaleLanguage& locale, AlikeWords* alike,
+                                       const std::vector<bool>* alikePieces) {
+    AlikeWords own;
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces).run(budget);
 }
 
 } // namespace platform

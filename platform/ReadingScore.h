@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // What a reading of bytes in a code page costs as text of the page's languages: the sum, line by line, of
 // its words' costs in the likeliest of those languages (LetterModel), and of its characters from outside
@@ -23,12 +24,14 @@ struct ReadingCost {
     bool complete = true; // false: weighing stopped past the budget, bits a lower bound
 };
 
-// What a word of ASCII letters costs in each language and in the likeliest Latin language of all,
-// learned once for the many readings of one sample: they all hold the same ASCII words.
-class AsciiWordCosts {
+// What a word that reads alike in several pages costs in each language and in the likeliest language of
+// its script, learned once for the many readings of one sample: they hold the same ASCII words, and the
+// pages that read a word alike the same word.
+class AlikeWords {
 public:
     struct Word {
-        double least = 0; // in the likeliest Latin language
+        QChar::Script script = QChar::Script_Latin; // of its letters
+        double least = 0;                           // in the likeliest language of its script
         QList<std::pair<const LetterModel*, double>> costs;
     };
     // The word's entry, its least cost known.
@@ -38,7 +41,7 @@ public:
 
 private:
     QHash<QString, Word> m_words;
-    QList<const LetterModel*> m_latin;
+    QHash<int, QList<const LetterModel*>> m_ofScript;
 };
 
 // The locale's language (by the letter model's name) and whether it comes first among the languages of
@@ -53,12 +56,18 @@ struct LocaleLanguage {
     bool firstInItsPages = false;
 };
 
+// The pieces of a text between ASCII spaces, digits and punctuation, in the order the weighing takes them:
+// every page of one byte a character reads a sample into as many, each from the same bytes.
+std::vector<QStringView> pieces(QStringView text);
+
 // None when the reading holds what no text of a page holds: a C1 control (0x80-0x9F, which the ISO pages
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
-// Weighing stops once the cost is past the budget: a reading that dear can win no choice.
+// Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
+// read alike in another page, by their ordinal (pieces()), are no evidence between the pages.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
-                                       const LocaleLanguage& locale = {}, AsciiWordCosts* ascii = nullptr);
+                                       const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
+                                       const std::vector<bool>* alikePieces = nullptr);
 
 } // namespace platform

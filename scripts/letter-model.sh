@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(hunspell-en-us hunspell-fr-classical hunspell-de-de hunspell-es hunspell-it hunspell-pt-pt
-  hunspell-sv hunspell-da hunspell-nl hunspell-no hunspell-ca myspell-et hunspell-pl hunspell-cs
+  hunspell-sv hunspell-da hunspell-nl hunspell-no hunspell-ca hunspell-is myspell-fo myspell-et hunspell-pl hunspell-cs
   hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-tr hunspell-vi hunspell-lt
   hunspell-lv hunspell-ru hunspell-uk hunspell-bg hunspell-be hunspell-sr hunspell-el hunspell-he
   hunspell-ar myspell-fa hunspell-th hunspell-ko unicode-data)

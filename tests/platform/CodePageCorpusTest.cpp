@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Languages, GeneratedAddressBooks, testing::ValuesIn(lan
                              std::string name = info.param;
                              for (char& c : name)
                                  if (c == '-') c = '_';
+                             if (!name.empty() && name.back() == '+')
+                                 name = name.substr(0, name.size() - 1) + "_foreign";
                              return name;
                          });
 

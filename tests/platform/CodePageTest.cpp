@@ -357,3 +357,27 @@ TEST(LegacyCodePages, ACutCharacterCostsItselfAndIsDropped) {
         }
     }
 }
+
+// A page of several bytes a character pays for what it cannot read: a Western name whose accented letter
+// stands before a comma, a space or the text's end is a lead byte with no character after it there, a cut
+// character even at the very end of a text (a mail's header), where a decoder would drop it unseen; a
+// Hebrew row of Windows-1255 is no text of such a page with its stand-ins left out.
+TEST(LegacyCodePages, APageOfSeveralBytesPaysForWhatItCannotRead) {
+    const char* const samples[] = {"Caf\xE9", "Caf\xE9, Paris\n", "Jos\xE9 Mu\xF1oz\n", "Ren\xE9"};
+    for (const char* locale : {"zh_CN.UTF-8", "ja_JP.UTF-8", "ko_KR.UTF-8", "zh_TW.UTF-8"}) {
+        const LocaleScope scope(locale);
+        for (const char* sample : samples) {
+            const QByteArray page = platform::detectCodePage(sample);
+            EXPECT_EQ(platform::decodeCodePage(sample, page).toStdString(),
+                      platform::decodeCodePage(sample, "windows-1252").toStdString())
+                << sample << " under " << locale << " read as " << page.toStdString();
+        }
+    }
+    const AddressBook hebrew = legacy::book(Language::Hebrew, 1);
+    for (const char* language : {"en", "ru"}) {
+        const legacy::Reading reading = legacy::read({hebrew, legacy::localeOf(language)});
+        EXPECT_EQ(reading.page.toStdString(), "windows-1255") << language;
+        EXPECT_EQ(reading.csvDifference.toStdString(), "") << language;
+        EXPECT_EQ(reading.cardDifference.toStdString(), "") << language;
+    }
+}

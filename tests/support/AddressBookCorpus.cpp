@@ -54,9 +54,19 @@ const QList<Names>& allNames() {
     return first;
 }
 
+// A book of the user's own page whose rows now and then carry a name of another language the page holds
+// or a Western one ("Curaçao" in a Croatian book, "Zoë" in a Polish one) goes by its language and "+".
+bool withForeignNames(const QByteArray& language) {
+    return language.endsWith('+');
+}
+
+QByteArray baseLanguage(const QByteArray& language) {
+    return withForeignNames(language) ? language.chopped(1) : language;
+}
+
 const Names* findNames(const QByteArray& language) {
     for (const Names& n : allNames())
-        if (language == n.language) return &n;
+        if (baseLanguage(language) == n.language) return &n;
     return nullptr;
 }
 
@@ -65,9 +75,16 @@ const Names& namesOf(const QByteArray& language) {
     qFatal("corpus: no names for %s", language.constData());
 }
 
-// The Western languages of the mixed book, and of class B.
-const QList<QByteArray>& westernLanguages() {
+// The Western languages of the mixed book.
+const QList<QByteArray>& mixedLanguages() {
     static const QList<QByteArray> all{"en", "fr", "de", "es", "it", "pt", "sv", "da", "nl", "nb", "fi"};
+    return all;
+}
+
+// The Western languages of class B: those of the mixed book, Icelandic and Faroese.
+const QList<QByteArray>& westernLanguages() {
+    static const QList<QByteArray> all = QList<QByteArray>(mixedLanguages()) << "is"
+                                                                             << "fo";
     return all;
 }
 
@@ -92,6 +109,8 @@ const QList<LanguageInfo>& infos() {
         {"nl", "nl_NL.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"nb", "nb_NO.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"fi", "fi_FI.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"is", "is_IS.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"fo", "fo_FO.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"pl", "pl_PL.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2", "IBM852"}},
         {"cs", "cs_CZ.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2", "IBM852"}},
         {"sk", "sk_SK.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
@@ -122,7 +141,7 @@ const QList<LanguageInfo>& infos() {
 
 const LanguageInfo& infoOf(const QByteArray& language) {
     for (const LanguageInfo& i : infos())
-        if (language == i.language) return i;
+        if (baseLanguage(language) == i.language) return i;
     qFatal("corpus: no language %s", language.constData());
 }
 
@@ -432,9 +451,10 @@ QList<NameSet> nameSets() {
 
 bool hasText(const QByteArray& language) {
     if (language == "western")
-        return std::all_of(westernLanguages().begin(), westernLanguages().end(),
+        return std::all_of(mixedLanguages().begin(), mixedLanguages().end(),
                            [](const QByteArray& l) { return findNames(l) != nullptr; });
     const Names* n = findNames(language);
+    if (withForeignNames(language) && currentSet() == NameSet::FreeText) return false;
     return n && !(currentSet() == NameSet::FreeText && n->notes.isEmpty());
 }
 
@@ -442,16 +462,31 @@ QList<QByteArray> languages() {
     QList<QByteArray> out;
     for (const LanguageInfo& i : infos())
         out << i.language;
+    // The Latin languages of a legacy page of their own, with foreign names in their books.
+    for (const LanguageInfo& i : infos())
+        if (i.script == QChar::Script_Latin && i.pages.first() != "windows-1252")
+            out << QByteArray(i.language) + '+';
     return out;
 }
 
 QList<QByteArray> pagesOf(const QByteArray& language) {
-    return infoOf(language).pages;
+    const QList<QByteArray>& pages = infoOf(language).pages;
+    return withForeignNames(language) ? pages.first(1) : pages;
 }
 
 QString languageName(const QByteArray& language) {
     if (language == "western") return QStringLiteral("Western mixed");
+    if (withForeignNames(language))
+        return QStringLiteral("%1 with foreign names").arg(QString::fromUtf8(namesOf(language).name));
     return QString::fromUtf8(namesOf(language).name);
+}
+
+QList<QByteArray> neighbourLocales(const QByteArray& language) {
+    const QByteArray page = infoOf(language).pages.first();
+    QList<QByteArray> out;
+    for (const LanguageInfo& i : infos())
+        if (i.pages.first() == page && i.language != baseLanguage(language)) out << i.locale;
+    return out;
 }
 
 QByteArray ownLocale(const QByteArray& language) {
@@ -466,6 +501,28 @@ QList<QByteArray> otherLocales() {
 QList<int> sizes() {
     return {1, 2, 3, 5, 10, 16, 30, 300, 2000};
 }
+
+namespace {
+
+// A name of another language the page holds, or of a Western language, with a letter outside ASCII that
+// the page writes: a family name or a place.
+QString foreignName(Draw& draw, const QByteArray& language, const QByteArray& page) {
+    QList<QByteArray> others = westernLanguages();
+    for (const LanguageInfo& i : infos())
+        if (i.pages.first() == page && i.language != baseLanguage(language)) others << i.language;
+    for (int tries = 0; tries < 40; ++tries) {
+        const Names& names = namesOf(others[draw.below(int(others.size()))]);
+        const bool place = draw.chance(50);
+        const QString name = place ? names.places[draw.below(int(names.places.size()))]
+                                   : names.family[draw.below(int(names.family.size()))].first;
+        const std::optional<QString> held = draw.held(name);
+        if (held && std::any_of(held->cbegin(), held->cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+            return *held;
+    }
+    return QStringLiteral("Curaçao");
+}
+
+} // namespace
 
 Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 seed) {
     Book b{language, page, rows, seed, {}, {}};
@@ -483,9 +540,12 @@ Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 
             b.contacts << plainContact(draw);
             continue;
         }
-        const QByteArray from =
-            mixed ? westernLanguages()[draw.below(int(westernLanguages().size()))] : language;
+        const QByteArray from = mixed ? mixedLanguages()[draw.below(int(mixedLanguages().size()))] : language;
         b.contacts << (notes ? noteContact(draw, namesOf(from)) : contactOf(draw, namesOf(from), false));
+        if (withForeignNames(language) && draw.chance(35)) {
+            Contact& c = b.contacts.last();
+            (draw.chance(50) ? c.family : c.city) = foreignName(draw, language, page);
+        }
     }
     return b;
 }
@@ -679,13 +739,14 @@ Class classOf(const Book& book, const QByteArray& locale) {
     const QList<QByteArray> own = ownPagesOf(language);
     const bool westernLocale = own.first() == "windows-1252";
     const LanguageInfo& info = infoOf(book.language);
-    const bool westernBook = book.language == "western" || westernLanguages().contains(book.language);
+    const QByteArray bookLanguage = baseLanguage(book.language);
+    const bool westernBook = bookLanguage == "western" || westernLanguages().contains(bookLanguage);
     QChar::Script localeScript = QChar::Script_Latin;
     for (const LanguageInfo& i : infos())
         if (language == i.language) localeScript = i.script;
     if (westernBook && book.page == "windows-1252")
         return westernLocale || localeScript != QChar::Script_Latin ? Class::B : Class::D;
-    if (book.language == language || (westernBook && westernLocale)) {
+    if (bookLanguage == language || (westernBook && westernLocale)) {
         if (own.contains(book.page)) return Class::A;
         if (book.page.startsWith("ISO-8859")) return Class::AIso;
         return Class::Other;
@@ -731,8 +792,11 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
     for (const QByteArray& language : plan.languages) {
         if (!hasText(language)) continue;
         QList<QByteArray> locales{ownLocale(language)};
+        // A book of the user's own page with foreign names under its own locale and those of the other
+        // languages of its page.
         if (plan.otherLocales)
-            for (const QByteArray& l : otherLocales())
+            for (const QByteArray& l :
+                 withForeignNames(language) ? neighbourLocales(language) : otherLocales())
                 if (!locales.contains(l)) locales << l;
         for (const QByteArray& page : pagesOf(language)) {
             for (const int rows : plan.sizes) {
@@ -780,6 +844,11 @@ QList<KnownBook> knownWrongBooks() {
         // "Primož Jerman, Trgovina Snežnik" in ISO-8859-2 is Slovak "Primoľ, Sneľnik" in Windows-1250: both
         // as likely letter by letter, and nothing else in the three cards outside ASCII but "Čopova".
         {"sl", "ISO-8859-2", 3, 1, Form::VCard, "Slovene ž of ISO-8859-2 reads as Slovak ľ in Windows-1250"},
+        // An Estonian book of Windows-1257 with the Danish place "Næstved": æ is a letter of the page that
+        // none of its languages writes, and Windows-1252's "N¿stved" costs as much; the detectors name
+        // Windows-1252 for the book's Western letters, which read alike in both pages.
+        {"et+", "windows-1257", 5, 1, Form::Csv, "Danish æ in an Estonian book read as Windows-1252's ¿"},
+        {"et+", "windows-1257", 5, 1, Form::VCard, "Danish æ in an Estonian book read as Windows-1252's ¿"},
     };
 }
 

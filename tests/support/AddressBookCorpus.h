@@ -27,10 +27,14 @@ struct Book {
     QString what() const;    // "Polish in windows-1250, 3 rows, seed 7"
 };
 
-// Every language of the corpus ("western" last), and the pages its users' files come in: the Windows
+// Every language of the corpus ("western" after them), and the pages its users' files come in: the Windows
 // page first, then its ISO siblings, KOI8-R, KOI8-U and IBM866, the DOS page IBM852 of Polish and Czech,
-// EUC-JP.
+// EUC-JP. Last, each Latin language of a legacy page of its own with "+": its books in that page whose
+// rows now and then carry a name of another language the page holds or a Western one ("Curaçao" in a
+// Croatian book, "Zoë" in a Polish one), read under its own locale and those of the page's other
+// languages (neighbourLocales()).
 QList<QByteArray> languages();
+QList<QByteArray> neighbourLocales(const QByteArray& language);
 QList<QByteArray> pagesOf(const QByteArray& language);
 QString languageName(const QByteArray& language);
 // The locale of the language's users, by the name the program reads ("pl_PL.UTF-8").

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <initializer_list>
 
 namespace legacy {
 namespace {
@@ -149,7 +150,7 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
-    cases << measuredCases() << oneWriterCases();
+    cases << measuredCases() << oneWriterCases() << everyLanguageOfAPageCases();
     return cases;
 }
 
@@ -225,6 +226,95 @@ QList<Case> oneWriterCases() {
              russian});
     oneAndTwo("Piktogramų tema", "windows-1257", {"Jonas", "Petraitis", {}, {}, "Piktogramų tema"},
               {"Rūta", "Kazlauskienė", {}, "Vilnius", {}}, {russian});
+    return cases;
+}
+
+QList<Case> everyLanguageOfAPageCases() {
+    QList<Case> cases;
+    const auto under = [&cases](const AddressBook& book, std::initializer_list<const char*> locales) {
+        for (const char* locale : locales)
+            cases.append({book, QByteArray(locale) + ".UTF-8"});
+    };
+    const char* const header = "First Name,Last Name,Company,Business City";
+    // Icelandic and Faroese, languages of Windows-1252 whose þ and ð other Latin pages hold as đ, ţ, ğ,
+    // ş, ū: read as Western under every locale.
+    under({"Icelandic, 3 rows: Sigríður Þórsdóttir, Garðabær",
+           "windows-1252",
+           header,
+           {{"Sigríður", "Þórsdóttir", "Landsbankinn", "Garðabær", {}},
+            {"Jón", "Guðmundsson", "Marel", "Reykjavík", {}},
+            {"Guðrún", "Ólafsdóttir", "Össur", "Hafnarfjörður", {}}}},
+          {"en_US", "de_DE", "sv_SE", "is_IS", "pl_PL", "ru_RU", "hu_HU"});
+    under(oneRow("one Icelandic row: Sigurður Þórðarson", "windows-1252",
+                 {"Sigurður", "Þórðarson", {}, {}, {}}),
+          {"en_US", "de_DE", "pl_PL", "cs_CZ"});
+    // Read so only by the Icelandic letter model: a Danish word list's þ and ð do not make these Icelandic.
+    under(oneRow("one Icelandic row: Guðný Þráinsdóttir", "windows-1252",
+                 {"Guðný", "Þráinsdóttir", {}, {}, {}}),
+          {"cs_CZ", "hu_HU", "tr_TR", "et_EE"});
+    under(oneRow("one Icelandic row: Þuríður Bjarnadóttir", "windows-1252",
+                 {"Þuríður", "Bjarnadóttir", {}, "Vestmannaeyjar", {}}),
+          {"lv_LV"});
+    for (const Row& row : {Row{"Þór", "Ragnarsson", {}, {}, {}}, Row{"Ólafur", "Þórsson", {}, {}, {}}})
+        under(oneRow(described("one Icelandic row: " + row.first + " " + row.last), "windows-1252", row),
+              {"et_EE", "lv_LV", "lt_LT"});
+    under({"Faroese, 2 rows: Jógvan, Dalsgarð, Tórshavn",
+           "windows-1252",
+           header,
+           {{"Jógvan", "Jacobsen", "Bakkafrost", "Tórshavn", {}},
+            {"Rógvi", "Dalsgarð", "Smyril", "Klaksvík", {}}}},
+          {"en_US", "de_DE", "is_IS", "hu_HU"});
+    // Western letters that a Baltic or Central European page reads as a letter of its own languages.
+    under(oneRow("one Western row: Zoë Brontë", "windows-1252", {"Zoë", "Brontë", {}, {}, {}}),
+          {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
+    under(oneRow("one Western row: Peña Nieto", "windows-1252", {"Peña", "Nieto", {}, {}, {}}), {"hu_HU"});
+    under(oneRow("one Western row: Ça ira", "windows-1252", {"Ça ira", {}, {}, {}, {}}), {"lt_LT"});
+    // A book in the user's own page whose one foreign name reads alike in Windows-1252: the letters
+    // told apart are the user's own.
+    under({"Croatian, 2 rows: Kovač, Curaçao",
+           "windows-1250",
+           header,
+           {{"Ivan", "Kovač", "Trgovina", "Curaçao", {}}, {"Marko", "Horvat", "Podravka", "Split", {}}}},
+          {"hr_HR"});
+    under(oneRow("one Polish row: Kowalski, Café, Toruń", "windows-1250",
+                 {"Jan", "Kowalski", "Café", "Toruń", {}}),
+          {"pl_PL"});
+    under(oneRow("one Slovak row: Tuaregčina", "windows-1250",
+                 {"Tuaregčina", "Tuaregčina", "Seychelskej rupie", "Brusel", {}}),
+          {"sk_SK"});
+    // An Estonian book with a Latvian name under a Latvian or Lithuanian locale: its Estonian lines read
+    // alike in Windows-1257 and Windows-1252 and tell neither page, however many; "Kauliņš" tells them.
+    {
+        AddressBook estonian{
+            "Estonian, 12 rows with Kauliņš", "windows-1257", "Eesnimi,Perekonnanimi,Ettevõte,Linn", {}};
+        const QStringList given{"Mari", "Jüri", "Tõnu", "Ülle", "Märt", "Kärt"},
+            family{"Tamm", "Õunapuu", "Mägi", "Kõiv", "Pärn", "Sööt"},
+            companies{"Põhjala Kaubandus OÜ", "Eesti Pagar AS", "Võru Mööbel", "Tõrva Küte OÜ"},
+            cities{"Tõrva", "Pärnu", "Jõgeva", "Võru", "Türi", "Põlva"};
+        for (int i = 0; i < 12; ++i)
+            estonian.rows.append({given[i % 6],
+                                  i == 7 ? QStringLiteral("Kauliņš") : family[i % 6],
+                                  companies[i % 4],
+                                  cities[(i + 1) % 6],
+                                  {}});
+        under(estonian, {"lt_LT", "lv_LV", "et_EE"});
+    }
+    // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
+    // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
+    under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
+                 {"رنگ‌ها", "پي‌ب", "حاشيه‌ي راست", "فوريه", {}}),
+          {"fa_IR"});
+    // Short Persian lines under locales of other scripts: a zero-width non-joiner inside a word.
+    under(oneRow("one Persian row: مي‌روم", "windows-1256", {"مي‌روم", {}, {}, {}, {}}),
+          {"en_US", "ru_RU", "he_IL", "el_GR"});
+    under(oneRow("one Persian row: پي‌ب", "windows-1256", {"پي‌ب", {}, {}, {}, {}}),
+          {"ar_EG", "en_US"});
+    // Persian ک, which Windows-1256 writes apart from the Arabic ك, as its word list's.
+    under(oneRow("one Persian row: کودک", "windows-1256", {"کودک", {}, {}, {}, {}}), {"fa_IR", "en_US"});
+    under(oneRow("one Persian row: شرکت", "windows-1256", {"شرکت", {}, {}, {}, {}}), {"en_US", "he_IL"});
+    under(oneRow("one Chinese row: 柬埔寨瑞尔, 马其顿第纳尔", "GBK",
+                 {"柬埔寨瑞尔", "塞拉利昂", "马其顿第纳尔", "迪拜", {}}),
+          {"zh_CN", "en_US"});
     return cases;
 }
 

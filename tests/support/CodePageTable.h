@@ -30,6 +30,11 @@ QList<Case> measuredCases();
 // another script between Latin words, a letter the locale's language does not have.
 QList<Case> oneWriterCases();
 
+// Lines of the languages a page holds beside the common ones (Icelandic and Faroese in Windows-1252),
+// of Western letters under Central European and Baltic locales, of the user's own page with a foreign
+// name that reads alike in another page, and of the locale's own page against a page of another script.
+QList<Case> everyLanguageOfAPageCases();
+
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
 

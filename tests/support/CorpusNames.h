@@ -32,7 +32,7 @@ struct Names {
 };
 
 // Each group of languages lives in a file of its own.
-QList<Names> westernNames();        // en, fr, de, es, it, pt, sv, da, nl, nb, fi
+QList<Names> westernNames();        // en, fr, de, es, it, pt, sv, da, nl, nb, fi, is, fo
 QList<Names> centralEasternNames(); // pl, cs, sk, hu, ro, hr, sl, tr, vi, lt, lv, et
 QList<Names> otherScriptNames();    // ru, uk, bg, el, he, ar, zh-Hans, zh-Hant, ja, ko, th
 

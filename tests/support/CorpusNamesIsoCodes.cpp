@@ -117,6 +117,8 @@ constexpr Source kSources[] = {
     {"nl", "Dutch", "nl", "NL"},
     {"nb", "Norwegian", "nb", "NO"},
     {"fi", "Finnish", "fi", "FI"},
+    {"is", "Icelandic", "is", "IS"},
+    {"fo", "Faroese", "fo", "FO"},
     {"pl", "Polish", "pl", "PL"},
     {"cs", "Czech", "cs", "CZ"},
     {"sk", "Slovak", "sk", "SK"},
@@ -149,7 +151,9 @@ QList<Names> isoCodesNames() {
     for (const Source& s : kSources) {
         const QByteArray dir(s.localeDir);
         const QStringList countries = translated(dir, "iso_3166-1");
-        const QStringList languages = translated(dir, "iso_639-2");
+        // A language whose translators named the countries alone (Faroese): its countries stand for the rest.
+        QStringList languages = translated(dir, "iso_639-2");
+        if (languages.isEmpty()) languages = countries;
         const QStringList currencies = translated(dir, "iso_4217");
         QStringList scripts = translated(dir, "iso_15924");
         QStringList regions = translated(dir, "iso_3166-2");
@@ -171,6 +175,7 @@ QList<Names> isoCodesNames() {
         n.streets = scripts.isEmpty() ? countries : scripts;
         n.notes = translated(dir, "iso_639-3");
         if (n.notes.size() < 15) n.notes << languages;
+        if (n.notes.size() < 15) n.notes << translated(dir, "iso_3166-3");
         out << n;
     }
     return out;
