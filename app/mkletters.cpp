@@ -34,7 +34,9 @@ struct Dictionary {
 };
 
 // Finnish has no word list in Debian (its spelling checker is of another kind); its page's other
-// languages write its letters.
+// languages write its letters. Languages whose words are ASCII alone (Indonesian, Swahili) tell no page
+// and have none; Esperanto's letters are in ISO-8859-3 alone, a page the detection does not read.
+// clang-format off
 constexpr Dictionary kDictionaries[] = {
     {"en", "en_US"},
     {"fr", "fr_FR"},
@@ -49,6 +51,17 @@ constexpr Dictionary kDictionaries[] = {
     {"ca", "ca"},
     {"is", "is_IS"},
     {"fo", "fo_FO"},
+    {"nn", "nn_NO"},
+    {"af", "af_ZA"},
+    {"an", "an_ES"},
+    {"br", "br_FR"},
+    {"eu", "eu"},
+    {"gl", "gl_ES"},
+    {"gd", "gd_GB"},
+    {"ga", "ga_IE"},
+    {"gv", "gv_GB"},
+    {"oc", "oc_FR"},
+    {"tl", "tl"},
     {"et", "et_EE"},
     {"pl", "pl_PL"},
     {"cs", "cs_CZ"},
@@ -67,12 +80,15 @@ constexpr Dictionary kDictionaries[] = {
     {"be", "be_BY"},
     {"sr", "sr_RS"},
     {"sr_Latn", "sr_Latn_RS"},
+    {"bs", "bs_BA"},
+    {"sq", "sq_AL"},
     {"el", "el_GR"},
     {"he", "he_IL"},
     {"ar", "ar"},
     {"fa", "fa_IR"},
     {"th", "th_TH"},
 };
+// clang-format on
 
 QByteArray readAll(const QString& path) {
     QFile f(path);

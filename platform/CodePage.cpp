@@ -195,10 +195,10 @@ constexpr LocalePage kLocalePages[] = {
     {"ru", "windows-1251"}, {"uk", "windows-1251"}, {"be", "windows-1251"}, {"bg", "windows-1251"},
     {"sr", "windows-1251"}, {"mk", "windows-1251"}, {"el", "windows-1253"}, {"pl", "windows-1250"},
     {"cs", "windows-1250"}, {"sk", "windows-1250"}, {"hu", "windows-1250"}, {"sl", "windows-1250"},
-    {"hr", "windows-1250"}, {"ro", "windows-1250"}, {"tr", "windows-1254"}, {"he", "windows-1255"},
-    {"iw", "windows-1255"}, {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"et", "windows-1257"},
-    {"lv", "windows-1257"}, {"lt", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},
-    {"ja", "Shift_JIS"},    {"ko", "windows-949"},
+    {"hr", "windows-1250"}, {"bs", "windows-1250"}, {"sq", "windows-1250"}, {"ro", "windows-1250"},
+    {"tr", "windows-1254"}, {"he", "windows-1255"}, {"iw", "windows-1255"}, {"ar", "windows-1256"},
+    {"fa", "windows-1256"}, {"et", "windows-1257"}, {"lv", "windows-1257"}, {"lt", "windows-1257"},
+    {"vi", "windows-1258"}, {"th", "windows-874"},  {"ja", "Shift_JIS"},    {"ko", "windows-949"},
 };
 
 // The locale writes traditional Chinese (Taiwan, Hong Kong, Macao), or Serbian in Latin letters.
@@ -220,12 +220,13 @@ QByteArray codePageOf(const UserLocale& locale) {
 }
 
 // The locale's language by the letter model's name: "zh_Hant" for the Chinese of Taiwan and Hong Kong,
-// "sr_Latn" for Serbian in Latin letters, "nb" for Norwegian.
+// "sr_Latn" for Serbian in Latin letters, "nb" for Norwegian Bokmål, "tl" for Filipino.
 QByteArray modelLanguage(const UserLocale& locale) {
     if (locale.language == "zh")
         return traditionalChinese(locale) ? QByteArrayLiteral("zh_Hant") : QByteArrayLiteral("zh");
     if (latinSerbian(locale)) return QByteArrayLiteral("sr_Latn");
-    if (locale.language == "no" || locale.language == "nn") return QByteArrayLiteral("nb");
+    if (locale.language == "no") return QByteArrayLiteral("nb");
+    if (locale.language == "fil") return QByteArrayLiteral("tl");
     return locale.language;
 }
 
@@ -270,11 +271,11 @@ struct PageLanguages {
     const char* languages;
 };
 constexpr PageLanguages kPages[] = {
-    {"windows-1252", "en fr de es it pt nl sv da nb fi is fo et ca"},
-    {"ISO-8859-15", "en fr de es it pt nl sv da nb fi is fo et ca"},
-    {"windows-1250", "pl cs sk hu ro hr sl sr_Latn de"},
-    {"ISO-8859-2", "pl cs sk hu ro hr sl sr_Latn de"},
-    {"IBM852", "pl cs sk hu ro hr sl sr_Latn de"},
+    {"windows-1252", "en fr de es it pt nl sv da nb fi is fo et ca nn af an br eu gl gd ga gv oc tl"},
+    {"ISO-8859-15", "en fr de es it pt nl sv da nb fi is fo et ca nn af an br eu gl gd ga gv oc tl"},
+    {"windows-1250", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
+    {"ISO-8859-2", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
+    {"IBM852", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
     {"windows-1257", "lt lv et"},
     {"ISO-8859-13", "lt lv et"},
     {"ISO-8859-4", "lt lv et"},

@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(hunspell-en-us hunspell-fr-classical hunspell-de-de hunspell-es hunspell-it hunspell-pt-pt
-  hunspell-sv hunspell-da hunspell-nl hunspell-no hunspell-ca hunspell-is myspell-fo myspell-et hunspell-pl hunspell-cs
-  hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-tr hunspell-vi hunspell-lt
+  hunspell-sv hunspell-da hunspell-nl hunspell-no hunspell-ca hunspell-is myspell-fo
+  hunspell-af hunspell-an hunspell-br hunspell-eu hunspell-gl hunspell-gd myspell-ga myspell-gv
+  hunspell-oc myspell-tl myspell-et hunspell-pl hunspell-cs
+  hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-bs myspell-sq hunspell-tr hunspell-vi hunspell-lt
   hunspell-lv hunspell-ru hunspell-uk hunspell-bg hunspell-be hunspell-sr hunspell-el hunspell-he
   hunspell-ar myspell-fa hunspell-th hunspell-ko unicode-data)
 missing=()
@@ -34,7 +36,7 @@ for dic in /usr/share/hunspell/*.dic; do
   [ -n "$package" ] || continue
   version=$(dpkg-query -W -f='${Version}' "$package")
   language=${name%%_*}
-  [ "$language" = nb ] && language=no
+  { [ "$language" = nb ] || [ "$language" = nn ]; } && language=no
   licence=$(awk -v dict="$name" -v lang="$language" -f scripts/letter-model/licence.awk \
     "/usr/share/doc/$package/copyright" 2>/dev/null || true)
   # A copyright file that is not machine-readable: the licence it names first.

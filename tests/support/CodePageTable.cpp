@@ -264,6 +264,10 @@ QList<Case> everyLanguageOfAPageCases() {
            {{"Jógvan", "Jacobsen", "Bakkafrost", "Tórshavn", {}},
             {"Rógvi", "Dalsgarð", "Smyril", "Klaksvík", {}}}},
           {"en_US", "de_DE", "is_IS", "hu_HU"});
+    // Albanian in Windows-1250, whose ë Windows-1257 holds as Lithuanian ė.
+    under(oneRow("one Albanian row: Shkodër, Durrës", "windows-1250",
+                 {"Shkodër", "Durrës", {}, "Gjirokastër", {}}),
+          {"sq_AL", "pl_PL", "cs_CZ", "hu_HU", "hr_HR", "en_US"});
     // Western letters that a Baltic or Central European page reads as a letter of its own languages.
     under(oneRow("one Western row: Zoë Brontë", "windows-1252", {"Zoë", "Brontë", {}, {}, {}}),
           {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
@@ -575,10 +579,6 @@ QList<Case> measuredCases() {
 
 QList<KnownWrong> knownWrong() {
     return {
-        // An Italian line alone under a Czech locale reads as Czech in the locale's own page ("Nicolň",
-        // "Giosuč") as likely letter by letter: only the locale tells the two, and a Czech user's own files
-        // come first.
-        {"Nicolò Giosuè", "cs_CZ.UTF-8", Forms::Both, "Italian ò è read as Czech ň č in Windows-1250"},
         // One Turkish or Lithuanian row under a locale of another script, whose one letter outside ASCII
         // another Latin page holds as a letter of a language it is written in: Romanian "Akţit" (ţ),
         // Norwegian "Piktogramø". Two rows tell them; one, only the user can.
