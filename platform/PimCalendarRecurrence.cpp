@@ -272,6 +272,12 @@ std::optional<Recurrence> Recurrence::of(const icalrecurrencetype& rule, qint64 
         if (p != 0) r.m_setPos.push_back(p);
     });
     if (given(rule.by_set_pos) && r.m_setPos.empty()) return std::nullopt;
+    // A period shorter than a day holds the same number of times each: BYSETPOS may name none of them.
+    if (r.subDaily() && !r.m_setPos.empty()) {
+        std::vector<qint64> named;
+        r.positions(qint64(r.m_times.size()), named);
+        if (named.empty()) return std::nullopt;
+    }
 
     const qint64 unit = r.m_freq == Freq::Hour ? 3600 : r.m_freq == Freq::Minute ? 60 : 1;
     r.m_step = r.m_interval * unit;

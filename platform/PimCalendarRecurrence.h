@@ -52,8 +52,9 @@ public:
     // whose times are midnight, and the rule's hours, minutes and seconds do not apply. None when the rule
     // gives nothing beyond the first occurrence: no frequency, a list of values none of which can be,
     // a part the frequency does not take (BYWEEKNO but yearly, BYYEARDAY daily, weekly or monthly,
-    // BYMONTHDAY weekly, as the library refuses them too), a frequency below a day for dates, or a
-    // calendar other than the Gregorian one.
+    // BYMONTHDAY weekly, as the library refuses them too), a BYSETPOS that names none of the times of an
+    // hour, minute or second, a frequency below a day for dates, or a calendar other than the Gregorian
+    // one.
     static std::optional<Recurrence> of(const icalrecurrencetype& rule, qint64 first, bool dates);
 
     enum class Walk {

@@ -36,8 +36,8 @@ constexpr int kLastYear = 3000;
 constexpr int kDeepestNesting = 100;
 // The work one read may do on recurrences, and on zones, in steps of PimCalendarRecurrence's budget;
 // real files need a small part of it.
-constexpr qint64 kRecurrenceSteps = 4000000;
-constexpr qint64 kZoneSteps = 4000000;
+constexpr qint64 kRecurrenceSteps = 2000000;
+constexpr qint64 kZoneSteps = 2000000;
 
 using ComponentPtr = CalendarComponentPtr;
 
@@ -513,7 +513,7 @@ public:
                 consider(t);
                 return m_found.size() < kMonthOccurrences;
             });
-            budget.spend(given - steps.left() + (steps.spent() ? 1 : 0));
+            budget.spend(given - steps.left());
         }
         return m_found;
     }

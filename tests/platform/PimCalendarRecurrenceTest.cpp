@@ -13,10 +13,17 @@ using platform::WorkBudget;
 
 namespace {
 
-icalrecurrencetype ruleOf(const char* text) {
-    const platform::CalendarLibraryLocale names;
-    return icalrecurrencetype_from_string(text);
-}
+// A rule as the library reads it; its calendar's name (RSCALE) is the caller's to free.
+struct Rule {
+    explicit Rule(const char* text) {
+        const platform::CalendarLibraryLocale names;
+        value = icalrecurrencetype_from_string(text);
+    }
+    ~Rule() { icalmemory_free_buffer(value.rscale); }
+    Rule(const Rule&) = delete;
+    Rule& operator=(const Rule&) = delete;
+    icalrecurrencetype value;
+};
 
 qint64 wallOf(const char* text) {
     const platform::CalendarLibraryLocale names;
@@ -37,7 +44,8 @@ QString shown(qint64 wall) {
 QStringList occurrences(const char* start, const char* rule, int most,
                         const char* until = "22000101T000000") {
     const qint64 first = wallOf(start);
-    const std::optional<Recurrence> r = Recurrence::of(ruleOf(rule), first, QByteArray(start).size() == 8);
+    const std::optional<Recurrence> r =
+        Recurrence::of(Rule(rule).value, first, QByteArray(start).size() == 8);
     if (!r) return {QStringLiteral("none")};
     QStringList out{shown(first)};
     WorkBudget budget(10000000);
@@ -173,7 +181,7 @@ TEST(Recurrence, RulesReadAsTheStandardMeansThem) {
         {"19970902T090000",
          "FREQ=MINUTELY;INTERVAL=7;BYHOUR=18",
          {"19970902T090000", "19970902T180600", "19970902T181300"}},
-        {"19970902T090000", "FREQ=MINUTELY;BYSETPOS=2", {"19970902T090000"}},
+        {"19970902T090000", "FREQ=MINUTELY;BYSETPOS=2", {"none"}},
         {"20040131T093000",
          "FREQ=WEEKLY;INTERVAL=7;BYMONTH=3,6,7;BYDAY=SU",
          {"20040131T093000", "20040321T093000", "20040627T093000"}},
@@ -194,8 +202,9 @@ TEST(Recurrence, RulesReadAsTheStandardMeansThem) {
         {"20040131", "FREQ=HOURLY", {"none"}},
         {"19970902T090000", "RSCALE=HEBREW;FREQ=YEARLY", {"none"}},
     };
+    // Within the first years: a rule that gives nothing more would be walked to the window's end.
     for (const auto& c : cases)
-        EXPECT_EQ(occurrences(c.start, c.rule, int(c.expected.size())), c.expected)
+        EXPECT_EQ(occurrences(c.start, c.rule, int(c.expected.size()), "20091231T235959"), c.expected)
             << c.start << " " << c.rule;
 }
 
@@ -227,7 +236,8 @@ TEST(Recurrence, UsualRulesGiveWhatTheLibraryGives) {
         for (const char* rule : rules) {
             const platform::CalendarLibraryLocale names;
             const icaltimetype first = icaltime_from_string(start);
-            const icalrecurrencetype r = ruleOf(rule);
+            const Rule parsed(rule);
+            const icalrecurrencetype& r = parsed.value;
             QStringList library;
             icalrecur_iterator* it = icalrecur_iterator_new(r, first);
             ASSERT_TRUE(it) << rule;
@@ -276,7 +286,7 @@ TEST(Recurrence, RulesThatNeverMeetCostBoundedWork) {
     const qint64 first = wallOf("19700101T090000");
     const qint64 from = wallOf("20040227T000000"), to = wallOf("20040401T235959");
     for (const char* rule : rules) {
-        const std::optional<Recurrence> r = Recurrence::of(ruleOf(rule), first, false);
+        const std::optional<Recurrence> r = Recurrence::of(Rule(rule).value, first, false);
         ASSERT_TRUE(r) << rule;
         WorkBudget budget(10000000);
         int taken = 0;
@@ -289,7 +299,7 @@ TEST(Recurrence, RulesThatNeverMeetCostBoundedWork) {
         EXPECT_LT(timer.elapsed(), 500) << rule;
         // With a COUNT the walk starts at the first: it ends when its budget is spent.
         const QByteArray counted = QByteArray(rule) + ";COUNT=5";
-        const std::optional<Recurrence> c = Recurrence::of(ruleOf(counted.constData()), first, false);
+        const std::optional<Recurrence> c = Recurrence::of(Rule(counted.constData()).value, first, false);
         WorkBudget small(100000);
         const Recurrence::Walk countedWalk = c->occurrences(from, to, small, [](qint64) { return true; });
         EXPECT_TRUE(countedWalk == Recurrence::Walk::OutOfBudget || countedWalk == Recurrence::Walk::Finished)

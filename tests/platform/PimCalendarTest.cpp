@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using platform::PimCalendar;
@@ -31,6 +32,12 @@ QStringList appointments(const PimCalendar::Month& m) {
                         a.end.toString(QStringLiteral("d.M.yyyy-HH:mm")))
                    .arg(a.place);
     return out;
+}
+
+qint64 threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -300,10 +307,10 @@ TEST(PimCalendarRead, HostileShapesAreReadAtOnce) {
         {"nested 300,000 deep", deep, {"damaged"}},
     };
     for (const auto& c : cases) {
-        QElapsedTimer timer;
-        timer.start();
+        // The processor time of this thread: other work on the machine does not count.
+        const qint64 before = threadMilliseconds();
         const PimCalendar::Month m = PimCalendar::readMonth(c.file, 3, 2004);
-        EXPECT_LT(timer.elapsed(), 3000) << c.what;
+        EXPECT_LT(threadMilliseconds() - before, 3000) << c.what;
         QStringList found;
         for (const PimCalendar::Appointment& a : m.appointments)
             found << a.summary + a.start.toString(QStringLiteral(" d.M-HH:mm"));
