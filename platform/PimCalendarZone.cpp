@@ -110,6 +110,7 @@ std::unique_ptr<CalendarZone> CalendarZone::of(icalcomponent* vtimezone, WorkBud
             if (walk == Recurrence::Walk::OutOfBudget) return nullptr;
         }
         std::sort(o.onsets.begin(), o.onsets.end());
+        zone->m_widest = std::max({zone->m_widest, qint64(std::abs(o.from)), qint64(std::abs(o.to))});
         const Change first{o.onsets.front(), o.from, o.to, o.daylight};
         if (zone->m_observances.empty() || first.utc < zone->m_earliest.utc) zone->m_earliest = first;
         zone->m_observances.push_back(std::move(o));
@@ -126,9 +127,21 @@ std::optional<int> CalendarZone::offsetAt(qint64 wall, WorkBudget& budget) {
         return std::nullopt;
     }
     // The last change in effect on the wall clock: one that sets the clocks back is in effect from its
-    // earlier reading, one that sets them forward from its later one.
-    qsizetype chosen = -1;
-    for (qsizetype i = 0; i < qsizetype(changes->size()); ++i) {
+    // earlier reading, one that sets them forward from its later one. Those more than the widest offset
+    // before the time are in effect, those more than it after are not: only the ones between are looked
+    // at (each paid for: a zone may hold thousands of observances).
+    const auto utcAfter = [changes](qint64 utc) {
+        return std::upper_bound(changes->cbegin(), changes->cend(), utc,
+                                [](qint64 u, const Change& c) { return u < c.utc; }) -
+               changes->cbegin();
+    };
+    const qsizetype surely = utcAfter(wall - m_widest), maybe = utcAfter(wall + m_widest);
+    if (maybe > surely && !budget.spend(maybe - surely)) {
+        m_broken = true;
+        return std::nullopt;
+    }
+    qsizetype chosen = surely - 1;
+    for (qsizetype i = surely; i < maybe; ++i) {
         const Change& c = (*changes)[size_t(i)];
         if (c.utc + std::min(c.from, c.to) <= wall) chosen = i;
     }

@@ -62,6 +62,7 @@ private:
 
     std::vector<Observance> m_observances;
     Change m_earliest{};
+    qint64 m_widest = 0;                       // the largest offset from UTC, either way
     QHash<int, std::vector<Change>> m_changes; // by year: the changes of it, the years beside and before
     bool m_broken = false;
 };
