@@ -100,6 +100,16 @@ Compared inTurns(const std::function<void()>& program, const std::function<void(
     return c;
 }
 
+int roundsFrom(int defaults) {
+    const int rounds = qEnvironmentVariableIntValue("ZQ_BENCH_ROUNDS");
+    return rounds > 0 ? rounds : defaults;
+}
+
+void growthRow(const Timing& first, const Timing& later, double inputGrowth) {
+    std::printf("  %-40s cpu x%.2f for x%.2f input\n", "growth", first.cpu > 0 ? later.cpu / first.cpu : 0.0,
+                inputGrowth);
+}
+
 void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit) {
     std::printf("  %-40s wall %10.3f / %10.3f = %6.2fx   cpu %10.3f / %10.3f = %6.2fx  %s\n", what,
                 program.wall * scale, floor.wall * scale, floor.wall > 0 ? program.wall / floor.wall : 0.0,

@@ -30,6 +30,8 @@ int finish(CountingPresenter& presenter);
 // The sizes named on the command line (numbers of companies), else those of ZQ_BENCH_SIZES (separated
 // by blanks or commas, "1000,10000,50000"), else the defaults.
 QList<int> sizesFrom(int argc, char** argv, const QList<int>& defaults);
+// The rounds of each timing: ZQ_BENCH_ROUNDS when it is set, else `defaults`.
+int roundsFrom(int defaults);
 // Prints the machine's load average: on a shared machine the figures depend on it.
 void printLoad();
 
@@ -54,6 +56,8 @@ Compared inTurns(const std::function<void()>& program, const std::function<void(
                  int rounds = 5);
 // Prints a figure of the program beside its floor: wall and processor time of each and their ratios.
 void timingRow(const char* what, const Timing& program, const Timing& floor, double scale, const char* unit);
+// Prints how the processor time grew from the first size to a later one, beside how the input grew.
+void growthRow(const Timing& first, const Timing& later, double inputGrowth);
 
 // The floor of a job: the very statements the program ran, run through SQLite's C API in this process on
 // a connection of the floor's own (opened with the program's SQL functions, before any timing), each

@@ -169,9 +169,7 @@ void readCalendar(const QByteArray& bytes) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QList<int> sizes = bench::sizesFrom(argc, argv, {10000, 20000});
-    const int rounds = qEnvironmentVariableIntValue("ZQ_BENCH_ROUNDS") > 0
-                           ? qEnvironmentVariableIntValue("ZQ_BENCH_ROUNDS")
-                           : 3;
+    const int rounds = bench::roundsFrom(3);
     bench::printLoad();
     const std::vector<Case> cases = {
         {"vCard: labelled groups in one card", 1, [](int n) { return labelledGroups(n, false); },
@@ -206,9 +204,8 @@ int main(int argc, char** argv) {
                 bench::inTurns([&] { c.read(hostile); }, [&] { c.read(floor); }, 0, rounds);
             const QByteArray label = "n = " + number(n) + ", " + number(int(hostile.size() / 1024)) + " KB";
             bench::timingRow(label.constData(), t.program, t.floor, 1e3, "ms");
-            if (size != sizes.first() && first.cpu > 0)
-                std::printf("  %-40s cpu x%.2f for x%.2f input\n", "growth", t.program.cpu / first.cpu,
-                            double(size) / sizes.first());
+            if (size != sizes.first())
+                bench::growthRow(first, t.program, double(size) / sizes.first());
             else
                 first = t.program;
         }

@@ -31,9 +31,10 @@ public:
     // has no links, medium or reminder. An event lies on one day: an all-day appointment is stored from
     // 12:00 AM to 11:59 PM of its first day, one that ends on a later day until 11:59 PM of its first.
     static EventRow rowOf(const Appointment& a);
-    // The rows of the appointments not present yet, in their order; each one taken counts as known for
-    // those after it. progress gets each appointment's place before it is tested.
-    static QList<EventRow> newRows(const QList<Appointment>& appointments, QList<Known> known,
+    // The rows of the appointments not present yet (as isPresent tells), in their order; each one taken
+    // counts as known for those after it. progress gets each appointment's place before it is tested.
+    // The known events are looked up by day and title.
+    static QList<EventRow> newRows(const QList<Appointment>& appointments, const QList<Known>& known,
                                    const std::function<void(int)>& progress = {});
     // Stores every row with its recovery copy in one transaction. False, with nothing stored, when one
     // failed; the failure has been reported.

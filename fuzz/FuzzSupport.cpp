@@ -5,10 +5,22 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
 namespace fuzz {
+namespace {
+// The C library's locale from the environment (LC_ALL, else LC_CTYPE and the others, else LANG), set
+// before any target starts, as QCoreApplication sets it when the program starts: a reader meets the
+// locale its user has (the case and classes of characters libraries compare names with), so that fuzzing
+// under a locale is fuzzing under it for the libraries too. A locale the machine lacks is said.
+[[maybe_unused]] const bool programLocale = [] {
+    if (std::setlocale(LC_ALL, "")) return true;
+    std::fprintf(stderr, "fuzz: the locale of the environment is not on this machine; the C locale stays\n");
+    return false;
+}();
+} // namespace
 
 void check(bool condition, const char* what) {
     if (condition) return;

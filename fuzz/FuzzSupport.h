@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// What the fuzz targets share.
+// What the fuzz targets share. Every target runs under the C library's locale of its environment (LC_ALL,
+// LC_CTYPE, LANG), set before the target starts, as the program runs under the user's.
 namespace fuzz {
 
 // A finding: prints what does not hold and aborts, so that libFuzzer keeps the input and a replay fails.

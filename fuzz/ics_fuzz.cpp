@@ -2,15 +2,21 @@
 // months that do not exist are asked for too), the next two the year (1 to 9999); the rest is the file.
 // The machine runs on New York time, so that zones, UTC and summer time all take part.
 //
-// What must hold: no crash, leak or hang inside the iCalendar library, repeating events included; a file
-// that is no calendar has no appointments; the counts agree; every appointment (each occurrence of a
-// series) starts in the month asked for, in start order, with its place among the readable ones; and an
+// The target runs under the C library's locale of its environment, as the program does (FuzzSupport), and
+// takes inputs of up to 4 MB (ics_fuzz.options): the files that kept the read busy or ended it were tens
+// of kilobytes to megabytes (their shapes are in the corpus under names of their own).
+//
+// What must hold: no crash, leak or hang inside the iCalendar library, repeating events and zones
+// included; a file that is no calendar has no appointments; the counts agree; every appointment (each
+// occurrence of a series) starts in the month asked for, in start order, with its place among the
+// readable ones; the month reads the same under the "C" locale as under the environment's; and an
 // appointment written back as the export writes it reads back with the same title, description (less the
 // control characters a calendar cannot hold and the blanks around them) and times.
 #include "fuzz/FuzzSupport.h"
 #include "platform/PimCalendar.h"
 
 #include <QRegularExpression>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +53,28 @@ void readsBack(const PimCalendar::Appointment& a) {
     check(b.start == a.start && b.end == a.end, "written times read back");
 }
 
+// The month read with the C library's "C" locale on this thread.
+PimCalendar::Month readInC(const QByteArray& bytes, int month, int year) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t before = uselocale(c);
+    PimCalendar::Month m = PimCalendar::readMonth(bytes, month, year);
+    uselocale(before);
+    return m;
+}
+
+bool same(const PimCalendar::Month& a, const PimCalendar::Month& b) {
+    if (a.readable != b.readable || a.tooDeep != b.tooDeep || a.eventCount != b.eventCount ||
+        a.unreadable != b.unreadable || a.appointments.size() != b.appointments.size())
+        return false;
+    for (qsizetype i = 0; i < a.appointments.size(); ++i) {
+        const PimCalendar::Appointment &x = a.appointments[i], &y = b.appointments[i];
+        if (x.summary != y.summary || x.description != y.description || x.start != y.start ||
+            x.end != y.end || x.allDay != y.allDay || x.place != y.place)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -62,11 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 3, qsizetype(size - 3));
 
     const PimCalendar::Month m = PimCalendar::readMonth(bytes, month, year);
+    check(same(m, readInC(bytes, month, year)), "the month reads the same under the C locale");
     if (!m.readable) {
         check(m.eventCount == 0 && m.unreadable == 0 && m.appointments.isEmpty(),
               "no calendar, no appointments");
         return 0;
     }
+    check(!m.tooDeep, "a damaged file is not read");
     check(m.unreadable >= 0 && m.unreadable <= m.eventCount, "the unreadable events are some of the events");
     check(m.appointments.isEmpty() || m.eventCount > m.unreadable, "appointments come of readable events");
     QDateTime lastStart;

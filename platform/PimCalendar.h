@@ -37,12 +37,15 @@ public:
         int place = 0;
     };
     struct Month {
-        bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root)
+        bool readable = false;           // false: no iCalendar file (no VCALENDAR at its root), or
+                                         // a damaged one (tooDeep)
+        bool tooDeep = false;            // components nested deeper than any calendar's
         int eventCount = 0;              // every VEVENT of the file, readable or not
         int unreadable = 0;              // VEVENTs without a start that can be read
         QList<Appointment> appointments; // those starting in the month, in start order
     };
-    // The appointments of the file that start in the month (1-12) of the year. A repeating event gives
+    // The appointments of the file that start in the month (1-12) of the year, read the same under any
+    // locale of the C library. A repeating event gives
     // each of its occurrences in the month (RRULE, RDATE, less EXDATE), each as long as its first; an
     // override of one occurrence (RECURRENCE-ID) stands in its place as an appointment of its own, on
     // its own start, unless it is cancelled (STATUS:CANCELLED): then it only removes its occurrence, as

@@ -1,13 +1,18 @@
 // Reading the appointments of one month from the PIM calendar file.
 //
-// The iCalendar library is used with care: its errors are never fatal, a time is converted only when
-// its fields are in range (the library converts impossible times without checking them, and some
-// releases crash on them), components are never compared or normalised, and a parse whose root is not
-// a VCALENDAR (the library only warns about an END before its BEGIN) is no calendar.
+// The iCalendar library is used with care: it runs under the "C" locale, its errors are never fatal, a
+// time is converted only when its fields are in range (the library converts impossible times without
+// checking them, and some releases crash on them), components are never compared or normalised, a parse
+// whose root is not a VCALENDAR (the library only warns about an END before its BEGIN) is no calendar,
+// and the library never works out a recurrence or a zone: its iterator can spin through centuries inside
+// one call, and its zones are expanded from their first year on (see PimCalendarRecurrence.h and
+// PimCalendarZone.h, which do that work here, paid for from the read's budget).
 #include "platform/PimCalendar.h"
 
 #include "platform/OfficeProbe.h"
-#include "platform/SimpleRecurrence.h"
+#include "platform/PimCalendarLibrary.h"
+#include "platform/PimCalendarRecurrence.h"
+#include "platform/PimCalendarZone.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -15,6 +20,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <libical/ical.h>
 #include <memory>
 #include <vector>
@@ -24,11 +30,16 @@ namespace {
 
 // The last year the library takes a time in (it calls later ones invalid).
 constexpr int kLastYear = 3000;
+// Components of real calendars nest three deep (an alarm in an event in the calendar), a few more in
+// the extensions of some programs. The library frees a parsed file by recursion, one frame of the stack
+// for each level: a file nested some hundred thousand deep would end the program.
+constexpr int kDeepestNesting = 100;
+// The work one read may do on recurrences, and on zones, in steps of PimCalendarRecurrence's budget;
+// real files need a small part of it.
+constexpr qint64 kRecurrenceSteps = 2000000;
+constexpr qint64 kZoneSteps = 2000000;
 
-struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+using ComponentPtr = CalendarComponentPtr;
 
 struct ParserFree {
     void operator()(icalparser* p) const { icalparser_free(p); }
@@ -76,22 +87,74 @@ private:
     qsizetype m_lf = -1, m_cr = -1;
 };
 
-// The calendar the text holds, parsed as the library parses a string: malformed data is no error, and
-// the text ends at a NUL byte.
-ComponentPtr parsed(const QByteArray& text) {
+struct CharsFree {
+    void operator()(char* s) const { icalmemory_free_buffer(s); }
+};
+
+bool isAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether an unfolded line opens (+1) or closes (-1) a component, read as the library's parser reads
+// it: its name runs up to the first ";" or ":" outside double quotes, less the blanks after it.
+int nestingStep(const char* line) {
+    const char* end = line;
+    for (bool quoted = false; *end; ++end) {
+        if (*end == '"' && (end == line || end[-1] != '\\')) quoted = !quoted;
+        if (!quoted && (*end == ';' || *end == ':') && (end == line || end[-1] != '\\')) break;
+    }
+    if (!*end) return 0;
+    while (end > line && isAsciiSpace(end[-1]))
+        --end;
+    const QByteArrayView name(line, end - line);
+    if (name.compare("BEGIN", Qt::CaseInsensitive) == 0) return 1;
+    if (name.compare("END", Qt::CaseInsensitive) == 0) return -1;
+    return 0;
+}
+
+// The calendar the text holds, parsed as the library parses a string (malformed data is no error, the
+// text ends at a NUL byte, more than one component at the root are put under one of another kind), line
+// by line so that the nesting is counted on the way: past kDeepestNesting the parse stops, and the file
+// is damaged.
+struct Parsed {
+    ComponentPtr root;
+    bool tooDeep = false;
+};
+Parsed parsed(const QByteArray& text) {
     PieceReader reader(QByteArrayView(text.constData(), qsizetype(std::strlen(text.constData()))));
     const std::unique_ptr<icalparser, ParserFree> parser(icalparser_new());
     icalparser_set_gen_data(parser.get(), &reader);
     const icalerrorstate malformed = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
-    ComponentPtr root(icalparser_parse(parser.get(), &PieceReader::next));
+    Parsed out;
+    // At least as deep as the parser's open components: it may close fewer than the lines' ENDs say.
+    int depth = 0;
+    for (;;) {
+        const std::unique_ptr<char, CharsFree> line(icalparser_get_line(parser.get(), &PieceReader::next));
+        if (!line) break;
+        const int step = nestingStep(line.get());
+        depth = std::max(0, depth + step);
+        if (depth > kDeepestNesting) {
+            out.root.reset();
+            out.tooDeep = true;
+            break;
+        }
+        ComponentPtr c(icalparser_add_line(parser.get(), line.get()));
+        if (!c) continue;
+        if (!out.root) {
+            out.root = std::move(c);
+        } else {
+            if (icalcomponent_isa(out.root.get()) != ICAL_XROOT_COMPONENT) {
+                ComponentPtr both(icalcomponent_new(ICAL_XROOT_COMPONENT));
+                icalcomponent_add_component(both.get(), out.root.release());
+                out.root = std::move(both);
+            }
+            icalcomponent_add_component(out.root.get(), c.release());
+        }
+    }
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, malformed);
-    return root;
+    return out;
 }
-
-struct CharsFree {
-    void operator()(char* s) const { icalmemory_free_buffer(s); }
-};
 
 // The value of a property as text: a TEXT value unescaped, any other kind as the file wrote it; stored as
 // every text read from a file is, composed and without control characters.
@@ -117,27 +180,6 @@ bool isZoneName(const char* name) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
                c == '+' || c == '-' || c == '/';
     });
-}
-
-// A zone's rules are expanded year by year up to the present, and every occurrence of a rule is
-// visited. Rules of real zones recur yearly on a few days; a rule recurring every second, or yearly on
-// every hour, would keep the expansion busy for hours, so a zone with such a rule is not used.
-bool hasSaneRules(icaltimezone* zone) {
-    icalcomponent* vtimezone = icaltimezone_get_component(zone);
-    if (!vtimezone) return true; // the UTC zone
-    for (icalcomponent* obs = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); obs;
-         obs = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
-        for (icalproperty* p = icalcomponent_get_first_property(obs, ICAL_RRULE_PROPERTY); p;
-             p = icalcomponent_get_next_property(obs, ICAL_RRULE_PROPERTY)) {
-            const icalrecurrencetype r = icalproperty_get_rrule(p);
-            if (r.freq != ICAL_YEARLY_RECURRENCE) return false;
-            if (r.by_second[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_minute[0] != ICAL_RECURRENCE_ARRAY_MAX ||
-                r.by_hour[0] != ICAL_RECURRENCE_ARRAY_MAX || r.by_year_day[0] != ICAL_RECURRENCE_ARRAY_MAX ||
-                r.by_week_no[0] != ICAL_RECURRENCE_ARRAY_MAX)
-                return false;
-        }
-    }
-    return true;
 }
 
 // The machine's clock, by day. Each conversion between local time and UTC asks the system, which reads
@@ -200,6 +242,15 @@ private:
     QHash<qint64, std::optional<int>> m_midnights;
 };
 
+// A date or a date and time as a file writes it: a wall-clock time of its zone, of UTC, or of no zone
+// (floating, read on the machine's clock).
+struct Time {
+    qint64 wall = 0; // Recurrence::wallTime
+    bool isDate = false;
+    bool utc = false;
+    CalendarZone* zone = nullptr;
+};
+
 class Reader {
 public:
     explicit Reader(icalcomponent* root) : m_root(root) {}
@@ -214,14 +265,14 @@ public:
     };
     // None when it cannot be read.
     std::optional<Moment> moment(icalproperty* prop) {
-        const std::optional<icaltimetype> t = timeOf(prop);
+        const std::optional<Time> t = timeOf(prop);
         if (!t) return std::nullopt;
         return momentOf(*t);
     }
 
     // The date or date and time a property holds (DTSTART, RDATE, EXDATE, RECURRENCE-ID), as written,
     // with the zone its TZID names; none when it holds no such value.
-    std::optional<icaltimetype> timeOf(icalproperty* prop) {
+    std::optional<Time> timeOf(icalproperty* prop) {
         icalvalue* value = icalproperty_get_value(prop);
         if (!value) return std::nullopt;
         icaltimetype t;
@@ -244,23 +295,38 @@ public:
             return std::nullopt;
         }
         if (!icaltime_is_valid_time(t) || icaltime_is_null_time(t)) return std::nullopt;
-        if (!t.is_date && !icaltime_is_utc(t)) t.zone = zoneOf(prop);
-        return t;
+        const std::optional<qint64> wall = Recurrence::wallOf(t);
+        if (!wall) return std::nullopt;
+        Time out{*wall, t.is_date == 1, !t.is_date && icaltime_is_utc(t), nullptr};
+        if (!out.isDate && !out.utc) {
+            const Zone zone = zoneOf(prop);
+            out.utc = zone.utc;
+            out.zone = zone.rules;
+        }
+        return out;
     }
 
     // The moment of a time as written: its zone's time converted, a floating time or a date taken on the
     // machine's clock. None when it cannot be read.
-    std::optional<Moment> momentOf(icaltimetype t) {
-        if (!t.is_date && !icaltime_is_utc(t) && t.zone)
-            t = icaltime_convert_to_zone(t, icaltimezone_get_utc_timezone());
-        const std::optional<QDateTime> written = wallClock(t);
-        if (!written) return std::nullopt;
-        if (t.is_date || !icaltime_is_utc(t)) {
-            const std::optional<qint64> instant = m_clock.instantOf(written->date(), written->time());
-            if (!instant) return std::nullopt;
-            return Moment{*instant, written->date(), written->time()};
+    std::optional<Moment> momentOf(const Time& t) {
+        qint64 utc = t.wall;
+        bool onMachine = !t.utc;
+        if (t.zone) {
+            // A zone whose work ran out is read as no zone.
+            if (const std::optional<int> offset = t.zone->offsetAt(t.wall, m_zoneBudget)) {
+                utc = t.wall - *offset;
+                onMachine = false;
+            }
         }
-        const qint64 instant = written->toMSecsSinceEpoch();
+        const QDate day = Recurrence::dayOf(utc);
+        if (!day.isValid() || day.year() < 1) return std::nullopt;
+        const QTime time = QTime::fromMSecsSinceStartOfDay(Recurrence::secondOf(utc) * 1000);
+        if (onMachine) {
+            const std::optional<qint64> instant = m_clock.instantOf(day, time);
+            if (!instant) return std::nullopt;
+            return Moment{*instant, day, time};
+        }
+        const qint64 instant = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
         return Moment{instant, m_clock.dateAt(instant), std::nullopt};
     }
 
@@ -311,66 +377,54 @@ public:
     }
 
 private:
-    // The date and time of a library time's fields, when they make one (as UTC, which has no gaps).
-    static std::optional<QDateTime> wallClock(const icaltimetype& t) {
-        const QDate date(t.year, t.month, t.day);
-        if (!date.isValid()) return std::nullopt;
-        if (t.is_date) return QDateTime(date, QTime(0, 0), Qt::UTC);
-        const QTime time(t.hour, t.minute, std::min(t.second, 59));
-        if (!time.isValid()) return std::nullopt;
-        const QDateTime out(date, time, Qt::UTC);
-        if (!out.isValid()) return std::nullopt;
-        return out;
-    }
-
     // The zone a TZID parameter names: the file's own VTIMEZONE, else the system's zone of that name.
-    icaltimezone* zoneOf(icalproperty* prop) {
+    struct Zone {
+        CalendarZone* rules = nullptr; // none: taken as floating
+        bool utc = false;
+    };
+    Zone zoneOf(icalproperty* prop) {
         icalparameter* param = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
         const char* tzid = param ? icalparameter_get_tzid(param) : nullptr;
-        if (!tzid || !*tzid) return nullptr;
+        if (!tzid || !*tzid) return {};
         const QByteArray key(tzid);
         const auto known = m_zones.constFind(key);
         if (known != m_zones.cend()) return *known;
         icaltimezone* zone = icalcomponent_get_timezone(m_root, tzid);
         if (!zone && isZoneName(tzid)) zone = icaltimezone_get_builtin_timezone(tzid);
-        if (zone && !hasSaneRules(zone)) zone = nullptr;
-        m_zones.insert(key, zone);
-        return zone;
+        Zone out;
+        if (zone == icaltimezone_get_utc_timezone()) {
+            out.utc = true;
+        } else if (icalcomponent* vtimezone = zone ? icaltimezone_get_component(zone) : nullptr) {
+            if (std::unique_ptr<CalendarZone> rules = CalendarZone::of(vtimezone, m_zoneBudget)) {
+                out.rules = rules.get();
+                m_ownedZones.push_back(std::move(rules));
+            }
+        }
+        m_zones.insert(key, out);
+        return out;
     }
 
     icalcomponent* m_root;
     LocalClock m_clock;
-    QHash<QByteArray, icaltimezone*> m_zones; // TZID → zone (null: taken as floating)
+    QHash<QByteArray, Zone> m_zones; // by TZID
+    std::vector<std::unique_ptr<CalendarZone>> m_ownedZones;
+    WorkBudget m_zoneBudget{kZoneSteps};
 };
-
-// Compares two times of one zone as written, field by field (the library's own comparison converts both
-// to UTC through their zone on every call).
-int wallCompare(const icaltimetype& a, const icaltimetype& b) {
-    const int left[] = {
-        a.year, a.month, a.day, a.is_date ? 0 : a.hour, a.is_date ? 0 : a.minute, a.is_date ? 0 : a.second};
-    const int right[] = {
-        b.year, b.month, b.day, b.is_date ? 0 : b.hour, b.is_date ? 0 : b.minute, b.is_date ? 0 : b.second};
-    for (int i = 0; i < 6; ++i)
-        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
-    return 0;
-}
 
 // Occurrences left out of a series: by moment, or by day for a date given to a series of times.
 struct Excluded {
     QSet<qint64> instants;
     QSet<QDate> days;
 
-    void add(Reader& reader, const icaltimetype& t) {
-        if (t.is_date) {
-            const QDate day(t.year, t.month, t.day);
-            if (day.isValid()) days.insert(day);
+    void add(Reader& reader, const Time& t) {
+        if (t.isDate) {
+            days.insert(Recurrence::dayOf(t.wall));
         } else if (const std::optional<Reader::Moment> m = reader.momentOf(t)) {
             instants.insert(m->instant);
         }
     }
-    bool contains(const icaltimetype& wall, const Reader::Moment& m) const {
-        return instants.contains(m.instant) ||
-               (!days.isEmpty() && days.contains(QDate(wall.year, wall.month, wall.day)));
+    bool contains(const Time& t, const Reader::Moment& m) const {
+        return instants.contains(m.instant) || (!days.isEmpty() && days.contains(Recurrence::dayOf(t.wall)));
     }
 };
 
@@ -387,8 +441,7 @@ public:
             icalproperty* id = icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY);
             const char* uid = icalcomponent_get_uid(e);
             if (!id || !uid) return;
-            if (const std::optional<icaltimetype> t = reader.timeOf(id))
-                m_byUid[QByteArray(uid)].add(reader, *t);
+            if (const std::optional<Time> t = reader.timeOf(id)) m_byUid[QByteArray(uid)].add(reader, *t);
         }
         const Excluded* of(icalcomponent* e) const {
             const char* uid = icalcomponent_get_uid(e);
@@ -401,14 +454,11 @@ public:
         QHash<QByteArray, Excluded> m_byUid;
     };
 
-    // Bounds that keep a hostile rule (every second for centuries, a count of a billion) from keeping the
-    // read busy: the steps of one rule, the steps of all rules of a file, the occurrences of one series in
-    // the month. Real series stay far below them.
-    static constexpr int kRuleSteps = 100000;
+    // Bounds that keep a hostile rule (every second for centuries, a count of a billion, parts that never
+    // meet) from keeping the read busy: the work on one rule and on all rules of a file, the occurrences
+    // of one series in the month. Real series stay far below them.
+    static constexpr qint64 kRuleSteps = 200000;
     static constexpr int kMonthOccurrences = 1000;
-    struct Budget {
-        qint64 steps = 2000000;
-    };
 
     // A VEVENT that stands for an occurrence the organiser cancelled (Google, Exchange and phone
     // calendars write one with STATUS:CANCELLED rather than an EXDATE): it only takes its occurrence out
@@ -425,100 +475,75 @@ public:
                icalcomponent_get_first_property(e, ICAL_RDATE_PROPERTY);
     }
 
-    Series(Reader& reader, icalcomponent* e, const icaltimetype& first, const Overrides& overrides)
+    Series(Reader& reader, icalcomponent* e, const Time& first, const Overrides& overrides)
         : m_reader(reader), m_event(e), m_first(first), m_overrides(overrides.of(e)) {
         for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(e, ICAL_EXDATE_PROPERTY))
-            if (const std::optional<icaltimetype> t = reader.timeOf(p)) m_excluded.add(reader, *t);
+            if (const std::optional<Time> t = reader.timeOf(p)) m_excluded.add(reader, *t);
     }
 
     // The starts of the occurrences whose day on the machine lies in the month, once each.
-    QList<Reader::Moment> occurrences(int month, int year, Budget& budget) {
+    QList<Reader::Moment> occurrences(int month, int year, WorkBudget& budget) {
         m_month = month;
         m_year = year;
         consider(m_first);
         for (icalproperty* p = icalcomponent_get_first_property(m_event, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(m_event, ICAL_RDATE_PROPERTY))
-            if (const std::optional<icaltimetype> t = m_reader.timeOf(p)) consider(*t);
+            if (const std::optional<Time> t = m_reader.timeOf(p)) consider(*t);
         // The rules are walked over the month and two days either side, in the series' own zone: a
         // zone's day may fall on another day here.
         const QDate firstDay(year, month, 1);
         const QDate from = firstDay.addDays(-2), to = firstDay.addMonths(1).addDays(1);
         if (!from.isValid() || from.year() < 1 || !to.isValid() || to.year() > kLastYear) return m_found;
-        const icaltimetype windowStart = wallAt(from, false), windowEnd = wallAt(to, true);
+        const qint64 windowStart = Recurrence::wallTime(from, 0);
+        const qint64 windowEnd = Recurrence::wallTime(to, int(Recurrence::kDay - 1));
         for (icalproperty* p = icalcomponent_get_first_property(m_event, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(m_event, ICAL_RRULE_PROPERTY)) {
+            if (m_found.size() >= kMonthOccurrences || budget.spent()) break;
             const icalrecurrencetype rule = icalproperty_get_rrule(p);
-            if (rule.freq == ICAL_NO_RECURRENCE) continue;
-            const QDate seriesStart(m_first.year, m_first.month, m_first.day);
-            if (const std::optional<SimpleRecurrence> simple = SimpleRecurrence::of(rule, seriesStart)) {
-                for (const QDate& day : simple->days(from, to, kMonthOccurrences)) {
-                    const icaltimetype t = onDay(day);
-                    if (beyond(rule.until, t)) break;
-                    consider(t);
-                    if (m_found.size() >= kMonthOccurrences) break;
-                }
-                continue;
-            }
-            icalrecur_iterator* iterator = icalrecur_iterator_new(rule, m_first);
-            if (!iterator) continue;
-            const std::unique_ptr<icalrecur_iterator, IteratorFree> owned(iterator);
-            // A rule without a count may start at the window; one with a count is counted from its first.
-            if (rule.count == 0 && wallCompare(windowStart, m_first) > 0)
-                icalrecur_iterator_set_start(iterator, windowStart);
-            for (int step = 0; step < kRuleSteps && budget.steps > 0; ++step, --budget.steps) {
-                icaltimetype t = icalrecur_iterator_next(iterator);
-                if (icaltime_is_null_time(t) || wallCompare(t, windowEnd) > 0) break;
-                if (wallCompare(t, windowStart) < 0) continue;
-                t.zone = m_first.zone;
-                t.is_date = m_first.is_date;
+            const std::optional<Recurrence> recurrence = Recurrence::of(rule, m_first.wall, m_first.isDate);
+            if (!recurrence) continue;
+            const std::optional<Until> until = untilOf(rule.until);
+            WorkBudget steps(std::min(kRuleSteps, budget.left()));
+            const qint64 given = steps.left();
+            recurrence->occurrences(windowStart, windowEnd, steps, [&](qint64 wall) {
+                Time t = m_first;
+                t.wall = wall;
+                if (until && until->passed(m_reader, t)) return false;
                 consider(t);
-                if (m_found.size() >= kMonthOccurrences) break;
-            }
+                return m_found.size() < kMonthOccurrences;
+            });
+            budget.spend(given - steps.left());
         }
         return m_found;
     }
 
 private:
-    struct IteratorFree {
-        void operator()(icalrecur_iterator* i) const { icalrecur_iterator_free(i); }
-    };
-
-    // The first occurrence's time of day on another day.
-    icaltimetype onDay(const QDate& day) const {
-        icaltimetype t = m_first;
-        t.year = day.year();
-        t.month = day.month();
-        t.day = day.day();
-        return t;
-    }
-
-    // An occurrence after the rule's UNTIL (which is inclusive): by day for a date, by moment for UTC,
-    // else as written.
-    bool beyond(const icaltimetype& until, const icaltimetype& t) {
-        if (icaltime_is_null_time(until)) return false;
-        if (until.is_date || t.is_date)
-            return QDate(t.year, t.month, t.day) > QDate(until.year, until.month, until.day);
-        if (icaltime_is_utc(until)) {
-            const std::optional<Reader::Moment> end = m_reader.momentOf(until);
-            const std::optional<Reader::Moment> at = m_reader.momentOf(t);
-            return end && at && at->instant > end->instant;
+    // A rule's UNTIL, which is inclusive: by day for a date, by moment for UTC, else as written in the
+    // series' zone.
+    struct Until {
+        Time time;
+        std::optional<qint64> instant;
+        bool passed(Reader& reader, const Time& t) const {
+            if (time.isDate || t.isDate) return Recurrence::dayOf(t.wall) > Recurrence::dayOf(time.wall);
+            if (time.utc) {
+                const std::optional<Reader::Moment> at = reader.momentOf(t);
+                return instant && at && at->instant > *instant;
+            }
+            return t.wall > time.wall;
         }
-        return wallCompare(t, until) > 0;
+    };
+    std::optional<Until> untilOf(const icaltimetype& until) const {
+        if (icaltime_is_null_time(until)) return std::nullopt;
+        const std::optional<qint64> wall = Recurrence::wallOf(until);
+        if (!wall) return std::nullopt;
+        Until out{Time{*wall, until.is_date == 1, !until.is_date && icaltime_is_utc(until), nullptr}, {}};
+        if (out.time.utc)
+            if (const std::optional<Reader::Moment> m = m_reader.momentOf(out.time)) out.instant = m->instant;
+        return out;
     }
 
-    // The first moment of a day (or its last second) in the series' zone.
-    icaltimetype wallAt(const QDate& day, bool last) const {
-        icaltimetype t = m_first;
-        t.year = day.year();
-        t.month = day.month();
-        t.day = day.day();
-        t.hour = last ? 23 : 0;
-        t.minute = t.second = last ? 59 : 0;
-        return t;
-    }
-
-    void consider(const icaltimetype& t) {
+    void consider(const Time& t) {
         if (m_found.size() >= kMonthOccurrences) return;
         const std::optional<Reader::Moment> m = m_reader.momentOf(t);
         if (!m || m->localDate.month() != m_month || m->localDate.year() != m_year) return;
@@ -530,7 +555,7 @@ private:
 
     Reader& m_reader;
     icalcomponent* m_event;
-    icaltimetype m_first;
+    Time m_first;
     const Excluded* m_overrides;
     Excluded m_excluded;
     int m_month = 0, m_year = 0;
@@ -559,12 +584,15 @@ void PimCalendar::prepareLibrary() {
 
 PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, int year) {
     prepareLibrary();
+    const CalendarLibraryLocale names;
     Month out;
     // The library reads up to the first NUL byte, and would lose every event after one: the stray control
     // characters go before it parses the file (a NUL with them), as they would go from its values after.
     // A word processor's line break and page break stay for the values to take by what they hold.
     const QByteArray text = withoutStrayControlsButBreaks(bytes);
-    const ComponentPtr root = parsed(text);
+    const Parsed parse = parsed(text);
+    out.tooDeep = parse.tooDeep;
+    const ComponentPtr& root = parse.root;
     if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT) return out;
     out.readable = true;
 
@@ -599,23 +627,18 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         starts.push_back(f.start.instant);
 
     // Each appointment with its moment. A single event's place is its own in start order; an occurrence
-    // of a series takes the place of the last event that starts at or before it.
-    struct Taken {
-        qint64 instant;
-        Appointment appointment;
-    };
-    std::vector<Taken> taken;
-    const auto take = [&](qint64 instant, const QDateTime& start, const QDateTime& end, bool allDay,
-                          icalcomponent* e, int place) {
-        Appointment a;
-        a.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY), ValueLines::One);
-        a.description =
-            textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY), ValueLines::Many);
+    // of a series takes the place of the last event that starts at or before it. The occurrences of a
+    // series share its title and description: a month of an hourly series holds hundreds of them. They
+    // are put in order by their moments, not moved about themselves.
+    std::deque<Appointment> taken;
+    std::vector<std::pair<qint64, size_t>> order; // moment, place in taken
+    const auto take = [&](qint64 instant, const QDateTime& start, const QDateTime& end, const Appointment& texts,
+                          int place) {
+        order.emplace_back(instant, taken.size());
+        Appointment& a = taken.emplace_back(texts);
         a.start = start;
         a.end = end;
-        a.allDay = allDay;
         a.place = place;
-        taken.push_back({instant, std::move(a)});
     };
     const auto inMonth = [month, year](const Reader::Moment& m) {
         return m.localDate.month() == month && m.localDate.year() == year;
@@ -625,18 +648,23 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         const auto atOrBefore = std::upper_bound(starts.cbegin(), starts.cend(), instant) - starts.cbegin();
         return int(std::clamp<qsizetype>(atOrBefore, 1, qsizetype(starts.size())));
     };
-    Series::Budget budget;
+    WorkBudget budget(kRecurrenceSteps);
     for (qsizetype i = 0; i < found.size(); ++i) {
         const Found& f = found[i];
         icalcomponent* e = f.event;
         const bool repeats = Series::repeats(e);
         if (!repeats && !inMonth(f.start)) continue;
         icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
-        const icaltimetype first = *reader.timeOf(dtstart);
+        const Time first = *reader.timeOf(dtstart);
         const QDateTime start = reader.localTime(f.start);
         const QDateTime end = reader.endOf(e, f.start);
+        Appointment texts;
+        texts.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY), ValueLines::One);
+        texts.description =
+            textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY), ValueLines::Many);
+        texts.allDay = first.isDate;
         if (!repeats) {
-            take(f.start.instant, start, end, first.is_date, e, int(i) + 1);
+            take(f.start.instant, start, end, texts, int(i) + 1);
             continue;
         }
         // A series: each occurrence in the month, as long as the first one.
@@ -644,18 +672,17 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         const qint64 msecs = start.msecsTo(end);
         for (const Reader::Moment& m : Series(reader, e, first, overrides).occurrences(month, year, budget)) {
             const QDateTime at = reader.localTime(m);
-            QDateTime until = first.is_date ? reader.localWall(at.date().addDays(days), at.time())
-                                            : reader.localAt(m.instant + msecs);
+            QDateTime until = first.isDate ? reader.localWall(at.date().addDays(days), at.time())
+                                           : reader.localAt(m.instant + msecs);
             // As for a single event, an end past the library's last year is none.
             if (!until.isValid() || until.date().year() > kLastYear) until = at;
-            take(m.instant, at, until, first.is_date, e, placeOf(m.instant));
+            take(m.instant, at, until, texts, placeOf(m.instant));
         }
     }
-    std::stable_sort(taken.begin(), taken.end(),
-                     [](const Taken& a, const Taken& b) { return a.instant < b.instant; });
-    out.appointments.reserve(qsizetype(taken.size()));
-    for (Taken& t : taken)
-        out.appointments.append(std::move(t.appointment));
+    std::sort(order.begin(), order.end());
+    out.appointments.reserve(qsizetype(order.size()));
+    for (const auto& [instant, index] : order)
+        out.appointments.append(std::move(taken[index]));
     return out;
 }
 

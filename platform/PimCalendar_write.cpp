@@ -2,6 +2,7 @@
 #include "platform/PimCalendar.h"
 
 #include "platform/DurableFile.h"
+#include "platform/PimCalendarLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,10 +14,7 @@
 namespace platform {
 namespace {
 
-struct ComponentFree {
-    void operator()(icalcomponent* c) const { icalcomponent_free(c); }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+using ComponentPtr = CalendarComponentPtr;
 
 icaltimetype utcTime(const QDateTime& moment) {
     const QDateTime u = moment.toUTC();
@@ -114,6 +112,7 @@ bool opensCalendar(const QByteArray& content) {
 
 QByteArray PimCalendar::eventText(const Event& event, const QDateTime& stamp) {
     prepareLibrary();
+    const CalendarLibraryLocale names;
     const ComponentPtr c(icalcomponent_new_vevent());
     addCommon(c.get(), event.summary, event.description, stamp);
     icalcomponent_add_property(c.get(), icalproperty_new_dtstart(utcTime(event.start)));
@@ -131,6 +130,7 @@ QByteArray PimCalendar::eventText(const Event& event, const QDateTime& stamp) {
 
 QByteArray PimCalendar::taskText(const Task& task, const QDateTime& stamp) {
     prepareLibrary();
+    const CalendarLibraryLocale names;
     const ComponentPtr c(icalcomponent_new_vtodo());
     addCommon(c.get(), task.summary, task.description, stamp);
     if (task.due) icalcomponent_add_property(c.get(), icalproperty_new_due(dateValue(*task.due)));

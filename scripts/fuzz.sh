@@ -15,7 +15,8 @@ configure() {
       -DZQ_BUILD_FUZZ=ON -DZQ_BUILD_TESTS=OFF
   fi
 }
-# In the C locale: the targets are fuzzed under others, and under a Turkish one [a-z] holds no "i".
+# Read under the C locale: a bracket range follows the locale's collation, and under a Turkish one [a-z]
+# holds no "i" (ics_fuzz would be no target).
 targets() { LC_ALL=C sed -n 's/^zq_add_fuzz_target(\([a-z0-9_]*\).*/\1/p' fuzz/CMakeLists.txt; }
 
 case "${1:-}" in

@@ -21,6 +21,9 @@ packages=(
   # xmllint: the tests read the XML backup with a conforming XML parser.
   libxml2-utils
   libical-dev tzdata
+  # The tests make the C library's locales they read calendar files under (Turkish, Russian, English)
+  # from its locale sources with localedef.
+  locales
   libgmime-3.0-dev
   # The HTML standard's character references in HTML mail.
   libgumbo-dev

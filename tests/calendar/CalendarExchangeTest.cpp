@@ -613,14 +613,18 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
 
     const QByteArray twoCalendars =
         "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n";
+    // Damaged: nested deeper than any calendar (the library would free it by recursion and end the
+    // program).
+    const QByteArray nested = "BEGIN:VCALENDAR\r\n" + QByteArray("BEGIN:X-A\r\n").repeated(300000) +
+                              QByteArray("END:X-A\r\n").repeated(300000) + "END:VCALENDAR\r\n";
     for (const QByteArray& junk :
          {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), QByteArray("just some text\n"),
-          QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"), twoCalendars, QByteArray()}) {
+          QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"), twoCalendars, nested, QByteArray()}) {
         writeBytes(calendarFile, junk);
         m.shown.clear();
         importMonth(*w);
         EXPECT_EQ(m.shown, QStringList{notice("The calendar file could not be read: " + file)})
-            << junk.toStdString();
+            << junk.left(100).toStdString();
         EXPECT_FALSE(w->pbarCalImport->isVisible());
     }
 

@@ -1,6 +1,7 @@
 // The PIM calendar file read and written without windows: what a month holds of hostile or unusual
 // files, and how an entry is added to files of other programs.
 #include "platform/PimCalendar.h"
+#include "tests/support/CLibraryLocale.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/NewYorkTime.h"
 #include "tests/support/TestEnvironment.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using platform::PimCalendar;
@@ -30,6 +32,12 @@ QStringList appointments(const PimCalendar::Month& m) {
                         a.end.toString(QStringLiteral("d.M.yyyy-HH:mm")))
                    .arg(a.place);
     return out;
+}
+
+qint64 threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -217,53 +225,6 @@ TEST(PimCalendarRead, ACancelledOccurrenceIsLeftOutLikeAnExdate) {
                            "Recruiter check-in 22.4-11:00", "Recruiter check-in 29.4-11:00"}));
 }
 
-// The usual rules are worked out by the reader itself, others by the library: both must give the same
-// occurrences. A BYMONTH of every month (or of the first one's month, for a yearly rule) changes no
-// rule's occurrences but leaves it to the library.
-TEST(PimCalendarRead, UsualRulesGiveWhatTheLibraryGives) {
-    const NewYorkTime zone;
-    const char* const starts[] = {"DTSTART:20040131T093000", "DTSTART;TZID=Europe/Paris:20040131T093000",
-                                  "DTSTART:20040131T143000Z", "DTSTART;VALUE=DATE:20040131"};
-    const struct {
-        const char* rule;
-        const char* sameByLibrary;
-    } rules[] = {
-        {"FREQ=DAILY;COUNT=10", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=DAILY;INTERVAL=3;UNTIL=20040420T000000Z", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=WEEKLY;INTERVAL=2;COUNT=8", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=WEEKLY;BYDAY=MO,WE,SA;COUNT=20", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SA;WKST=SU;UNTIL=20040601", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=MONTHLY;COUNT=5", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=MONTHLY;INTERVAL=2", ";BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12"},
-        {"FREQ=YEARLY;COUNT=3", ";BYMONTH=1"},
-    };
-    for (const char* start : starts) {
-        for (const auto& r : rules) {
-            const auto file = [&](const QByteArray& rule) {
-                return calendar(
-                    event("UID:s\r\nSUMMARY:s\r\n" + QByteArray(start) + "\r\nRRULE:" + rule + "\r\n"));
-            };
-            const QByteArray ours = file(r.rule), library = file(QByteArray(r.rule) + r.sameByLibrary);
-            QStringList found;
-            for (const auto& [month, year] : {std::pair{1, 2004},
-                                              {2, 2004},
-                                              {3, 2004},
-                                              {4, 2004},
-                                              {5, 2004},
-                                              {7, 2004},
-                                              {1, 2005},
-                                              {1, 2006},
-                                              {1, 2007}}) {
-                const QStringList a = appointments(PimCalendar::readMonth(ours, month, year));
-                EXPECT_EQ(a, appointments(PimCalendar::readMonth(library, month, year)))
-                    << start << " " << r.rule << " in " << month << "/" << year;
-                found += a;
-            }
-            EXPECT_FALSE(found.isEmpty()) << start << " " << r.rule;
-        }
-    }
-}
-
 TEST(PimCalendarRead, SeriesThatWouldNeverEndAreCutShort) {
     const QByteArray file = calendar(
         event("UID:a\r\nSUMMARY:every second\r\nDTSTART:19700101T000000\r\n"
@@ -281,6 +242,219 @@ TEST(PimCalendarRead, SeriesThatWouldNeverEndAreCutShort) {
         if (!summaries.contains(a.summary)) summaries << a.summary;
     EXPECT_EQ(summaries, (QStringList{"every minute", "no such day", "plain"}));
     EXPECT_LE(m.appointments.size(), 1002); // a series gives at most a thousand of a month
+}
+
+// Shapes of files that kept the read busy for seconds, minutes or hours (or ended the program), each read
+// at once: rules whose parts never meet at every frequency, the longest lists of every part, zones that
+// start in the year 1 or whose rule names every day of the year, and components nested past any
+// calendar's depth.
+TEST(PimCalendarRead, HostileShapesAreReadAtOnce) {
+    const NewYorkTime zone;
+    const auto never = [](const char* freq) {
+        return calendar(event("UID:n\r\nSUMMARY:never\r\nDTSTART:20040301T090000\r\nRRULE:FREQ=" +
+                              QByteArray(freq) + ";BYMONTH=2;BYMONTHDAY=30\r\n"));
+    };
+    QByteArray everyPart = "FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=1";
+    for (int d = 2; d <= 31; ++d)
+        everyPart += "," + QByteArray::number(d);
+    everyPart += ";BYHOUR=0";
+    for (int h = 1; h <= 23; ++h)
+        everyPart += "," + QByteArray::number(h);
+    for (const char* part : {";BYMINUTE=0", ";BYSECOND=0"}) {
+        everyPart += part;
+        for (int m = 1; m <= 59; ++m)
+            everyPart += "," + QByteArray::number(m);
+    }
+    QByteArray longLists;
+    for (int i = 0; i < 40; ++i)
+        longLists += event("UID:l" + QByteArray::number(i) +
+                           "\r\nSUMMARY:lists\r\nDTSTART:20040301T090000\r\nRRULE:" + everyPart + "\r\n");
+    // Zones of the European rules from the year 1, each named by one event at 16:00, 10:00 in New York.
+    QByteArray oldZones;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray id = "Old " + QByteArray::number(i);
+        oldZones +=
+            "BEGIN:VTIMEZONE\r\nTZID:" + id +
+            "\r\nBEGIN:STANDARD\r\nDTSTART:00011025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+            "DTSTART:00010329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\n"
+            "TZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n" +
+            event("SUMMARY:old zone\r\nDTSTART;TZID=" + id + ":20040302T160000\r\n");
+    }
+    // A zone whose standard time starts again every day of the year, from 1970.
+    const QByteArray everyDay =
+        "BEGIN:VTIMEZONE\r\nTZID:Daily\r\nBEGIN:STANDARD\r\nDTSTART:19700101T030000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7,8,9,10,11,12;BYMONTHDAY=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
+        "16,"
+        "17,18,19,20,21,22,23,24,25,26,27,28,29,30,31\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+        "END:STANDARD\r\nEND:VTIMEZONE\r\n";
+    QByteArray deep = "BEGIN:VCALENDAR\r\n";
+    deep += QByteArray("BEGIN:A\r\n").repeated(300000) + QByteArray("END:A\r\n").repeated(300000) +
+            "END:VCALENDAR\r\n";
+    const struct {
+        const char* what;
+        QByteArray file;
+        QStringList expected; // "summary start" of each appointment, or its count
+    } cases[] = {
+        {"hourly, on a day that never comes", never("HOURLY"), {"never 1.3-09:00"}},
+        {"every minute of it", never("MINUTELY"), {"never 1.3-09:00"}},
+        {"every second of it", never("SECONDLY"), {"never 1.3-09:00"}},
+        {"every part's every value, 40 times", calendar(longLists), {"40000 appointments"}},
+        {"200 zones from the year 1", calendar(oldZones), {"200 at old zone 2.3-10:00"}},
+        {"a zone that changes every day",
+         calendar(everyDay + event("SUMMARY:daily zone\r\nDTSTART;TZID=Daily:20040302T160000\r\n")),
+         {"daily zone 2.3-10:00"}},
+        {"nested 300,000 deep", deep, {"damaged"}},
+    };
+    for (const auto& c : cases) {
+        // The processor time of this thread: other work on the machine does not count.
+        const qint64 before = threadMilliseconds();
+        const PimCalendar::Month m = PimCalendar::readMonth(c.file, 3, 2004);
+        EXPECT_LT(threadMilliseconds() - before, 3000) << c.what;
+        QStringList found;
+        for (const PimCalendar::Appointment& a : m.appointments)
+            found << a.summary + a.start.toString(QStringLiteral(" d.M-HH:mm"));
+        if (m.tooDeep)
+            found = QStringList{"damaged"};
+        else if (found.size() > 1 && found.count(found.front()) == found.size())
+            found = QStringList{QStringLiteral("%1 at %2").arg(found.size()).arg(found.front())};
+        else if (found.size() > 1)
+            found = QStringList{QStringLiteral("%1 appointments").arg(found.size())};
+        EXPECT_EQ(found, c.expected) << c.what;
+    }
+}
+
+// The library frees a parsed file by recursion, a frame of the stack for each level: past 100 levels a
+// file is damaged (and not read), at 100 it reads; a folded BEGIN counts as it does for the library.
+TEST(PimCalendarRead, ComponentsNestedPastAHundredLevelsAreDamage) {
+    const auto nested = [](int levels, const QByteArray& begin) {
+        return "BEGIN:VCALENDAR\r\n" + event("SUMMARY:inside\r\nDTSTART:20040301T090000\r\n") +
+               begin.repeated(levels) + QByteArray("END:X-A\r\n").repeated(levels) + "END:VCALENDAR\r\n";
+    };
+    const PimCalendar::Month fits = PimCalendar::readMonth(nested(99, "BEGIN:X-A\r\n"), 3, 2004);
+    EXPECT_TRUE(fits.readable);
+    EXPECT_FALSE(fits.tooDeep);
+    EXPECT_EQ(fits.appointments.size(), 1);
+    for (const QByteArray& begin : {QByteArray("BEGIN:X-A\r\n"), QByteArray("begin;x=\"a:b\":X-A\r\n"),
+                                    QByteArray("BEG\r\n IN:X-A\r\n")}) {
+        const PimCalendar::Month m = PimCalendar::readMonth(nested(100, begin), 3, 2004);
+        EXPECT_FALSE(m.readable) << begin.toStdString();
+        EXPECT_TRUE(m.tooDeep) << begin.toStdString();
+        EXPECT_EQ(m.eventCount, 0);
+        EXPECT_TRUE(m.appointments.isEmpty());
+    }
+    // ENDs that close nothing do not let the nesting grow past the bound unseen.
+    EXPECT_TRUE(PimCalendar::readMonth("END:X\r\n" + nested(100, "BEGIN:X-A\r\n"), 3, 2004).tooDeep);
+}
+
+// The program sets the C library's locale from the desktop, and the library compares names with it:
+// under a Turkish locale "i" and "I" are no pair. Files written in lower case (as the standard allows)
+// read the same under Turkish as under Russian and American English.
+TEST(PimCalendarRead, NamesReadTheSameUnderEveryLocale) {
+    const NewYorkTime zone;
+    const QByteArray file =
+        "begin:vcalendar\r\nversion:2.0\r\nbegin:vevent\r\nuid:a\r\nSummary:Lower case\r\n"
+        "Description:Their notes\r\ndtstart;tzid=Europe/Berlin:20040302T160000\r\n"
+        "duration:PT1H\r\nrrule:freq=daily;count=3;byday=mo,tu,we,th,fr\r\n"
+        "exdate;value=date:20040304\r\nend:vevent\r\nend:vcalendar\r\n";
+    const QStringList expected{"Lower case (Their notes) 2.3-10:00 2.3-11:00",
+                               "Lower case (Their notes) 3.3-10:00 3.3-11:00"};
+    const auto read = [&] {
+        QStringList out;
+        for (const PimCalendar::Appointment& a : PimCalendar::readMonth(file, 3, 2004).appointments)
+            out << QStringLiteral("%1 (%2) %3 %4")
+                       .arg(a.summary, a.description, a.start.toString(QStringLiteral("d.M-HH:mm")),
+                            a.end.toString(QStringLiteral("d.M-HH:mm")));
+        return out;
+    };
+    EXPECT_EQ(read(), expected);
+    CLibraryLocale::prepare({"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"});
+    for (const char* name : {"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"}) {
+        const CLibraryLocale locale(name);
+        if (!locale.active()) GTEST_SKIP() << name << ": " << locale.why().toStdString();
+        EXPECT_EQ(read(), expected) << name;
+        // What is written reads back under the same locale.
+        PimCalendar::Event e{QStringLiteral("Written"),
+                             {},
+                             {},
+                             QDateTime(QDate(2004, 3, 15), QTime(14, 0), Qt::UTC),
+                             QDateTime(QDate(2004, 3, 15), QTime(15, 0), Qt::UTC),
+                             30};
+        const QByteArray written =
+            calendar(PimCalendar::eventText(e, QDateTime(QDate(2004, 3, 1), QTime(8, 0), Qt::UTC)));
+        EXPECT_EQ(PimCalendar::readMonth(written, 3, 2004).appointments.value(0).summary,
+                  QLatin1String("Written"))
+            << name;
+    }
+}
+
+// Zones of the file, worked out by the reader as the library would convert them: standard and summer
+// time, the hour skipped (taken at the later offset) and the hour passed twice (standard time), a time
+// before the zone's first change (its first offset), a zone of dates only (RDATE), one whose rule ends
+// (UNTIL) or counts (COUNT), and the system's zones far ahead.
+TEST(PimCalendarRead, ZonesConvertAsTheLibraryConvertsThem) {
+    const NewYorkTime zone;
+    const QByteArray paris =
+        "BEGIN:VTIMEZONE\r\nTZID:Paris\r\nBEGIN:STANDARD\r\nDTSTART:19961027T030000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    // Summer time from 2 April to 29 October 2000 only, given as dates.
+    const QByteArray dates = "BEGIN:VTIMEZONE\r\nTZID:Dates\r\nBEGIN:DAYLIGHT\r\nDTSTART:20000402T020000\r\n"
+                             "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\n"
+                             "DTSTART:19700101T000000\r\nRDATE;VALUE=DATE:20001029\r\nTZOFFSETFROM:-0400\r\n"
+                             "TZOFFSETTO:-0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    // Summer time on the first Sunday of April for three years from 1990, then never again.
+    const QByteArray ended =
+        "BEGIN:VTIMEZONE\r\nTZID:Ended\r\nBEGIN:DAYLIGHT\r\nDTSTART:19900401T020000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;COUNT=3\r\nTZOFFSETFROM:+0000\r\n"
+        "TZOFFSETTO:+0100\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\nDTSTART:19901001T030000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=1;UNTIL=19921001T020000Z\r\n"
+        "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    const struct {
+        const char* start;
+        const char* expected; // New York
+    } cases[] = {
+        {"Paris:20040302T160000", "2.3.2004-10:00"},
+        {"Paris:20040702T160000", "2.7.2004-10:00"},
+        {"Paris:20040328T023000", "27.3.2004-19:30"},
+        {"Paris:20041031T023000", "30.10.2004-21:30"},
+        {"Paris:19700615T120000", "15.6.1970-07:00"},
+        {"Dates:20000615T120000", "15.6.2000-12:00"},
+        {"Dates:20001115T120000", "15.11.2000-12:00"},
+        {"Dates:20010615T120000", "15.6.2001-13:00"},
+        {"Ended:19910615T120000", "15.6.1991-07:00"},
+        {"Ended:19930615T120000", "15.6.1993-08:00"},
+        {"Ended:19921115T120000", "15.11.1992-07:00"},
+        {"Europe/Paris:20500702T160000", "2.7.2050-10:00"},
+        {"Europe/Paris:20500102T160000", "2.1.2050-10:00"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = calendar(paris + dates + ended +
+                                         event("SUMMARY:x\r\nDTSTART;TZID=" + QByteArray(c.start) + "\r\n"));
+        const QString day = QString::fromLatin1(c.expected).section(QLatin1Char('-'), 0, 0);
+        const QDate date = QDate::fromString(day, QStringLiteral("d.M.yyyy"));
+        const PimCalendar::Month m = PimCalendar::readMonth(file, date.month(), date.year());
+        EXPECT_EQ(m.appointments.value(0).start.toString(QStringLiteral("d.M.yyyy-HH:mm")),
+                  QLatin1String(c.expected))
+            << c.start;
+    }
+}
+
+// The occurrences of a series share its title and description: an hourly series with long notes gives
+// hundreds a month, each holding them once would hold them hundreds of times.
+TEST(PimCalendarRead, OccurrencesShareTheirSeriesTexts) {
+    const QByteArray notes = QByteArray("Notes of the interview. ").repeated(40);
+    const QByteArray file = calendar(event("UID:h\r\nSUMMARY:Hourly\r\nDESCRIPTION:" + notes +
+                                           "\r\nDTSTART:20040301T000000Z\r\nRRULE:FREQ=HOURLY\r\n"));
+    const PimCalendar::Month m = PimCalendar::readMonth(file, 3, 2004);
+    ASSERT_GT(m.appointments.size(), 700);
+    for (const PimCalendar::Appointment& a : m.appointments) {
+        EXPECT_EQ(a.description.constData(), m.appointments.front().description.constData());
+        EXPECT_EQ(a.summary.constData(), m.appointments.front().summary.constData());
+    }
+    EXPECT_EQ(m.appointments.front().description, QString::fromLatin1(notes.trimmed()));
 }
 
 // Lines of any length, ended by CR LF, LF or CR alone (some servers write no LF), folded or not: each

@@ -1,0 +1,231 @@
+#include "platform/PimCalendarZone.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+qint64 startOfYear(int year) {
+    return Recurrence::wallTime(QDate(year, 1, 1), 0);
+}
+qint64 endOfYear(int year) {
+    return Recurrence::wallTime(QDate(year, 12, 31), Recurrence::kDay - 1);
+}
+int yearBefore(int year) {
+    return year == 1 ? -1 : year - 1;
+}
+int yearAfter(int year) {
+    return year == -1 ? 1 : year + 1;
+}
+
+// Real zones change on a few days of the year: a rule that recurs every second, or yearly at every
+// hour, would give tens of millions of changes a year.
+bool isYearlyRuleOfDays(const icalrecurrencetype& r) {
+    return r.freq == ICAL_YEARLY_RECURRENCE && r.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+           r.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX &&
+           r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The last year of the library's times, where a COUNT's expansion ends.
+constexpr int kLastYear = 3000;
+// The Gregorian calendar repeats every 400 years: a yearly rule that gives nothing in 400 of its
+// periods in a row gives nothing in any.
+constexpr int kCalendarCycle = 400;
+
+} // namespace
+
+std::unique_ptr<CalendarZone> CalendarZone::of(icalcomponent* vtimezone, WorkBudget& budget) {
+    std::unique_ptr<CalendarZone> zone(new CalendarZone);
+    for (icalcomponent* c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT) continue;
+        if (!budget.spend()) return nullptr;
+        Observance o;
+        o.daylight = kind == ICAL_XDAYLIGHT_COMPONENT;
+        std::optional<qint64> start;
+        bool hasTo = false, hasFrom = false;
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY)) {
+            switch (icalproperty_isa(p)) {
+            case ICAL_DTSTART_PROPERTY:
+                if (icalproperty_get_value(p)) start = Recurrence::wallOf(icalproperty_get_dtstart(p));
+                break;
+            case ICAL_TZOFFSETTO_PROPERTY:
+                o.to = icalproperty_get_tzoffsetto(p);
+                hasTo = true;
+                break;
+            case ICAL_TZOFFSETFROM_PROPERTY:
+                o.from = icalproperty_get_tzoffsetfrom(p);
+                hasFrom = true;
+                break;
+            default:
+                break;
+            }
+        }
+        if (!start || !hasTo) continue;
+        if (!hasFrom) o.from = o.to; // a zone without summer time, as some programs write it
+        o.firstYear = Recurrence::dayOf(*start).year();
+        o.onsets.push_back(*start - o.from);
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
+            if (!budget.spend()) return nullptr;
+            if (!icalproperty_get_value(p)) continue;
+            const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
+            const icaltimetype t = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
+            const std::optional<qint64> wall = Recurrence::wallOf(t);
+            if (!wall) continue;
+            // A date takes the start's time; a time in UTC is the moment itself, any other the wall
+            // clock before the change.
+            if (t.is_date)
+                o.onsets.push_back(*wall + Recurrence::secondOf(*start) - o.from);
+            else
+                o.onsets.push_back(icaltime_is_utc(t) ? *wall : *wall - o.from);
+        }
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            if (!icalproperty_get_value(p)) continue;
+            const icalrecurrencetype r = icalproperty_get_rrule(p);
+            if (!isYearlyRuleOfDays(r)) return nullptr;
+            std::optional<Recurrence> recurrence = Recurrence::of(r, *start, false);
+            if (!recurrence) continue;
+            std::optional<qint64> until;
+            if (!icaltime_is_null_time(r.until)) {
+                // A UTC end is read on the clock before the change, as each change is written.
+                until = Recurrence::wallOf(r.until);
+                if (until && r.until.is_date) *until += Recurrence::kDay - 1;
+                if (until && icaltime_is_utc(r.until)) *until += o.from;
+                if (!until) continue;
+            }
+            if (r.count <= 0) {
+                o.rules.push_back({std::move(*recurrence), until, {}, false});
+                continue;
+            }
+            const Recurrence::Walk walk =
+                recurrence->occurrences(*start, endOfYear(kLastYear), budget, [&](qint64 wall) {
+                    if (until && wall > *until) return false;
+                    o.onsets.push_back(wall - o.from);
+                    return true;
+                });
+            if (walk == Recurrence::Walk::OutOfBudget) return nullptr;
+        }
+        std::sort(o.onsets.begin(), o.onsets.end());
+        zone->m_widest = std::max({zone->m_widest, qint64(std::abs(o.from)), qint64(std::abs(o.to))});
+        const Change first{o.onsets.front(), o.from, o.to, o.daylight};
+        if (zone->m_observances.empty() || first.utc < zone->m_earliest.utc) zone->m_earliest = first;
+        zone->m_observances.push_back(std::move(o));
+    }
+    if (zone->m_observances.empty()) return nullptr;
+    return zone;
+}
+
+std::optional<int> CalendarZone::offsetAt(qint64 wall, WorkBudget& budget) {
+    if (m_broken) return std::nullopt;
+    const std::vector<Change>* changes = changesAround(Recurrence::dayOf(wall).year(), budget);
+    if (!changes) {
+        m_broken = true;
+        return std::nullopt;
+    }
+    // The last change in effect on the wall clock: one that sets the clocks back is in effect from its
+    // earlier reading, one that sets them forward from its later one. Those more than the widest offset
+    // before the time are in effect, those more than it after are not: only the ones between are looked
+    // at (each paid for: a zone may hold thousands of observances).
+    const auto utcAfter = [changes](qint64 utc) {
+        return std::upper_bound(changes->cbegin(), changes->cend(), utc,
+                                [](qint64 u, const Change& c) { return u < c.utc; }) -
+               changes->cbegin();
+    };
+    const qsizetype surely = utcAfter(wall - m_widest), maybe = utcAfter(wall + m_widest);
+    if (maybe > surely && !budget.spend(maybe - surely)) {
+        m_broken = true;
+        return std::nullopt;
+    }
+    qsizetype chosen = surely - 1;
+    for (qsizetype i = surely; i < maybe; ++i) {
+        const Change& c = (*changes)[size_t(i)];
+        if (c.utc + std::min(c.from, c.to) <= wall) chosen = i;
+    }
+    if (chosen < 0) return m_earliest.from;
+    const Change* c = &(*changes)[size_t(chosen)];
+    // A time the clocks pass twice: standard time.
+    if (c->to < c->from && chosen > 0 && wall < c->utc + c->from) {
+        const Change& before = (*changes)[size_t(chosen - 1)];
+        if (c->daylight && !before.daylight) c = &before;
+    }
+    return c->to;
+}
+
+// The changes of a year, of the years before and after it (a time near New Year may need them), and of
+// each observance the last one before them.
+const std::vector<CalendarZone::Change>* CalendarZone::changesAround(int year, WorkBudget& budget) {
+    const auto known = m_changes.constFind(year);
+    if (known != m_changes.cend()) return &*known;
+    const int before = yearBefore(year), after = yearAfter(year);
+    const qint64 lo = startOfYear(before),
+                 hi = Recurrence::wallTime(QDate(after, 1, 31), Recurrence::kDay - 1);
+    std::vector<Change> out;
+    for (Observance& o : m_observances) {
+        const auto add = [&](qint64 utc) { out.push_back({utc, o.from, o.to, o.daylight}); };
+        auto onset = std::lower_bound(o.onsets.cbegin(), o.onsets.cend(), lo - o.from);
+        if (onset != o.onsets.cbegin()) add(*(onset - 1));
+        for (; onset != o.onsets.cend() && *onset + o.from <= hi; ++onset)
+            add(*onset);
+        for (Rule& rule : o.rules) {
+            const std::optional<qint64> last = lastBefore(rule, o, lo, budget);
+            if (!last) return nullptr;
+            if (*last != 0) add(*last - o.from);
+            for (int y = before;; y = yearAfter(y)) {
+                const std::vector<qint64>* times = yearOf(rule, y, budget);
+                if (!times) return nullptr;
+                for (const qint64 t : *times)
+                    if (t >= lo && t <= hi && (!rule.until || t <= *rule.until)) add(t - o.from);
+                if (y == after) break;
+            }
+        }
+    }
+    if (!budget.spend(qint64(out.size()))) return nullptr;
+    std::stable_sort(out.begin(), out.end(), [](const Change& a, const Change& b) { return a.utc < b.utc; });
+    return &*m_changes.insert(year, std::move(out));
+}
+
+const std::vector<qint64>* CalendarZone::yearOf(Rule& rule, int year, WorkBudget& budget) {
+    const auto known = rule.years.constFind(year);
+    if (known != rule.years.cend()) return &*known;
+    std::vector<qint64> times;
+    if (!rule.never) {
+        const Recurrence::Walk walk =
+            rule.recurrence.occurrences(startOfYear(year), endOfYear(year), budget, [&](qint64 wall) {
+                times.push_back(wall);
+                return true;
+            });
+        if (walk == Recurrence::Walk::OutOfBudget) return nullptr;
+    }
+    return &*rule.years.insert(year, std::move(times));
+}
+
+std::optional<qint64> CalendarZone::lastBefore(Rule& rule, const Observance& o, qint64 before,
+                                               WorkBudget& budget) {
+    if (rule.never) return 0;
+    qint64 limit = before - 1;
+    if (rule.until) limit = std::min(limit, *rule.until);
+    // The rule's years (its first one's, INTERVAL apart) from the limit's back to the first.
+    const qint64 interval = rule.recurrence.interval();
+    const int limitYear = Recurrence::dayOf(limit).year();
+    if (limitYear < o.firstYear) return 0;
+    qint64 year = o.firstYear + (qint64(limitYear) - o.firstYear) / interval * interval;
+    for (int empty = 0; year >= o.firstYear; year -= interval) {
+        const std::vector<qint64>* times = yearOf(rule, int(year), budget);
+        if (!times) return std::nullopt;
+        const auto past = std::upper_bound(times->cbegin(), times->cend(), limit);
+        if (past != times->cbegin()) return *(past - 1);
+        // The first year gives nothing before the start, which says nothing of the others.
+        empty = times->empty() && year > o.firstYear ? empty + 1 : 0;
+        if (empty >= kCalendarCycle) {
+            rule.never = true;
+            break;
+        }
+    }
+    return 0;
+}
+
+} // namespace platform
