@@ -11,7 +11,6 @@
 #include "platform/MailReader.h"
 #include "platform/MailText.h"
 
-#include <clocale>
 #include <cstdint>
 
 using fuzz::check;
@@ -51,12 +50,6 @@ void readOne(QByteArrayView bytes, bool inputHasMark, bool mboxEntry) {
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The C library's locale from the environment, as the program's start sets it.
-    std::setlocale(LC_ALL, "");
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
