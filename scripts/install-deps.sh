@@ -21,14 +21,12 @@ packages=(
   # xmllint: the tests read the XML backup with a conforming XML parser.
   libxml2-utils
   libical-dev tzdata
-  # The tests make the C library's locales they read calendar files under (Turkish, Russian, English)
-  # from its locale sources with localedef.
+  # The tests make the C library's locales they read calendar and mail files under (Turkish, Russian,
+  # English) from its locale sources with localedef.
   locales
   libgmime-3.0-dev
   # The HTML standard's character references in HTML mail.
   libgumbo-dev
-  # The sources of the C library's locales: the tests make a Turkish one with localedef.
-  locales
   libicu-dev libuchardet-dev
   # The third set of names the code-page detection is measured on: countries, regions, languages and
   # currencies as each language names them.
