@@ -3,19 +3,16 @@
 #include "platform/MailReader.h"
 #include "platform/MailFolder.h"
 #include "platform/MailText.h"
+#include "tests/support/CLibraryLocale.h"
 #include "tests/support/LegacyAddressBooks.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <array>
 #include <clocale>
 #include <cwctype>
 #include <gtest/gtest.h>
-#include <memory>
-#include <vector>
 
 using platform::MailFolder;
 using platform::MailItem;
@@ -83,63 +80,6 @@ const QByteArray kMixed = "From: \"Lee, Ann\" <lee@x.com>\r\n"
                           "\r\n"
                           "no name, not counted\r\n"
                           "--b1--\r\n";
-
-// The C library's locale set to one made from the system's locale sources (the machine need not have it
-// installed: `localedef` writes it into a temporary folder that LOCPATH names), with LC_ALL, LC_CTYPE and
-// LANG naming it; all as before when it goes. One of kLocales.
-class CLocale {
-public:
-    static constexpr std::array<const char*, 3> kLocales{"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"};
-    explicit CLocale(const QByteArray& name) : m_env(name, {}, name) {
-        m_previous = std::setlocale(LC_ALL, nullptr);
-        const QString folder = madeFolder(name);
-        if (folder.isEmpty()) return;
-        m_path = qEnvironmentVariableIsSet("LOCPATH") ? std::optional(qgetenv("LOCPATH")) : std::nullopt;
-        qputenv("LOCPATH", folder.toLocal8Bit());
-        m_set = std::setlocale(LC_ALL, name.constData()) != nullptr;
-    }
-    ~CLocale() {
-        std::setlocale(LC_ALL, m_previous.constData());
-        if (!m_path)
-            qunsetenv("LOCPATH");
-        else if (!m_path->isNull())
-            qputenv("LOCPATH", *m_path);
-    }
-    CLocale(const CLocale&) = delete;
-    CLocale& operator=(const CLocale&) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    // The folder the locales are made in ("tr_TR.UTF-8" from /usr/share/i18n/locales/tr_TR and the
-    // UTF-8 character map), made side by side on the first call; empty when one cannot be made.
-    static QString madeFolder(const QByteArray& name) {
-        static QTemporaryDir folder;
-        static const QHash<QByteArray, bool> made = [] {
-            QHash<QByteArray, bool> out;
-            std::vector<std::unique_ptr<QProcess>> runs;
-            for (const char* locale : kLocales) {
-                const QList<QByteArray> parts = QByteArray(locale).split('.');
-                runs.push_back(std::make_unique<QProcess>());
-                runs.back()->start(QStringLiteral("localedef"),
-                                   {QStringLiteral("-i"), QString::fromLatin1(parts.value(0)),
-                                    QStringLiteral("-f"), QString::fromLatin1(parts.value(1)),
-                                    folder.filePath(QString::fromLatin1(locale))});
-            }
-            for (std::size_t k = 0; k < runs.size(); ++k)
-                out[kLocales[k]] = runs[k]->waitForFinished(120000) &&
-                                   runs[k]->exitStatus() == QProcess::NormalExit &&
-                                   QFileInfo(folder.filePath(QString::fromLatin1(kLocales[k]))).isDir();
-            return out;
-        }();
-        return made.value(name) ? folder.path() : QString();
-    }
-
-    legacy::LocaleScope m_env;
-    QByteArray m_previous;
-    // LOCPATH as it was: unset (none), or its value; a null value while it was not changed.
-    std::optional<QByteArray> m_path = QByteArray();
-    bool m_set = false;
-};
 
 } // namespace
 
@@ -647,19 +587,21 @@ TEST(MailReaderTest, MailReadsTheSameUnderATurkishLocale) {
         {"postmaster@example.com", "postmaster@example.com", "", "", "", "postmaster@example.com",
          "Undeliverable", "undeliverable", "0", "no mail", ""},
     };
-    for (const char* locale : CLocale::kLocales) {
-        const CLocale scope(locale);
-        if (!scope.isSet())
-            GTEST_SKIP() << "the locale " << locale
-                         << " cannot be made here (localedef and the locales package's sources are needed)";
-        if (QByteArray(locale).startsWith("tr_")) {
+    const QList<QByteArray> locales{"tr_TR.UTF-8", "ru_RU.UTF-8", "en_US.UTF-8"};
+    CLibraryLocale::prepare(locales);
+    for (const QByteArray& locale : locales) {
+        // The locale as the environment names it (the code pages read it there) and as the C library has it.
+        const legacy::LocaleScope env(locale, {}, locale);
+        const CLibraryLocale scope(locale.constData());
+        if (!scope.active()) GTEST_SKIP() << locale.constData() << ": " << scope.why().constData();
+        if (locale.startsWith("tr_")) {
             ASSERT_EQ(std::towupper(L'i'), wint_t(0x130)) << "the C library's locale is not Turkish";
         }
         const QList<QByteArray> messages{capitals, lower, report};
         for (qsizetype k = 0; k < messages.size(); ++k) {
             QStringList read = fields(readMessage(messages[k]));
             if (expected[k].last().isEmpty()) read.last().clear(); // no Date: the time of reading
-            EXPECT_EQ(read, expected[k]) << "message " << k << " under " << locale;
+            EXPECT_EQ(read, expected[k]) << "message " << k << " under " << locale.constData();
         }
     }
 }
