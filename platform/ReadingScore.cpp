@@ -191,7 +191,7 @@ private:
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
         double asciiLine = 0;         // what the line's ASCII words cost here over the likeliest language
-        LetterModel::WordWeight word; // the word being weighed
+        LetterModel::WordWeight word{}; // the word being weighed
     };
 
     static bool isBreak(char32_t c) { return c < 0x80 && !QChar::isLetter(c); }

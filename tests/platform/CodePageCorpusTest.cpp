@@ -47,8 +47,9 @@ TEST_P(GeneratedAddressBooks, NoneWrongWhereTheirClassAllowsNone) {
 
 std::vector<std::string> languages() {
     std::vector<std::string> out;
+    // The languages the test's set of names has names of; the others are measured on the sets that do.
     for (const QByteArray& l : corpus::languages())
-        out.push_back(l.toStdString());
+        if (corpus::hasText(l)) out.push_back(l.toStdString());
     return out;
 }
 

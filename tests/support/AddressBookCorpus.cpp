@@ -111,6 +111,18 @@ const QList<LanguageInfo>& infos() {
         {"fi", "fi_FI.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"is", "is_IS.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"fo", "fo_FO.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        // The other languages the letter model reads in Windows-1252: the sets that hold names of them.
+        {"ca", "ca_ES.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"nn", "nn_NO.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"af", "af_ZA.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"an", "an_ES.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"br", "br_FR.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"eu", "eu_ES.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"gl", "gl_ES.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"ga", "ga_IE.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"gv", "gv_GB.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"oc", "oc_FR.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
+        {"tl", "tl_PH.UTF-8", S::Script_Latin, {"windows-1252", "ISO-8859-15"}},
         {"pl", "pl_PL.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2", "IBM852"}},
         {"cs", "cs_CZ.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2", "IBM852"}},
         {"sk", "sk_SK.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
@@ -118,6 +130,8 @@ const QList<LanguageInfo>& infos() {
         {"ro", "ro_RO.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
         {"hr", "hr_HR.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
         {"sl", "sl_SI.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
+        {"bs", "bs_BA.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
+        {"sq", "sq_AL.UTF-8", S::Script_Latin, {"windows-1250", "ISO-8859-2"}},
         {"tr", "tr_TR.UTF-8", S::Script_Latin, {"windows-1254", "ISO-8859-9"}},
         {"vi", "vi_VN.UTF-8", S::Script_Latin, {"windows-1258"}},
         {"lt", "lt_LT.UTF-8", S::Script_Latin, {"windows-1257", "ISO-8859-13", "ISO-8859-4"}},
@@ -509,7 +523,9 @@ namespace {
 QString foreignName(Draw& draw, const QByteArray& language, const QByteArray& page) {
     QList<QByteArray> others = westernLanguages();
     for (const LanguageInfo& i : infos())
-        if (i.pages.first() == page && i.language != baseLanguage(language)) others << i.language;
+        // A language the model reads but the sets give no names of lends none.
+        if (i.pages.first() == page && i.language != baseLanguage(language) && findNames(i.language))
+            others << i.language;
     for (int tries = 0; tries < 40; ++tries) {
         const Names& names = namesOf(others[draw.below(int(others.size()))]);
         const bool place = draw.chance(50);
@@ -740,7 +756,7 @@ Class classOf(const Book& book, const QByteArray& locale) {
     const bool westernLocale = own.first() == "windows-1252";
     const LanguageInfo& info = infoOf(book.language);
     const QByteArray bookLanguage = baseLanguage(book.language);
-    const bool westernBook = bookLanguage == "western" || westernLanguages().contains(bookLanguage);
+    const bool westernBook = bookLanguage == "western" || info.pages.first() == "windows-1252";
     QChar::Script localeScript = QChar::Script_Latin;
     for (const LanguageInfo& i : infos())
         if (language == i.language) localeScript = i.script;
