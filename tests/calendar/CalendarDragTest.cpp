@@ -124,7 +124,9 @@ TEST_F(CalendarTest, DroppingAnEventMovesOnlyItsDate) {
         ASSERT_EQ(w->cellOfDay(3), 6);
         const auto data = c.text ? plainText() : dragOf(*w, 3, moved);
         const int cell = c.cell < 0 ? w->cellOfDay(17) : c.cell;
-        if (c.text) EXPECT_FALSE(dragEnter(w->lvwDay[cell]->viewport(), data.get()));
+        if (c.text) {
+            EXPECT_FALSE(dragEnter(w->lvwDay[cell]->viewport(), data.get()));
+        }
         dropOnCell(*w, cell, data.get());
 
         QString expected = before;

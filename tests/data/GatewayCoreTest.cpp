@@ -249,7 +249,9 @@ TEST(GatewayCore, AfterTheDatabaseEndsATransactionEveryStatementAndGuardIsRefuse
         TestEnvironment env;
         dataZQ& db = env.openDatabase();
         MessageRecorder rec;
-        if (way.trigger) ASSERT_TRUE(db.execQuery(way.trigger));
+        if (way.trigger) {
+            ASSERT_TRUE(db.execQuery(way.trigger));
+        }
         // The names of the companies and documents, in the order they were written.
         const auto names = [&] {
             QStringList n;

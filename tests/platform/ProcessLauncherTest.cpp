@@ -32,7 +32,9 @@ TEST(ProcessLauncher, OpenReturnsAtOnceAndAFailureAfterTheStartIsToldWhenItComes
         EXPECT_EQ(told, failures);
         EXPECT_EQ(opener.arguments(), arguments);
         EXPECT_EQ(opener.startCount(), 1);
-        if (behaviour == B::KeepsRunning) EXPECT_TRUE(opener.isRunning()); // not ended by the program
+        if (behaviour == B::KeepsRunning) {
+            EXPECT_TRUE(opener.isRunning()); // not ended by the program
+        }
     }
     // What cannot be started at all is the answer of open() itself.
     int told = 0;

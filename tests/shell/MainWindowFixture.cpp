@@ -64,7 +64,8 @@ QString answerWithin(const std::function<void()>& step, int answer, int armedMs,
         armedMs);
     step();
     if (untilAnswered)
-        QTest::qWaitFor([state] { return !state->shown.isEmpty(); }, waitMs);
+        // Whether it was answered is told by what the test then finds.
+        (void)QTest::qWaitFor([state] { return !state->shown.isEmpty(); }, waitMs);
     else
         QTest::qWait(waitMs);
     state->armed = false;
