@@ -300,6 +300,22 @@ constexpr PageLanguages kPages[] = {
     {"windows-949", "ko"},
 };
 
+// The languages whose names a page holds the letters of, though none of its own languages writes them:
+// Windows-1257 and its ISO kin hold æ, ø and å for Danish, Norwegian and Swedish names. A word of them
+// inside a line costs what it costs in such a language and the change of language, as a word of another
+// language of the page does; no line is read as one.
+constexpr PageLanguages kNamesOfPages[] = {
+    {"windows-1257", "da nb sv"},
+    {"ISO-8859-13", "da nb sv"},
+    {"ISO-8859-4", "da nb sv"},
+};
+
+QList<QByteArray> namesLanguagesOfPage(const QByteArray& page) {
+    for (const PageLanguages& p : kNamesOfPages)
+        if (page.compare(p.page, Qt::CaseInsensitive) == 0) return QByteArray(p.languages).split(' ');
+    return {};
+}
+
 QList<QByteArray> languagesOfPage(const QByteArray& page) {
     for (const PageLanguages& p : kPages)
         if (page.compare(p.page, Qt::CaseInsensitive) == 0) return QByteArray(p.languages).split(' ');
@@ -368,6 +384,24 @@ QByteArrayView lookedBytes(QByteArrayView sample) {
     return sample.first(lineEnd > 0 ? lineEnd : kLooked);
 }
 
+// The character each byte from 0x80 up stands for in a page of one byte a character (the replacement
+// character where it stands for none), read once for each page.
+const std::array<char32_t, 128>& byteCharacters(const QByteArray& page) {
+    static QMutex guard;
+    static std::map<QByteArray, std::array<char32_t, 128>> known;
+    const QMutexLocker lock(&guard);
+    auto it = known.find(page);
+    if (it != known.end()) return it->second;
+    std::array<char32_t, 128> out{};
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = char(b);
+        const Reading r = readIn(QByteArrayView(&byte, 1), page);
+        out[std::size_t(b - 0x80)] =
+            r.whole && r.text.size() == 1 ? char32_t(r.text[0].unicode()) : char32_t(QChar::ReplacementCharacter);
+    }
+    return known.emplace(page, out).first->second;
+}
+
 // The readings of a sample in every page. Pages whose readings are the same text are one answer (an ISO
 // page and its Windows sibling without the bytes in which they differ), which goes by its Windows page's
 // name where it has one; each answer carries the sum of what speaks for it.
@@ -399,6 +433,8 @@ public:
           m_preferred(std::move(preferred)), m_localeFirst(localeFirst), m_ownPages(std::move(ownPages)) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
+        for (const char c : m_looked)
+            ++m_counts[static_cast<unsigned char>(c)];
     }
 
     // The answer of a page, the page read when it is new; none when its reading is impossible. Pages added
@@ -459,8 +495,27 @@ public:
 
     // The bytes from 0x80 up in the part weighed.
     qsizetype bytesOutsideAscii() const {
-        return std::count_if(m_looked.begin(), m_looked.end(),
-                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        qsizetype n = 0;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            n += m_counts[std::size_t(b)];
+        return n;
+    }
+
+    // The bytes from 0x80 up in the part weighed that an answer reads otherwise than the locale's own page
+    // does: only those can tell the two apart, to a detector as to the letter model (an Estonian book's
+    // õ, ä, ö and ü read alike in Windows-1257 and Windows-1252, its Danish "Næstved" does not). All of them
+    // for the answers of the own page's family (a detector that names one names all, its ISO kin too), and
+    // where either page has several bytes a character.
+    qsizetype bytesTelling(const Answer& a) const {
+        if (m_ownPages.isEmpty() || isOwn(a) || multiByte(a.name) || multiByte(m_ownPages.first()) ||
+            familyOf(m_ownPages.first()).contains(a.name))
+            return bytesOutsideAscii();
+        const std::array<char32_t, 128>& mine = byteCharacters(a.name);
+        const std::array<char32_t, 128>& own = byteCharacters(m_ownPages.first());
+        qsizetype n = 0;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            if (mine[std::size_t(b - 0x80)] != own[std::size_t(b - 0x80)]) n += m_counts[std::size_t(b)];
+        return n;
     }
 
 private:
@@ -542,8 +597,9 @@ private:
             const LocaleLanguage locale{m_preferred, m_localeFirst && languages.contains(m_preferred)};
             const double budget =
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
-            const std::optional<ReadingCost> cost = readingCost(a.text, languages, budget, locale, &m_alike,
-                                                                a.alike.empty() ? nullptr : &a.alike);
+            const std::optional<ReadingCost> cost =
+                readingCost(a.text, languages, budget, locale, &m_alike, a.alike.empty() ? nullptr : &a.alike,
+                            namesLanguagesOfPage(page));
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }
@@ -574,6 +630,7 @@ private:
 
     QByteArrayView m_looked;
     std::array<bool, 256> m_present{};
+    std::array<qsizetype, 256> m_counts{}; // of each byte, in the part weighed
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
     QByteArray m_preferred; // the locale's language, by the letter model's name
@@ -722,12 +779,14 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
         if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
             creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });
         // A detector's models need bytes to go on: on a line with a few letters outside ASCII ("Noè
-        // Patanè") their answer is a guess, and counts for as much less.
-        const double share =
-            n.detectorBytes > 0 ? std::min(1.0, double(answers.bytesOutsideAscii()) / n.detectorBytes) : 1.0;
-        for (Answers::Answer& a : answers.all())
+        // Patanè") their answer is a guess, and counts for as much less; against the locale's own page, so
+        // do the bytes an answer reads as the own page does, which tell nothing between the two.
+        for (Answers::Answer& a : answers.all()) {
+            const double share =
+                n.detectorBytes > 0 ? std::min(1.0, double(answers.bytesTelling(a)) / n.detectorBytes) : 1.0;
             a.evidence = share * (n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
                                   (a.agreed ? n.agreementWeight : 0));
+        }
     }
     QList<CodePageAnswer> out;
     for (const Answers::Answer* a : ranked(true))

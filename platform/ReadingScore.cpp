@@ -138,10 +138,12 @@ namespace {
 class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AlikeWords* alike, const std::vector<bool>* alikePieces)
+             AlikeWords* alike, const std::vector<bool>* alikePieces, const QList<QByteArray>& namesLanguages)
         : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()) {
         for (const QByteArray& l : languages)
             if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
+        for (const QByteArray& l : namesLanguages)
+            if (const LetterModel* m = LetterModel::of(l)) m_namesLanguages.push_back(m);
         m_preferred = LetterModel::of(locale.language);
         if (locale.firstInItsPages)
             for (std::size_t k = 0; k < m_languages.size(); ++k)
@@ -262,6 +264,8 @@ private:
             l.word = l.model->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
             least = std::min(least, l.word.bits);
         }
+        for (const LetterModel* m : m_namesLanguages)
+            least = std::min(least, m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
         for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k) {
             Language& l = m_languages[std::size_t(k)];
             const double change =
@@ -454,6 +458,7 @@ private:
     const std::vector<bool>* m_alikePieces; // by the piece's ordinal: it reads alike in another page
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
+    std::vector<const LetterModel*> m_namesLanguages; // whose words a line may hold, in none of which it is read
     std::vector<Language> m_languages;
     const LetterModel* m_preferred = nullptr;
     qsizetype m_localeLanguage = -1; // the locale's language among the languages, in its own pages
@@ -491,9 +496,10 @@ std::vector<QStringView> pieces(QStringView text) {
 
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
                                        const LocaleLanguage& locale, AlikeWords* alike,
-                                       const std::vector<bool>* alikePieces) {
+                                       const std::vector<bool>* alikePieces,
+                                       const QList<QByteArray>& namesLanguages) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces).run(budget);
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, namesLanguages).run(budget);
 }
 
 } // namespace platform

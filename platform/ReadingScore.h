@@ -64,10 +64,14 @@ std::vector<QStringView> pieces(QStringView text);
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
 // Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
-// read alike in another page, by their ordinal (pieces()), are no evidence between the pages.
+// read alike in another page, by their ordinal (pieces()), are no evidence between the pages. The
+// languages of names are those whose words a line may hold as a word of another language, as it may hold
+// one of the page's other languages, but in which no line is read (the Danish "Næstved" of an Estonian
+// book in Windows-1257).
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
                                        const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
-                                       const std::vector<bool>* alikePieces = nullptr);
+                                       const std::vector<bool>* alikePieces = nullptr,
+                                       const QList<QByteArray>& namesLanguages = {});
 
 } // namespace platform

@@ -303,6 +303,25 @@ QList<Case> everyLanguageOfAPageCases() {
                                   {}});
         under(estonian, {"lt_LT", "lv_LV", "et_EE"});
     }
+    // Nordic names in a Baltic book: Windows-1257 holds æ, ø and å for them, where Windows-1252 reads
+    // "N¿stved", "R¸dby". Read so only where the Nordic languages are of the page, and where a detector's
+    // answer counts only by the bytes its page reads otherwise than the locale's (the book's õ, ä, ö, ü
+    // read alike in both pages).
+    under({"Estonian, 5 rows with Næstved",
+           "windows-1257",
+           "Eesnimi,Perekonnanimi,Ettevõte,Linn",
+           {{"Enn", "Kallas", "Kägu OÜ", "Narva", {}},
+            {"Laine", "Sarapuu", "Rannamõisa TÜ", "Paldiski", {}},
+            {"Hannes", "Næstved", "Lõvi Ehitus OÜ", "Viljandi", {}},
+            {"Mihkel", "Lõhmus", "AS Põhjala", "Keila", {}},
+            {"Tiiu", "Kask", "Sõbra Pood", "Räpina", {}}}},
+          {"et_EE"});
+    under(oneRow("one Estonian row: Kjærgaard", "windows-1257", {"Avo", "Suits", "Lahemaa Pagarid OÜ", "Kjærgaard", {}}),
+          {"et_EE"});
+    under(oneRow("one Lithuanian row: Florø", "windows-1257", {"Aurelija", "Florø", {}, "Linkuva", {}}),
+          {"lt_LT"});
+    under(oneRow("one Lithuanian row: Rødby", "windows-1257", {"Petras", "Rødby", "UAB „Vilkas“", "Kėdainiai", {}}),
+          {"lt_LT"});
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
     // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
