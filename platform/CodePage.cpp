@@ -357,33 +357,6 @@ bool seldom(const QByteArray& page, QStringView reading) {
     return kSeldom.contains(page) || (kOtherScript.contains(page) && readsAsLatinText(reading));
 }
 
-// The bytes from 0x80 up that a page of one byte a character holds as nothing a text holds (a byte it
-// does not map, a C1 control), read once for each page.
-const std::array<bool, 128>& impossibleBytes(const QByteArray& page) {
-    static QMutex guard;
-    static std::map<QByteArray, std::array<bool, 128>> known;
-    const QMutexLocker lock(&guard);
-    auto it = known.find(page);
-    if (it != known.end()) return it->second;
-    std::array<bool, 128> out{};
-    for (int b = 0x80; b <= 0xFF; ++b) {
-        const char byte = char(b);
-        const Reading r = readIn(QByteArrayView(&byte, 1), page);
-        const char32_t c = r.text.size() == 1 ? r.text[0].unicode() : char32_t(QChar::ReplacementCharacter);
-        out[std::size_t(b - 0x80)] = !r.whole || c == QChar::ReplacementCharacter ||
-                                     (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
-    }
-    return known.emplace(page, out).first->second;
-}
-
-// The first 64 KB of a sample, cut at a line's end: the readings are weighed over them.
-QByteArrayView lookedBytes(QByteArrayView sample) {
-    constexpr qsizetype kLooked = 64 * 1024;
-    if (sample.size() <= kLooked) return sample;
-    const qsizetype lineEnd = sample.lastIndexOf('\n', kLooked);
-    return sample.first(lineEnd > 0 ? lineEnd : kLooked);
-}
-
 // The character each byte from 0x80 up stands for in a page of one byte a character (the replacement
 // character where it stands for none), read once for each page.
 const std::array<char32_t, 128>& byteCharacters(const QByteArray& page) {
@@ -400,6 +373,31 @@ const std::array<char32_t, 128>& byteCharacters(const QByteArray& page) {
             r.whole && r.text.size() == 1 ? char32_t(r.text[0].unicode()) : char32_t(QChar::ReplacementCharacter);
     }
     return known.emplace(page, out).first->second;
+}
+
+// The bytes from 0x80 up that a page of one byte a character holds as nothing a text holds (a byte it
+// does not map, a C1 control, a private-use character), read once for each page.
+const std::array<bool, 128>& impossibleBytes(const QByteArray& page) {
+    static QMutex guard;
+    static std::map<QByteArray, std::array<bool, 128>> known;
+    const QMutexLocker lock(&guard);
+    auto it = known.find(page);
+    if (it != known.end()) return it->second;
+    const std::array<char32_t, 128>& characters = byteCharacters(page);
+    std::array<bool, 128> out{};
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const char32_t c = characters[k];
+        out[k] = c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+    }
+    return known.emplace(page, out).first->second;
+}
+
+// The first 64 KB of a sample, cut at a line's end: the readings are weighed over them.
+QByteArrayView lookedBytes(QByteArrayView sample) {
+    constexpr qsizetype kLooked = 64 * 1024;
+    if (sample.size() <= kLooked) return sample;
+    const qsizetype lineEnd = sample.lastIndexOf('\n', kLooked);
+    return sample.first(lineEnd > 0 ? lineEnd : kLooked);
 }
 
 // The readings of a sample in every page. Pages whose readings are the same text are one answer (an ISO
