@@ -309,12 +309,12 @@ QList<Case> everyLanguageOfAPageCases() {
     // read alike in both pages).
     under({"Estonian, 5 rows with Næstved",
            "windows-1257",
-           "Eesnimi,Perekonnanimi,Ettevõte,Linn",
+           {},
            {{"Enn", "Kallas", "Kägu OÜ", "Narva", {}},
-            {"Laine", "Sarapuu", "Rannamõisa TÜ", "Paldiski", {}},
+            {"Enn", "Vénissieux", "Kalev Ehitus OÜ", "Räpina", "Vastab ainult enne lõunat"},
+            {"Laine", "Sarapuu", "Rannamõisa TÜ", "Paldiski", "Sünnipäev 12. mail — saata lilli"},
             {"Hannes", "Næstved", "Lõvi Ehitus OÜ", "Viljandi", {}},
-            {"Mihkel", "Lõhmus", "AS Põhjala", "Keila", {}},
-            {"Tiiu", "Kask", "Sõbra Pood", "Räpina", {}}}},
+            {"Mihkel", "Lõhmus", "AS Põhjala", "Keila", "Töökoha tänav: Aia tänav 117"}}},
           {"et_EE"});
     under(oneRow("one Estonian row: Kjærgaard", "windows-1257", {"Avo", "Suits", "Lahemaa Pagarid OÜ", "Kjærgaard", {}}),
           {"et_EE"});
