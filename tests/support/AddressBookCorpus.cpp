@@ -520,7 +520,7 @@ namespace {
 
 // A name of another language the page holds, or of a Western language, with a letter outside ASCII that
 // the page writes: a family name or a place.
-QString foreignName(Draw& draw, const QByteArray& language, const QByteArray& page) {
+std::optional<QString> foreignName(Draw& draw, const QByteArray& language, const QByteArray& page) {
     QList<QByteArray> others = westernLanguages();
     for (const LanguageInfo& i : infos())
         // A language the model reads but the sets give no names of lends none.
@@ -535,7 +535,9 @@ QString foreignName(Draw& draw, const QByteArray& language, const QByteArray& pa
         if (held && std::any_of(held->cbegin(), held->cend(), [](QChar c) { return c.unicode() >= 0x80; }))
             return *held;
     }
-    return QStringLiteral("Curaçao");
+    // None in forty draws that the page holds with a letter outside ASCII (the iso-codes names of Western
+    // languages are mostly ASCII or hold letters a Baltic page lacks): the row keeps its own.
+    return std::nullopt;
 }
 
 } // namespace
@@ -560,7 +562,8 @@ Book book(const QByteArray& language, const QByteArray& page, int rows, quint32 
         b.contacts << (notes ? noteContact(draw, namesOf(from)) : contactOf(draw, namesOf(from), false));
         if (withForeignNames(language) && draw.chance(35)) {
             Contact& c = b.contacts.last();
-            (draw.chance(50) ? c.family : c.city) = foreignName(draw, language, page);
+            QString& field = draw.chance(50) ? c.family : c.city;
+            if (const std::optional<QString> name = foreignName(draw, language, page)) field = *name;
         }
     }
     return b;
