@@ -863,11 +863,6 @@ QList<KnownBook> knownWrongBooks() {
         // "Primož Jerman, Trgovina Snežnik" in ISO-8859-2 is Slovak "Primoľ, Sneľnik" in Windows-1250: both
         // as likely letter by letter, and nothing else in the three cards outside ASCII but "Čopova".
         {"sl", "ISO-8859-2", 3, 1, Form::VCard, "Slovene ž of ISO-8859-2 reads as Slovak ľ in Windows-1250"},
-        // An Estonian book of Windows-1257 with the Danish place "Næstved": æ is a letter of the page that
-        // none of its languages writes, and Windows-1252's "N¿stved" costs as much; the detectors name
-        // Windows-1252 for the book's Western letters, which read alike in both pages.
-        {"et+", "windows-1257", 5, 1, Form::Csv, "Danish æ in an Estonian book read as Windows-1252's ¿"},
-        {"et+", "windows-1257", 5, 1, Form::VCard, "Danish æ in an Estonian book read as Windows-1252's ¿"},
     };
 }
 
