@@ -491,6 +491,11 @@ public:
 
     std::deque<Answer>& all() { return m_answers; }
 
+    // Whether an answer is the locale's own page's (its Windows page, or GBK, Big5, Shift_JIS, 949).
+    bool isOwn(const Answer& a) const {
+        return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first());
+    }
+
     // The bytes from 0x80 up in the part weighed.
     qsizetype bytesOutsideAscii() const {
         qsizetype n = 0;
@@ -502,11 +507,9 @@ public:
     // The bytes from 0x80 up in the part weighed that an answer reads otherwise than the locale's own page
     // does: only those can tell the two apart, to a detector as to the letter model (an Estonian book's
     // õ, ä, ö and ü read alike in Windows-1257 and Windows-1252, its Danish "Næstved" does not). All of them
-    // for the answers of the own page's family (a detector that names one names all, its ISO kin too), and
     // where either page has several bytes a character.
     qsizetype bytesTelling(const Answer& a) const {
-        if (m_ownPages.isEmpty() || isOwn(a) || multiByte(a.name) || multiByte(m_ownPages.first()) ||
-            familyOf(m_ownPages.first()).contains(a.name))
+        if (m_ownPages.isEmpty() || isOwn(a) || multiByte(a.name) || multiByte(m_ownPages.first()))
             return bytesOutsideAscii();
         const std::array<char32_t, 128>& mine = byteCharacters(a.name);
         const std::array<char32_t, 128>& own = byteCharacters(m_ownPages.first());
@@ -534,10 +537,6 @@ private:
         return std::any_of(a.pages.begin(), a.pages.end(), [](const QByteArray& p) { return !multiByte(p); });
     }
 
-    // Whether an answer is the locale's own page's (its Windows page, or GBK, Big5, Shift_JIS, 949).
-    bool isOwn(const Answer& a) const {
-        return !m_ownPages.isEmpty() && a.pages.contains(m_ownPages.first());
-    }
 
     static bool outsideAscii(QStringView piece) {
         return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
@@ -777,14 +776,24 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
         if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
             creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });
         // A detector's models need bytes to go on: on a line with a few letters outside ASCII ("Noè
-        // Patanè") their answer is a guess, and counts for as much less; against the locale's own page, so
-        // do the bytes an answer reads as the own page does, which tell nothing between the two.
-        for (Answers::Answer& a : answers.all()) {
-            const double share =
-                n.detectorBytes > 0 ? std::min(1.0, double(answers.bytesTelling(a)) / n.detectorBytes) : 1.0;
-            a.evidence = share * (n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
-                                  (a.agreed ? n.agreementWeight : 0));
-        }
+        // Patanè") their answer is a guess, and counts for as much less. So does what it says for or against
+        // another page than the locale's own beside the own page's, by the bytes the two read otherwise:
+        // the bytes they read alike tell nothing between them.
+        const auto share = [&](qsizetype bytes) {
+            return n.detectorBytes > 0 ? std::min(1.0, double(bytes) / n.detectorBytes) : 1.0;
+        };
+        const auto said = [&](const Answers::Answer& a) {
+            return n.icuWeight * a.icu / 100.0 + (a.uchardet ? n.uchardetWeight : 0) +
+                   (a.agreed ? n.agreementWeight : 0);
+        };
+        const double all = share(answers.bytesOutsideAscii());
+        const auto own = std::find_if(answers.all().begin(), answers.all().end(),
+                                      [&](const Answers::Answer& a) { return answers.isOwn(a); });
+        const double ownSaid = own == answers.all().end() ? 0 : said(*own);
+        for (Answers::Answer& a : answers.all())
+            a.evidence = own == answers.all().end() || &a == &*own
+                             ? all * said(a)
+                             : all * ownSaid + share(answers.bytesTelling(a)) * (said(a) - ownSaid);
     }
     QList<CodePageAnswer> out;
     for (const Answers::Answer* a : ranked(true))
