@@ -118,8 +118,9 @@ void timeDetectors() {
         {"Czech, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Czech, 2000))},
         {"Japanese, 2,000 rows", legacy::csv(legacy::book(legacy::Language::Japanese, 2000))},
         {"1 MB of random bytes", randomBytes()},
-        // One word of 64 KB, and one letter 65,535 times: the scoring walks a sample once, whatever its
-        // letters.
+        // One word of 64 KB beside 64 KB of words, and one letter 65,535 times: the scoring walks a sample
+        // once, whatever its letters.
+        {"Müller x 9,362, spaced", QByteArray("M\xFCller ").repeated(9362)},
         {"Müller x 9,362, no space", QByteArray("M\xFCller").repeated(9362)},
         {"T and 65,535 ä", "T" + QByteArray(65535, '\xE4')},
         {"Vietnamese, 0.5 MB", bookOfSize(legacy::Language::Vietnamese, "windows-1258", 512 * 1024, false)},
