@@ -301,13 +301,13 @@ constexpr PageLanguages kPages[] = {
 };
 
 // The languages whose names a page holds the letters of, though none of its own languages writes them:
-// Windows-1257 and its ISO kin hold æ, ø and å for Danish, Norwegian and Swedish names. A word of them
-// inside a line costs what it costs in such a language and the change of language, as a word of another
-// language of the page does; no line is read as one.
+// Windows-1257 and its ISO kin hold æ, ø and å for Nordic names (Danish, Norwegian, Swedish, Icelandic,
+// Faroese). A word of them inside a line costs what it costs in such a language and the change of
+// language, as a word of another language of the page does; no line is read as one.
 constexpr PageLanguages kNamesOfPages[] = {
-    {"windows-1257", "da nb sv"},
-    {"ISO-8859-13", "da nb sv"},
-    {"ISO-8859-4", "da nb sv"},
+    {"windows-1257", "da nb sv is fo"},
+    {"ISO-8859-13", "da nb sv is fo"},
+    {"ISO-8859-4", "da nb sv is fo"},
 };
 
 QList<QByteArray> namesLanguagesOfPage(const QByteArray& page) {

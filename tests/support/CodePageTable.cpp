@@ -320,6 +320,9 @@ QList<Case> everyLanguageOfAPageCases() {
           {"et_EE"});
     under(oneRow("one Lithuanian row: Florø", "windows-1257", {"Aurelija", "Florø", {}, "Linkuva", {}}),
           {"lt_LT"});
+    under(oneRow("one Estonian row: Kirkjubæjarklaustur", "windows-1257",
+                 {"Tiiu", "Kask", "Sõbra Pood", "Kirkjubæjarklaustur", {}}),
+          {"et_EE"});
     under(oneRow("one Lithuanian row: Rødby", "windows-1257", {"Petras", "Rødby", "UAB „Vilkas“", "Kėdainiai", {}}),
           {"lt_LT"});
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
