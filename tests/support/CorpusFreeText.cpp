@@ -27,7 +27,8 @@ struct Source {
 
 // Slovak, Estonian, Hebrew, Arabic and Thai: no package of running text in those languages was found
 // beside translated program messages (the Hebrew, Arabic and Thai help of the desktop is left in English
-// but for its titles), so the set has no books of them.
+// but for its titles), so the set has no books of them; nor of Basque and Occitan, whose translated help
+// is an editor's alone.
 constexpr Source kSources[] = {
     {"en", "English", "manpages", "/usr/share/man/man"},
     {"fr", "French", "manpages-fr", "/usr/share/man/fr/"},
@@ -47,9 +48,7 @@ constexpr Source kSources[] = {
     {"hr", "Croatian", "gnome-user-docs", "/usr/share/help/hr/"},
     {"sl", "Slovene", "gnome-user-docs", "/usr/share/help/sl/"},
     {"ca", "Catalan", "gnome-user-docs", "/usr/share/help/ca/"},
-    {"eu", "Basque", "gnome-user-docs", "/usr/share/help/eu/"},
     {"gl", "Galician", "gnome-user-docs", "/usr/share/help/gl/"},
-    {"oc", "Occitan", "gnome-user-docs", "/usr/share/help/oc/"},
     {"tr", "Turkish", "manpages-tr", "/usr/share/man/tr/"},
     {"vi", "Vietnamese", "manpages-vi", "/usr/share/man/vi/"},
     {"lt", "Lithuanian", "gnome-user-docs", "/usr/share/help/lt/"},
