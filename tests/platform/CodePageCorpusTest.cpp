@@ -90,4 +90,16 @@ TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
                                 << wrongCells(cells);
 }
 
+// A Western book of the iso-codes names whose one letter outside ASCII a DOS page reads as a letter too
+// (Breton "Akroá", IBM852's "Akroß"): a page users seldom have wins only on strong evidence.
+TEST(GeneratedAddressBooks, APageUsersSeldomHaveDoesNotTakeAWesternBookOnOneLetter) {
+    corpus::useNames(corpus::NameSet::IsoCodes);
+    const corpus::Book book = corpus::book("br", "windows-1252", 3, 3);
+    const QByteArray bytes = corpus::csv(book);
+    const corpus::Reading reading = corpus::read(book, corpus::Form::Csv, "de_DE.UTF-8");
+    corpus::useNames(corpus::NameSet::First);
+    if (!bytes.contains("Akro\xE1")) GTEST_SKIP() << "the iso-codes names of this machine give another book";
+    EXPECT_TRUE(reading.right()) << reading.difference.toStdString();
+}
+
 } // namespace
