@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QMultiHash>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -85,11 +84,10 @@ private:
 } // namespace
 
 bool CalendarImport::isPresent(const Appointment& a, const QList<Known>& known) {
-    const QDate day = a.start.date();
-    return std::any_of(known.cbegin(), known.cend(), [&](const Known& k) {
-        return k.date == day && k.name == a.summary &&
-               a.description.contains(k.description, Qt::CaseSensitive);
-    });
+    Descriptions same; // of the known events of its day and title
+    for (const Known& k : known)
+        if (k.date == a.start.date() && k.name == a.summary) same.add(k.description);
+    return same.occurIn(a.description);
 }
 
 EventRow CalendarImport::rowOf(const Appointment& a) {
