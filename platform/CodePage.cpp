@@ -150,15 +150,8 @@ Reading readIn(QByteArrayView sample, const QByteArray& name) {
     if (name.compare(kWindows1252, Qt::CaseInsensitive) == 0) return {decodeCp1252(sample), true};
     QStringDecoder decoder(name.constData(), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid()) return {};
-    // A line feed after the sample, which no page reads as part of a character: a character cut at the
-    // sample's end is a stand-in too, not dropped unseen.
-    QString text;
-    if (multiByte(name)) {
-        text = decoder.decode(QByteArray(sample.data(), sample.size()).append('\n'));
-        text.chop(1);
-    } else {
-        text = decoder.decode(sample);
-    }
+    // A stateless decoder gives a character cut at the sample's end as a stand-in too, not dropped unseen.
+    QString text = decoder.decode(sample);
     const bool whole = !decoder.hasError();
     if (!sample.contains('\x1A')) text.replace(QChar(0x1A), QChar::ReplacementCharacter);
     return {std::move(text), whole};
