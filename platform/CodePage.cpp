@@ -293,19 +293,29 @@ constexpr PageLanguages kPages[] = {
     {"windows-949", "ko"},
 };
 
-// The languages whose names a page holds the letters of, though none of its own languages writes them:
-// Windows-1257 and its ISO kin hold æ, ø and å for Nordic names (Danish, Norwegian, Swedish, Icelandic,
-// Faroese). A word of them inside a line costs what it costs in such a language and the change of
-// language, as a word of another language of the page does; no line is read as one.
-constexpr PageLanguages kNamesOfPages[] = {
-    {"windows-1257", "da nb sv is fo"},
-    {"ISO-8859-13", "da nb sv is fo"},
-    {"ISO-8859-4", "da nb sv is fo"},
+// The languages whose names a page holds the letters of, though none of its own languages writes them,
+// and the letters that mark such a name: Windows-1257 and its ISO kin hold æ, ø and å for Nordic names
+// (Danish, Norwegian, Swedish, Icelandic, Faroese); Windows-1252 and ISO-8859-15 hold š and ž for Czech,
+// Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian ones ("Šimek", "Nižnij Tagil", "Žilvinas"). A
+// word of them inside a line costs what it costs in such a language and the change of language, as a word
+// of another language of the page does; no line is read as one.
+struct NamesOfPages {
+    const char* page;
+    const char* languages;
+    const char16_t* letters;
+};
+constexpr NamesOfPages kNamesOfPages[] = {
+    {"windows-1257", "da nb sv is fo", u"æøå"},
+    {"ISO-8859-13", "da nb sv is fo", u"æøå"},
+    {"ISO-8859-4", "da nb sv is fo", u"æøå"},
+    {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
+    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"},
 };
 
-QList<QByteArray> namesLanguagesOfPage(const QByteArray& page) {
-    for (const PageLanguages& p : kNamesOfPages)
-        if (page.compare(p.page, Qt::CaseInsensitive) == 0) return QByteArray(p.languages).split(' ');
+NamesOfPage namesOfPage(const QByteArray& page) {
+    for (const NamesOfPages& p : kNamesOfPages)
+        if (page.compare(p.page, Qt::CaseInsensitive) == 0)
+            return {QByteArray(p.languages).split(' '), QString::fromUtf16(p.letters)};
     return {};
 }
 
@@ -535,9 +545,26 @@ private:
         return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
     }
 
+    // Whether a piece holds a character from outside ASCII that is no letter ("©panija").
+    static bool holdsSign(QStringView piece) {
+        return std::any_of(piece.begin(), piece.end(),
+                           [](QChar c) { return c.unicode() >= 0x80 && !c.isLetter() && !c.isMark(); });
+    }
+
+    // Whether an answer holds one of the locale's pages other than its own page (ISO-8859-2 beside
+    // Windows-1250).
+    bool isKin(const Answer& a) const {
+        return !isOwn(a) && std::any_of(a.pages.begin(), a.pages.end(),
+                                        [&](const QByteArray& p) { return m_ownPages.contains(p); });
+    }
+
     // Marks each piece that the locale's own page reads as another page does, in both answers (pieces of
     // ASCII alone read the same in all and are weighed so anyway): a foreign name in the user's own file
-    // ("Curaçao" in a Croatian book, Windows-1250 and Windows-1252 alike) tells neither page.
+    // ("Curaçao" in a Croatian book, Windows-1250 and Windows-1252 alike) tells neither page. A piece in
+    // which the own page reads a sign where another of the locale's pages reads it otherwise is a letter
+    // misread by one of them, no foreign name, and is weighed in every answer ("©panija" of Windows-1250 and
+    // Windows-1252, "Španija" of ISO-8859-2); one read as letters in both ("Gøta" of Windows-1257,
+    // "Gžta" of ISO-8859-15) stays alike.
     void markAlike(const std::vector<std::vector<QStringView>>& all) {
         qsizetype count = -1;
         for (const std::vector<QStringView>& p : all)
@@ -546,10 +573,16 @@ private:
             m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
+            std::vector<bool>& kinTells = m_kinTells;
+            kinTells.assign(std::size_t(std::max<qsizetype>(count, 0)), false);
+            for (std::size_t kin = 0; kin < m_answers.size(); ++kin)
+                if (!all[kin].empty() && isKin(m_answers[kin]))
+                    for (std::size_t k = 0; k < kinTells.size(); ++k)
+                        kinTells[k] = kinTells[k] || (all[own][k] != all[kin][k] && holdsSign(all[own][k]));
             for (std::size_t other = 0; other < m_answers.size(); ++other) {
                 if (other == own || all[other].empty()) continue;
                 for (std::size_t k = 0; k < std::size_t(count); ++k)
-                    if (all[own][k] == all[other][k] && outsideAscii(all[own][k]))
+                    if (!kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k]))
                         m_answers[own].alike[k] = m_answers[other].alike[k] = true;
             }
         }
@@ -564,7 +597,8 @@ private:
             if (&a == &added || !onePerByte(a) || (!isOwn(a) && !isOwn(added))) continue;
             const std::vector<QStringView> other = pieces(a.text);
             for (std::size_t k = 0; k < std::min(mine.size(), other.size()); ++k)
-                if (mine[k] == other[k] && outsideAscii(mine[k])) added.alike[k] = true;
+                if (mine[k] == other[k] && outsideAscii(mine[k]) && !(k < m_kinTells.size() && m_kinTells[k]))
+                    added.alike[k] = true;
         }
     }
 
@@ -589,7 +623,7 @@ private:
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
                 readingCost(a.text, languages, budget, locale, &m_alike, a.alike.empty() ? nullptr : &a.alike,
-                            namesLanguagesOfPage(page));
+                            namesOfPage(page));
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }
@@ -626,6 +660,7 @@ private:
     QByteArray m_preferred; // the locale's language, by the letter model's name
     bool m_localeFirst;
     QList<QByteArray> m_ownPages;                                // the locale's pages
+    std::vector<bool> m_kinTells; // by the piece's ordinal: the own page reads a sign another of its kin does not
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     AlikeWords m_alike;           // the words that read alike in several readings

@@ -138,11 +138,12 @@ namespace {
 class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AlikeWords* alike, const std::vector<bool>* alikePieces, const QList<QByteArray>& namesLanguages)
-        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()) {
+             AlikeWords* alike, const std::vector<bool>* alikePieces, const NamesOfPage& names)
+        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()),
+          m_namesLetters(names.letters.toStdU32String()) {
         for (const QByteArray& l : languages)
             if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
-        for (const QByteArray& l : namesLanguages)
+        for (const QByteArray& l : names.languages)
             if (const LetterModel* m = LetterModel::of(l)) m_namesLanguages.push_back(m);
         m_preferred = LetterModel::of(locale.language);
         if (locale.firstInItsPages)
@@ -264,8 +265,13 @@ private:
             l.word = l.model->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
             least = std::min(least, l.word.bits);
         }
-        for (const LetterModel* m : m_namesLanguages)
-            least = std::min(least, m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
+        // A word is a name of such a language only by a letter that marks one: its other letters are the
+        // page's own languages' too, and would make any misreading of them a name ("pý¡pon" Czech).
+        if (std::any_of(m_word.cbegin(), m_word.cend(),
+                        [&](char32_t c) { return m_namesLetters.find(c) != std::u32string::npos; }))
+            for (const LetterModel* m : m_namesLanguages)
+                least =
+                    std::min(least, m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
         for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k) {
             Language& l = m_languages[std::size_t(k)];
             const double change =
@@ -459,6 +465,7 @@ private:
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
     std::vector<const LetterModel*> m_namesLanguages; // whose words a line may hold, in none of which it is read
+    const std::u32string m_namesLetters;              // that mark a word as a name of them
     std::vector<Language> m_languages;
     const LetterModel* m_preferred = nullptr;
     qsizetype m_localeLanguage = -1; // the locale's language among the languages, in its own pages
@@ -496,10 +503,9 @@ std::vector<QStringView> pieces(QStringView text) {
 
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
                                        const LocaleLanguage& locale, AlikeWords* alike,
-                                       const std::vector<bool>* alikePieces,
-                                       const QList<QByteArray>& namesLanguages) {
+                                       const std::vector<bool>* alikePieces, const NamesOfPage& names) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, namesLanguages).run(budget);
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names).run(budget);
 }
 
 } // namespace platform

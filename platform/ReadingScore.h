@@ -60,18 +60,24 @@ struct LocaleLanguage {
 // every page of one byte a character reads a sample into as many, each from the same bytes.
 std::vector<QStringView> pieces(QStringView text);
 
+// The languages whose names a page holds the letters of, though none of its languages is read in them (the
+// Danish "Næstved" of an Estonian book in Windows-1257), and the letters that mark a word as such a name:
+// only a word holding one is weighed in them.
+struct NamesOfPage {
+    QList<QByteArray> languages;
+    QString letters; // small
+};
+
 // None when the reading holds what no text of a page holds: a C1 control (0x80-0x9F, which the ISO pages
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
 // Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
-// read alike in another page, by their ordinal (pieces()), are no evidence between the pages. The
-// languages of names are those whose words a line may hold as a word of another language, as it may hold
-// one of the page's other languages, but in which no line is read (the Danish "Næstved" of an Estonian
-// book in Windows-1257).
+// read alike in another page, by their ordinal (pieces()), are no evidence between the pages. A word of
+// a language of names may stand in a line as a word of another of the page's languages may.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
                                        const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
                                        const std::vector<bool>* alikePieces = nullptr,
-                                       const QList<QByteArray>& namesLanguages = {});
+                                       const NamesOfPage& names = {});
 
 } // namespace platform

@@ -90,16 +90,39 @@ TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
                                 << wrongCells(cells);
 }
 
-// A Western book of the iso-codes names whose one letter outside ASCII a DOS page reads as a letter too
-// (Breton "Akroá", IBM852's "Akroß"): a page users seldom have wins only on strong evidence.
-TEST(GeneratedAddressBooks, APageUsersSeldomHaveDoesNotTakeAWesternBookOnOneLetter) {
+// Books of the iso-codes names, each read wrong once, each with the bytes that make it that book: the
+// names come from the machine's iso-codes package, whose other versions give other books.
+TEST(GeneratedAddressBooks, IsoCodesBooksOnceReadWrongAreReadRight) {
+    struct Case {
+        const char* why;
+        const char* language;
+        const char* page;
+        int rows;
+        unsigned seed;
+        const char* locale;
+        QByteArray holds;
+    };
+    const Case cases[] = {
+        // A Western book whose one letter outside ASCII a DOS page reads as a letter too (Breton "Akroá",
+        // IBM852's "Akroß"): a page users seldom have wins only on strong evidence.
+        {"a page users seldom have", "br", "windows-1252", 3, 3, "de_DE.UTF-8", "Akro\xE1"},
+        // A Bosnian book under a Bosnian locale: "Španija" is "©panija" in Windows-1250 and Windows-1252
+        // alike, but that tells Windows-1250 from ISO-8859-2, the locale's other page, and is weighed as such
+        // in both.
+        {"a word the locale's pages read otherwise", "bs", "ISO-8859-2", 5, 9, "bs_BA.UTF-8",
+         "Kraljevina \xA9panija"},
+    };
+    int found = 0;
     corpus::useNames(corpus::NameSet::IsoCodes);
-    const corpus::Book book = corpus::book("br", "windows-1252", 3, 3);
-    const QByteArray bytes = corpus::csv(book);
-    const corpus::Reading reading = corpus::read(book, corpus::Form::Csv, "de_DE.UTF-8");
+    for (const Case& c : cases) {
+        const corpus::Book book = corpus::book(c.language, c.page, c.rows, c.seed);
+        if (!corpus::csv(book).contains(c.holds)) continue;
+        ++found;
+        const corpus::Reading reading = corpus::read(book, corpus::Form::Csv, c.locale);
+        EXPECT_TRUE(reading.right()) << c.why << ": " << reading.difference.toStdString();
+    }
     corpus::useNames(corpus::NameSet::First);
-    if (!bytes.contains("Akro\xE1")) GTEST_SKIP() << "the iso-codes names of this machine give another book";
-    EXPECT_TRUE(reading.right()) << reading.difference.toStdString();
+    if (found == 0) GTEST_SKIP() << "the iso-codes names of this machine give other books";
 }
 
 } // namespace

@@ -273,6 +273,19 @@ QList<Case> everyLanguageOfAPageCases() {
           {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
     under(oneRow("one Western row: Peña Nieto", "windows-1252", {"Peña", "Nieto", {}, {}, {}}), {"hu_HU"});
     under(oneRow("one Western row: Ça ira", "windows-1252", {"Ça ira", {}, {}, {}, {}}), {"lt_LT"});
+    // Slavic and Baltic names in a Western ISO-8859-15 book: its Š, š, Ž and ž are where
+    // Windows-1252 has "¦", "¨", "´" and "¸", which no name holds.
+    under(oneRow("one German row: Nižnij Tagil", "ISO-8859-15", {"Ivo", "Sanader", {}, "Nižnij Tagil", {}}),
+          {"de_DE", "en_US", "sv_SE", "it_IT"});
+    under(oneRow("one Swedish row: Žaliakalnis", "ISO-8859-15", {"Jonas", "Weber", "Kaunas", "Žaliakalnis", {}}),
+          {"sv_SE", "en_US", "fr_FR"});
+    under(oneRow("one German row: Šimek, Žatec", "ISO-8859-15", {"Jana", "Šimek", "Bäckerei Vogel", "Žatec", {}}),
+          {"de_DE", "en_US"});
+    // Only those letters make a word such a name: á, í and ý are Western letters too, and a Czech note in
+    // the DOS page read in Windows-1252 ("pý¡jemc…") is no Czech name.
+    under(oneRow("one Czech row in IBM852: seznam příjemců dopisů", "IBM852",
+                 {{}, {}, {}, {}, "seznam příjemců dopisů"}),
+          {"en_US", "pl_PL"});
     // A book in the user's own page whose one foreign name reads alike in Windows-1252: the letters
     // told apart are the user's own.
     under({"Croatian, 2 rows: Kovač, Curaçao",
