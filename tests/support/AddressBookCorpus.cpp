@@ -31,12 +31,15 @@ NameSet& currentSet() {
 const QList<Names>& allNames() {
     static const QList<Names> first = [] {
         QList<Names> out = westernNames();
-        out << centralEasternNames() << otherScriptNames();
+        out << centralEasternNames() << otherScriptNames() << iberianNames() << regionalNames()
+            << farWesternNames() << gaelicNames() << balkanNames();
         return out;
     }();
     static const QList<Names> second = [] {
         QList<Names> out = heldOutWesternNames();
-        out << heldOutCentralEasternNames() << heldOutOtherScriptNames();
+        out << heldOutCentralEasternNames() << heldOutOtherScriptNames() << heldOutIberianNames()
+            << heldOutRegionalNames() << heldOutFarWesternNames() << heldOutGaelicNames()
+            << heldOutBalkanNames();
         return out;
     }();
     static const QList<Names> third = isoCodesNames();

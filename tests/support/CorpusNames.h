@@ -35,6 +35,12 @@ struct Names {
 QList<Names> westernNames();        // en, fr, de, es, it, pt, sv, da, nl, nb, fi, is, fo
 QList<Names> centralEasternNames(); // pl, cs, sk, hu, ro, hr, sl, tr, vi, lt, lv, et
 QList<Names> otherScriptNames();    // ru, uk, bg, el, he, ar, zh-Hans, zh-Hant, ja, ko, th
+// The other languages the letter model reads in Windows-1252 and Windows-1250.
+QList<Names> iberianNames();    // ca, an, gl
+QList<Names> regionalNames();   // eu, oc, br
+QList<Names> farWesternNames(); // nn, af, tl
+QList<Names> gaelicNames();     // ga, gv
+QList<Names> balkanNames();     // bs, sq
 
 // A second set of every language, none of whose given names, family names, company words, places,
 // streets or notes is in the first: the detection is tuned on the first set and judged on this one too,
@@ -42,6 +48,11 @@ QList<Names> otherScriptNames();    // ru, uk, bg, el, he, ar, zh-Hans, zh-Hant,
 QList<Names> heldOutWesternNames();
 QList<Names> heldOutCentralEasternNames();
 QList<Names> heldOutOtherScriptNames();
+QList<Names> heldOutIberianNames();
+QList<Names> heldOutRegionalNames();
+QList<Names> heldOutFarWesternNames();
+QList<Names> heldOutGaelicNames();
+QList<Names> heldOutBalkanNames();
 
 // A third set from a packaged source no one here wrote (Debian's iso-codes: countries, regions, languages,
 // currencies and scripts as each language names them), used for no choice, only measured.
