@@ -90,11 +90,12 @@ TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
                                 << wrongCells(cells);
 }
 
-// Books of the iso-codes names, each read wrong once, each with the bytes that make it that book: the
-// names come from the machine's iso-codes package, whose other versions give other books.
-TEST(GeneratedAddressBooks, IsoCodesBooksOnceReadWrongAreReadRight) {
+// Books of the generated sets, each read wrong once, each with the bytes that make it that book: the
+// iso-codes names come from the machine's iso-codes package, whose other versions give other books.
+TEST(GeneratedAddressBooks, BooksOnceReadWrongAreReadRight) {
     struct Case {
         const char* why;
+        corpus::NameSet set;
         const char* language;
         const char* page;
         int rows;
@@ -105,18 +106,28 @@ TEST(GeneratedAddressBooks, IsoCodesBooksOnceReadWrongAreReadRight) {
     const Case cases[] = {
         // A Western book whose one letter outside ASCII a DOS page reads as a letter too (Breton "Akroá",
         // IBM852's "Akroß"): a page users seldom have wins only on strong evidence.
-        {"a page users seldom have", "br", "windows-1252", 3, 3, "de_DE.UTF-8", "Akro\xE1"},
+        {"a page users seldom have", corpus::NameSet::IsoCodes, "br", "windows-1252", 3, 3, "de_DE.UTF-8",
+         "Akro\xE1"},
         // A Bosnian book under a Bosnian locale: "Španija" is "©panija" in Windows-1250 and Windows-1252
         // alike, but that tells Windows-1250 from ISO-8859-2, the locale's other page, and is weighed as such
         // in both.
-        {"a word the locale's pages read otherwise", "bs", "ISO-8859-2", 5, 9, "bs_BA.UTF-8",
-         "Kraljevina \xA9panija"},
+        {"a word the locale's pages read otherwise", corpus::NameSet::IsoCodes, "bs", "ISO-8859-2", 5, 9,
+         "bs_BA.UTF-8", "Kraljevina \xA9panija"},
+        // An Estonian book with the Faroese "Gøta", which ISO-8859-15, an Estonian page too, reads as
+        // "Gžta": a name read as letters in both pages stays alike in them.
+        {"a name the locale's pages read as other letters", corpus::NameSet::First, "et+", "windows-1257", 5,
+         10, "et_EE.UTF-8", "G\xB8ta"},
     };
     int found = 0;
-    corpus::useNames(corpus::NameSet::IsoCodes);
     for (const Case& c : cases) {
+        corpus::useNames(c.set);
         const corpus::Book book = corpus::book(c.language, c.page, c.rows, c.seed);
-        if (!corpus::csv(book).contains(c.holds)) continue;
+        if (!corpus::csv(book).contains(c.holds)) {
+            if (c.set != corpus::NameSet::IsoCodes) {
+                ADD_FAILURE() << c.why << ": the generator gives another book";
+            }
+            continue;
+        }
         ++found;
         const corpus::Reading reading = corpus::read(book, corpus::Form::Csv, c.locale);
         EXPECT_TRUE(reading.right()) << c.why << ": " << reading.difference.toStdString();
