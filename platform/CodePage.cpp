@@ -627,8 +627,18 @@ private:
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }
+        // Latin text that a page of another script reads alike (Windows-1256 holds the French letters) is
+        // weighed in the Latin languages of the pages: an Arabic weighing of its words as foreign names is no
+        // reading of it, and would give the answer the Arabic page's prior.
+        const bool latin = weighed.size() > 1 && readsAsLatinText(a.text);
+        const auto ofScript = [&](const Weighed& w) {
+            const LetterModel* m = LetterModel::of(w.cost.language);
+            return !latin || (m && m->script() == QChar::Script_Latin);
+        };
+        const bool anyOfScript = std::any_of(weighed.begin(), weighed.end(), ofScript);
         const auto cheapest =
-            std::min_element(weighed.begin(), weighed.end(), [](const Weighed& x, const Weighed& y) {
+            std::min_element(weighed.begin(), weighed.end(), [&](const Weighed& x, const Weighed& y) {
+                if (anyOfScript && ofScript(x) != ofScript(y)) return ofScript(x);
                 if (x.cost.complete != y.cost.complete) return x.cost.complete;
                 return x.cost.bits < y.cost.bits;
             });

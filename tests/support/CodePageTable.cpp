@@ -281,6 +281,12 @@ QList<Case> everyLanguageOfAPageCases() {
           {"sv_SE", "en_US", "fr_FR"});
     under(oneRow("one German row: Šimek, Žatec", "ISO-8859-15", {"Jana", "Šimek", "Bäckerei Vogel", "Žatec", {}}),
           {"de_DE", "en_US"});
+    // A Western line whose one letter outside ASCII Windows-1256 holds too (it has the French letters): read
+    // alike in both, it is weighed as Latin text, not as Arabic with foreign names, and keeps Windows-1252's
+    // prior.
+    under(oneRow("one English row: Bokèo", "windows-1252",
+                 {"Makasar", "Democratic People's Republic of Korea", "Syrian Pound", "Bokèo", {}}),
+          {"de_DE", "fr_FR"});
     // Only those letters make a word such a name: á, í and ý are Western letters too, and a Czech note in
     // the DOS page read in Windows-1252 ("pý¡jemc…") is no Czech name.
     under(oneRow("one Czech row in IBM852: seznam příjemců dopisů", "IBM852",
