@@ -305,10 +305,8 @@ struct NamesOfPages {
     const char16_t* letters;
 };
 constexpr NamesOfPages kNamesOfPages[] = {
-    {"windows-1257", "da nb sv is fo", u"æøå"},
-    {"ISO-8859-13", "da nb sv is fo", u"æøå"},
-    {"ISO-8859-4", "da nb sv is fo", u"æøå"},
-    {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
+    {"windows-1257", "da nb sv is fo", u"æøå"},     {"ISO-8859-13", "da nb sv is fo", u"æøå"},
+    {"ISO-8859-4", "da nb sv is fo", u"æøå"},       {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
     {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"},
 };
 
@@ -372,25 +370,8 @@ const std::array<char32_t, 128>& byteCharacters(const QByteArray& page) {
     for (int b = 0x80; b <= 0xFF; ++b) {
         const char byte = char(b);
         const Reading r = readIn(QByteArrayView(&byte, 1), page);
-        out[std::size_t(b - 0x80)] =
-            r.whole && r.text.size() == 1 ? char32_t(r.text[0].unicode()) : char32_t(QChar::ReplacementCharacter);
-    }
-    return known.emplace(page, out).first->second;
-}
-
-// The bytes from 0x80 up that a page of one byte a character holds as nothing a text holds (a byte it
-// does not map, a C1 control, a private-use character), read once for each page.
-const std::array<bool, 128>& impossibleBytes(const QByteArray& page) {
-    static QMutex guard;
-    static std::map<QByteArray, std::array<bool, 128>> known;
-    const QMutexLocker lock(&guard);
-    auto it = known.find(page);
-    if (it != known.end()) return it->second;
-    const std::array<char32_t, 128>& characters = byteCharacters(page);
-    std::array<bool, 128> out{};
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        const char32_t c = characters[k];
-        out[k] = c == QChar::ReplacementCharacter || (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+        out[std::size_t(b - 0x80)] = r.whole && r.text.size() == 1 ? char32_t(r.text[0].unicode())
+                                                                   : char32_t(QChar::ReplacementCharacter);
     }
     return known.emplace(page, out).first->second;
 }
@@ -528,9 +509,13 @@ private:
     // cannot read costs its stand-ins.
     bool possible(const QByteArray& page) const {
         if (multiByte(page)) return true;
-        const std::array<bool, 128>& impossible = impossibleBytes(page);
-        for (int b = 0x80; b <= 0xFF; ++b)
-            if (m_present[std::size_t(b)] && impossible[std::size_t(b - 0x80)]) return false;
+        // A byte it does not map, a C1 control, a private-use character.
+        const std::array<char32_t, 128>& characters = byteCharacters(page);
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char32_t c = characters[std::size_t(b - 0x80)];
+            if (m_present[std::size_t(b)] && (c == QChar::ReplacementCharacter || holdsNoText(c)))
+                return false;
+        }
         return true;
     }
 
@@ -539,7 +524,6 @@ private:
     static bool onePerByte(const Answer& a) {
         return std::any_of(a.pages.begin(), a.pages.end(), [](const QByteArray& p) { return !multiByte(p); });
     }
-
 
     static bool outsideAscii(QStringView piece) {
         return std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.unicode() >= 0x80; });
@@ -573,16 +557,16 @@ private:
             m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
-            std::vector<bool>& kinTells = m_kinTells;
-            kinTells.assign(std::size_t(std::max<qsizetype>(count, 0)), false);
+            m_kinTells.assign(std::size_t(std::max<qsizetype>(count, 0)), false);
             for (std::size_t kin = 0; kin < m_answers.size(); ++kin)
                 if (!all[kin].empty() && isKin(m_answers[kin]))
-                    for (std::size_t k = 0; k < kinTells.size(); ++k)
-                        kinTells[k] = kinTells[k] || (all[own][k] != all[kin][k] && holdsSign(all[own][k]));
+                    for (std::size_t k = 0; k < m_kinTells.size(); ++k)
+                        m_kinTells[k] =
+                            m_kinTells[k] || (all[own][k] != all[kin][k] && holdsSign(all[own][k]));
             for (std::size_t other = 0; other < m_answers.size(); ++other) {
                 if (other == own || all[other].empty()) continue;
                 for (std::size_t k = 0; k < std::size_t(count); ++k)
-                    if (!kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k]))
+                    if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k]))
                         m_answers[own].alike[k] = m_answers[other].alike[k] = true;
             }
         }
@@ -664,13 +648,14 @@ private:
 
     QByteArrayView m_looked;
     std::array<bool, 256> m_present{};
-    std::array<qsizetype, 256> m_counts{}; // of each byte, in the part weighed
+    std::array<qsizetype, 256> m_counts{};                           // of each byte, in the part weighed
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
     QByteArray m_preferred; // the locale's language, by the letter model's name
     bool m_localeFirst;
-    QList<QByteArray> m_ownPages;                                // the locale's pages
-    std::vector<bool> m_kinTells; // by the piece's ordinal: the own page reads a sign another of its kin does not
+    QList<QByteArray> m_ownPages; // the locale's pages
+    std::vector<bool>
+        m_kinTells; // by the piece's ordinal: the own page reads a sign another of its kin does not
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     AlikeWords m_alike;           // the words that read alike in several readings

@@ -13,12 +13,6 @@
 namespace platform {
 namespace {
 
-// What no text of a code page holds: the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use
-// characters. The C0 controls are the same bytes in every page and tell nothing.
-bool impossible(char32_t c) {
-    return (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
-}
-
 // The ordinal indicators are punctuation of numbers ("1º", "Nª"), and the micro sign a unit's ("5 µm"),
 // not letters of a word.
 bool isWordChar(char32_t c) {
@@ -165,7 +159,7 @@ public:
             qsizetype end = i;
             bool outside = false;
             for (; end < m_chars.size() && !isBreak(m_chars[end]); ++end) {
-                if (impossible(m_chars[end])) return std::nullopt;
+                if (holdsNoText(m_chars[end])) return std::nullopt;
                 outside = outside || m_chars[end] >= 0x80;
             }
             const bool alike = m_alikePieces && std::size_t(ordinal) < m_alikePieces->size() &&
@@ -193,7 +187,7 @@ private:
         double runs = 0;      // the runs of another script the line ended
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
-        double asciiLine = 0;         // what the line's ASCII words cost here over the likeliest language
+        double asciiLine = 0;           // what the line's ASCII words cost here over the likeliest language
         LetterModel::WordWeight word{}; // the word being weighed
     };
 
@@ -270,8 +264,8 @@ private:
         if (std::any_of(m_word.cbegin(), m_word.cend(),
                         [&](char32_t c) { return m_namesLetters.find(c) != std::u32string::npos; }))
             for (const LetterModel* m : m_namesLanguages)
-                least =
-                    std::min(least, m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
+                least = std::min(least,
+                                 m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
         for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k) {
             Language& l = m_languages[std::size_t(k)];
             const double change =
@@ -464,8 +458,10 @@ private:
     const std::vector<bool>* m_alikePieces; // by the piece's ordinal: it reads alike in another page
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
-    std::vector<const LetterModel*> m_namesLanguages; // whose words a line may hold, in none of which it is read
-    const std::u32string m_namesLetters;              // that mark a word as a name of them
+    // The languages whose words a line may hold, in none of which it is read, and the letters that mark a
+    // word as a name of them.
+    std::vector<const LetterModel*> m_namesLanguages;
+    const std::u32string m_namesLetters;
     std::vector<Language> m_languages;
     const LetterModel* m_preferred = nullptr;
     qsizetype m_localeLanguage = -1; // the locale's language among the languages, in its own pages
@@ -482,6 +478,10 @@ private:
 };
 
 } // namespace
+
+bool holdsNoText(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || (c >= 0xE000 && c <= 0xF8FF);
+}
 
 std::vector<QStringView> pieces(QStringView text) {
     text = looked(text);

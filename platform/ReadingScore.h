@@ -56,6 +56,10 @@ struct LocaleLanguage {
     bool firstInItsPages = false;
 };
 
+// What no text of a code page holds: the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use
+// characters. The C0 controls are the same bytes in every page and tell nothing.
+bool holdsNoText(char32_t c);
+
 // The pieces of a text between ASCII spaces, digits and punctuation, in the order the weighing takes them:
 // every page of one byte a character reads a sample into as many, each from the same bytes.
 std::vector<QStringView> pieces(QStringView text);
