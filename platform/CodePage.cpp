@@ -403,6 +403,9 @@ public:
         QByteArray language;
         bool complete = true;    // weighed whole, not stopped past the budget
         std::vector<bool> alike; // by the ordinal of its pieces: it reads the same in another answer
+        // By the ordinal of its pieces: it reads the same in the own page's answer and in one of a page of
+        // another family, both pages of the locale's language.
+        std::vector<bool> context;
     };
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
@@ -535,6 +538,13 @@ private:
                            [](QChar c) { return c.unicode() >= 0x80 && !c.isLetter() && !c.isMark(); });
     }
 
+    // Whether one of an answer's pages writes the locale's language, its line weighed first there.
+    bool writesLocalesLanguage(const Answer& a) const {
+        return m_localeFirst && std::any_of(a.pages.begin(), a.pages.end(), [&](const QByteArray& p) {
+                   return languagesOfPage(p).contains(m_preferred);
+               });
+    }
+
     // Whether an answer holds one of the locale's pages other than its own page (ISO-8859-2 beside
     // Windows-1250).
     bool isKin(const Answer& a) const {
@@ -553,8 +563,10 @@ private:
         qsizetype count = -1;
         for (const std::vector<QStringView>& p : all)
             if (!p.empty()) count = count < 0 ? qsizetype(p.size()) : std::min(count, qsizetype(p.size()));
-        for (std::size_t i = 0; i < m_answers.size(); ++i)
+        for (std::size_t i = 0; i < m_answers.size(); ++i) {
             m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
+            m_answers[i].context.assign(m_answers[i].alike.size(), false);
+        }
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
             m_kinTells.assign(std::size_t(std::max<qsizetype>(count, 0)), false);
@@ -563,11 +575,16 @@ private:
                     for (std::size_t k = 0; k < m_kinTells.size(); ++k)
                         m_kinTells[k] =
                             m_kinTells[k] || (all[own][k] != all[kin][k] && holdsSign(all[own][k]));
+            const QByteArray ownFamily = familyOf(m_answers[own].name).first();
             for (std::size_t other = 0; other < m_answers.size(); ++other) {
                 if (other == own || all[other].empty()) continue;
+                const bool tells = writesLocalesLanguage(m_answers[other]) &&
+                                   familyOf(m_answers[other].name).first() != ownFamily;
                 for (std::size_t k = 0; k < std::size_t(count); ++k)
-                    if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k]))
+                    if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k])) {
                         m_answers[own].alike[k] = m_answers[other].alike[k] = true;
+                        if (tells) m_answers[own].context[k] = m_answers[other].context[k] = true;
+                    }
             }
         }
     }
@@ -607,7 +624,7 @@ private:
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
                 readingCost(a.text, languages, budget, locale, &m_alike, a.alike.empty() ? nullptr : &a.alike,
-                            namesOfPage(page));
+                            namesOfPage(page), &a.context);
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }

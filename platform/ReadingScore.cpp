@@ -132,8 +132,10 @@ namespace {
 class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AlikeWords* alike, const std::vector<bool>* alikePieces, const NamesOfPage& names)
-        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()),
+             AlikeWords* alike, const std::vector<bool>* alikePieces, const NamesOfPage& names,
+             const std::vector<bool>* contextPieces)
+        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces),
+          m_contextPieces(contextPieces), m_n(codePageNumbers()),
           m_namesLetters(names.letters.toStdU32String()) {
         for (const QByteArray& l : languages)
             if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
@@ -164,6 +166,8 @@ public:
             }
             const bool alike = m_alikePieces && std::size_t(ordinal) < m_alikePieces->size() &&
                                (*m_alikePieces)[std::size_t(ordinal)];
+            m_context = m_contextPieces && std::size_t(ordinal) < m_contextPieces->size() &&
+                        (*m_contextPieces)[std::size_t(ordinal)];
             ++ordinal;
             if (m_languages.empty() || (!outside && m_n.asciiWords <= 0)) {
                 i = end;
@@ -187,7 +191,7 @@ private:
         double runs = 0;      // the runs of another script the line ended
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
-        double asciiLine = 0;           // what the line's ASCII words cost here over the likeliest language
+        double asciiLine = 0; // what its ASCII words and context pieces cost here over the likeliest language
         LetterModel::WordWeight word{}; // the word being weighed
     };
 
@@ -292,7 +296,7 @@ private:
             const double cost = AlikeWords::cost(costs, model, m_word.constData(), m_word.size());
             const double excess = m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
             l.line += (outside ? costs.least : 0) + excess;
-            if (!outside) l.asciiLine += std::max(0.0, cost - costs.least);
+            if (!outside || m_context) l.asciiLine += std::max(0.0, cost - costs.least);
             wordOfScript(l, !own, false);
         }
         m_weighed = true;
@@ -456,6 +460,13 @@ private:
     const QList<uint> m_chars;
     AlikeWords* m_alike;
     const std::vector<bool>* m_alikePieces; // by the piece's ordinal: it reads alike in another page
+    // By the piece's ordinal: the locale's own page and a page of another family that writes the locale's
+    // language read it alike, and it tells the line's language as an ASCII word does (the Icelandic
+    // "Jónsson" beside "Guðmundur" under an Estonian locale, Windows-1257 and Windows-1252 alike). Pages of
+    // one family hold nearly the same letters and share their misreadings ("Genčve" of Windows-1257 and
+    // ISO-8859-13), and a page of other languages may misread a word as the own page does (Windows-1250).
+    const std::vector<bool>* m_contextPieces;
+    bool m_context = false; // of the piece being weighed
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
     // The languages whose words a line may hold, in none of which it is read, and the letters that mark a
@@ -503,9 +514,11 @@ std::vector<QStringView> pieces(QStringView text) {
 
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
                                        const LocaleLanguage& locale, AlikeWords* alike,
-                                       const std::vector<bool>* alikePieces, const NamesOfPage& names) {
+                                       const std::vector<bool>* alikePieces, const NamesOfPage& names,
+                                       const std::vector<bool>* contextPieces) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names).run(budget);
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names, contextPieces)
+        .run(budget);
 }
 
 } // namespace platform

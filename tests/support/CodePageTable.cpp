@@ -268,6 +268,15 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Albanian row: Shkodër, Durrës", "windows-1250",
                  {"Shkodër", "Durrës", {}, "Gjirokastër", {}}),
           {"sq_AL", "pl_PL", "cs_CZ", "hu_HU", "hr_HR", "en_US"});
+    // Under an Estonian locale, whose language Windows-1252 writes too, a word outside ASCII that both
+    // pages read alike tells the line's language: "Pétursson" and "Orléans" are no Estonian words, and
+    // "Gušmundur", "Benoīt" no Estonian reading.
+    under(oneRow("one Icelandic row: Guðmundur Pétursson", "windows-1252",
+                 {"Guðmundur", "Pétursson", {}, {}, {}}),
+          {"et_EE"});
+    under(oneRow("one French row: Benoît Girard (Orléans)", "windows-1252",
+                 {{}, {}, {}, {}, "Benoît Girard (Orléans)"}),
+          {"et_EE"});
     // Western letters that a Baltic or Central European page reads as a letter of its own languages.
     under(oneRow("one Western row: Zoë Brontë", "windows-1252", {"Zoë", "Brontë", {}, {}, {}}),
           {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
