@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QThread>
 
 #include <QElapsedTimer>
@@ -536,6 +537,61 @@ int main(int argc, char** argv) {
             std::printf("  %-12s %-7s score %8.1f = prior %4.1f + evidence %4.1f - cost %7.1f  %s\n",
                         a.page.constData(), a.language.constData(), a.score(), a.prior, a.evidence, a.cost,
                         qPrintable(platform::decodeCodePage(sample, a.page).left(70).replace(u'\n', u'|')));
+        return 0;
+    }
+    // --lines FILE [LOCALE...]: lines of names as people store them ("language<TAB>page<TAB>text", UTF-8),
+    // none used for any choice of the detection, each written in its page and read alone under every
+    // locale named (16 of all scripts' neighbours unless some are): the wrong readings, then how many by
+    // language and by locale.
+    if (const qsizetype at = args.indexOf(QLatin1String("--lines")); at >= 0 && args.size() >= at + 2) {
+        QFile file(args[at + 1]);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(args[at + 1]));
+            return 1;
+        }
+        QStringList locales = args.mid(at + 2);
+        if (locales.isEmpty())
+            locales =
+                QStringLiteral("en_US de_DE fr_FR sv_SE is_IS pl_PL cs_CZ sk_SK hu_HU hr_HR ro_RO tr_TR "
+                               "lt_LT lv_LV et_EE ru_RU")
+                    .split(u' ');
+        struct Line {
+            QByteArray language, page;
+            QString text;
+        };
+        QList<Line> lines;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QList<QByteArray> columns = raw.split('\t');
+            if (columns.size() == 3 && !raw.startsWith('#'))
+                lines.append({columns[0], columns[1],
+                              QString::fromUtf8(columns[2]).normalized(QString::NormalizationForm_C)});
+        }
+        std::map<QByteArray, int> byLanguage, byLocale;
+        int wrong = 0;
+        for (const QString& locale : locales) {
+            qputenv("LC_ALL", (locale + QLatin1String(".UTF-8")).toLatin1());
+            for (const Line& line : lines) {
+                const QByteArray sample = QStringEncoder(line.page.constData()).encode(line.text) + '\n';
+                const QByteArray page = platform::detectCodePage(sample);
+                const QString read = platform::decodeCodePage(sample, page).chopped(1);
+                if (read == line.text) continue;
+                ++wrong;
+                ++byLanguage[line.language];
+                ++byLocale[locale.toLatin1()];
+                std::printf("%-6s %-8s in %-12s read as %-12s %s | %s\n", qPrintable(locale),
+                            line.language.constData(), line.page.constData(), page.constData(),
+                            qPrintable(read), qPrintable(line.text));
+            }
+        }
+        std::printf("\n%d wrong of %lld readings (%lld lines, %lld locales)\nby language:", wrong,
+                    static_cast<long long>(lines.size() * locales.size()),
+                    static_cast<long long>(lines.size()), static_cast<long long>(locales.size()));
+        for (const auto& [language, n] : byLanguage)
+            std::printf(" %s %d", language.constData(), n);
+        std::printf("\nby locale:");
+        for (const auto& [locale, n] : byLocale)
+            std::printf(" %s %d", locale.constData(), n);
+        std::printf("\n");
         return 0;
     }
     // The name sets: all four unless some are named ("--names held-out", "--held-out" for that one).
