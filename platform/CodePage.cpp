@@ -538,11 +538,14 @@ private:
                            [](QChar c) { return c.unicode() >= 0x80 && !c.isLetter() && !c.isMark(); });
     }
 
-    // Whether one of an answer's pages writes the locale's language, its line weighed first there.
+    // Whether a page writes the locale's language, its line weighed first there (under a locale whose own
+    // page is not Windows-1252).
+    bool writesLocalesLanguage(const QList<QByteArray>& languages) const {
+        return m_localeFirst && languages.contains(m_preferred);
+    }
     bool writesLocalesLanguage(const Answer& a) const {
-        return m_localeFirst && std::any_of(a.pages.begin(), a.pages.end(), [&](const QByteArray& p) {
-                   return languagesOfPage(p).contains(m_preferred);
-               });
+        return std::any_of(a.pages.begin(), a.pages.end(),
+                           [&](const QByteArray& p) { return writesLocalesLanguage(languagesOfPage(p)); });
     }
 
     // Whether an answer holds one of the locale's pages other than its own page (ISO-8859-2 beside
@@ -619,7 +622,7 @@ private:
         for (const QByteArray& page : std::as_const(a.pages)) {
             const double prior = m_priorOf(page, a.text);
             const QList<QByteArray> languages = languagesOfPage(page);
-            const LocaleLanguage locale{m_preferred, m_localeFirst && languages.contains(m_preferred)};
+            const LocaleLanguage locale{m_preferred, writesLocalesLanguage(languages)};
             const double budget =
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
@@ -671,8 +674,8 @@ private:
     QByteArray m_preferred; // the locale's language, by the letter model's name
     bool m_localeFirst;
     QList<QByteArray> m_ownPages; // the locale's pages
-    std::vector<bool>
-        m_kinTells; // by the piece's ordinal: the own page reads a sign another of its kin does not
+    // By the piece's ordinal: the own page reads a sign where another of its kin does not.
+    std::vector<bool> m_kinTells;
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     AlikeWords m_alike;           // the words that read alike in several readings
