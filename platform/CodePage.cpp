@@ -406,6 +406,8 @@ public:
         // By the ordinal of its pieces: it reads the same in the own page's answer and in one of a page of
         // another family, both pages of the locale's language.
         std::vector<bool> context;
+        // By the ordinal of its pieces: it reads the same in an answer of a page users have.
+        std::vector<bool> alikeInUse;
     };
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
@@ -569,6 +571,7 @@ private:
         for (std::size_t i = 0; i < m_answers.size(); ++i) {
             m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
             m_answers[i].context.assign(m_answers[i].alike.size(), false);
+            m_answers[i].alikeInUse.assign(m_answers[i].alike.size(), false);
         }
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
@@ -583,10 +586,17 @@ private:
                 if (other == own || all[other].empty()) continue;
                 const bool tells = writesLocalesLanguage(m_answers[other]) &&
                                    familyOf(m_answers[other].name).first() != ownFamily;
+                // One of the answer's pages is one users have: a page they seldom have reads alike what no
+                // user's file holds (Windows-1250's Hungarian "Kűbaard" is IBM852's too).
+                const bool inUse = std::any_of(
+                    m_answers[other].pages.cbegin(), m_answers[other].pages.cend(), [&](const QByteArray& p) {
+                        return m_ownPages.contains(p) || !seldom(p, m_answers[other].text);
+                    });
                 for (std::size_t k = 0; k < std::size_t(count); ++k)
                     if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k])) {
                         m_answers[own].alike[k] = m_answers[other].alike[k] = true;
                         if (tells) m_answers[own].context[k] = m_answers[other].context[k] = true;
+                        if (inUse) m_answers[own].alikeInUse[k] = m_answers[other].alikeInUse[k] = true;
                     }
             }
         }
@@ -627,7 +637,7 @@ private:
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
                 readingCost(a.text, languages, budget, locale, &m_alike, a.alike.empty() ? nullptr : &a.alike,
-                            namesOfPage(page), &a.context);
+                            namesOfPage(page), &a.context, &a.alikeInUse);
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }

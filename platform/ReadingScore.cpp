@@ -133,9 +133,9 @@ class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
              AlikeWords* alike, const std::vector<bool>* alikePieces, const NamesOfPage& names,
-             const std::vector<bool>* contextPieces)
+             const std::vector<bool>* contextPieces, const std::vector<bool>* inUsePieces)
         : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces),
-          m_contextPieces(contextPieces), m_n(codePageNumbers()),
+          m_contextPieces(contextPieces), m_inUsePieces(inUsePieces), m_n(codePageNumbers()),
           m_namesLetters(names.letters.toStdU32String()) {
         for (const QByteArray& l : languages)
             if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
@@ -168,6 +168,12 @@ public:
                                (*m_alikePieces)[std::size_t(ordinal)];
             m_context = m_contextPieces && std::size_t(ordinal) < m_contextPieces->size() &&
                         (*m_contextPieces)[std::size_t(ordinal)];
+            // A piece read alike only in pages users seldom have (Windows-1250's Hungarian "Kűbaard" is
+            // IBM852's too) tells its page from the others as a piece read otherwise does.
+            if (outside)
+                m_decides = m_decides || !alike ||
+                            (m_inUsePieces && std::size_t(ordinal) < m_inUsePieces->size() &&
+                             !(*m_inUsePieces)[std::size_t(ordinal)]);
             ++ordinal;
             if (m_languages.empty() || (!outside && m_n.asciiWords <= 0)) {
                 i = end;
@@ -192,6 +198,9 @@ private:
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
         double asciiLine = 0; // what its ASCII words and context pieces cost here over the likeliest language
+        // What the dearest word outside ASCII read alike costs here over the likeliest language past
+        // asciiExcess, up to wordChange: paid on a line that tells pages apart.
+        double alikeBeyond = 0;
         LetterModel::WordWeight word{}; // the word being weighed
     };
 
@@ -287,6 +296,11 @@ private:
     // asciiExcess: that ties the line to the language its words are in (a Danish line read as Czech for
     // its "øen" pays for its Danish words) without deciding between the pages that read the word alike. In
     // a language of another script it is a foreign name, weighed as English, and a word of another script.
+    // On a line whose other words tell the pages apart, a word outside ASCII read alike ties the line to its
+    // language as a word of another language does: the dearest of them costs each language up to
+    // wordChange, not asciiExcess ("Guðmundur Jónsson" is Icelandic under a Turkish locale too, and not
+    // Turkish "Guğmundur", for "Jónsson"). On a line where nothing else tells the pages apart it decides
+    // nothing (an English note "such as é" in a Lithuanian book).
     void alikeWordEnds(bool outside) {
         if (m_word.isEmpty()) return;
         AlikeWords::Word& costs = m_alike->word(m_word.constData(), m_word.size());
@@ -294,9 +308,13 @@ private:
             const bool own = l.model->script() == costs.script;
             const LetterModel* model = own ? l.model : m_english;
             const double cost = AlikeWords::cost(costs, model, m_word.constData(), m_word.size());
-            const double excess = m_n.asciiWords * std::clamp(cost - costs.least, 0.0, m_n.asciiExcess);
-            l.line += (outside ? costs.least : 0) + excess;
-            if (!outside || m_context) l.asciiLine += std::max(0.0, cost - costs.least);
+            const double over = std::max(0.0, cost - costs.least);
+            l.line += (outside ? costs.least : 0) + m_n.asciiWords * std::min(over, m_n.asciiExcess);
+            if (outside)
+                l.alikeBeyond =
+                    std::max(l.alikeBeyond, m_n.asciiWords * std::clamp(over - m_n.asciiExcess, 0.0,
+                                                                        m_n.wordChange - m_n.asciiExcess));
+            if (!outside || m_context) l.asciiLine += over;
             wordOfScript(l, !own, false);
         }
         m_weighed = true;
@@ -385,6 +403,7 @@ private:
             std::vector<double> costs;
             costs.reserve(m_languages.size());
             for (Language& l : m_languages) {
+                if (m_decides) l.line += l.alikeBeyond;
                 runEnds(l);
                 l.line += l.runs;
                 costs.push_back(l.line);
@@ -398,10 +417,10 @@ private:
             if (m_quotes[kind] % 2) m_signs += m_n.glued;
         std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
         for (Language& l : m_languages) {
-            l.line = l.runs = l.runCharge = l.asciiLine = 0;
+            l.line = l.runs = l.runCharge = l.asciiLine = l.alikeBeyond = 0;
             l.inRun = false;
         }
-        m_weighed = m_telling = false;
+        m_weighed = m_telling = m_decides = false;
     }
 
     // Whether a position is inside a mail or web address: a run between blanks, commas, semicolons,
@@ -466,7 +485,8 @@ private:
     // one family hold nearly the same letters and share their misreadings ("Genčve" of Windows-1257 and
     // ISO-8859-13), and a page of other languages may misread a word as the own page does (Windows-1250).
     const std::vector<bool>* m_contextPieces;
-    bool m_context = false; // of the piece being weighed
+    bool m_context = false;                 // of the piece being weighed
+    const std::vector<bool>* m_inUsePieces; // by the piece's ordinal: a page users have reads it alike
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
     // The languages whose words a line may hold, in none of which it is read, and the letters that mark a
@@ -480,6 +500,7 @@ private:
     std::vector<std::vector<double>> m_lines;
     bool m_weighed = false; // the line holds a weighed word
     bool m_telling = false; // and a piece outside ASCII that the own page does not read as another does
+    bool m_decides = false; // and a piece outside ASCII that a page users have reads otherwise
     double m_signs = 0;
     int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
     double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less
@@ -515,9 +536,11 @@ std::vector<QStringView> pieces(QStringView text) {
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
                                        const LocaleLanguage& locale, AlikeWords* alike,
                                        const std::vector<bool>* alikePieces, const NamesOfPage& names,
-                                       const std::vector<bool>* contextPieces) {
+                                       const std::vector<bool>* contextPieces,
+                                       const std::vector<bool>* inUsePieces) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names, contextPieces)
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names, contextPieces,
+                    inUsePieces)
         .run(budget);
 }
 

@@ -76,15 +76,17 @@ struct NamesOfPage {
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
 // Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
-// read alike in another page, by their ordinal (pieces()), are no evidence between the pages; those of
-// them with letters outside ASCII that the pages of the locale's language read alike (`contextPieces`)
-// tell the line's language as its ASCII words do. A word of a language of names may stand in a line as a
-// word of another of the page's languages may.
+// read alike in another page, by their ordinal (pieces()), tell only the line's language, whose other
+// pieces decide between the pages; those of them with letters outside ASCII that the pages of the
+// locale's language read alike (`contextPieces`) tell it as its ASCII words do. A piece that only pages users
+// seldom have read alike (not in `inUsePieces`, when given) tells the pages apart as one read otherwise. A
+// word of a language of names may stand in a line as a word of another of the page's languages may.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
                                        const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
                                        const std::vector<bool>* alikePieces = nullptr,
                                        const NamesOfPage& names = {},
-                                       const std::vector<bool>* contextPieces = nullptr);
+                                       const std::vector<bool>* contextPieces = nullptr,
+                                       const std::vector<bool>* inUsePieces = nullptr);
 
 } // namespace platform

@@ -277,6 +277,23 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one French row: Benoît Girard (Orléans)", "windows-1252",
                  {{}, {}, {}, {}, "Benoît Girard (Orléans)"}),
           {"et_EE"});
+    // Under a Turkish locale a word read alike in Windows-1254 and Windows-1252 that is no Turkish word
+    // ("Kristjánsson") ties its line to Icelandic, in which "Hafliði" is a word and "Hafliği" none.
+    under(oneRow("one Icelandic row: Hafliði Kristjánsson", "windows-1252",
+                 {"Hafliði", "Kristjánsson", {}, {}, {}}),
+          {"tr_TR"});
+    // Only on a line whose other words tell the pages apart: "Café Royal" on a line of its own, no
+    // Lithuanian word, says nothing of the page of the Lithuanian line.
+    under({"Lithuanian, 2 rows: Įranga, Café Royal",
+           "windows-1257",
+           header,
+           {{"Tomas", "Jankus", "Įranga", {}, {}}, {"Mark", "Evans", "Café Royal", {}, {}}}},
+          {"lt_LT"});
+    // And once a line, however many words the foreign name has: "Šmidt" stays Estonian beside "Société
+    // Générale" in the user's own page.
+    under(oneRow("one Estonian row: Šmidt, Société Générale", "windows-1257",
+                 {"Toomas", "Šmidt", "Société Générale", {}, {}}),
+          {"et_EE"});
     // Western letters that a Baltic or Central European page reads as a letter of its own languages.
     under(oneRow("one Western row: Zoë Brontë", "windows-1252", {"Zoë", "Brontë", {}, {}, {}}),
           {"pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI", "ro_RO", "tr_TR"});
