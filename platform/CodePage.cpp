@@ -401,13 +401,8 @@ public:
         int icu = 0;                           // ICU's confidence in the family of one of its pages
         bool uchardet = false, agreed = false; // uchardet named that family; both did
         QByteArray language;
-        bool complete = true;    // weighed whole, not stopped past the budget
-        std::vector<bool> alike; // by the ordinal of its pieces: it reads the same in another answer
-        // By the ordinal of its pieces: it reads the same in the own page's answer and in one of a page of
-        // another family, both pages of the locale's language.
-        std::vector<bool> context;
-        // By the ordinal of its pieces: it reads the same in an answer of a page users have.
-        std::vector<bool> alikeInUse;
+        bool complete = true; // weighed whole, not stopped past the budget
+        AlikePieces marks;    // what the other answers say of its pieces
     };
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
@@ -569,9 +564,11 @@ private:
         for (const std::vector<QStringView>& p : all)
             if (!p.empty()) count = count < 0 ? qsizetype(p.size()) : std::min(count, qsizetype(p.size()));
         for (std::size_t i = 0; i < m_answers.size(); ++i) {
-            m_answers[i].alike.assign(all[i].empty() || count < 0 ? 0 : std::size_t(count), false);
-            m_answers[i].context.assign(m_answers[i].alike.size(), false);
-            m_answers[i].alikeInUse.assign(m_answers[i].alike.size(), false);
+            const std::size_t n = all[i].empty() || count < 0 ? 0 : std::size_t(count);
+            AlikePieces& marks = m_answers[i].marks;
+            marks.alike.assign(n, false);
+            marks.context.assign(n, false);
+            marks.inUse.assign(n, false);
         }
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
@@ -594,9 +591,11 @@ private:
                     });
                 for (std::size_t k = 0; k < std::size_t(count); ++k)
                     if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k])) {
-                        m_answers[own].alike[k] = m_answers[other].alike[k] = true;
-                        if (tells) m_answers[own].context[k] = m_answers[other].context[k] = true;
-                        if (inUse) m_answers[own].alikeInUse[k] = m_answers[other].alikeInUse[k] = true;
+                        for (AlikePieces* marks : {&m_answers[own].marks, &m_answers[other].marks}) {
+                            marks->alike[k] = true;
+                            if (tells) marks->context[k] = true;
+                            if (inUse) marks->inUse[k] = true;
+                        }
                     }
             }
         }
@@ -606,13 +605,13 @@ private:
     void findAlike(Answer& added) {
         if (!onePerByte(added)) return;
         const std::vector<QStringView> mine = pieces(added.text);
-        added.alike.assign(mine.size(), false);
+        added.marks.alike.assign(mine.size(), false);
         for (const Answer& a : m_answers) {
             if (&a == &added || !onePerByte(a) || (!isOwn(a) && !isOwn(added))) continue;
             const std::vector<QStringView> other = pieces(a.text);
             for (std::size_t k = 0; k < std::min(mine.size(), other.size()); ++k)
                 if (mine[k] == other[k] && outsideAscii(mine[k]) && !(k < m_kinTells.size() && m_kinTells[k]))
-                    added.alike[k] = true;
+                    added.marks.alike[k] = true;
         }
     }
 
@@ -636,8 +635,7 @@ private:
             const double budget =
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
-                readingCost(a.text, languages, budget, locale, &m_alike, a.alike.empty() ? nullptr : &a.alike,
-                            namesOfPage(page), &a.context, &a.alikeInUse);
+                readingCost(a.text, languages, budget, locale, &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
             weighed.push_back({page, prior, *cost});
         }

@@ -132,10 +132,8 @@ namespace {
 class Weighing {
 public:
     Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AlikeWords* alike, const std::vector<bool>* alikePieces, const NamesOfPage& names,
-             const std::vector<bool>* contextPieces, const std::vector<bool>* inUsePieces)
-        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces),
-          m_contextPieces(contextPieces), m_inUsePieces(inUsePieces), m_n(codePageNumbers()),
+             AlikeWords* alike, const AlikePieces* alikePieces, const NamesOfPage& names)
+        : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()),
           m_namesLetters(names.letters.toStdU32String()) {
         for (const QByteArray& l : languages)
             if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
@@ -164,16 +162,16 @@ public:
                 if (holdsNoText(m_chars[end])) return std::nullopt;
                 outside = outside || m_chars[end] >= 0x80;
             }
-            const bool alike = m_alikePieces && std::size_t(ordinal) < m_alikePieces->size() &&
-                               (*m_alikePieces)[std::size_t(ordinal)];
-            m_context = m_contextPieces && std::size_t(ordinal) < m_contextPieces->size() &&
-                        (*m_contextPieces)[std::size_t(ordinal)];
+            const auto mark = [&](const std::vector<bool> AlikePieces::*marks, bool otherwise) {
+                if (!m_alikePieces) return otherwise;
+                const std::vector<bool>& v = m_alikePieces->*marks;
+                return std::size_t(ordinal) < v.size() ? bool(v[std::size_t(ordinal)]) : otherwise;
+            };
+            const bool alike = mark(&AlikePieces::alike, false);
+            m_context = mark(&AlikePieces::context, false);
             // A piece read alike only in pages users seldom have (Windows-1250's Hungarian "Kűbaard" is
             // IBM852's too) tells its page from the others as a piece read otherwise does.
-            if (outside)
-                m_decides = m_decides || !alike ||
-                            (m_inUsePieces && std::size_t(ordinal) < m_inUsePieces->size() &&
-                             !(*m_inUsePieces)[std::size_t(ordinal)]);
+            if (outside) m_decides = m_decides || !alike || !mark(&AlikePieces::inUse, true);
             ++ordinal;
             if (m_languages.empty() || (!outside && m_n.asciiWords <= 0)) {
                 i = end;
@@ -478,15 +476,14 @@ private:
 
     const QList<uint> m_chars;
     AlikeWords* m_alike;
-    const std::vector<bool>* m_alikePieces; // by the piece's ordinal: it reads alike in another page
-    // By the piece's ordinal: the locale's own page and a page of another family that writes the locale's
-    // language read it alike, and it tells the line's language as an ASCII word does (the Icelandic
-    // "Jónsson" beside "Guðmundur" under an Estonian locale, Windows-1257 and Windows-1252 alike). Pages of
-    // one family hold nearly the same letters and share their misreadings ("Genčve" of Windows-1257 and
-    // ISO-8859-13), and a page of other languages may misread a word as the own page does (Windows-1250).
-    const std::vector<bool>* m_contextPieces;
-    bool m_context = false;                 // of the piece being weighed
-    const std::vector<bool>* m_inUsePieces; // by the piece's ordinal: a page users have reads it alike
+    // What the other pages' readings say of each piece. A piece of the locale's own page and a page of
+    // another family that writes the locale's language read alike tells the line's language as an ASCII word
+    // does (the Icelandic "Jónsson" beside "Guðmundur" under an Estonian locale, Windows-1257 and
+    // Windows-1252 alike). Pages of one family hold nearly the same letters and share their misreadings
+    // ("Genčve" of Windows-1257 and ISO-8859-13), and a page of other languages may misread a word as the
+    // own page does (Windows-1250).
+    const AlikePieces* m_alikePieces;
+    bool m_context = false; // of the piece being weighed
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
     // The languages whose words a line may hold, in none of which it is read, and the letters that mark a
@@ -535,13 +532,9 @@ std::vector<QStringView> pieces(QStringView text) {
 
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
                                        const LocaleLanguage& locale, AlikeWords* alike,
-                                       const std::vector<bool>* alikePieces, const NamesOfPage& names,
-                                       const std::vector<bool>* contextPieces,
-                                       const std::vector<bool>* inUsePieces) {
+                                       const AlikePieces* alikePieces, const NamesOfPage& names) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names, contextPieces,
-                    inUsePieces)
-        .run(budget);
+    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names).run(budget);
 }
 
 } // namespace platform

@@ -64,6 +64,14 @@ bool holdsNoText(char32_t c);
 // every page of one byte a character reads a sample into as many, each from the same bytes.
 std::vector<QStringView> pieces(QStringView text);
 
+// What the readings of the other pages say of each piece of a reading (pieces()), by its ordinal: it reads
+// alike in another page (`alike`); the locale's own page and a page of another family that writes the
+// locale's language read it alike (`context`); a page users have reads it alike (`inUse`; a piece no entry
+// is kept for counts as so read).
+struct AlikePieces {
+    std::vector<bool> alike, context, inUse;
+};
+
 // The languages whose names a page holds the letters of, though none of its languages is read in them (the
 // Danish "Næstved" of an Estonian book in Windows-1257), and the letters that mark a word as such a name:
 // only a word holding one is weighed in them.
@@ -76,17 +84,15 @@ struct NamesOfPage {
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
 // Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
-// read alike in another page, by their ordinal (pieces()), tell only the line's language, whose other
-// pieces decide between the pages; those of them with letters outside ASCII that the pages of the
-// locale's language read alike (`contextPieces`) tell it as its ASCII words do. A piece that only pages users
-// seldom have read alike (not in `inUsePieces`, when given) tells the pages apart as one read otherwise. A
-// word of a language of names may stand in a line as a word of another of the page's languages may.
+// read alike in another page tell only the line's language, whose other pieces decide between the pages;
+// those of them with letters outside ASCII that the pages of the locale's language read alike (`context`)
+// tell it as its ASCII words do. A piece that only pages users seldom have read alike tells the pages apart
+// as one read otherwise. A word of a language of names may stand in a line as a word of another of the
+// page's languages may.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
                                        const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
-                                       const std::vector<bool>* alikePieces = nullptr,
-                                       const NamesOfPage& names = {},
-                                       const std::vector<bool>* contextPieces = nullptr,
-                                       const std::vector<bool>* inUsePieces = nullptr);
+                                       const AlikePieces* alikePieces = nullptr,
+                                       const NamesOfPage& names = {});
 
 } // namespace platform
