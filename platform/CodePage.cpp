@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -324,6 +325,39 @@ QList<QByteArray> languagesOfPage(const QByteArray& page) {
     return {};
 }
 
+// What the choice of a book's language costs in a page, under a locale whose language is of another
+// script (or has no model), which says nothing of which of the page's languages a book is in: each is as
+// likely as the next, so that a page of many languages fits a short line by one of them more often than a
+// page of few (Windows-1252 read Latvian "Ābols" as "Âbols" by one of its 25, where Windows-1257 has 3).
+// Each page is reckoned against the page of the most languages of its script: that one pays nothing, one
+// of fewer gains the bits its fewer choices save, and the priors of pages of different scripts keep their
+// meaning. Under a locale of the page's script, its language and localeLine weigh the choice already.
+double languageChoice(const QList<QByteArray>& languages, const QByteArray& localeLanguage) {
+    const auto modelled = [](const QList<QByteArray>& list) {
+        qsizetype n = 0;
+        const LetterModel* first = nullptr;
+        for (const QByteArray& l : list)
+            if (const LetterModel* m = LetterModel::of(l)) {
+                ++n;
+                if (!first) first = m;
+            }
+        return std::pair{n, first};
+    };
+    const auto [n, model] = modelled(languages);
+    if (n == 0) return 0;
+    const LetterModel* locale = LetterModel::of(localeLanguage);
+    if (locale && locale->script() == model->script()) return 0;
+    static const QHash<int, qsizetype> kMost = [&] {
+        QHash<int, qsizetype> most;
+        for (const PageLanguages& p : kPages) {
+            const auto [count, first] = modelled(QByteArray(p.languages).split(' '));
+            if (first) most[first->script()] = std::max(most.value(first->script()), count);
+        }
+        return most;
+    }();
+    return std::log2(double(n) / double(std::max(n, kMost.value(model->script()))));
+}
+
 // Whether a reading is Latin text: most of its words with a letter from outside ASCII have ASCII letters
 // too ("دja", "Caf้"), as Western text read in a page of another script has, and text of that script has
 // not.
@@ -632,11 +666,13 @@ private:
             const double prior = m_priorOf(page, a.text);
             const QList<QByteArray> languages = languagesOfPage(page);
             const LocaleLanguage locale{m_preferred, writesLocalesLanguage(languages)};
-            const double budget =
-                weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
-            const std::optional<ReadingCost> cost =
+            const double choice = languageChoice(languages, m_preferred);
+            const double budget = weighed.empty() ? m_cheapest + prior + m_slack - choice
+                                                  : std::numeric_limits<double>::infinity();
+            std::optional<ReadingCost> cost =
                 readingCost(a.text, languages, budget, locale, &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
+            cost->bits += choice;
             weighed.push_back({page, prior, *cost});
         }
         // Latin text that a page of another script reads alike (Windows-1256 holds the French letters) is

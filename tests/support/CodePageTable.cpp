@@ -370,6 +370,14 @@ QList<Case> everyLanguageOfAPageCases() {
           {"et_EE"});
     under(oneRow("one Lithuanian row: Rødby", "windows-1257", {"Petras", "Rødby", "UAB „Vilkas“", "Kėdainiai", {}}),
           {"lt_LT"});
+    // Under a locale of another script, which says nothing of which Latin language a book is in, a page of
+    // many languages fits a short line by one of them more often than a page of few: Windows-1252 read
+    // Latvian "Ābols" as "Âbols" and "Čīles" as "Èîles" by one of its 25 languages.
+    under(oneRow("one Latvian row: Ilze Ābols", "windows-1257", {"Ilze", "Ābols", {}, {}, {}}),
+          {"ru_RU", "ja_JP"});
+    under(
+        oneRow("one Latvian row: Čīles Republika", "windows-1257", {"Iloku", "Čīles Republika", {}, {}, {}}),
+        {"ru_RU", "zh_CN"});
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
     // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
