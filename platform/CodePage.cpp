@@ -660,6 +660,7 @@ private:
             QByteArray page;
             double prior;
             ReadingCost cost;
+            double choice; // languageChoice(): paid with the prior, by the page that names the answer
         };
         std::vector<Weighed> weighed;
         for (const QByteArray& page : std::as_const(a.pages)) {
@@ -669,11 +670,10 @@ private:
             const double choice = languageChoice(languages, m_preferred);
             const double budget = weighed.empty() ? m_cheapest + prior + m_slack - choice
                                                   : std::numeric_limits<double>::infinity();
-            std::optional<ReadingCost> cost =
+            const std::optional<ReadingCost> cost =
                 readingCost(a.text, languages, budget, locale, &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
-            cost->bits += choice;
-            weighed.push_back({page, prior, *cost});
+            weighed.push_back({page, prior, *cost, choice});
         }
         // Latin text that a page of another script reads alike (Windows-1256 holds the French letters) is
         // weighed in the Latin languages of the pages: an Arabic weighing of its words as foreign names is no
@@ -703,7 +703,7 @@ private:
         if (!named) named = &*cheapest;
         a.name = named->page;
         a.prior = named->prior;
-        a.cost = cheapest->cost.bits;
+        a.cost = cheapest->cost.bits + named->choice;
         a.language = cheapest->cost.language;
         a.complete = cheapest->cost.complete;
         if (a.complete && a.cost - a.prior < m_cheapest) m_cheapest = a.cost - a.prior;
