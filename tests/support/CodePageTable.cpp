@@ -378,6 +378,15 @@ QList<Case> everyLanguageOfAPageCases() {
     under(
         oneRow("one Latvian row: Čīles Republika", "windows-1257", {"Iloku", "Čīles Republika", {}, {}, {}}),
         {"ru_RU", "zh_CN"});
+    // Windows-1258 reads "Beč" of Windows-1250 as Windows-1252 does ("Beè"): the answer of the two takes
+    // Windows-1252's prior, and pays its choice of language, not the Vietnamese page's of one language.
+    under({"Croatian, 3 rows: Beč",
+           "windows-1250",
+           header,
+           {{"Judeo-arapski", "Sjeverna Koreja", "Kostarikanski kolon", "Sjevernobanatski okrug"},
+            {"Tiv", "Malawi", "Fiji Dollar", "Kanchanaburi"},
+            {"Koptski", "Estonija", "Burundski franak", "Beč"}}},
+          {"ru_RU", "ja_JP"});
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
     // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
