@@ -22,7 +22,9 @@
 #include <QTextStream>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string_view>
 #include <unicode/ulocdata.h>
 #include <unicode/uset.h>
 
@@ -170,6 +172,20 @@ QList<char32_t> exemplarLetters(const char* language,
     return out;
 }
 
+// The alphabets of the languages that ICU's CLDR data holds only as a stub (its standard letters a-z, its
+// auxiliary ones a set common to every Latin stub): from each language's orthography. With the stub's
+// auxiliary set, the Catalan place names of the Aragonese word list ("Alaquàs", "Benijòfar", "Corçà")
+// would make à, è, ò and ç Aragonese letters, which its orthography does not write.
+std::u32string_view orthography(const char* language) {
+    static const std::pair<const char*, std::u32string_view> kAlphabets[] = {
+        {"an", U"abcdefghijklmnopqrstuvwxyzáéíñóúü"},
+        {"oc", U"abcdefghijklmnopqrstuvwxyzàáçèéíïòóúü"},
+    };
+    for (const auto& [name, letters] : kAlphabets)
+        if (std::strcmp(name, language) == 0) return letters;
+    return {};
+}
+
 // A language of letters: its alphabet and the counts of its pairs as one line of cells, each cell the
 // count in half-bits, round(2 log2(count + 1)), from '!' up.
 void writePairs(QTextStream& out, const char* language, const QStringList& words) {
@@ -189,11 +205,14 @@ void writePairs(QTextStream& out, const char* language, const QStringList& words
     // the ASCII letters every Latin language's names hold, and the auxiliary letters of its loanwords and
     // names that its list holds three times or more. A letter of neither is a word of another language in the
     // list (a Danish list's Icelandic þ and ð, a Hungarian one's Greek), not the language's.
-    QList<char32_t> alphabet = exemplarLetters(language);
+    const std::u32string_view written = orthography(language);
+    QList<char32_t> alphabet =
+        written.empty() ? exemplarLetters(language) : QList<char32_t>(written.begin(), written.end());
     if (alphabet.contains(U'a'))
         for (char32_t c = U'a'; c <= U'z'; ++c)
             if (!alphabet.contains(c)) alphabet << c;
-    const QList<char32_t> auxiliary = exemplarLetters(language, ULOCDATA_ES_AUXILIARY);
+    const QList<char32_t> auxiliary =
+        written.empty() ? exemplarLetters(language, ULOCDATA_ES_AUXILIARY) : QList<char32_t>();
     for (auto it = letters.cbegin(); it != letters.cend(); ++it)
         if (it.value() >= 3 && auxiliary.contains(it.key()) && !alphabet.contains(it.key()))
             alphabet << it.key();

@@ -387,6 +387,14 @@ QList<Case> everyLanguageOfAPageCases() {
             {"Tiv", "Malawi", "Fiji Dollar", "Kanchanaburi"},
             {"Koptski", "Estonija", "Burundski franak", "Beč"}}},
           {"ru_RU", "ja_JP"});
+    // Aragonese writes no "è" (the Catalan place names of its word list do): "Američka" of Windows-1250,
+    // which Windows-1252 reads "Amerièka", is no Aragonese word.
+    under({"Bosnian, 2 rows: Američka Samoa",
+           "windows-1250",
+           "First Name,Last Name,Company,Business City,Notes",
+           {{"Irski", "Gruzija", "Zambija", {}, "Latviski"},
+            {"Islandski", "Kongo", {}, "Američka Samoa", "Hrvatski"}}},
+          {"ru_RU", "ja_JP", "en_US"});
     // The locale's own page against a page of another script: Persian with its zero-width non-joiners,
     // and Chinese that Korean Windows' page reads with a hanja inside Hangul words.
     under(oneRow("one Persian row: رنگ‌ها, حاشیه‌ی راست", "windows-1256",
