@@ -383,9 +383,9 @@ QList<Case> everyLanguageOfAPageCases() {
     under({"Croatian, 3 rows: Beč",
            "windows-1250",
            header,
-           {{"Judeo-arapski", "Sjeverna Koreja", "Kostarikanski kolon", "Sjevernobanatski okrug"},
-            {"Tiv", "Malawi", "Fiji Dollar", "Kanchanaburi"},
-            {"Koptski", "Estonija", "Burundski franak", "Beč"}}},
+           {{"Judeo-arapski", "Sjeverna Koreja", "Kostarikanski kolon", "Sjevernobanatski okrug", {}},
+            {"Tiv", "Malawi", "Fiji Dollar", "Kanchanaburi", {}},
+            {"Koptski", "Estonija", "Burundski franak", "Beč", {}}}},
           {"ru_RU", "ja_JP"});
     // Aragonese writes no "è" (the Catalan place names of its word list do): "Američka" of Windows-1250,
     // which Windows-1252 reads "Amerièka", is no Aragonese word.
