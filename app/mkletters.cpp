@@ -73,6 +73,7 @@ constexpr Dictionary kDictionaries[] = {
     {"hr", "hr_HR"},
     {"sl", "sl_SI"},
     {"tr", "tr_TR"},
+    {"ku", "kmr_Latn"},
     {"vi", "vi_VN"},
     {"lt", "lt_LT"},
     {"lv", "lv_LV"},

@@ -190,9 +190,10 @@ constexpr LocalePage kLocalePages[] = {
     {"sr", "windows-1251"}, {"mk", "windows-1251"}, {"el", "windows-1253"}, {"pl", "windows-1250"},
     {"cs", "windows-1250"}, {"sk", "windows-1250"}, {"hu", "windows-1250"}, {"sl", "windows-1250"},
     {"hr", "windows-1250"}, {"bs", "windows-1250"}, {"sq", "windows-1250"}, {"ro", "windows-1250"},
-    {"tr", "windows-1254"}, {"he", "windows-1255"}, {"iw", "windows-1255"}, {"ar", "windows-1256"},
-    {"fa", "windows-1256"}, {"et", "windows-1257"}, {"lv", "windows-1257"}, {"lt", "windows-1257"},
-    {"vi", "windows-1258"}, {"th", "windows-874"},  {"ja", "Shift_JIS"},    {"ko", "windows-949"},
+    {"tr", "windows-1254"}, {"ku", "windows-1254"}, {"he", "windows-1255"}, {"iw", "windows-1255"},
+    {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"et", "windows-1257"}, {"lv", "windows-1257"},
+    {"lt", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},  {"ja", "Shift_JIS"},
+    {"ko", "windows-949"},
 };
 
 // The locale writes traditional Chinese (Taiwan, Hong Kong, Macao), or Serbian in Latin letters.
@@ -297,9 +298,13 @@ constexpr PageLanguages kPages[] = {
 // The languages whose names a page holds the letters of, though none of its own languages writes them,
 // and the letters that mark such a name: Windows-1257 and its ISO kin hold æ, ø and å for Nordic names
 // (Danish, Norwegian, Swedish, Icelandic, Faroese); Windows-1252 and ISO-8859-15 hold š and ž for Czech,
-// Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian ones ("Šimek", "Nižnij Tagil", "Žilvinas"). A
-// word of them inside a line costs what it costs in such a language and the change of language, as a word
-// of another language of the page does; no line is read as one.
+// Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian ones ("Šimek", "Nižnij Tagil", "Žilvinas");
+// Windows-1254 (and ISO-8859-9, which it holds whole) holds Kurdish ones by their ê, which Turkish does not
+// write ("Şêxmûs", "Bêkes"; Turkish writes î and û in its loanwords). A word of them inside a line costs
+// what it costs in such a language and the change of language, as a word of another language of the page
+// does; no line is read as one. (Kurdish as a language of Windows-1254 would weigh the readings that page
+// shares with Windows-1252 as Kurdish with Windows-1252's prior: a Latvian "Grīnbergs" under an English
+// locale became "Grînbergs".)
 struct NamesOfPages {
     const char* page;
     const char* languages;
@@ -308,7 +313,7 @@ struct NamesOfPages {
 constexpr NamesOfPages kNamesOfPages[] = {
     {"windows-1257", "da nb sv is fo", u"æøå"},     {"ISO-8859-13", "da nb sv is fo", u"æøå"},
     {"ISO-8859-4", "da nb sv is fo", u"æøå"},       {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
-    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"},
+    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"}, {"windows-1254", "ku", u"ê"},
 };
 
 NamesOfPage namesOfPage(const QByteArray& page) {

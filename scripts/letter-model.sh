@@ -9,7 +9,7 @@ packages=(hunspell-en-us hunspell-fr-classical hunspell-de-de hunspell-es hunspe
   hunspell-sv hunspell-da hunspell-nl hunspell-no hunspell-ca hunspell-is myspell-fo
   hunspell-af hunspell-an hunspell-br hunspell-eu hunspell-gl hunspell-gd myspell-ga myspell-gv
   hunspell-oc myspell-tl myspell-et hunspell-pl hunspell-cs
-  hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-bs myspell-sq hunspell-tr hunspell-vi hunspell-lt
+  hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-bs myspell-sq hunspell-tr hunspell-kmr hunspell-vi hunspell-lt
   hunspell-lv hunspell-ru hunspell-uk hunspell-bg hunspell-be hunspell-sr hunspell-el hunspell-he
   hunspell-ar myspell-fa hunspell-th hunspell-ko unicode-data)
 missing=()
