@@ -299,8 +299,8 @@ constexpr PageLanguages kPages[] = {
 // and the letters that mark such a name: Windows-1257 and its ISO kin hold æ, ø and å for Nordic names
 // (Danish, Norwegian, Swedish, Icelandic, Faroese); Windows-1252 and ISO-8859-15 hold š and ž for Czech,
 // Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian ones ("Šimek", "Nižnij Tagil", "Žilvinas");
-// Windows-1254 (and ISO-8859-9, which it holds whole) holds Kurdish ones by their ê, which Turkish does not
-// write ("Şêxmûs", "Bêkes"; Turkish writes î and û in its loanwords). A word of them inside a line costs
+// Windows-1254 (and ISO-8859-9, which it holds whole) holds Kurdish ones by their ê, î and û, which
+// Turkish writes in a few loanwords or not at all ("Şêxmûs", "Cizîr"). A word of them inside a line costs
 // what it costs in such a language and the change of language, as a word of another language of the page
 // does; no line is read as one. (Kurdish as a language of Windows-1254 would weigh the readings that page
 // shares with Windows-1252 as Kurdish with Windows-1252's prior: a Latvian "Grīnbergs" under an English
@@ -313,7 +313,7 @@ struct NamesOfPages {
 constexpr NamesOfPages kNamesOfPages[] = {
     {"windows-1257", "da nb sv is fo", u"æøå"},     {"ISO-8859-13", "da nb sv is fo", u"æøå"},
     {"ISO-8859-4", "da nb sv is fo", u"æøå"},       {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
-    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"}, {"windows-1254", "ku", u"ê"},
+    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"}, {"windows-1254", "ku", u"êîû"},
 };
 
 NamesOfPage namesOfPage(const QByteArray& page) {

@@ -268,9 +268,9 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Albanian row: Shkodër, Durrës", "windows-1250",
                  {"Shkodër", "Durrës", {}, "Gjirokastër", {}}),
           {"sq_AL", "pl_PL", "cs_CZ", "hu_HU", "hr_HR", "en_US"});
-    // Kurdish names in Windows-1254, the one page that holds their ş beside the ê Turkish does not write:
-    // without them the Turkish page lost to Windows-1256 ("قêxmûs", under a Turkish locale too),
-    // Windows-1252 ("Þêxmûs") and ISO-8859-4 ("Ūęrko Bękes").
+    // Kurdish names in Windows-1254, the one page that holds their ş beside ê, î and û, which Turkish writes
+    // in a few loanwords or not at all: without them the Turkish page lost to Windows-1256 ("قêxmûs", under
+    // a Turkish locale too), Windows-1252 ("Þêxmûs") and ISO-8859-4 ("Ūęrko Bękes").
     under(oneRow("one Kurdish row: Şêxmûs Ciwan, Amed", "windows-1254",
                  {"Şêxmûs", "Ciwan", {}, "Amed", "Rojên xweş"}),
           {"ku_TR", "tr_TR", "de_DE", "en_US", "ru_RU"});
