@@ -277,6 +277,11 @@ QList<Case> everyLanguageOfAPageCases() {
     under(oneRow("one Kurdish row: Şêrko Bêkes, Qamişlo", "windows-1254",
                  {"Şêrko", "Bêkes", {}, "Qamişlo", {}}),
           {"ku_TR", "tr_TR", "de_DE", "ru_RU"});
+    // Most Kurdish words hold î or û and no ê: marked by ê alone, these were read as Windows-1257.
+    under(oneRow("one Kurdish row: Berfîn Şûr, Cizîr", "windows-1254", {"Berfîn", "Şûr", {}, "Cizîr", {}}),
+          {"tr_TR", "de_DE"});
+    under(oneRow("one Kurdish row: Şîrîn Kurdî", "windows-1254", {"Şîrîn", "Kurdî", {}, {}, {}}),
+          {"tr_TR", "ru_RU"});
     // Under an Estonian locale, whose language Windows-1252 writes too, a word outside ASCII that both
     // pages read alike tells the line's language: "Pétursson" and "Orléans" are no Estonian words, and
     // "Gušmundur", "Benoīt" no Estonian reading.
