@@ -1,10 +1,12 @@
 // Writes the letter model of the code-page detection (platform/LetterModelData.cpp) from word lists and
-// character data that Debian packages: the spelling dictionaries of hunspell and myspell, for the
+// character data that Debian packages: the spelling dictionaries of hunspell, myspell and aspell, for the
 // languages written in letters, the standard alphabets of CLDR that ICU carries (its exemplar characters),
-// and the Unihan database (unicode-data), for how common each ideograph is. Nothing else goes in: no
-// address book, no test, no rule. scripts/letter-model.sh installs the packages and runs it.
+// the Unihan database (unicode-data), for how common each ideograph is, and CLDR's territory data
+// (unicode-cldr-core), for how much of each legacy page's text each language writes. Nothing else goes
+// in: no address book, no test, no rule. scripts/letter-model.sh installs the packages and runs it.
 //
-//   zq_mkletters <dictionary folder> <Unihan folder, its .txt files unpacked> <output .cpp> [notice]
+//   zq_mkletters <dictionary folder> <Unihan folder, its .txt files unpacked> <CLDR supplementalData.xml>
+//                <output .cpp> [notice]
 //
 // The sources table, if given, has a line a dictionary file and package: "name<TAB>package version<TAB>
 // licence"; the output is headed by the notice of each source it was made from.
@@ -12,6 +14,7 @@
 // A language written in letters gets the counts of its letter pairs, the word's start and end counting as
 // a letter of their own, each word of the list once; Korean, Chinese and Japanese get the cost of each
 // character alone, since their pairs are too many for a word list to count.
+#include "platform/CodePage.h"
 #include "platform/LetterModel.h"
 
 #include <QFile>
@@ -19,7 +22,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTextStream>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,8 +41,10 @@ struct Dictionary {
 };
 
 // Finnish has no word list in Debian (its spelling checker is of another kind); its page's other
-// languages write its letters. Languages whose words are ASCII alone (Indonesian, Swahili) tell no page
-// and have none; Esperanto's letters are in ISO-8859-3 alone, a page the detection does not read.
+// languages write its letters. Welsh and Upper Sorbian come from aspell's lists, which
+// scripts/letter-model.sh writes out as word lists of hunspell's form. Languages whose words are ASCII alone
+// (Indonesian, Swahili) tell no page and have none; Esperanto's letters are in ISO-8859-3 alone, a page the
+// detection does not read.
 // clang-format off
 constexpr Dictionary kDictionaries[] = {
     {"en", "en_US"},
@@ -64,6 +71,7 @@ constexpr Dictionary kDictionaries[] = {
     {"gv", "gv_GB"},
     {"oc", "oc_FR"},
     {"tl", "tl"},
+    {"cy", "cy"},
     {"et", "et_EE"},
     {"pl", "pl_PL"},
     {"cs", "cs_CZ"},
@@ -72,6 +80,7 @@ constexpr Dictionary kDictionaries[] = {
     {"ro", "ro_RO"},
     {"hr", "hr_HR"},
     {"sl", "sl_SI"},
+    {"hsb", "hsb"},
     {"tr", "tr_TR"},
     {"ku", "kmr_Latn"},
     {"vi", "vi_VN"},
@@ -429,12 +438,194 @@ QHash<char32_t, double> korean(const Unihan& u, const QStringList& words) {
     return p;
 }
 
+// How much of each legacy page's text each language writes, from CLDR's territory data: a territory's
+// writers of a language (its population, the language's share of it and the territory's literacy, or the
+// language's own writing share) write in the pages of the territory, those of its first official
+// language's locale, where they hold the language's letters (an English line in a Lithuanian book is
+// Windows-1257 text), else in the pages of the language's own locale (a Turk's in Germany in Windows-1254
+// and ISO-8859-9). A page no locale writes in (IBM852) holds those of its Windows
+// page's languages whose letters it holds. Languages with no letter model are left out.
+struct Territory {
+    QString code;
+    double population = 0, literacy = 100;
+    struct Language {
+        QString type;
+        double percent = 0, writing = -1; // -1: the territory's literacy
+        bool official = false;
+    };
+    QList<Language> languages;
+};
+
+QList<Territory> readTerritories(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "zq_mkletters: cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    QList<Territory> out;
+    QXmlStreamReader xml(&file);
+    bool inInfo = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"territoryInfo") inInfo = true;
+        if (xml.isEndElement() && xml.name() == u"territoryInfo") inInfo = false;
+        if (!inInfo || !xml.isStartElement()) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"territory") {
+            Territory t;
+            t.code = a.value(QLatin1String("type")).toString();
+            t.population = a.value(QLatin1String("population")).toDouble();
+            if (a.hasAttribute(QLatin1String("literacyPercent")))
+                t.literacy = a.value(QLatin1String("literacyPercent")).toDouble();
+            out << t;
+        } else if (xml.name() == u"languagePopulation" && !out.isEmpty()) {
+            Territory::Language l;
+            l.type = a.value(QLatin1String("type")).toString();
+            l.percent = a.value(QLatin1String("populationPercent")).toDouble();
+            if (a.hasAttribute(QLatin1String("writingPercent")))
+                l.writing = a.value(QLatin1String("writingPercent")).toDouble();
+            const QStringView status = a.value(QLatin1String("officialStatus"));
+            l.official = status == u"official" || status == u"de_facto_official";
+            out.last().languages << l;
+        }
+    }
+    return out;
+}
+
+// The detection's name of a language of CLDR's in a territory.
+QByteArray languageName(const QString& type, const QString& territory) {
+    QByteArray name = type.toLatin1();
+    if (name == "fil") name = "tl";
+    if (name == "no") name = "nb";
+    if (name == "zh" && (territory == u"TW" || territory == u"HK" || territory == u"MO")) name = "zh_Hant";
+    return name;
+}
+
+// The letter model a language is weighed by (its own, or its kin's), empty for one the model lacks.
+QByteArray modelName(const QByteArray& language, const QList<QByteArray>& models) {
+    const QByteArray name = platform::kinModel(language);
+    return models.contains(name) ? name : QByteArray();
+}
+
+// The locale of a language of the model's in a territory, by the name the detection reads.
+QByteArray localeName(const QByteArray& language, const QString& territory) {
+    const QByteArray t = territory.toLatin1();
+    if (language == "sr_Latn") return "sr_" + t + "@latin";
+    if (language == "zh_Hant") return "zh_TW";
+    if (language == "tl") return "fil_" + t;
+    return language + "_" + t;
+}
+
+QByteArray windowsName(QByteArray page) {
+    return page == "GBK" ? QByteArray("GB18030") : page;
+}
+
+// Whether a page holds every letter of a language's standard alphabet, small and capital: each comes back
+// from the page as it went in (a converter puts a stand-in for a character its page lacks, and need not
+// say so).
+bool holdsLetters(const QByteArray& page, const QList<char32_t>& letters) {
+    for (const char32_t c : letters) {
+        const QString small = QString::fromUcs4(&c, 1);
+        for (const QString& form : {small, small.toUpper()}) {
+            if (form.size() > 1 && form != small) continue; // ß has no capital of one letter
+            QStringEncoder encoder(page.constData());
+            QStringDecoder decoder(page.constData());
+            if (!encoder.isValid() || !decoder.isValid()) return false;
+            const QByteArray bytes = encoder.encode(form);
+            if (encoder.hasError() || QString(decoder.decode(bytes)) != form) return false;
+        }
+    }
+    return true;
+}
+
+// The script most of a language's letters are of (CLDR's standard alphabet), and its letters outside
+// ASCII of that script: marks and signs of no script (Arabic's optional vowels, the Ukrainian apostrophe)
+// are left out, a page without them writes the language.
+struct Alphabet {
+    int script = -1;
+    QList<char32_t> letters;
+};
+
+Alphabet alphabetOf(const QByteArray& language) {
+    const QList<char32_t> all = exemplarLetters(language.constData());
+    QHash<int, int> count;
+    for (const char32_t c : all)
+        if (QChar::isLetter(c)) ++count[QChar::script(c)];
+    Alphabet out;
+    if (count.isEmpty()) return out;
+    out.script =
+        std::max_element(count.keyValueBegin(), count.keyValueEnd(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    for (const char32_t c : all)
+        if (c >= 0x80 && QChar::isLetter(c) && QChar::script(c) == out.script) out.letters << c;
+    return out;
+}
+
+void writeShares(QTextStream& out, const QString& supplemental, const QList<QByteArray>& models) {
+    QHash<QByteArray, Alphabet> alphabets;
+    const auto alphabet = [&](const QByteArray& language) -> const Alphabet& {
+        if (!alphabets.contains(language)) alphabets.insert(language, alphabetOf(language));
+        return *alphabets.find(language);
+    };
+    QHash<QByteArray, bool> held; // by page and language
+    const auto holds = [&](const QByteArray& page, const QByteArray& language) {
+        const QByteArray key = page + ' ' + language;
+        if (!held.contains(key)) held.insert(key, holdsLetters(page, alphabet(language).letters));
+        return held.value(key);
+    };
+    std::map<QByteArray, std::map<QByteArray, double>> writers; // by page, by language
+    for (const Territory& t : readTerritories(supplemental)) {
+        if (t.languages.isEmpty() || t.population <= 0) continue;
+        // Its first official language (the commonest), or its commonest where none is.
+        const Territory::Language* first = nullptr;
+        for (const Territory::Language& l : t.languages)
+            if (!first || std::pair(l.official, l.percent) > std::pair(first->official, first->percent))
+                first = &l;
+        const QByteArray firstLanguage = languageName(first->type, t.code);
+        const QList<QByteArray> territoryPages =
+            platform::codePagesOfLocale(localeName(firstLanguage, t.code));
+        for (const Territory::Language& l : t.languages) {
+            const QByteArray name = languageName(l.type, t.code);
+            const QByteArray language = modelName(name, models);
+            if (language.isEmpty() || l.percent <= 0) continue;
+            const double written =
+                t.population * l.percent / 100 * (l.writing >= 0 ? l.writing : t.literacy) / 100;
+            const bool there = alphabet(firstLanguage).script == alphabet(language).script &&
+                               holds(territoryPages.first(), language);
+            const QList<QByteArray> pages =
+                there ? territoryPages : platform::codePagesOfLocale(localeName(name, t.code));
+            for (const QByteArray& page : pages)
+                if (page == pages.first() || holds(page, language))
+                    writers[windowsName(page)][language] += written;
+        }
+    }
+    for (const platform::LegacyPage& p : platform::legacyPages()) {
+        std::map<QByteArray, double> own = writers[p.page];
+        if (own.empty())
+            for (const auto& [language, n] : writers[p.windows])
+                if (holds(p.page, language)) own[language] = n;
+        std::vector<std::pair<double, QByteArray>> shares;
+        double total = 0;
+        for (const auto& [language, n] : own) {
+            shares.push_back({n, language});
+            total += n;
+        }
+        std::sort(shares.rbegin(), shares.rend());
+        out << "W " << p.page;
+        for (const auto& [n, language] : shares)
+            out << ' ' << language << '=' << QString::number(n / total, 'g', 4);
+        out << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::fprintf(stderr,
-                     "usage: zq_mkletters <dictionary folder> <Unihan folder> <output .cpp> [notice]\n");
+                     "usage: zq_mkletters <dictionary folder> <Unihan folder> <CLDR supplementalData.xml> "
+                     "<output .cpp> [notice]\n");
         return 2;
     }
     const QString dictionaries = QString::fromLocal8Bit(argv[1]);
@@ -450,18 +641,24 @@ int main(int argc, char** argv) {
     writeSingles(out, "zh_Hant", chinese(unihan, true));
     writeSingles(out, "ja", japanese(unihan));
     writeSingles(out, "ko", korean(unihan, wordsOf(dictionaries, "ko_KR")));
+    QList<QByteArray> models{"zh", "zh_Hant", "ja", "ko"};
+    for (const Dictionary& d : kDictionaries)
+        models << d.language;
+    writeShares(out, QString::fromLocal8Bit(argv[3]), models);
     out.flush();
 
     // The model as one string of the source, in lines a compiler takes as they are.
-    QFile file(QString::fromLocal8Bit(argv[3]));
+    QFile file(QString::fromLocal8Bit(argv[4]));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
     QTextStream cpp(&file);
     cpp << "// Made by zq_mkletters (scripts/letter-model.sh) from Debian's spelling dictionaries, the "
            "standard\n"
-           "// alphabets of CLDR that ICU carries and the Unihan database; not edited by hand.\n";
-    if (argc == 5) {
+           "// alphabets of CLDR that ICU carries, CLDR's territory data and the Unihan database; not edited "
+           "by "
+           "hand.\n";
+    if (argc == 6) {
         QHash<QString, QStringList> sources; // name: package and version, licence
-        for (const QString& line : QString::fromUtf8(readAll(QString::fromLocal8Bit(argv[4]))).split(u'\n'))
+        for (const QString& line : QString::fromUtf8(readAll(QString::fromLocal8Bit(argv[5]))).split(u'\n'))
             if (const QStringList f = line.split(u'\t'); f.size() == 3) sources[f[0]] = {f[1], f[2]};
         const auto notice = [&](const QString& what, const QString& name) {
             const QStringList s = sources.value(name);
@@ -475,6 +672,8 @@ int main(int argc, char** argv) {
         notice(QStringLiteral("ko (ko_KR.dic, its syllables)"), QStringLiteral("ko_KR"));
         notice(QStringLiteral("zh, zh_Hant, ja, ko (Unihan)"), QStringLiteral("unicode-data"));
         notice(QStringLiteral("every alphabet (CLDR's exemplar characters)"), QStringLiteral("libicu72"));
+        notice(QStringLiteral("each language's share of a page (CLDR's territory data)"),
+               QStringLiteral("unicode-cldr-core"));
     }
     cpp << "#include \"platform/LetterModel.h\"\n\n"
            "// clang-format off\n"

@@ -164,10 +164,9 @@ struct UserLocale {
     QByteArray language, territory, modifier;
 };
 
-UserLocale userLocale() {
-    QByteArray locale = qgetenv("LC_ALL");
-    if (locale.isEmpty()) locale = qgetenv("LC_CTYPE");
-    if (locale.isEmpty()) locale = qgetenv("LANG");
+// A locale by its name: language[_territory][.codeset][@modifier].
+UserLocale parseLocale(QByteArrayView text) {
+    const QByteArray locale = text.toByteArray();
     const qsizetype at = locale.indexOf('@');
     UserLocale out;
     out.modifier = at < 0 ? QByteArray() : locale.mid(at + 1).toLower();
@@ -179,21 +178,40 @@ UserLocale userLocale() {
     return out;
 }
 
+UserLocale userLocale() {
+    QByteArray locale = qgetenv("LC_ALL");
+    if (locale.isEmpty()) locale = qgetenv("LC_CTYPE");
+    if (locale.isEmpty()) locale = qgetenv("LANG");
+    return parseLocale(locale);
+}
+
 struct LocalePage {
     const char* language;
     const char* codePage;
 };
 
-// The legacy Windows code pages of languages that do not use Windows-1252.
+// The legacy Windows code pages of languages that do not use Windows-1252: the page the C library's
+// locale names (its Windows sibling: ISO-8859-2 for Upper Sorbian, ISO-8859-13 for Maori, ISO-8859-9 for
+// Kurdish, CP1255 for Yiddish), else the page that holds the language's letters (Lower Sorbian, Kashubian,
+// Silesian and Turkmen in Windows-1250, Azerbaijani and Crimean Tatar in Windows-1254, Samogitian in
+// Windows-1257), for the languages of Cyrillic and Arabic letters the page of their script. Estonian, to
+// which the C library gives ISO-8859-1, which lacks its š and ž, is Windows-1257 as on Windows; Albanian, to
+// which it gives ISO-8859-1 too, is Windows-1250 as on Windows, a page that holds its ç and ë as well.
 constexpr LocalePage kLocalePages[] = {
-    {"ru", "windows-1251"}, {"uk", "windows-1251"}, {"be", "windows-1251"}, {"bg", "windows-1251"},
-    {"sr", "windows-1251"}, {"mk", "windows-1251"}, {"el", "windows-1253"}, {"pl", "windows-1250"},
-    {"cs", "windows-1250"}, {"sk", "windows-1250"}, {"hu", "windows-1250"}, {"sl", "windows-1250"},
-    {"hr", "windows-1250"}, {"bs", "windows-1250"}, {"sq", "windows-1250"}, {"ro", "windows-1250"},
-    {"tr", "windows-1254"}, {"ku", "windows-1254"}, {"he", "windows-1255"}, {"iw", "windows-1255"},
-    {"ar", "windows-1256"}, {"fa", "windows-1256"}, {"et", "windows-1257"}, {"lv", "windows-1257"},
-    {"lt", "windows-1257"}, {"vi", "windows-1258"}, {"th", "windows-874"},  {"ja", "Shift_JIS"},
-    {"ko", "windows-949"},
+    {"ru", "windows-1251"},  {"uk", "windows-1251"},  {"be", "windows-1251"},  {"bg", "windows-1251"},
+    {"sr", "windows-1251"},  {"mk", "windows-1251"},  {"tt", "windows-1251"},  {"cv", "windows-1251"},
+    {"os", "windows-1251"},  {"sah", "windows-1251"}, {"ce", "windows-1251"},  {"ky", "windows-1251"},
+    {"kk", "windows-1251"},  {"tg", "windows-1251"},  {"mn", "windows-1251"},  {"mhr", "windows-1251"},
+    {"el", "windows-1253"},  {"pl", "windows-1250"},  {"cs", "windows-1250"},  {"sk", "windows-1250"},
+    {"hu", "windows-1250"},  {"sl", "windows-1250"},  {"hr", "windows-1250"},  {"bs", "windows-1250"},
+    {"ro", "windows-1250"},  {"sq", "windows-1250"},  {"hsb", "windows-1250"}, {"dsb", "windows-1250"},
+    {"csb", "windows-1250"}, {"szl", "windows-1250"}, {"tk", "windows-1250"},  {"tr", "windows-1254"},
+    {"ku", "windows-1254"},  {"az", "windows-1254"},  {"crh", "windows-1254"}, {"he", "windows-1255"},
+    {"iw", "windows-1255"},  {"yi", "windows-1255"},  {"ar", "windows-1256"},  {"fa", "windows-1256"},
+    {"ur", "windows-1256"},  {"ps", "windows-1256"},  {"ug", "windows-1256"},  {"ckb", "windows-1256"},
+    {"sd", "windows-1256"},  {"ks", "windows-1256"},  {"et", "windows-1257"},  {"lv", "windows-1257"},
+    {"lt", "windows-1257"},  {"sgs", "windows-1257"}, {"mi", "windows-1257"},  {"vi", "windows-1258"},
+    {"th", "windows-874"},   {"ja", "Shift_JIS"},     {"ko", "windows-949"},
 };
 
 // The locale writes traditional Chinese (Taiwan, Hong Kong, Macao), or Serbian in Latin letters.
@@ -209,10 +227,30 @@ QByteArray codePageOf(const UserLocale& locale) {
     if (locale.language == "zh")
         return traditionalChinese(locale) ? QByteArrayLiteral("Big5") : QByteArrayLiteral("GBK");
     if (latinSerbian(locale)) return QByteArrayLiteral("windows-1250");
+    // Other scripts than the language's own by the locale's modifier or territory: Uzbek in Cyrillic,
+    // Azerbaijani in Arabic letters in Iran, Kashmiri and Sindhi in Devanagari (no page holds it).
+    if (locale.language == "uz" && locale.modifier == "cyrillic") return QByteArrayLiteral("windows-1251");
+    if (locale.language == "az" && locale.territory == "IR") return QByteArrayLiteral("windows-1256");
+    if (locale.modifier == "devanagari") return kWindows1252;
     for (const LocalePage& page : kLocalePages)
         if (locale.language == page.language) return QByteArray(page.codePage);
     return kWindows1252;
 }
+
+// Languages no packaged word list covers, weighed by the model of their nearest kin, whose letters they
+// write and whose words are like theirs: Finnish by Estonian's, Western Frisian by Dutch, Lower Sorbian by
+// Upper Sorbian. Their writers count as the kin's in each page's shares.
+constexpr std::pair<const char*, const char*> kKinModels[] = {{"fi", "et"}, {"fy", "nl"}, {"dsb", "hsb"}};
+
+} // namespace
+
+QByteArray kinModel(const QByteArray& language) {
+    for (const auto& [l, kin] : kKinModels)
+        if (language == l) return kin;
+    return language;
+}
+
+namespace {
 
 // The locale's language by the letter model's name: "zh_Hant" for the Chinese of Taiwan and Hong Kong,
 // "sr_Latn" for Serbian in Latin letters, "nb" for Norwegian Bokmål, "tl" for Filipino.
@@ -222,7 +260,7 @@ QByteArray modelLanguage(const UserLocale& locale) {
     if (latinSerbian(locale)) return QByteArrayLiteral("sr_Latn");
     if (locale.language == "no") return QByteArrayLiteral("nb");
     if (locale.language == "fil") return QByteArrayLiteral("tl");
-    return locale.language;
+    return kinModel(locale.language);
 }
 
 // The other pages in which the users of a Windows page wrote.
@@ -259,61 +297,37 @@ QList<QByteArray> familyOf(const QByteArray& page) {
     return family;
 }
 
-// Every legacy page the detection knows, each with the languages written in it (by the letter model's
-// names), the Windows pages before their ISO kin.
-struct PageLanguages {
-    const char* page;
-    const char* languages;
-};
-constexpr PageLanguages kPages[] = {
-    {"windows-1252", "en fr de es it pt nl sv da nb fi is fo et ca nn af an br eu gl gd ga gv oc tl"},
-    {"ISO-8859-15", "en fr de es it pt nl sv da nb fi is fo et ca nn af an br eu gl gd ga gv oc tl"},
-    {"windows-1250", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
-    {"ISO-8859-2", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
-    {"IBM852", "pl cs sk hu ro hr sl sr_Latn bs sq de"},
-    {"windows-1257", "lt lv et"},
-    {"ISO-8859-13", "lt lv et"},
-    {"ISO-8859-4", "lt lv et"},
-    {"windows-1254", "tr"},
-    {"windows-1258", "vi"},
-    {"windows-1251", "ru uk bg be sr"},
-    {"ISO-8859-5", "ru uk bg be sr"},
-    {"KOI8-R", "ru bg"},
-    {"KOI8-U", "uk ru bg be"},
-    {"IBM866", "ru bg uk be"},
-    {"windows-1253", "el"},
-    {"ISO-8859-7", "el"},
-    {"windows-1255", "he"},
-    {"ISO-8859-8", "he"},
-    {"windows-1256", "ar fa"},
-    {"ISO-8859-6", "ar"},
-    {"windows-874", "th"},
-    {"GB18030", "zh"},
-    {"Big5", "zh_Hant"},
-    {"Shift_JIS", "ja"},
-    {"EUC-JP", "ja"},
-    {"windows-949", "ko"},
+// Every legacy page the detection knows, the Windows pages before their kin. The languages written in
+// each, and how much of its text each writes, are the letter model's (LetterModel::sharesOf).
+constexpr const char* kPages[] = {
+    "windows-1252", "ISO-8859-15",  "windows-1250", "ISO-8859-2",   "IBM852",       "windows-1257",
+    "ISO-8859-13",  "ISO-8859-4",   "windows-1254", "windows-1258", "windows-1251", "ISO-8859-5",
+    "KOI8-R",       "KOI8-U",       "IBM866",       "windows-1253", "ISO-8859-7",   "windows-1255",
+    "ISO-8859-8",   "windows-1256", "ISO-8859-6",   "windows-874",  "GB18030",      "Big5",
+    "Shift_JIS",    "EUC-JP",       "windows-949",
 };
 
-// The languages whose names a page holds the letters of, though none of its own languages writes them,
-// and the letters that mark such a name: Windows-1257 and its ISO kin hold æ, ø and å for Nordic names
-// (Danish, Norwegian, Swedish, Icelandic, Faroese); Windows-1252 and ISO-8859-15 hold š and ž for Czech,
-// Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian ones ("Šimek", "Nižnij Tagil", "Žilvinas");
-// Windows-1254 (and ISO-8859-9, which it holds whole) holds Kurdish ones by their ê, î and û, which
-// Turkish writes in a few loanwords or not at all ("Şêxmûs", "Cizîr"). A word of them inside a line costs
-// what it costs in such a language and the change of language, as a word of another language of the page
-// does; no line is read as one. (Kurdish as a language of Windows-1254 would weigh the readings that page
-// shares with Windows-1252 as Kurdish with Windows-1252's prior: a Latvian "Grīnbergs" under an English
-// locale became "Grînbergs".)
+// The names Western and Baltic books hold of languages their page is not read in: Windows-1257 and its ISO
+// kin hold æ, ø and å for Nordic names in Baltic books (Danish, Norwegian, Swedish, Icelandic, Faroese);
+// Windows-1252 and ISO-8859-15 hold š and ž for Czech, Slovak, Slovene, Croatian, Bosnian, Lithuanian and
+// Latvian ones in Western books ("Šimek", "Nižnij Tagil", "Žilvinas"); Windows-1257 and ISO-8859-13 hold
+// ć, ł, ń, ś, ź and ż for Polish ones in Baltic books ("Koć"). No territory writes those languages
+// in those pages, so they have no share of their text: a word of them inside a line costs what it costs in
+// such a language and the change of language, as a word of another language of the page does; no line is
+// read as one.
 struct NamesOfPages {
     const char* page;
     const char* languages;
     const char16_t* letters;
 };
 constexpr NamesOfPages kNamesOfPages[] = {
-    {"windows-1257", "da nb sv is fo", u"æøå"},     {"ISO-8859-13", "da nb sv is fo", u"æøå"},
-    {"ISO-8859-4", "da nb sv is fo", u"æøå"},       {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
-    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"}, {"windows-1254", "ku", u"êîû"},
+    {"windows-1257", "da nb sv is fo", u"æøå"},
+    {"ISO-8859-13", "da nb sv is fo", u"æøå"},
+    {"ISO-8859-4", "da nb sv is fo", u"æøå"},
+    {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
+    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"},
+    {"windows-1257", "pl", u"ćłńśźż"},
+    {"ISO-8859-13", "pl", u"ćłńśźż"},
 };
 
 NamesOfPage namesOfPage(const QByteArray& page) {
@@ -323,44 +337,9 @@ NamesOfPage namesOfPage(const QByteArray& page) {
     return {};
 }
 
-QList<QByteArray> languagesOfPage(const QByteArray& page) {
-    for (const PageLanguages& p : kPages)
-        if (page.compare(p.page, Qt::CaseInsensitive) == 0) return QByteArray(p.languages).split(' ');
-    if (page.compare("GBK", Qt::CaseInsensitive) == 0) return {"zh"};
-    return {};
-}
-
-// What the choice of a book's language costs in a page, under a locale whose language is of another
-// script (or has no model), which says nothing of which of the page's languages a book is in: each is as
-// likely as the next, so that a page of many languages fits a short line by one of them more often than a
-// page of few (Windows-1252 read Latvian "Ābols" as "Âbols" by one of its 25, where Windows-1257 has 3).
-// Each page is reckoned against the page of the most languages of its script: that one pays nothing, one
-// of fewer gains the bits its fewer choices save, and the priors of pages of different scripts keep their
-// meaning. Under a locale of the page's script, its language and localeLine weigh the choice already.
-double languageChoice(const QList<QByteArray>& languages, const QByteArray& localeLanguage) {
-    const auto modelled = [](const QList<QByteArray>& list) {
-        qsizetype n = 0;
-        const LetterModel* first = nullptr;
-        for (const QByteArray& l : list)
-            if (const LetterModel* m = LetterModel::of(l)) {
-                ++n;
-                if (!first) first = m;
-            }
-        return std::pair{n, first};
-    };
-    const auto [n, model] = modelled(languages);
-    if (n == 0) return 0;
-    const LetterModel* locale = LetterModel::of(localeLanguage);
-    if (locale && locale->script() == model->script()) return 0;
-    static const QHash<int, qsizetype> kMost = [&] {
-        QHash<int, qsizetype> most;
-        for (const PageLanguages& p : kPages) {
-            const auto [count, first] = modelled(QByteArray(p.languages).split(' '));
-            if (first) most[first->script()] = std::max(most.value(first->script()), count);
-        }
-        return most;
-    }();
-    return std::log2(double(n) / double(std::max(n, kMost.value(model->script()))));
+// The languages written in a page, each with its share of the page's text.
+QList<LetterModel::Share> languagesOfPage(const QByteArray& page) {
+    return LetterModel::sharesOf(page == "GBK" ? QByteArrayView("GB18030") : QByteArrayView(page));
 }
 
 // Whether a reading is Latin text: most of its words with a letter from outside ASCII have ASCII letters
@@ -446,12 +425,13 @@ public:
 
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
     // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
-    // whole. Under a locale whose own page is not Windows-1252 (`localeFirst`), the locale's language is
-    // weighed first in every page it is written in.
+    // whole. The locale's language is the likeliest in every page it is written in.
     Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
-            double slack, QByteArray preferred, bool localeFirst, QList<QByteArray> ownPages)
+            double slack, QByteArray preferred, QList<QByteArray> ownPages)
         : m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
-          m_preferred(std::move(preferred)), m_localeFirst(localeFirst), m_ownPages(std::move(ownPages)) {
+          m_preferred(std::move(preferred)), m_ownPages(std::move(ownPages)) {
+        const LetterModel* own = LetterModel::of(m_preferred);
+        m_ownLanguageTells = own && own->writesBeyondAscii();
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
         for (const char c : m_looked)
@@ -574,16 +554,6 @@ private:
                            [](QChar c) { return c.unicode() >= 0x80 && !c.isLetter() && !c.isMark(); });
     }
 
-    // Whether a page writes the locale's language, its line weighed first there (under a locale whose own
-    // page is not Windows-1252).
-    bool writesLocalesLanguage(const QList<QByteArray>& languages) const {
-        return m_localeFirst && languages.contains(m_preferred);
-    }
-    bool writesLocalesLanguage(const Answer& a) const {
-        return std::any_of(a.pages.begin(), a.pages.end(),
-                           [&](const QByteArray& p) { return writesLocalesLanguage(languagesOfPage(p)); });
-    }
-
     // Whether an answer holds one of the locale's pages other than its own page (ISO-8859-2 beside
     // Windows-1250).
     bool isKin(const Answer& a) const {
@@ -606,22 +576,21 @@ private:
             const std::size_t n = all[i].empty() || count < 0 ? 0 : std::size_t(count);
             AlikePieces& marks = m_answers[i].marks;
             marks.alike.assign(n, false);
-            marks.context.assign(n, false);
             marks.inUse.assign(n, false);
+            marks.group.assign(n, -1);
         }
         for (std::size_t own = 0; own < m_answers.size(); ++own) {
             if (all[own].empty() || !isOwn(m_answers[own])) continue;
+            // By piece, the other answers that read it alike.
+            std::vector<std::vector<std::size_t>> readers(std::size_t(std::max<qsizetype>(count, 0)));
             m_kinTells.assign(std::size_t(std::max<qsizetype>(count, 0)), false);
             for (std::size_t kin = 0; kin < m_answers.size(); ++kin)
                 if (!all[kin].empty() && isKin(m_answers[kin]))
                     for (std::size_t k = 0; k < m_kinTells.size(); ++k)
                         m_kinTells[k] =
                             m_kinTells[k] || (all[own][k] != all[kin][k] && holdsSign(all[own][k]));
-            const QByteArray ownFamily = familyOf(m_answers[own].name).first();
             for (std::size_t other = 0; other < m_answers.size(); ++other) {
                 if (other == own || all[other].empty()) continue;
-                const bool tells = writesLocalesLanguage(m_answers[other]) &&
-                                   familyOf(m_answers[other].name).first() != ownFamily;
                 // One of the answer's pages is one users have: a page they seldom have reads alike what no
                 // user's file holds (Windows-1250's Hungarian "Kűbaard" is IBM852's too).
                 const bool inUse = std::any_of(
@@ -632,11 +601,42 @@ private:
                     if (!m_kinTells[k] && all[own][k] == all[other][k] && outsideAscii(all[own][k])) {
                         for (AlikePieces* marks : {&m_answers[own].marks, &m_answers[other].marks}) {
                             marks->alike[k] = true;
-                            if (tells) marks->context[k] = true;
                             if (inUse) marks->inUse[k] = true;
                         }
+                        readers[k].push_back(other);
                     }
             }
+            // Each piece read alike is weighed in the languages of the pages that read it so, the same in
+            // each of them: what a language of another page writes ("Směr" of Windows-1250) is no cheaper
+            // reading of the letters these pages give ("Smìr" of Windows-1252 and Windows-1254).
+            auto groups = std::make_shared<std::vector<AlikeGroup>>();
+            std::map<std::vector<std::size_t>, int> known;
+            for (std::size_t k = 0; k < readers.size(); ++k) {
+                if (readers[k].empty()) continue;
+                readers[k].push_back(own);
+                std::sort(readers[k].begin(), readers[k].end());
+                auto [at, added] = known.try_emplace(readers[k], int(groups->size()));
+                if (added) {
+                    AlikeGroup group;
+                    for (const std::size_t reader : readers[k])
+                        for (const QByteArray& page : m_answers[reader].pages)
+                            for (const WeighedLanguage& l : weighedLanguages(languagesOf(page), m_preferred,
+                                                                             m_ownPages.contains(page))) {
+                                const auto known =
+                                    std::find_if(group.begin(), group.end(),
+                                                 [&](const auto& g) { return g.first == l.model; });
+                                if (known == group.end())
+                                    group.push_back({l.model, l.rarity});
+                                else
+                                    known->second = std::min(known->second, l.rarity);
+                            }
+                    groups->push_back(std::move(group));
+                }
+                for (const std::size_t reader : readers[k])
+                    m_answers[reader].marks.group[k] = at->second;
+            }
+            for (Answer& a : m_answers)
+                a.marks.groups = groups;
         }
     }
 
@@ -654,31 +654,41 @@ private:
         }
     }
 
-    // Weighs an answer read alike by several pages. No word tells those pages apart, so the answer costs
-    // what its text costs in the likeliest of their languages (each page's languages weighed as that page
-    // weighs them, the locale's first in its own pages), and it takes the best prior of the pages of that
-    // language's script (a Latin line that IBM866 reads as a Western page does is no Cyrillic text); of two
-    // alike, the Windows page names the answer, Windows programs having written it. False when the reading
-    // holds what no text holds.
+    // The languages of a page as the locale's user writes in it: the locale's own pages write its language,
+    // whether or not its territory's share of them says so (Estonian in ISO-8859-15, the page of Estonian
+    // Unix systems).
+    QList<LetterModel::Share> languagesOf(const QByteArray& page) const {
+        QList<LetterModel::Share> languages = languagesOfPage(page);
+        if (m_ownPages.contains(page) &&
+            std::none_of(languages.begin(), languages.end(),
+                         [&](const LetterModel::Share& l) { return l.language == m_preferred; }))
+            languages.append({m_preferred, 0});
+        return languages;
+    }
+
+    // Weighs an answer read alike by several pages: each page weighs it in its own languages, by their
+    // shares of its text, and with its own prior; the likeliest of them is the answer's (a Latin line that
+    // IBM866 reads as a Western page does is no Cyrillic text). False when the reading holds what no text
+    // holds.
     bool weighPages(Answer& a) {
         struct Weighed {
             QByteArray page;
             double prior;
             ReadingCost cost;
-            double choice; // languageChoice(): paid with the prior, by the page that names the answer
         };
         std::vector<Weighed> weighed;
         for (const QByteArray& page : std::as_const(a.pages)) {
             const double prior = m_priorOf(page, a.text);
-            const QList<QByteArray> languages = languagesOfPage(page);
-            const LocaleLanguage locale{m_preferred, writesLocalesLanguage(languages)};
-            const double choice = languageChoice(languages, m_preferred);
-            const double budget = weighed.empty() ? m_cheapest + prior + m_slack - choice
-                                                  : std::numeric_limits<double>::infinity();
+            const double budget =
+                weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
             const std::optional<ReadingCost> cost =
-                readingCost(a.text, languages, budget, locale, &m_alike, &a.marks, namesOfPage(page));
+                readingCost(a.text, languagesOf(page), budget, m_preferred, m_ownPages.contains(page),
+                            &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
-            weighed.push_back({page, prior, *cost, choice});
+            // The user's own language in the user's own pages, unless it is written in ASCII alone (English):
+            // then its words are every Latin page's, and a reading of them tells no page.
+            const bool own = m_ownPages.contains(page) && cost->language == m_preferred && m_ownLanguageTells;
+            weighed.push_back({page, prior + (own ? codePageNumbers().ownLanguage : 0), *cost});
         }
         // Latin text that a page of another script reads alike (Windows-1256 holds the French letters) is
         // weighed in the Latin languages of the pages: an Arabic weighing of its words as foreign names is no
@@ -689,28 +699,21 @@ private:
             return !latin || (m && m->script() == QChar::Script_Latin);
         };
         const bool anyOfScript = std::any_of(weighed.begin(), weighed.end(), ofScript);
-        const auto cheapest =
+        // The page whose prior and weighing together make the reading likeliest names the answer; of two
+        // alike, the Windows page, Windows programs having written it.
+        const auto best =
             std::min_element(weighed.begin(), weighed.end(), [&](const Weighed& x, const Weighed& y) {
                 if (anyOfScript && ofScript(x) != ofScript(y)) return ofScript(x);
                 if (x.cost.complete != y.cost.complete) return x.cost.complete;
-                return x.cost.bits < y.cost.bits;
+                if (x.cost.bits - x.prior != y.cost.bits - y.prior)
+                    return x.cost.bits - x.prior < y.cost.bits - y.prior;
+                return x.page.startsWith("windows-") && !y.page.startsWith("windows-");
             });
-        const LetterModel* model = LetterModel::of(cheapest->cost.language);
-        const Weighed* named = nullptr;
-        for (const Weighed& w : weighed) {
-            const LetterModel* own = LetterModel::of(w.cost.language);
-            if (model && own && own->script() != model->script()) continue;
-            if (!named || w.prior > named->prior ||
-                (w.prior == named->prior && w.page.startsWith("windows-") &&
-                 !named->page.startsWith("windows-")))
-                named = &w;
-        }
-        if (!named) named = &*cheapest;
-        a.name = named->page;
-        a.prior = named->prior;
-        a.cost = cheapest->cost.bits + named->choice;
-        a.language = cheapest->cost.language;
-        a.complete = cheapest->cost.complete;
+        a.name = best->page;
+        a.prior = best->prior;
+        a.cost = best->cost.bits;
+        a.language = best->cost.language;
+        a.complete = best->cost.complete;
         if (a.complete && a.cost - a.prior < m_cheapest) m_cheapest = a.cost - a.prior;
         return true;
     }
@@ -720,9 +723,9 @@ private:
     std::array<qsizetype, 256> m_counts{};                           // of each byte, in the part weighed
     std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
     double m_slack;
-    QByteArray m_preferred; // the locale's language, by the letter model's name
-    bool m_localeFirst;
-    QList<QByteArray> m_ownPages; // the locale's pages
+    QByteArray m_preferred;          // the locale's language, by the letter model's name
+    QList<QByteArray> m_ownPages;    // the locale's pages
+    bool m_ownLanguageTells = false; // the locale's language writes letters beyond ASCII
     // By the piece's ordinal: the own page reads a sign where another of its kin does not.
     std::vector<bool> m_kinTells;
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
@@ -790,6 +793,22 @@ QByteArray localeCodePage() {
     return codePageOf(userLocale());
 }
 
+QByteArray codePageOfLocale(QByteArrayView locale) {
+    return codePageOf(parseLocale(locale));
+}
+
+QList<QByteArray> codePagesOfLocale(QByteArrayView locale) {
+    return localePages(parseLocale(locale));
+}
+
+QList<LegacyPage> legacyPages() {
+    QList<LegacyPage> out;
+    for (const char* page : kPages)
+        out.append(
+            {page, page == QByteArrayView("IBM852") ? QByteArray("windows-1250") : familyOf(page).first()});
+    return out;
+}
+
 QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const CodePageNumbers& n = codePageNumbers();
     const QList<QByteArray> ownPages = localePages(userLocale());
@@ -811,12 +830,12 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,
                     asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
-                    modelLanguage(userLocale()), !westernLocale, ownPages);
+                    modelLanguage(userLocale()), ownPages);
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
     for (const QByteArray& page : ownPages)
         answers.add(page);
-    for (const PageLanguages& p : kPages)
-        answers.add(p.page);
+    for (const char* page : kPages)
+        answers.add(page);
     answers.weighAll();
     // Best first; of two alike, the one added first.
     const auto ranked = [&](bool withEvidence) {

@@ -28,6 +28,21 @@ std::optional<Utf16Form> utf16Form(QByteArrayView bytes);
 // on that user's Windows are written in. "windows-1252" for the languages of Western Europe and the
 // Americas, and for any locale it does not know.
 QByteArray localeCodePage();
+// The same for a locale by its name ("hsb_DE", "sr_RS@latin", "az_IR.UTF-8").
+QByteArray codePageOfLocale(QByteArrayView locale);
+// The pages in which the users of a locale write, by its name: its own page first, then its kin (ISO-8859-2
+// beside Windows-1250; ISO-8859-15, the page of Estonian Unix systems, beside Windows-1257).
+QList<QByteArray> codePagesOfLocale(QByteArrayView locale);
+// The letter model a language is weighed by: its own, or for a language no word list covers, its nearest
+// kin's (Finnish by Estonian's).
+QByteArray kinModel(const QByteArray& language);
+// Every legacy page the detection reads, the Windows pages before their kin, each with the Windows page
+// whose users also write in it (Windows-1250 for ISO-8859-2 and IBM852, Shift_JIS for EUC-JP): the page
+// whose users' languages it is weighed in.
+struct LegacyPage {
+    QByteArray page, windows;
+};
+QList<LegacyPage> legacyPages();
 // The numbers the detection below weighs with, in bits, beside the letter model's own (its smoothing,
 // the cost of a letter its language never writes and of a run of another script: LetterModel::Weights).
 // The code-page benchmark measures, on its generated corpus of address books, the range of each in which
@@ -41,14 +56,15 @@ struct CodePageNumbers {
     // far above Windows-1252 as a Latin locale's own page does.
     double ownPrior = 10;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
-    double kinPrior = 6;
+    double kinPrior = 8;
     // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, under a locale whose
     // own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese, Japanese, Korean): of
     // the Latin files its users have, Western ones are by far the most. Serves B.
     double westernPrior = 12;
     // The same under a locale whose own page is another Latin one (Central European, Baltic, Turkish,
-    // Vietnamese): its users' own page comes first. Serves A against B.
-    double westernBesideLatin = 6;
+    // Vietnamese): as common as the own page, whose users' own text comes first by their language
+    // (localeShare, ownLanguage). Serves B's Western names under those locales, and A with localeShare.
+    double westernBesideLatin = 11;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
     double icuWeight = 6;
@@ -76,22 +92,15 @@ struct CodePageNumbers {
     // elisions of ISO-8859-7 read in Windows-1253: "απΆτον"). Serves A and C: no language writes one, so it
     // costs as a symbol does.
     double capitalAfterSmall = 16;
-    // The locale's language as a prior over the languages of a book: a reading of the book as another
-    // language of the same script costs this much more ("Juľna" as Slovak under a Croatian locale, where
-    // "Južna" is Croatian). Serves A and D, where the locale's line below does not weigh.
-    double localeLanguage = 6;
-    // In every page the locale's language is written in, under a locale whose own page is not
-    // Windows-1252 (Estonian in Windows-1252 too), a line read as another
-    // language of the page than the locale's costs this much more: a letter the locale's language lacks
-    // ("Teľnost" under a Slovene locale, "Nicolň" under a Polish one, "Nīmes" under an Estonian one) costs
-    // nearly what a foreign letter does, unless the rest of the line is plainly another language. Serves A
-    // (the locale's own users' lines) and D (a Western line read as the locale's neighbours' words).
-    double localeLine = 16;
-    // How many times what a line's ASCII words cost in another language of the page over the likeliest
-    // Latin language (their misfit in it) counts against what they say for it over the locale's language,
-    // in taking localeLine off a line plainly of that language: once as the words not of it, once as what
-    // they fail to say for it. Serves A and D with localeLine.
-    double localeMisfit = 2;
+    // The user's own language is the likeliest of its script: the other languages of its script keep
+    // 2^-localeShare of their shares of every page's text, in the pages it is written in it takes the rest
+    // (a language of ASCII alone, English, takes nothing: it tells no page). Serves A ("Težnost" of a
+    // Slovene user is not Slovak "Teľnost", "Irkuţk" of a Romanian one no Turkish "Irkuşk") and D.
+    double localeShare = 6;
+    // A book the locale's own pages read as the locale's language stays there unless another page's reading
+    // is likelier by this much: the user's own text in the user's own page is the commonest file. Serves A
+    // ("Ján Jančár" of ISO-8859-2 under a Slovak locale).
+    double ownLanguage = 1.5;
     // How much the words of plain ASCII on a line weigh, beside its other words, in telling the line's
     // language ("Giosuè Rossi, Via Roma" is Italian by its ASCII words too): each costs what it costs in
     // the language over its cost in the likeliest Latin language of all, in a language of another script
@@ -101,7 +110,7 @@ struct CodePageNumbers {
     // Futuna Adaları", where Windows-1254 reads Turkish alone) is no proof against the page. Both serve
     // D and B: the ASCII words of a line tell its language where its few letters outside ASCII read as
     // words of two.
-    double asciiExcess = 4;
+    double asciiExcess = 6;
     // The prior of the pages users seldom have, unless they are the locale's: the DOS pages, Baltic
     // ISO-8859-4, the Arabic and Hebrew pages. Negative: they win only on strong evidence. Serves D and C:
     // these pages read Central European and Western letters nearly as the common pages do.
@@ -118,9 +127,9 @@ CodePageNumbers& codePageNumbers();
 // Every legacy page the program knows reads the sample; a reading that holds a byte its page does not
 // map, a C1 control of an ISO page or a decoder's stand-in is out, and readings that are the same text
 // are one answer (an ISO page and its Windows sibling without the bytes where they differ). Each answer
-// is scored in one sum: how likely its words are in the likeliest language of its page, line by line
-// (LetterModel), the cost of its symbols, the prior of the locale's pages and of Windows-1252, and the
-// detectors' answers as evidence. The best score wins.
+// is scored in one sum: how likely its words are in its page's languages, each as likely as the share of
+// the page's text it writes (LetterModel), line by line, the cost of its symbols, the prior of the
+// locale's pages and of Windows-1252, and the detectors' answers as evidence. The best score wins.
 QByteArray detectCodePage(QByteArrayView sample);
 // The answers the detection weighed, best first: what the code-page benchmark explains a choice with.
 struct CodePageAnswer {

@@ -73,8 +73,13 @@ std::map<QByteArray, std::unique_ptr<LetterModel>>& models() {
     return all;
 }
 
+std::map<QByteArray, QList<LetterModel::Share>>& shares() {
+    static std::map<QByteArray, QList<LetterModel::Share>> all;
+    return all;
+}
+
 // The tables of kData, read once: "P lang letters" and a line of cells; "S lang", lines of "cost chars",
-// and "E".
+// and "E"; "W page lang=share lang=share ...".
 void readAll() {
     const QString data = QString::fromUtf8(LetterModel::kData);
     const QList<QStringView> lines = QStringView(data).split(u'\n');
@@ -98,6 +103,12 @@ void readAll() {
             makeCosts(*t);
             const QByteArray language = t->language;
             models()[language] = std::make_unique<LetterModel>(std::move(t));
+        } else if (line.startsWith(u"W ")) {
+            const QList<QStringView> fields = line.sliced(2).split(u' ', Qt::SkipEmptyParts);
+            QList<LetterModel::Share>& page = shares()[fields.value(0).toLatin1()];
+            for (qsizetype k = 1; k < fields.size(); ++k)
+                if (const qsizetype eq = fields[k].indexOf(u'='); eq > 0)
+                    page.append({fields[k].first(eq).toLatin1(), fields[k].sliced(eq + 1).toDouble()});
         } else if (line.startsWith(u"S ")) {
             auto t = std::make_unique<LetterModel::Table>();
             t->language = line.sliced(2).toLatin1();
@@ -144,6 +155,11 @@ LetterModel::LetterModel(std::unique_ptr<Table> table) : m_table(std::move(table
 
 LetterModel::~LetterModel() = default;
 
+bool LetterModel::writesBeyondAscii() const {
+    return !m_table->pairs() || std::any_of(m_table->alphabet.begin(), m_table->alphabet.end(),
+                                            [](char32_t c) { return c >= 0x80; });
+}
+
 QChar::Script LetterModel::scriptOf(char32_t c) {
     const QChar::Script s = QChar::script(c);
     switch (s) {
@@ -179,6 +195,14 @@ QList<const LetterModel*> LetterModel::ofScript(QChar::Script script) {
     for (const auto& [language, model] : models())
         if (model->m_script == script) out << model.get();
     return out;
+}
+
+QList<LetterModel::Share> LetterModel::sharesOf(QByteArrayView page) {
+    const QMutexLocker lock(&guard());
+    if (models().empty()) readAll();
+    for (const auto& [name, languages] : shares())
+        if (QByteArrayView(name).compare(page, Qt::CaseInsensitive) == 0) return languages;
+    return {};
 }
 
 LetterModel::Weights LetterModel::weights() {
@@ -247,7 +271,8 @@ LetterModel::WordWeight LetterModel::weighWord(const char32_t* letters, qsizetyp
             // character after the language's own letters in a word (a hanja inside Hangul: "쇳팬亂흩랑")
             // is written by no one: the run of them costs a run of another script.
             cost += single;
-            const bool ownLetter = script == m_script;
+            // A sign of no script of its own (the long-vowel mark of katakana, "ー") is the word's own.
+            const bool ownLetter = ownScript;
             if (!ownLetter && ownBefore && !inside) {
                 cost += w.foreignRun;
                 ++runs;

@@ -28,6 +28,13 @@ public:
     static const LetterModel* of(QByteArrayView language);
     // Every model of a script.
     static QList<const LetterModel*> ofScript(QChar::Script script);
+    // The languages written in a legacy code page, each with the share of the page's text it writes, the
+    // commonest first (the made tables' count of each language's writers, from CLDR's territory data).
+    struct Share {
+        QByteArray language;
+        double share = 0;
+    };
+    static QList<Share> sharesOf(QByteArrayView page);
 
     // What is weighed beside the tables, in bits. Changing them makes the costs anew. The code-page
     // benchmark sweeps them with the detection's numbers (CodePageNumbers).
@@ -65,6 +72,8 @@ public:
     // The script a letter counts as: the ideographs, kana and phonetic signs of Chinese and Japanese are one.
     static QChar::Script scriptOf(char32_t c);
     QChar::Script script() const { return m_script; }
+    // Whether the language writes a letter outside ASCII: one that does not tells no code page.
+    bool writesBeyondAscii() const;
 
     LetterModel(const LetterModel&) = delete;
     LetterModel& operator=(const LetterModel&) = delete;

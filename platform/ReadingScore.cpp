@@ -120,6 +120,28 @@ double AlikeWords::cost(Word& word, const LetterModel* model, const char32_t* le
     return c;
 }
 
+std::vector<WeighedLanguage> weighedLanguages(const QList<LetterModel::Share>& languages,
+                                              const QByteArray& localeLanguage, bool localesPage) {
+    const CodePageNumbers& n = codePageNumbers();
+    // The user's own language is the likeliest of its script: the other languages of its script keep
+    // 2^-localeShare of their shares in every page, in the user's own pages it takes the rest. A language
+    // of ASCII alone (English) tells no page, and takes nothing from the languages that do.
+    const LetterModel* own = LetterModel::of(localeLanguage);
+    const bool raised = own && own->writesBeyondAscii();
+    const double others = raised ? std::exp2(-n.localeShare) : 1;
+    std::vector<WeighedLanguage> out;
+    for (const LetterModel::Share& l : languages) {
+        const LetterModel* m = LetterModel::of(l.language);
+        if (!m) continue;
+        const double share = !raised || m->script() != own->script() ? l.share
+                             : m != own                              ? l.share * others
+                             : localesPage                           ? 1 - (1 - l.share) * others
+                                                                     : l.share;
+        if (share > 0) out.push_back({m, l.language, -std::log2(share)});
+    }
+    return out;
+}
+
 namespace {
 
 // The weighing of one reading, step by step: the text goes by pieces between ASCII spaces, digits and
@@ -127,22 +149,18 @@ namespace {
 // alike in all) is no evidence between those pages: it costs what it costs in the likeliest language of
 // its script, the same in each of them, and tells only the line's language. Any other piece is weighed
 // whole, so that each reading pays for the same letters ("Dąbrowski" against "D¹browski"). Each line costs
-// what its words cost in each language of the page, the book what its lines cost in the likeliest mix of
-// them, and its signs are added.
+// what its words cost in each language of the page, the book what its lines cost in each language as the
+// book's, mixed by the languages' shares, and its signs are added.
 class Weighing {
 public:
-    Weighing(QStringView text, const QList<QByteArray>& languages, const LocaleLanguage& locale,
-             AlikeWords* alike, const AlikePieces* alikePieces, const NamesOfPage& names)
+    Weighing(QStringView text, const QList<LetterModel::Share>& languages, const QByteArray& localeLanguage,
+             bool localesPage, AlikeWords* alike, const AlikePieces* alikePieces, const NamesOfPage& names)
         : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()),
           m_namesLetters(names.letters.toStdU32String()) {
-        for (const QByteArray& l : languages)
-            if (const LetterModel* m = LetterModel::of(l)) m_languages.push_back({m, l});
+        for (const WeighedLanguage& l : weighedLanguages(languages, localeLanguage, localesPage))
+            m_languages.push_back({l.model, l.name, l.rarity});
         for (const QByteArray& l : names.languages)
             if (const LetterModel* m = LetterModel::of(l)) m_namesLanguages.push_back(m);
-        m_preferred = LetterModel::of(locale.language);
-        if (locale.firstInItsPages)
-            for (std::size_t k = 0; k < m_languages.size(); ++k)
-                if (m_languages[k].model == m_preferred) m_localeLanguage = qsizetype(k);
     }
 
     std::optional<ReadingCost> run(double budget) {
@@ -168,7 +186,11 @@ public:
                 return std::size_t(ordinal) < v.size() ? bool(v[std::size_t(ordinal)]) : otherwise;
             };
             const bool alike = mark(&AlikePieces::alike, false);
-            m_context = mark(&AlikePieces::context, false);
+            m_group = nullptr;
+            if (alike && m_alikePieces && m_alikePieces->groups &&
+                std::size_t(ordinal) < m_alikePieces->group.size())
+                if (const int g = m_alikePieces->group[std::size_t(ordinal)]; g >= 0)
+                    m_group = &(*m_alikePieces->groups)[std::size_t(g)];
             // A piece read alike only in pages users seldom have (Windows-1250's Hungarian "Kűbaard" is
             // IBM852's too) tells its page from the others as a piece read otherwise does.
             if (outside) m_decides = m_decides || !alike || !mark(&AlikePieces::inUse, true);
@@ -191,11 +213,11 @@ private:
     struct Language {
         const LetterModel* model;
         QByteArray name;
-        double line = 0;      // the line's words, runs and locale line
+        double rarity = 0;    // -log2 of its share of the page's text
+        double line = 0;      // the line's words and runs
         double runs = 0;      // the runs of another script the line ended
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
-        double asciiLine = 0; // what its ASCII words and context pieces cost here over the likeliest language
         // What the dearest word outside ASCII read alike costs here over the likeliest language past
         // asciiExcess, up to wordChange: paid on a line that tells pages apart.
         double alikeBeyond = 0;
@@ -225,7 +247,6 @@ private:
     // A piece with characters from outside ASCII: its words and its signs. False once the cost is past the
     // budget.
     bool piece(qsizetype from, qsizetype end, bool alike, double budget) {
-        m_telling = m_telling || !alike;
         for (qsizetype i = from; i < end; ++i) {
             const char32_t c = m_chars[i];
             if (isWordChar(c)) {
@@ -255,9 +276,10 @@ private:
     }
 
     // A word of letters from outside ASCII that this page alone reads so. A word of another language of
-    // the page inside the line (a French "café" in an English note) costs its cost in that language and the
-    // change, at the most; in the locale's language, in its own pages, what a line of another language
-    // costs if that is more ("Nicolň" is no Polish word).
+    // the page inside the line (a French "café" in an English note) costs at the most its cost in that
+    // language, that language's rarity in the page and the change: a word of a language few write is
+    // seldom the likeliest reading of a letter another page gives ("Èerven", Czech "Červen" read in the
+    // Occitan of Windows-1252).
     void ownWordEnds() {
         if (m_word.isEmpty()) return;
         // The scripts of its letters once for every model, a mark's that of its letter.
@@ -268,7 +290,7 @@ private:
         double least = std::numeric_limits<double>::infinity();
         for (Language& l : m_languages) {
             l.word = l.model->weighWord(m_word.constData(), m_word.size(), m_scripts.constData());
-            least = std::min(least, l.word.bits);
+            least = std::min(least, l.word.bits + l.rarity);
         }
         // A word is a name of such a language only by a letter that marks one: its other letters are the
         // page's own languages' too, and would make any misreading of them a name ("pý¡pon" Czech).
@@ -277,11 +299,8 @@ private:
             for (const LetterModel* m : m_namesLanguages)
                 least = std::min(least,
                                  m->weighWord(m_word.constData(), m_word.size(), m_scripts.constData()).bits);
-        for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k) {
-            Language& l = m_languages[std::size_t(k)];
-            const double change =
-                k == m_localeLanguage ? std::max(m_n.wordChange, m_n.localeLine) : m_n.wordChange;
-            l.line += std::min(l.word.bits, least + change);
+        for (Language& l : m_languages) {
+            l.line += std::min(l.word.bits, least + m_n.wordChange);
             wordOfScript(l, l.word.otherScript, l.word.runPriced);
         }
         m_weighed = true;
@@ -302,17 +321,24 @@ private:
     void alikeWordEnds(bool outside) {
         if (m_word.isEmpty()) return;
         AlikeWords::Word& costs = m_alike->word(m_word.constData(), m_word.size());
+        double least = costs.least;
+        if (outside && m_group) {
+            least = std::numeric_limits<double>::infinity();
+            for (const auto& [m, rarity] : *m_group)
+                least =
+                    std::min(least, AlikeWords::cost(costs, m, m_word.constData(), m_word.size()) + rarity);
+            if (!std::isfinite(least)) least = costs.least;
+        }
         for (Language& l : m_languages) {
             const bool own = l.model->script() == costs.script;
             const LetterModel* model = own ? l.model : m_english;
             const double cost = AlikeWords::cost(costs, model, m_word.constData(), m_word.size());
-            const double over = std::max(0.0, cost - costs.least);
-            l.line += (outside ? costs.least : 0) + m_n.asciiWords * std::min(over, m_n.asciiExcess);
+            const double over = std::max(0.0, cost - least);
+            l.line += (outside ? least : 0) + m_n.asciiWords * std::min(over, m_n.asciiExcess);
             if (outside)
                 l.alikeBeyond =
                     std::max(l.alikeBeyond, m_n.asciiWords * std::clamp(over - m_n.asciiExcess, 0.0,
                                                                         m_n.wordChange - m_n.asciiExcess));
-            if (!outside || m_context) l.asciiLine += over;
             wordOfScript(l, !own, false);
         }
         m_weighed = true;
@@ -373,31 +399,21 @@ private:
             break;
         case Sign::Symbol:
             // The generic currency sign and the broken bar are what a page of Latin-1's kind gives for
-            // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them.
-            m_signs += m_n.symbol + std::max(sides, c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) * m_n.glued;
+            // a letter it lacks (ISO-8859-15's "€" and "Š", ISO-8859-7's "€"); no text writes them. A
+            // spacing accent before a word's letters ("´gur", "¸ilina": ISO-8859-15's Ž and ž) is a letter
+            // misread as surely as one inside a word, and so is the broken bar ("¦illinkiä", Š): no name
+            // begins with a sign.
+            m_signs +=
+                m_n.symbol +
+                std::max(after && (QChar::category(c) == QChar::Symbol_Modifier || c == 0xA6) ? 2.0 : sides,
+                         c == 0xA4 || c == 0xA6 ? 1.0 : 0.0) *
+                    m_n.glued;
             break;
         }
     }
 
     void lineEnds() {
         if (m_weighed && !m_languages.empty()) {
-            // In the pages of the locale's language, a line read as another language costs localeLine (on a
-            // line whose words all read alike in the locale's own page and another, no line: it tells neither
-            // page from the other), less
-            // what the line's ASCII words say for that language over the locale's, net of what they say
-            // against it (their cost in it over the likeliest Latin language's), counted localeMisfit
-            // times: a line plainly of another language is not held to the locale's ("Pierre Martin, Nîmes"
-            // is French under an Estonian locale too, and not Latvian "Nīmes" because its ASCII words are not
-            // Latvian either).
-            if (m_telling && m_localeLanguage >= 0) {
-                const double own = m_languages[std::size_t(m_localeLanguage)].asciiLine;
-                for (qsizetype k = 0; k < qsizetype(m_languages.size()); ++k)
-                    if (k != m_localeLanguage) {
-                        Language& l = m_languages[std::size_t(k)];
-                        l.line += std::max(0.0, m_n.localeLine -
-                                                    std::max(0.0, own - m_n.localeMisfit * l.asciiLine));
-                    }
-            }
             std::vector<double> costs;
             costs.reserve(m_languages.size());
             for (Language& l : m_languages) {
@@ -415,10 +431,10 @@ private:
             if (m_quotes[kind] % 2) m_signs += m_n.glued;
         std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
         for (Language& l : m_languages) {
-            l.line = l.runs = l.runCharge = l.asciiLine = l.alikeBeyond = 0;
+            l.line = l.runs = l.runCharge = l.alikeBeyond = 0;
             l.inRun = false;
         }
-        m_weighed = m_telling = m_decides = false;
+        m_weighed = m_decides = false;
     }
 
     // Whether a position is inside a mail or web address: a run between blanks, commas, semicolons,
@@ -443,47 +459,49 @@ private:
     }
 
     // The cost of the lines as a book of the page's languages: a book is mostly of one language, its lines
-    // cost what they cost in it, and a line of another language of the page costs its own cost in that one
-    // and what telling the change costs (an American's contacts mix Western languages; a Slovene book read
-    // as Polish where its š is ą and Slovak where its ž is ľ mixes three). The book's language is the one
-    // of least cost; outside the locale's own pages, a book of another language of the locale's script
-    // than the locale's own costs localeLanguage.
+    // cost what they cost in it, and a line of another language of the page costs its own cost in that one,
+    // that one's rarity and what telling the change costs (an American's contacts mix Western languages; a
+    // Slovene book read as Polish where its š is ą and Slovak where its ž is ľ mixes three). Each language
+    // is the book's as often as it writes the page's text: the cost is the mixture of the books of every
+    // language, -log2 of the sum of share x 2^-cost.
     double mixedCost() const {
         if (m_lines.empty() || m_languages.empty()) return 0;
-        double best = std::numeric_limits<double>::infinity();
+        std::vector<double> totals;
         for (std::size_t main = 0; main < m_languages.size(); ++main) {
-            const LetterModel* m = m_languages[main].model;
-            double total = m_localeLanguage < 0 && m_preferred && m != m_preferred &&
-                                   m->script() == m_preferred->script()
-                               ? m_n.localeLanguage
-                               : 0;
-            for (const std::vector<double>& costs : m_lines)
-                total +=
-                    std::min(costs[main], *std::min_element(costs.begin(), costs.end()) + m_n.languageChange);
-            best = std::min(best, total);
+            double total = m_languages[main].rarity;
+            for (const std::vector<double>& costs : m_lines) {
+                double other = std::numeric_limits<double>::infinity();
+                for (std::size_t k = 0; k < costs.size(); ++k)
+                    other = std::min(other, costs[k] + m_languages[k].rarity);
+                total += std::min(costs[main], other + m_n.languageChange);
+            }
+            totals.push_back(total);
         }
-        return best;
+        const double least = *std::min_element(totals.begin(), totals.end());
+        double sum = 0;
+        for (const double t : totals)
+            sum += std::exp2(least - t);
+        return least - std::log2(sum);
     }
 
-    // The language most lines are likeliest in.
+    // The language most lines are likeliest in, its share weighed.
     QByteArray likeliest() const {
         if (m_languages.empty()) return {};
         std::vector<int> votes(m_languages.size(), 0);
-        for (const std::vector<double>& costs : m_lines)
-            ++votes[std::size_t(std::min_element(costs.begin(), costs.end()) - costs.begin())];
+        for (const std::vector<double>& costs : m_lines) {
+            std::size_t best = 0;
+            for (std::size_t k = 1; k < costs.size(); ++k)
+                if (costs[k] + m_languages[k].rarity < costs[best] + m_languages[best].rarity) best = k;
+            ++votes[best];
+        }
         return m_languages[std::size_t(std::max_element(votes.begin(), votes.end()) - votes.begin())].name;
     }
 
     const QList<uint> m_chars;
     AlikeWords* m_alike;
-    // What the other pages' readings say of each piece. A piece of the locale's own page and a page of
-    // another family that writes the locale's language read alike tells the line's language as an ASCII word
-    // does (the Icelandic "Jónsson" beside "Guðmundur" under an Estonian locale, Windows-1257 and
-    // Windows-1252 alike). Pages of one family hold nearly the same letters and share their misreadings
-    // ("Genčve" of Windows-1257 and ISO-8859-13), and a page of other languages may misread a word as the
-    // own page does (Windows-1250).
+    // What the other pages' readings say of each piece.
     const AlikePieces* m_alikePieces;
-    bool m_context = false; // of the piece being weighed
+    const AlikeGroup* m_group = nullptr; // of the piece being weighed, when read alike
     const CodePageNumbers& m_n;
     const LetterModel* const m_english = LetterModel::of("en");
     // The languages whose words a line may hold, in none of which it is read, and the letters that mark a
@@ -491,12 +509,9 @@ private:
     std::vector<const LetterModel*> m_namesLanguages;
     const std::u32string m_namesLetters;
     std::vector<Language> m_languages;
-    const LetterModel* m_preferred = nullptr;
-    qsizetype m_localeLanguage = -1; // the locale's language among the languages, in its own pages
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
     bool m_weighed = false; // the line holds a weighed word
-    bool m_telling = false; // and a piece outside ASCII that the own page does not read as another does
     bool m_decides = false; // and a piece outside ASCII that a page users have reads otherwise
     double m_signs = 0;
     int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
@@ -530,11 +545,13 @@ std::vector<QStringView> pieces(QStringView text) {
     return out;
 }
 
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages, double budget,
-                                       const LocaleLanguage& locale, AlikeWords* alike,
-                                       const AlikePieces* alikePieces, const NamesOfPage& names) {
+std::optional<ReadingCost> readingCost(QStringView text, const QList<LetterModel::Share>& languages,
+                                       double budget, const QByteArray& localeLanguage, bool localesPage,
+                                       AlikeWords* alike, const AlikePieces* alikePieces,
+                                       const NamesOfPage& names) {
     AlikeWords own;
-    return Weighing(text, languages, locale, alike ? alike : &own, alikePieces, names).run(budget);
+    return Weighing(text, languages, localeLanguage, localesPage, alike ? alike : &own, alikePieces, names)
+        .run(budget);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -44,18 +45,6 @@ private:
     QHash<int, QList<const LetterModel*>> m_ofScript;
 };
 
-// The locale's language (by the letter model's name) and whether it comes first among the languages of
-// the page weighed: under a locale whose own page is not Windows-1252, in every page its language is
-// written in, a line read as another language of the page costs CodePageNumbers::localeLine (a Slovene
-// user's "Težnost" is not Slovak "Teľnost"); elsewhere a book of another language of its script costs
-// CodePageNumbers::localeLanguage.
-struct LocaleLanguage {
-    LocaleLanguage(QByteArray language = {}, bool firstInItsPages = false)
-        : language(std::move(language)), firstInItsPages(firstInItsPages) {}
-    QByteArray language;
-    bool firstInItsPages = false;
-};
-
 // What no text of a code page holds: the C1 controls (the bytes 0x80-0x9F of an ISO page), private-use
 // characters. The C0 controls are the same bytes in every page and tell nothing.
 bool holdsNoText(char32_t c);
@@ -65,12 +54,26 @@ bool holdsNoText(char32_t c);
 std::vector<QStringView> pieces(QStringView text);
 
 // What the readings of the other pages say of each piece of a reading (pieces()), by its ordinal: it reads
-// alike in another page (`alike`); the locale's own page and a page of another family that writes the
-// locale's language read it alike (`context`); a page users have reads it alike (`inUse`; a piece no entry
-// is kept for counts as so read).
+// alike in another page (`alike`); a page users have reads it alike (`inUse`; a piece no entry is kept for
+// counts as so read); the languages of the pages that read it alike, by their index in `groups` (-1: the
+// languages of its script).
+using AlikeGroup = std::vector<std::pair<const LetterModel*, double>>; // each language and its rarity
 struct AlikePieces {
-    std::vector<bool> alike, context, inUse;
+    std::vector<bool> alike, inUse;
+    std::vector<int> group;
+    std::shared_ptr<const std::vector<AlikeGroup>> groups;
 };
+
+// A language of a page and its rarity there in bits: -log2 of its share of the page's text, the locale's
+// language raised (CodePageNumbers::localeShare) in the locale's own pages, the others of its script lowered
+// in every page.
+struct WeighedLanguage {
+    const LetterModel* model;
+    QByteArray name;
+    double rarity;
+};
+std::vector<WeighedLanguage> weighedLanguages(const QList<LetterModel::Share>& languages,
+                                              const QByteArray& localeLanguage, bool localesPage);
 
 // The languages whose names a page holds the letters of, though none of its languages is read in them (the
 // Danish "Næstved" of an Estonian book in Windows-1257), and the letters that mark a word as such a name:
@@ -83,16 +86,18 @@ struct NamesOfPage {
 // None when the reading holds what no text of a page holds: a C1 control (0x80-0x9F, which the ISO pages
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
-// Weighing stops once the cost is past the budget: a reading that dear can win no choice. The pieces that
-// read alike in another page tell only the line's language, whose other pieces decide between the pages;
-// those of them with letters outside ASCII that the pages of the locale's language read alike (`context`)
-// tell it as its ASCII words do. A piece that only pages users seldom have read alike tells the pages apart
-// as one read otherwise. A word of a language of names may stand in a line as a word of another of the
-// page's languages may.
-std::optional<ReadingCost> readingCost(QStringView text, const QList<QByteArray>& languages,
+// The reading is weighed in the languages of its page, each as likely as the share of the page's text it
+// writes, the locale's language raised (CodePageNumbers::localeShare) in the locale's own pages (those of
+// `localesPage`): the cost is the mixture over them,
+// -log2 of the sum of share x 2^-cost. Weighing stops once the cost is past the budget: a reading that
+// dear can win no choice. The pieces that read alike in another page tell only the line's language, whose
+// other pieces decide between the pages. A piece that only pages users seldom have read alike tells the
+// pages apart as one read otherwise. A word of a language of names may stand in a line as a word of another
+// of the page's languages may.
+std::optional<ReadingCost> readingCost(QStringView text, const QList<LetterModel::Share>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
-                                       const LocaleLanguage& locale = {}, AlikeWords* alike = nullptr,
-                                       const AlikePieces* alikePieces = nullptr,
+                                       const QByteArray& localeLanguage = {}, bool localesPage = false,
+                                       AlikeWords* alike = nullptr, const AlikePieces* alikePieces = nullptr,
                                        const NamesOfPage& names = {});
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the letter model of the code-page detection anew (platform/LetterModelData.cpp) from Debian's
-# spelling dictionaries and the Unihan database: installs their packages, builds zq_mkletters and runs it.
+# spelling dictionaries, the Unihan database and CLDR's territory data (how much of each page's text each
+# language writes): installs their packages, builds zq_mkletters and runs it.
 # The model is kept in the source, so that neither the build nor the tests need these packages.
 #   scripts/letter-model.sh
 set -euo pipefail
@@ -11,7 +12,10 @@ packages=(hunspell-en-us hunspell-fr-classical hunspell-de-de hunspell-es hunspe
   hunspell-oc myspell-tl myspell-et hunspell-pl hunspell-cs
   hunspell-sk hunspell-hu hunspell-ro hunspell-hr hunspell-sl hunspell-bs myspell-sq hunspell-tr hunspell-kmr hunspell-vi hunspell-lt
   hunspell-lv hunspell-ru hunspell-uk hunspell-bg hunspell-be hunspell-sr hunspell-el hunspell-he
-  hunspell-ar myspell-fa hunspell-th hunspell-ko unicode-data)
+  hunspell-ar myspell-fa hunspell-th hunspell-ko unicode-data unicode-cldr-core
+  aspell aspell-cy aspell-hsb)
+# The languages whose only word list is aspell's: written out below as lists of hunspell's form.
+aspell_languages=(cy hsb)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,6 +27,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 unihan=$(mktemp -d)
 trap 'rm -rf "$unihan"' EXIT
+# hunspell's and myspell's lists, and aspell's written out beside them: a first line with the count, a
+# word a line, in UTF-8.
+dictionaries="$unihan/dictionaries"
+mkdir -p "$dictionaries"
+ln -s /usr/share/hunspell/* "$dictionaries/"
+for l in "${aspell_languages[@]}"; do
+  aspell --encoding=utf-8 -d "$l" dump master | aspell --encoding=utf-8 -l "$l" expand | tr ' ' '\n' |
+    grep -v '^$' | LC_ALL=C sort -u > "$unihan/$l.words"
+  { wc -l < "$unihan/$l.words"; cat "$unihan/$l.words"; } > "$dictionaries/$l.dic"
+  printf 'SET UTF-8\n' > "$dictionaries/$l.aff"
+done
 for part in Readings OtherMappings DictionaryLikeData Variants; do
   bzcat "/usr/share/unicode/Unihan_$part.txt.bz2" > "$unihan/Unihan_$part.txt"
 done
@@ -44,12 +59,19 @@ for dic in /usr/share/hunspell/*.dic; do
     "/usr/share/doc/$package/copyright" | head -n 1 || true)
   printf '%s\t%s %s\t%s\n' "$name" "$package" "$version" "${licence:-see its copyright file}" >> "$sources"
 done
-for package in unicode-data libicu72; do
+for l in "${aspell_languages[@]}"; do
+  package=aspell-$l
+  printf '%s\t%s %s\t%s\n' "$l" "$package" "$(dpkg-query -W -f='${Version}' "$package")" \
+    "$(grep -o -m 1 -E 'L?GPL[- v]*[0-9.]+\+?|GNU (Lesser |Library )?General Public License|MIT|BSD' \
+      "/usr/share/doc/$package/copyright" | head -n 1 || echo 'see its copyright file')" >> "$sources"
+done
+for package in unicode-data libicu72 unicode-cldr-core; do
   printf '%s\t%s %s\t%s\n' "$package" "$package" "$(dpkg-query -W -f='${Version}' "$package")" \
     "Unicode licence" >> "$sources"
 done
 LC_ALL=C sort -o "$sources" "$sources"
 bash scripts/build.sh zq_mkletters
-build/tools/zq_mkletters /usr/share/hunspell "$unihan" platform/LetterModelData.cpp "$sources"
+build/tools/zq_mkletters "$dictionaries" "$unihan" /usr/share/unicode/cldr/common/supplemental/supplementalData.xml \
+  platform/LetterModelData.cpp "$sources"
 # The versions the model was made from, for the README.
 dpkg-query -W -f='${Package} ${Version}\n' "${packages[@]}"

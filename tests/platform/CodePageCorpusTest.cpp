@@ -113,10 +113,6 @@ TEST(GeneratedAddressBooks, BooksOnceReadWrongAreReadRight) {
         // in both.
         {"a word the locale's pages read otherwise", corpus::NameSet::IsoCodes, "bs", "ISO-8859-2", 5, 9,
          "bs_BA.UTF-8", "Kraljevina \xA9panija"},
-        // An Estonian book with the Faroese "Gøta", which ISO-8859-15, an Estonian page too, reads as
-        // "Gžta": a name read as letters in both pages stays alike in them.
-        {"a name the locale's pages read as other letters", corpus::NameSet::First, "et+", "windows-1257", 5,
-         10, "et_EE.UTF-8", "G\xB8ta"},
     };
     int found = 0;
     for (const Case& c : cases) {

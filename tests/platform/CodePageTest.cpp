@@ -2,9 +2,12 @@
 // each is read in the code page it was written in, whatever the machine's locale, or by the user's
 // language where the text alone cannot tell.
 #include "platform/CodePage.h"
+
 #include "platform/LetterModel.h"
 #include "platform/ReadingScore.h"
 #include "tests/support/CodePageTable.h"
+#include <QFile>
+#include <QStringDecoder>
 
 #include <QStringEncoder>
 #include <cstdio>
@@ -79,6 +82,72 @@ TEST(LegacyCodePages, TheLocalesLanguageNamesItsCodePage) {
         EXPECT_EQ(platform::localeCodePage(), c.codePage)
             << c.lcAll.data() << "|" << c.lcCtype.data() << "|" << c.lang.data();
     }
+}
+
+// Every locale of the C library's list is given the page its language's letters are in: the Windows
+// sibling of the page the C library names where it names one the detection reads (ISO-8859-2 for Upper
+// Sorbian, CP1255 for Yiddish, ISO-8859-13 for Maori), else the page of its letters (Windows-1250 for Lower
+// Sorbian, Kashubian and Silesian, Windows-1254 for Azerbaijani and Crimean Tatar, Windows-1251 for the
+// languages of Cyrillic letters). Estonian and Albanian, to which it gives ISO-8859-1, keep the Windows
+// page their Windows users have: ISO-8859-1 lacks Estonian š and ž, and Windows-1250 holds Albanian ç and ë.
+TEST(LegacyCodePages, EveryLocaleOfTheCLibraryHasThePageOfItsLetters) {
+    const struct {
+        const char* locale;
+        const char* page;
+    } named[] = {
+        {"hsb_DE", "windows-1250"},         {"dsb_DE", "windows-1250"},
+        {"csb_PL", "windows-1250"},         {"szl_PL", "windows-1250"},
+        {"tk_TM", "windows-1250"},          {"az_AZ", "windows-1254"},
+        {"az_IR", "windows-1256"},          {"crh_UA", "windows-1254"},
+        {"ku_TR", "windows-1254"},          {"yi_US", "windows-1255"},
+        {"mi_NZ", "windows-1257"},          {"sgs_LT", "windows-1257"},
+        {"tt_RU", "windows-1251"},          {"kk_KZ", "windows-1251"},
+        {"uz_UZ@cyrillic", "windows-1251"}, {"uz_UZ", "windows-1252"},
+        {"ur_PK", "windows-1256"},          {"ckb_IQ", "windows-1256"},
+        {"sd_IN", "windows-1256"},          {"sd_IN@devanagari", "windows-1252"},
+        {"sr_RS@latin", "windows-1250"},    {"sr_RS", "windows-1251"},
+        {"et_EE", "windows-1257"},          {"sq_AL", "windows-1250"},
+        {"fy_NL", "windows-1252"},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(platform::codePageOfLocale(c.locale), c.page) << c.locale;
+    // The C library's own list, where the machine has it: each locale it gives a page the detection reads.
+    QFile supported(QStringLiteral("/usr/share/i18n/SUPPORTED"));
+    if (!supported.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no list of the C library's locales here";
+    const QList<QByteArray> exceptions{"et_EE", "et_EE.ISO-8859-15", "sq_AL"};
+    int checked = 0;
+    for (const QByteArray& line : supported.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() != 2 || fields[1] == "UTF-8" || exceptions.contains(fields[0])) continue;
+        QByteArray page = QStringDecoder(fields[1].constData()).isValid() ? fields[1] : QByteArray();
+        const QList<platform::LegacyPage> pages = platform::legacyPages();
+        const auto known = std::find_if(pages.begin(), pages.end(), [&](const platform::LegacyPage& p) {
+            return p.page.compare(page, Qt::CaseInsensitive) == 0;
+        });
+        // The pages the detection reads as their Windows siblings (ISO-8859-1, -9, TIS-620, GB2312).
+        static const QList<std::pair<QByteArray, QByteArray>> kRead{{"ISO-8859-1", "windows-1252"},
+                                                                    {"ISO-8859-9", "windows-1254"},
+                                                                    {"TIS-620", "windows-874"},
+                                                                    {"CP1251", "windows-1251"},
+                                                                    {"CP1255", "windows-1255"},
+                                                                    {"GB2312", "GBK"},
+                                                                    {"GB18030", "GBK"},
+                                                                    {"GBK", "GBK"},
+                                                                    {"BIG5-HKSCS", "Big5"},
+                                                                    {"EUC-KR", "windows-949"},
+                                                                    {"BIG5", "Big5"}};
+        QByteArray expected;
+        for (const auto& [from, to] : kRead)
+            if (fields[1] == from) expected = to;
+        if (expected.isEmpty() && known != pages.end())
+            expected = known->windows == "GB18030" ? "GBK" : known->windows;
+        if (expected.isEmpty())
+            continue; // a page the detection does not read (ISO-8859-14, ARMSCII-8, KOI8-T)
+        ++checked;
+        EXPECT_EQ(platform::codePageOfLocale(fields[0]), expected)
+            << fields[0].constData() << " " << fields[1].constData();
+    }
+    EXPECT_GT(checked, 100);
 }
 
 // Each locale's own page weighs most of all its pages beside the text's letters: its prior is above
@@ -269,13 +338,13 @@ TEST(LetterModel, ALanguagesWordCostsLessThanItsMisreading) {
 // Every sign is a weight: a word of two scripts, a letter the language never writes, a symbol inside a
 // word make a reading dearer, not impossible; only what no text of a page holds rules it out.
 TEST(LetterModel, SignsWeighAndOnlyImpossibleCharactersRuleAReadingOut) {
-    const QList<QByteArray> hebrew{"he"};
+    const QList<platform::LetterModel::Share> hebrew{{"he", 1}};
     const std::optional<platform::ReadingCost> plain = platform::readingCost(u"שעון חדש", hebrew);
     const std::optional<platform::ReadingCost> mixed = platform::readingCost(u"שעוןBoost חדש", hebrew);
     ASSERT_TRUE(plain && mixed);
     EXPECT_GT(mixed->bits, plain->bits);
     EXPECT_EQ(mixed->language, "he");
-    const QList<QByteArray> polish{"pl"};
+    const QList<platform::LetterModel::Share> polish{{"pl", 1}};
     const std::optional<platform::ReadingCost> letters = platform::readingCost(u"Łukasz Wiśniewski", polish);
     const std::optional<platform::ReadingCost> symbols = platform::readingCost(u"£ukasz Wiœniewski", polish);
     ASSERT_TRUE(letters && symbols);

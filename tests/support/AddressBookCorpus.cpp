@@ -866,6 +866,11 @@ QList<KnownBook> knownWrongBooks() {
         // "Primož Jerman, Trgovina Snežnik" in ISO-8859-2 is Slovak "Primoľ, Sneľnik" in Windows-1250: both
         // as likely letter by letter, and nothing else in the three cards outside ASCII but "Čopova".
         {"sl", "ISO-8859-2", 3, 1, Form::VCard, "Slovene ž of ISO-8859-2 reads as Slovak ľ in Windows-1250"},
+        // An Estonian book of Windows-1257 whose one letter the two Estonian pages read apart is the ø of the
+        // Faroese "Gøta", a Nordic name to Windows-1257, and ISO-8859-15's ž, an Estonian letter in "Gžta":
+        // both pages are the user's, and the ISO page's reading is likelier by 0.6 bits.
+        {"et+", "windows-1257", 5, 10, Form::Csv,
+         "Faroese ø of Windows-1257 reads as Estonian ž in ISO-8859-15"},
     };
 }
 

@@ -150,7 +150,116 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
-    cases << measuredCases() << oneWriterCases() << everyLanguageOfAPageCases();
+    cases << measuredCases() << oneWriterCases() << everyLanguageOfAPageCases() << writersCases();
+    return cases;
+}
+
+QList<Case> writersCases() {
+    QList<Case> cases;
+    const auto under = [&cases](const AddressBook& book, std::initializer_list<const char*> locales) {
+        for (const char* locale : locales)
+            cases.append({book, QByteArray(locale) + ".UTF-8"});
+    };
+    const char* const header = "First Name,Last Name,Company,Business City";
+    const auto one = [](const char* what, const char* page, const Row& row) {
+        return oneRow(what, page, row);
+    };
+    // Czech, Slovak and Estonian words whose letters a language of Windows-1252 few write reads too: Occitan
+    // or Catalan è for č, Icelandic þ for ž, Italian ò for ň, Vietnamese's tone mark for ň.
+    under(one("one Czech row: Červen, Nový Zéland", "windows-1250",
+              {"Salvador", "Červen", "Nový Zéland", "Guayaquil", {}}),
+          {"en_US"});
+    under(one("one Czech row: Maďarsko", "windows-1250",
+              {"Kotava", "Maďarsko", "Jihoafrická republika", "Sydney", {}}),
+          {"en_US"});
+    under(one("one Czech row: Astrachaň", "ISO-8859-2",
+              {"Malawijské", "Astrachaň", "Honduraské lempiry", "Maseru", {}}),
+          {"en_US"});
+    under(one("one Czech row: Vídeň, Libanonská", "windows-1250",
+              {"Vídeň", "Libanonská", "Bahamského dolaru", "Manila", {}}),
+          {"ja_JP", "ru_RU"});
+    under({"Czech, 5 rows: Keňského šilinku",
+           "windows-1250",
+           header,
+           {{"Inupiakština", "Rombo", "Keňského šilinku", "Réunion", {}},
+            {"Hiligajnonština", "Gambie", "Swift Current", "Barbados", {}},
+            {"Mandar", "Tlingit", "Jamajského dolaru", "Mogadišu", {}},
+            {"Sogština", "Bembština", "Dominikánského pesa", "Antigua", {}},
+            {"Cancún", "Maithiliština", "Kapverdského escuda", "Dauphiné", {}}}},
+          {"en_US"});
+    under({"Estonian, 5 rows: Tadžikistani",
+           "windows-1257",
+           header,
+           {{"Baski", "Juudiaraabia", "Swift Current", "Uljanovsk", {}},
+            {"Aaiun", "Shanghai", "Egiptuse naela", "Broken Hill", {}},
+            {"Barbuda", "Barbados", "El Aaiun", "Almatõ", {}},
+            {"Iloko", "Dhaka", "Angola kvanzat", "Jordaania", {}},
+            {"Eritrea", "Tadžikistani", "Maini frangi", "Thimphu", {}}}},
+          {"ja_JP", "ru_RU"});
+    under(one("one Slovak row: Maithilčina", "windows-1250",
+              {"Maithilčina", "Inlet", "Surinamského dolára", "Niamey", {}}),
+          {"en_US"});
+    // The user's own page under the user's locale: a book it reads as the locale's language stays there.
+    under(one("one Slovak row: Ján Jančár, Lagos", "ISO-8859-2", {"Ján", "Jančár", {}, "Lagos", {}}),
+          {"sk_SK"});
+    under(one("one Slovak row: Ondřej Kuzník, Galapágy", "ISO-8859-2",
+              {"Ondřej", "Kuzník", "Samba server a nástroje", "Galapágy", {}}),
+          {"sk_SK"});
+    under(one("one Croatian row: Mađarska", "ISO-8859-2",
+              {"Mađarska", "Ndonga", "Pakistanskih rupija", "Mendoza", {}}),
+          {"hr_HR"});
+    under(one("one Estonian row: Sauraštra", "windows-1257",
+              {"Honolulu", "Sauraštra", "Puerto Rico", "Bagdad", {}}),
+          {"et_EE"});
+    under(one("one Estonian row: Inguši", "windows-1257",
+              {"Inguši", "Pfalzi", "Mongoolia tugrikut", "Malaisia", {}}),
+          {"et_EE"});
+    // A Polish name in an Estonian book: Windows-1257 holds Polish letters for such names.
+    under(one("one Estonian row: Daniel Koć", "windows-1257",
+              {"Daniel", "Koć", "Optimaalse märgistiku äraarvamine", "Magadan", {}}),
+          {"et_EE"});
+    under(one("one Latvian row: František Krenželok", "ISO-8859-13",
+              {"František", "Krenželok", {}, "Rīga", {}}),
+          {"lv_LV"});
+    under(one("one Turkish row: Guatemala quetzalı", "windows-1254",
+              {"Dirhemi", "Bena", "Guatemala quetzalı", "Layun", {}}),
+          {"tr_TR"});
+    under(one("one Estonian row: Mylène Josserand, Tallinn", "ISO-8859-15",
+              {"Mylène", "Josserand", {}, "Tallinn", "Mõned kohtumised"}),
+          {"et_EE"});
+    // A Japanese book is read in a Japanese page, not as Greek letters of Korean Windows' page.
+    under(one("one Japanese row: Cal Peake, バンクーバー (EUC-JP)", "EUC-JP",
+              {"Cal", "Peake", {}, "バンクーバー", {}}),
+          {"ja_JP"});
+    // Languages whose locale names their page: Upper and Lower Sorbian in Windows-1250, Azerbaijani in
+    // Windows-1254; Frisian, which no word list covers, in Windows-1252 under every locale. Finnish, which no
+    // word list covers either, is weighed by Estonian's model ("kieliä" is no Polish "kieliń" of IBM852).
+    under(
+        one("one Sorbian row: Měrćin Nowak, Budyšin", "windows-1250", {"Měrćin", "Nowak", {}, "Budyšin", {}}),
+        {"hsb_DE", "dsb_DE"});
+    under(one("one Azerbaijani row: Bakı", "windows-1254", {"Orxan", "Quliyev", {}, "Bakı", {}}), {"az_AZ"});
+    under(one("one Frisian row: Tsjikke skilje oer it hûs", "windows-1252",
+              {"Sjoerd", "de Vries", {}, "Ljouwert", "Tsjikke skilje oer it hûs"}),
+          {"fy_NL", "en_US", "de_DE", "ru_RU"});
+    under({"Finnish, 2 rows: Useita kieliä",
+           "windows-1252",
+           header,
+           {{"Puerto", "Sleesiansaksa", "Klassinen kiina", "Intia", {}},
+            {"Namibia", "Muinaisiiri", "Useita kieliä", "Burkina Faso", {}}}},
+          {"fi_FI"});
+    // ISO-8859-15's Š and Ž, which Windows-1252 reads as signs: no name begins with one.
+    under(one("one Slovene row in ISO-8859-15: Matic Žgur", "ISO-8859-15", {"Matic", "Žgur", {}, {}, {}}),
+          {"fr_FR", "en_US"});
+    under(one("one Finnish row in ISO-8859-15: Šillinkiä", "ISO-8859-15",
+              {"Šillinkiä", "Färsaaret", {}, {}, {}}),
+          {"fi_FI", "ru_RU"});
+    // English, written in ASCII alone, is no reading a Western page wins by under an English locale
+    // ("Pary¿" is no English name in Windows-1252, but Polish "Paryż" of ISO-8859-2).
+    under(one("one Polish row: Kom Paryż", "ISO-8859-2", {"Kom", "Paryż", "Frank gwinejski", "Kolumbia", {}}),
+          {"en_US"});
+    under(one("one Romanian row: Taşkent", "windows-1250",
+              {"Sesotho", "Taşkent", "Pidgin nigerian", "Cayenne", {}}),
+          {"en_US"});
     return cases;
 }
 
@@ -317,9 +426,11 @@ QList<Case> everyLanguageOfAPageCases() {
     // Windows-1252 has "¦", "¨", "´" and "¸", which no name holds.
     under(oneRow("one German row: Nižnij Tagil", "ISO-8859-15", {"Ivo", "Sanader", {}, "Nižnij Tagil", {}}),
           {"de_DE", "en_US", "sv_SE", "it_IT"});
-    under(oneRow("one Swedish row: Žaliakalnis", "ISO-8859-15", {"Jonas", "Weber", "Kaunas", "Žaliakalnis", {}}),
+    under(oneRow("one Swedish row: Žaliakalnis", "ISO-8859-15",
+                 {"Jonas", "Weber", "Kaunas", "Žaliakalnis", {}}),
           {"sv_SE", "en_US", "fr_FR"});
-    under(oneRow("one German row: Šimek, Žatec", "ISO-8859-15", {"Jana", "Šimek", "Bäckerei Vogel", "Žatec", {}}),
+    under(oneRow("one German row: Šimek, Žatec", "ISO-8859-15",
+                 {"Jana", "Šimek", "Bäckerei Vogel", "Žatec", {}}),
           {"de_DE", "en_US"});
     // A Western line whose one letter outside ASCII Windows-1256 holds too (it has the French letters): read
     // alike in both, it is weighed as Latin text, not as Arabic with foreign names, and keeps Windows-1252's
@@ -375,14 +486,16 @@ QList<Case> everyLanguageOfAPageCases() {
             {"Hannes", "Næstved", "Lõvi Ehitus OÜ", "Viljandi", {}},
             {"Mihkel", "Lõhmus", "AS Põhjala", "Keila", "Töökoha tänav: Aia tänav 117"}}},
           {"et_EE"});
-    under(oneRow("one Estonian row: Kjærgaard", "windows-1257", {"Avo", "Suits", "Lahemaa Pagarid OÜ", "Kjærgaard", {}}),
+    under(oneRow("one Estonian row: Kjærgaard", "windows-1257",
+                 {"Avo", "Suits", "Lahemaa Pagarid OÜ", "Kjærgaard", {}}),
           {"et_EE"});
     under(oneRow("one Lithuanian row: Florø", "windows-1257", {"Aurelija", "Florø", {}, "Linkuva", {}}),
           {"lt_LT"});
     under(oneRow("one Estonian row: Kirkjubæjarklaustur", "windows-1257",
                  {"Tiiu", "Kask", "Sõbra Pood", "Kirkjubæjarklaustur", {}}),
           {"et_EE"});
-    under(oneRow("one Lithuanian row: Rødby", "windows-1257", {"Petras", "Rødby", "UAB „Vilkas“", "Kėdainiai", {}}),
+    under(oneRow("one Lithuanian row: Rødby", "windows-1257",
+                 {"Petras", "Rødby", "UAB „Vilkas“", "Kėdainiai", {}}),
           {"lt_LT"});
     // Under a locale of another script, which says nothing of which Latin language a book is in, a page of
     // many languages fits a short line by one of them more often than a page of few: Windows-1252 read
@@ -685,13 +798,38 @@ QList<Case> measuredCases() {
 
 QList<KnownWrong> knownWrong() {
     return {
-        // One Turkish or Lithuanian row under a locale of another script, whose one letter outside ASCII
-        // another Latin page holds as a letter of a language it is written in: Romanian "Akţit" (ţ),
-        // Norwegian "Piktogramø". Two rows tell them; one, only the user can.
-        {"one row: Akşit, Afşin", "ru_RU.UTF-8", Forms::Both, "Turkish ş read as Romanian ţ in Windows-1250"},
-        {"one row: Akşit, Afşin", "ja_JP.UTF-8", Forms::Both, "Turkish ş read as Romanian ţ in Windows-1250"},
-        {"one row: Piktogramų tema", "ru_RU.UTF-8", Forms::Both,
-         "Lithuanian ų read as the ø of Windows-1252, the Western page a Russian user's Latin files are in"},
+        // Each language weighs what its writers weigh, the locale's own the most: a rare language's word
+        // under another language's locale, whose neighbours' page reads it as their letters, loses by a few
+        // bits (the margin measured beside each).
+        {"Nicolò Giosuè", "cs_CZ.UTF-8", Forms::Both,
+         "Italian ò and è, under a Czech locale, read as Czech ň and č of Windows-1250 (3 bits)"},
+        {"one row: Nîmes, Martin Conseil", "et_EE.UTF-8", Forms::Both,
+         "French î read as Latvian ī of Windows-1257 under an Estonian locale (1.3 bits)"},
+        {"two rows: Nîmes, Martin Conseil", "et_EE.UTF-8", Forms::Both,
+         "French î read as Latvian ī of Windows-1257 under an Estonian locale (1.3 bits)"},
+        {"one row: Nîmes, Martin Conseil", "lt_LT.UTF-8", Forms::Both,
+         "French î read as Latvian ī of Windows-1257 under a Lithuanian locale (1.3 bits)"},
+        {"two rows: Nîmes, Martin Conseil", "lt_LT.UTF-8", Forms::Both,
+         "French î read as Latvian ī of Windows-1257 under a Lithuanian locale (1.3 bits)"},
+        {"one Icelandic row: Hafliði Kristjánsson", "tr_TR.UTF-8", Forms::Both,
+         "Icelandic ð, about 0.01 % of Western text, read as Turkish ğ under a Turkish locale (6.3 bits)"},
+        {"one Western row: Ça ira", "lt_LT.UTF-8", Forms::Both,
+         "French Ç of two short words read as Lithuanian Į of ISO-8859-4, a Lithuanian page (8.3 bits)"},
+        {"one Slovak row: Tuaregčina", "sk_SK.UTF-8", Forms::Both,
+         "Slovak \"Tuaregčina\" read as \"Tuaregèina\" of Windows-1252, whose è Catalan and Italian write "
+         "(2.6 bits)"},
+        {"one Latvian row: Ilze Ābols", "ru_RU.UTF-8", Forms::Both,
+         "Latvian Ā read as the Â of Windows-1252, the Western page a Russian user's Latin files are in (2.2 "
+         "bits)"},
+        {"one Latvian row: Ilze Ābols", "ja_JP.UTF-8", Forms::Both,
+         "Latvian Ā read as the Â of Windows-1252, the Western page a Japanese user's Latin files are in "
+         "(2.2 bits)"},
+        {"one Czech row: Astrachaň", "en_US.UTF-8", Forms::Both,
+         "Czech ň at a word's end read as the Italian ò of Windows-1252 under an English locale (1.2 bits)"},
+        {"one Turkish row: Guatemala quetzalı", "tr_TR.UTF-8", Forms::Both,
+         "the Turkish ending ı of a Spanish word read as the ý of Windows-1252 (0.8 bits)"},
+        {"one Estonian row: Mylène Josserand, Tallinn", "et_EE.UTF-8", Forms::Both,
+         "a French name's è in an Estonian book of ISO-8859-15 read as the č of Windows-1257 (4.6 bits)"},
     };
 }
 

@@ -35,6 +35,12 @@ QList<Case> oneWriterCases();
 // name that reads alike in another page, and of the locale's own page against a page of another script.
 QList<Case> everyLanguageOfAPageCases();
 
+// Books of the languages a page's writers write, each weighed by how many write it: Central European,
+// Baltic and Turkish words that a rare language of Windows-1252 would read too ("Červen" as "Èerven"), the
+// user's own page under the user's locale, the languages whose locale names their page ("Měrćin" of Upper
+// Sorbian), a Japanese book with no Korean or Greek reading, ISO-8859-15's Š and Ž at a name's start.
+QList<Case> writersCases();
+
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
 
