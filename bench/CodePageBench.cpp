@@ -405,9 +405,8 @@ const QList<Number>& numbers() {
         {"glued", {0, 4, 8, 12, 16}, &N::glued},
         {"capitalAfterSmall", {0, 6, 10, 16, 24}, &N::capitalAfterSmall},
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
-        {"localeLanguage", {0, 2, 4, 8, 12}, &N::localeLanguage},
-        {"localeLine", {0, 8, 12, 16, 24}, &N::localeLine},
-        {"localeMisfit", {0, 1, 2, 3, 4}, &N::localeMisfit},
+        {"localeShare", {0, 2, 4, 6, 8, 12, 16}, &N::localeShare},
+        {"ownLanguage", {0, 2, 4, 6, 8}, &N::ownLanguage},
         {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
@@ -497,7 +496,8 @@ void sweep(const Options& o, const QStringList& arguments) {
 // side: each set's wrong readings by class, then every cell (set, class, language, page, rows, form,
 // locale) this build reads worse than the best of the mains, with a book read right there, and the
 // readings of classes A and B that a main read right and this build reads wrong.
-int compareSets(const QString& folder, const QStringList& mains, const QString& readingsFile) {
+int compareSets(const QString& folder, const QStringList& mains, const QString& readingsFile,
+                const QStringList& numbersGiven) {
     struct Run {
         QString name;
         QList<sets::Reading> readings;
@@ -523,7 +523,7 @@ int compareSets(const QString& folder, const QStringList& mains, const QString& 
     }
     QElapsedTimer timer;
     timer.start();
-    Run now{QStringLiteral("this build"), sets::readSetsInParallel(folder)};
+    Run now{QStringLiteral("this build"), sets::readSetsInParallel(folder, 0, numbersGiven)};
     if (now.readings.isEmpty()) {
         std::fprintf(stderr, "no set in %s\n", qPrintable(folder));
         return 1;
@@ -634,6 +634,14 @@ int main(int argc, char** argv) {
     Options o;
     QStringList passed; // what the workers get
     const QStringList args = app.arguments().mid(1);
+    // The numbers first, for the workers of the sets and the explanation too.
+    QStringList numbersGiven;
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--number")) {
+            setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
+                      args[i + 1].section(QLatin1Char('='), 1).toDouble());
+            numbersGiven << args[i] << args[i + 1];
+        }
     if (const int shard = sets::shardMain(args); shard >= 0) return shard;
     // --sets [FOLDER] [--mains c0d3ac8,3d63205,3c82f77] [--readings FILE]: the outside sets, beside the
     // mains named.
@@ -646,7 +654,7 @@ int main(int argc, char** argv) {
         const qsizetype file = args.indexOf(QLatin1String("--readings"));
         return compareSets(folder,
                            mains >= 0 ? args.value(mains + 1).split(u',', Qt::SkipEmptyParts) : QStringList(),
-                           file >= 0 ? args.value(file + 1) : QString());
+                           file >= 0 ? args.value(file + 1) : QString(), numbersGiven);
     }
     if (args.value(0) == QLatin1String("--compare") && args.size() == 3) {
         bool beforeOk = false, afterOk = false;
@@ -661,11 +669,6 @@ int main(int argc, char** argv) {
     }
     // [--names set] --explain language page rows seed locale form: one book, its text and how it was read,
     // with every answer the detection weighed.
-    // The numbers first, for the explanation too.
-    for (qsizetype i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--number"))
-            setNumber(args[i + 1].section(QLatin1Char('='), 0, 0),
-                      args[i + 1].section(QLatin1Char('='), 1).toDouble());
     // --weigh locale page text...: lines of text written in a page, each argument a line, and every answer
     // the detection weighed for them under the locale.
     if (const qsizetype at = args.indexOf(QLatin1String("--weigh")); at >= 0 && args.size() >= at + 4) {

@@ -280,7 +280,7 @@ bool readSets(const QString& folder, int k, int n, const std::function<void(cons
     return any;
 }
 
-QList<Reading> readSetsInParallel(const QString& folder, int jobs) {
+QList<Reading> readSetsInParallel(const QString& folder, int jobs, const QStringList& passed) {
     if (jobs <= 0) jobs = std::max(1, QThread::idealThreadCount());
     // Each worker writes its readings to a file of its own: a pipe would hold the others up.
     QTemporaryDir parts;
@@ -289,8 +289,9 @@ QList<Reading> readSetsInParallel(const QString& folder, int jobs) {
         auto* p = new QProcess;
         p->setProcessChannelMode(QProcess::ForwardedChannels);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--sets-shard"), QStringLiteral("%1/%2").arg(k).arg(jobs), folder,
-                  parts.filePath(QString::number(k))});
+                 QStringList{QStringLiteral("--sets-shard"), QStringLiteral("%1/%2").arg(k).arg(jobs), folder,
+                             parts.filePath(QString::number(k))}
+                     << passed);
         workers << p;
     }
     QList<Reading> out;

@@ -37,8 +37,9 @@ bool parse(const QByteArray& line, Reading* r);
 bool readSets(const QString& folder, int k, int n, const std::function<void(const Reading&)>& each);
 
 // Every reading of the folder's sets, read by `jobs` processes of this program (the number of cores when
-// 0), each started as `program --sets-shard k/n FOLDER FILE` and answered by shardMain().
-QList<Reading> readSetsInParallel(const QString& folder, int jobs = 0);
+// 0), each started as `program --sets-shard k/n FOLDER FILE` and the arguments passed, and answered by
+// shardMain().
+QList<Reading> readSetsInParallel(const QString& folder, int jobs = 0, const QStringList& passed = {});
 // A worker's part: when the arguments ask for a shard, reads it, writes its readings to the file and gives
 // 0 (1 when the folder holds no set); else -1.
 int shardMain(const QStringList& arguments);
