@@ -328,7 +328,7 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
 
     QueuedInput::click(import->cmdMap);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, EventLoop::kOnlyAHangMs));
     EXPECT_EQ(notices.texts, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
     EXPECT_TRUE(c.companies().contains(QStringLiteral("New Co")));
 }
@@ -499,7 +499,7 @@ TEST(Commands, AClickWhileHeldWorkRunsOpensNothing) {
         EXPECT_EQ(reports(), before);
 
         QueuedInput::click(reportButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() == before + 1; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() == before + 1; }, EventLoop::kOnlyAHangMs));
         globalZQ::outlookPresent = false;
     }
 }
