@@ -12,6 +12,7 @@
 #include "tests/calendar/CalendarFixture.h"
 #include "tests/calendar/EventRows.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageRecorder.h"
@@ -817,7 +818,7 @@ TEST_F(ExchangeTest, InputWhileTheMonthIsImportedIsDropped) {
 
     m.shown.clear();
     QueuedInput::click(w->cmdImportFromOutlook);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.shown.isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.shown.isEmpty(); }, EventLoop::kOnlyAHangMs));
     EXPECT_EQ(m.shown, QStringList{done});
     EXPECT_EQ(allEvents(db), stored);
 }

@@ -9,6 +9,7 @@
 #include "shell/frmMsg.h"
 #include "tests/history/HistoryFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QueuedInput.h"
@@ -349,6 +350,6 @@ TEST_F(MailCaptureTest, AClickWhileItRunsChangesNoEntryAndAClickAfterItActs) {
     EXPECT_EQ(topics().mid(before).size(), 3);
 
     QueuedInput::click(h.cmdRemoveHistory);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.entryCount == before + 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.entryCount == before + 2; }, EventLoop::kOnlyAHangMs));
     EXPECT_EQ(asked, QStringList{"Are you sure you want to remove this history?"});
 }

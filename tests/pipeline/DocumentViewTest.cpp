@@ -8,14 +8,15 @@
 #include "shell/TabStrip.h"
 #include "tests/pipeline/DocumentScreenFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeOpener.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -103,7 +104,8 @@ TEST(DocumentView, APdfReaderSettingThatIsNoProgramFallsBackToTheDesktop) {
 
 // The desktop's opener may start and then fail (no program for the type, under a window manager without
 // a desktop): its exit within a few seconds is told when it comes. One still running has started the
-// program and waits for it.
+// program and waits for it. A failure is awaited however long a busy machine takes to tell it, within a
+// window as long; where none comes, a second shows that none did.
 TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
     using B = FakeOpener::Behaviour;
     const struct {
@@ -117,6 +119,7 @@ TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
     };
     DocumentScreen s;
     s.fake.launchesRun = true;
+    s.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
     s.db.writeStatus(SettingNames::PDFViewer, QString(), true); // PDF files too go to the desktop's opener
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " opener " + std::to_string(static_cast<int>(c.opener)));
@@ -124,8 +127,8 @@ TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
         const QString path = s.makeFile(QString::fromLatin1(c.name));
         s.d->txtFileName->setText(QString::fromLatin1(c.name));
         s.d->txtPath->setText(path);
-        // A failure is told within a second of the click.
-        EXPECT_EQ(runAndAwaitAnswer([&] { QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton); }, 1000),
+        EXPECT_EQ(runAndAwaitAnswer([&] { QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton); },
+                                    c.message.isEmpty() ? 1000 : EventLoop::kOnlyAHangMs),
                   c.message);
         EXPECT_EQ(opener.arguments(), QStringList{path});
     }
@@ -148,39 +151,39 @@ TEST(DocumentView, TheWordProcessorsFailureAfterItStartedIsTold) {
 // starting, comes from the event loop as real input does: it is answered at once, on the screen it was
 // aimed at, not held and delivered later on whatever screen is shown then. A second click on View
 // Document meanwhile starts no second opener, and the opener's failure after it started is still
-// reported, once, when its exit comes.
+// reported, once, when its exit comes. The opener runs until the test releases it, so each click is
+// known to come while it runs, however busy the machine, and its window is one only a hang outlasts, so
+// its failure is within it; a program that waited for the opener's answer would still be waiting.
 TEST(DocumentView, WhileAnOpenerStartsTheProgramAnswersAtOnce) {
     DocumentScreen s;
     s.fake.launchesRun = true;
+    s.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
     FakeOpener opener(FakeOpener::Behaviour::FailsWhenReleased);
     const QString path = s.makeFile("notes.txt");
     s.d->txtFileName->setText("notes.txt");
     s.d->txtPath->setText(path);
     ASSERT_EQ(s.window.TabStrip1->selectedKey(), "Document");
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 againAt = -1;
-    qint64 tabAt = -1;
+    // Whether the opener ran when each click had been answered.
+    std::optional<bool> againWhileRunning, tabWhileRunning;
     QTimer::singleShot(100, &s.window, [&] {
         QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton);
-        againAt = clock.elapsed();
+        againWhileRunning = opener.isRunning();
     });
     QTimer::singleShot(200, &s.window, [&] {
         s.clickTab("Company");
-        tabAt = clock.elapsed();
+        tabWhileRunning = opener.isRunning();
     });
     QTest::mouseClick(s.d->cmdViewDoc1, Qt::LeftButton);
-    EXPECT_LT(clock.elapsed(), 1000); // returned while the opener still runs
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tabAt >= 0; }, 6000));
-    EXPECT_LT(againAt, 1000);
-    EXPECT_LT(tabAt, 1000);
+    EXPECT_TRUE(opener.isRunning()); // returned while the opener still runs
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabWhileRunning.has_value(); }, EventLoop::kOnlyAHangMs));
+    EXPECT_EQ(againWhileRunning, true);
+    EXPECT_EQ(tabWhileRunning, true);
     EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Company");
-    EXPECT_TRUE(opener.isRunning());
     EXPECT_EQ(opener.startCount(), 1);
 
     // The opener fails now: its message comes over the screen the user went to, and nothing else changes.
-    EXPECT_EQ(runAndAwaitAnswer([&] { opener.release(); }, 3000), kCannotOpen);
+    EXPECT_EQ(runAndAwaitAnswer([&] { opener.release(); }, EventLoop::kOnlyAHangMs), kCannotOpen);
     EXPECT_EQ(runAndAnswer([] {}), ""); // and no second one
     EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Company");
     EXPECT_EQ(opener.startCount(), 1);

@@ -3,6 +3,7 @@
 #include "data/Target.h"
 #include "data/dataZQ.h"
 #include "tests/planning/TargetsFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/LocalHttpServer.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ protected:
         QSignalSpy done(w.get(), &frmTargets::webFillDone);
         QTest::mouseClick(w->cmdWebFill, Qt::LeftButton);
         EXPECT_FALSE(w->cmdWebFill->isEnabled());
-        if (!done.wait(10000)) return false;
+        if (!done.wait(EventLoop::kOnlyAHangMs)) return false;
         EXPECT_TRUE(w->cmdWebFill->isEnabled());
         return done.at(0).at(0).toBool();
     }

@@ -6,7 +6,16 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
+#include <tuple>
+
+namespace corpus {
+// A form by its name in the names and parameters of the tests.
+void PrintTo(Form form, std::ostream* out) {
+    *out << formName(form);
+}
+} // namespace corpus
 
 namespace {
 
@@ -65,30 +74,46 @@ INSTANTIATE_TEST_SUITE_P(Languages, GeneratedAddressBooks, testing::ValuesIn(lan
 
 // The goals that are shares, over every language together: lines of one or two rows of ISO pages under
 // their locales (1 %) and of other scripts (1 % at one row, 2 % at two), and Latin books of three rows
-// and more in a page other than the locale's (1 %).
-TEST(GeneratedAddressBooks, TheSharesOfAllLanguagesHoldTheirGoals) {
-    corpus::Plan lines;
-    lines.sizes = {1, 2};
-    lines.seedsOf = [](int) { return 4; };
-    QList<corpus::Cell> cells = corpus::run(lines);
-    corpus::Plan books;
-    books.languages.clear();
-    for (const QByteArray& l : corpus::languages())
-        if (corpus::latin(l)) books.languages << l;
-    books.sizes = {3, 5, 10};
-    books.seedsOf = [](int) { return 4; };
-    cells << corpus::run(books);
+// and more in a page other than the locale's (1 %). Each share is of the books of one size read in one
+// form (judge() adds the cells up by class, size and form), so each size and form is a test of its own:
+// the same books against the same goals, in parts a busy machine runs well inside the time limit of one
+// test.
+class TheSharesOfAllLanguages : public testing::TestWithParam<std::tuple<int, corpus::Form>> {};
+
+TEST_P(TheSharesOfAllLanguages, HoldTheirGoals) {
+    const auto [rows, form] = GetParam();
+    corpus::Plan plan;
+    plan.sizes = {rows};
+    plan.forms = {form};
+    plan.seedsOf = [](int) { return 4; };
+    // Lines of every language; from three rows, the Latin books, whose goals are the shares of class D.
+    if (rows >= 3) {
+        plan.languages.clear();
+        for (const QByteArray& l : corpus::languages())
+            if (corpus::latin(l)) plan.languages << l;
+    }
+    const QList<corpus::Cell> cells = corpus::run(plan);
+    ASSERT_FALSE(cells.isEmpty());
     const corpus::Verdict verdict = corpus::judge(cells, corpus::Goals::Shares);
     // The figures measured, for the log of every run, and the books known to be read wrong.
     std::printf("%s\n", qPrintable(verdict.table.join(QLatin1Char('\n'))));
     for (const corpus::KnownBook& k : corpus::knownWrongBooks())
-        std::printf("known wrong: %s in %s, %d rows, seed %u, %s: %s\n", k.language, k.page, k.rows, k.seed,
-                    corpus::formName(k.form), k.why);
+        if (k.rows == rows && k.form == form)
+            std::printf("known wrong: %s in %s, %d rows, seed %u, %s: %s\n", k.language, k.page, k.rows,
+                        k.seed, corpus::formName(k.form), k.why);
     EXPECT_TRUE(verdict.held()) << "goals broken:\n"
                                 << verdict.broken.join(QLatin1Char('\n')).toStdString()
                                 << "\ncells read wrong:\n"
                                 << wrongCells(cells);
 }
+
+INSTANTIATE_TEST_SUITE_P(SizesAndForms, TheSharesOfAllLanguages,
+                         testing::Combine(testing::Values(1, 2, 3, 5, 10),
+                                          testing::Values(corpus::Form::Csv, corpus::Form::VCard)),
+                         [](const testing::TestParamInfo<std::tuple<int, corpus::Form>>& info) {
+                             return "Rows" + std::to_string(std::get<0>(info.param)) +
+                                    corpus::formName(std::get<1>(info.param));
+                         });
 
 // Books of the generated sets, each read wrong once, each with the bytes that make it that book: the
 // iso-codes names come from the machine's iso-codes package, whose other versions give other books.

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 void writeDesktopEntry(const QString& folder, const QString& name, const QString& mimeTypes) {
@@ -72,25 +74,40 @@ TEST(OfficeProbe, OutlookIsPresentWhenThePimFolderIsConfiguredAndReadable) {
 
 // The word processor is the desktop's handler: a document is handed to the desktop's opener at once, and
 // the caller is told when the opener fails on it after it started. A missing file is not handed over.
+// Each case waits for its own answer (a failure told, or the opener's exit seen) and counts into a
+// counter of its own that outlives it; the opener's window is one only a hang outlasts.
 TEST(OfficeProbe, ADocumentIsHandedToTheDesktopsOpenerAndAFailureAfterwardsIsTold) {
     EventLoop::ensure();
     TestEnvironment env;
     const QString document = env.file(QStringLiteral("letter.odt"));
     QFile(document).open(QIODevice::WriteOnly);
-    platform::SystemProcessLauncher launcher;
+    platform::SystemProcessLauncher launcher(EventLoop::kOnlyAHangMs);
     platform::DesktopOfficeProbe probe(launcher);
     using B = FakeOpener::Behaviour;
-    for (const auto& [behaviour, failures] :
-         {std::pair{B::Succeeds, 0}, std::pair{B::Fails, 1}, std::pair{B::FailsLater, 1}}) {
-        SCOPED_TRACE(static_cast<int>(behaviour));
-        FakeOpener opener(behaviour);
+    const struct {
+        B behaviour;
+        int failures;
+    } cases[] = {{B::Succeeds, 0}, {B::Fails, 1}, {B::FailsLater, 1}};
+    QList<std::shared_ptr<int>> told;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        FakeOpener opener(c.behaviour);
         const auto word = probe.startWord();
         ASSERT_TRUE(word);
-        int told = 0;
-        EXPECT_TRUE(word->openDocument(document, [&told] { ++told; }));
-        EventLoop::runUntil([&told] { return told > 0; }, 1000);
-        EXPECT_EQ(told, failures);
+        const auto mine = std::make_shared<int>(0);
+        told << mine;
+        EXPECT_TRUE(word->openDocument(document, [mine] { ++*mine; }));
+        if (c.failures > 0) {
+            EXPECT_TRUE(EventLoop::runUntil([&mine] { return *mine > 0; }, EventLoop::kOnlyAHangMs));
+        } else {
+            EXPECT_TRUE(
+                EventLoop::runUntil([&opener] { return !opener.isRunning(); }, EventLoop::kOnlyAHangMs));
+            EventLoop::runFor(100); // the program sees its exit
+        }
+        EXPECT_EQ(*mine, c.failures);
         EXPECT_EQ(opener.arguments(), QStringList{document});
-        EXPECT_FALSE(word->openDocument(env.file(QStringLiteral("missing.odt")), [&told] { ++told; }));
+        EXPECT_FALSE(word->openDocument(env.file(QStringLiteral("missing.odt")), [mine] { ++*mine; }));
     }
+    for (qsizetype k = 0; k < told.size(); ++k)
+        EXPECT_EQ(*told[k], cases[k].failures) << k;
 }

@@ -32,10 +32,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 QString hit(const QString& key, const QString& name, int record) {
@@ -452,25 +454,33 @@ TEST(KeySearch, AGatewayBoxShownDuringTheSearchDoesNotStartItAgain) {
     const int nameless = s.contact(s.company(QStringLiteral("Acme")), QStringLiteral("Nullo"), QString());
     ASSERT_TRUE(s.db.execQuery(QStringLiteral("UPDATE Contact SET LastName=NULL")));
 
-    int boxes = 0;
-    QString text;
-    const auto answerBoxes = [&boxes, &text, &w](int timeoutMs) {
+    // What the answerers saw; one disarmed when its part is over answers nothing more, however long it
+    // still looks, and touches nothing of the test once the test is over.
+    struct Boxes {
+        int count = 0;
+        QString text;
+        bool armed = true;
+    };
+    const auto seen = std::make_shared<Boxes>();
+    const QPointer<QWidget> owner(&w);
+    const auto answerBoxes = [seen, owner](int timeoutMs) {
         ModalAnswerer::whenShown(
             QStringLiteral("zqMessageBox"),
-            [&boxes, &text, &w](QWidget* box) {
-                ++boxes;
-                text = ModalAnswerer::messageText(box);
+            [seen, owner](QWidget* box) {
+                if (!seen->armed) return;
+                ++seen->count;
+                seen->text = ModalAnswerer::messageText(box);
                 // Owned by the search window, the box gives the activation back to it when it closes.
-                EXPECT_EQ(box->parentWidget(), &w);
+                EXPECT_EQ(box->parentWidget(), owner.data());
                 ModalAnswerer::clickButton(box, QStringLiteral("OK"));
             },
             timeoutMs);
     };
     answerBoxes(5000);
     s.search(QStringLiteral("Contact"), QStringLiteral("Nullo"));
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(seen->count, 1);
     EXPECT_EQ(presenter.parent(), &s.window); // given back when the search ended
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Error Occurred :"))) << text.toStdString();
+    EXPECT_TRUE(seen->text.startsWith(QStringLiteral("Error Occurred :"))) << seen->text.toStdString();
     EXPECT_EQ(s.nodes(), (QStringList{QStringLiteral("ContactRoot1|Contact by FirstName : 1"),
                                       hit(QStringLiteral("Contact1#1"), QString(), nameless)}));
 
@@ -479,8 +489,8 @@ TEST(KeySearch, AGatewayBoxShownDuringTheSearchDoesNotStartItAgain) {
     EXPECT_TRUE(KeySearchWindow::activate(&w));
     QTest::qWait(300);
     EXPECT_FALSE(w.refreshPending());
-    EXPECT_EQ(boxes, 1);
-    QTest::qWait(1300); // the answerer gives up
+    EXPECT_EQ(seen->count, 1);
+    seen->armed = false;
     setMessagePresenter(previous);
 }
 

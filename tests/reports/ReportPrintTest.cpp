@@ -6,6 +6,7 @@
 #include "tests/reports/FontSet.h"
 #include "tests/reports/ReportFixture.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/QueuedInput.h"
 
@@ -410,6 +411,6 @@ TEST(ReportPrint, AClickWhileThePagesPrintIsNoSecondPrint) {
     EXPECT_FALSE(QFile::exists(pdf));
 
     QueuedInput::click(r.window->cmdPrint1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(pdf); }, EventLoop::kOnlyAHangMs));
     EXPECT_TRUE(r.errors.shown.isEmpty());
 }

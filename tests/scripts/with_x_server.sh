@@ -20,10 +20,11 @@ finish() {
 }
 trap finish EXIT
 
-# Waits until a file is there and not empty, while the process that writes it runs.
+# Waits until a file is there and not empty, while the process that writes it runs; a minute at most,
+# which only a hang takes on a busy machine.
 wait_for() {
   local file=$1 pid=$2 name=$3 log=$4
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     if [ -s "$file" ]; then return 0; fi
     if ! kill -0 "$pid" 2>/dev/null; then cat "$log" >&2; break; fi
     sleep 0.05

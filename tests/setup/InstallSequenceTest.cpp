@@ -7,6 +7,7 @@
 #include "platform/Registry.h"
 #include "platform/Version.h"
 #include "tests/setup/SetupFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QueuedInput.h"
 
@@ -310,7 +311,7 @@ TEST(InstallSequence, WhileItRunsOnlyCancelTakesTheUsersInput) {
     EXPECT_TRUE(s.window->reportText().contains(QStringLiteral("Install Complete.")));
 
     QueuedInput::click(s.window->Image1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->frmeLong->isHidden(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->frmeLong->isHidden(); }, EventLoop::kOnlyAHangMs));
 }
 
 // Complete comes on at the end of the install: a click on it as soon as it is enabled saves the report
@@ -328,6 +329,6 @@ TEST(InstallSequence, CompleteClickedAsSoonAsItIsEnabledCloses) {
     SetupFixture::Answers answers;
     s.runInstall(answers);
     ASSERT_TRUE(enabled.seen);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.window->isVisible(); }, EventLoop::kOnlyAHangMs));
     EXPECT_EQ(readBytes(s.toolFolder() + "/ZQInstall.dbg"), s.window->reportText().toUtf8());
 }

@@ -6,9 +6,11 @@
 #include "import/frmImport.h"
 #include "shell/InputHold.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -79,6 +82,50 @@ private:
     xcb_connection_t* m_c;
 };
 
+// Counts the releases of a mouse button that reach the program from the X server (as core events, or as
+// events of the input extension, XI2, which Qt selects where the server has it), as the program reads
+// them. Made after a hold has ended, it sees what the program drops then, since the filter made last is
+// asked first.
+class ReleasesRead : public QAbstractNativeEventFilter {
+public:
+    ReleasesRead() {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        const char* xinput = "XInputExtension";
+        if (c) {
+            const xcb_query_extension_cookie_t cookie =
+                xcb_query_extension(c, static_cast<uint16_t>(std::strlen(xinput)), xinput);
+            if (xcb_query_extension_reply_t* reply = xcb_query_extension_reply(c, cookie, nullptr)) {
+                if (reply->present) m_xinput = reply->major_opcode;
+                std::free(reply);
+            }
+        }
+        qApp->installNativeEventFilter(this);
+    }
+    ~ReleasesRead() override { qApp->removeNativeEventFilter(this); }
+    ReleasesRead(const ReleasesRead&) = delete;
+    ReleasesRead& operator=(const ReleasesRead&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7F;
+        constexpr uint16_t kXiButtonRelease = 5;
+        if (kind == XCB_BUTTON_RELEASE) {
+            ++count;
+        } else if (kind == XCB_GE_GENERIC && m_xinput) {
+            const auto* e = static_cast<const xcb_ge_generic_event_t*>(message);
+            if (e->extension == m_xinput && e->event_type == kXiButtonRelease) ++count;
+        }
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    uint8_t m_xinput = 0; // the input extension's major opcode; 0 without it
+};
+
 } // namespace
 
 // A click made as held work runs its last statement, which reaches the program only after the work is
@@ -103,12 +150,16 @@ TEST(BusyInputOnX, AClickMadeBeforeTheWorkEndsIsDroppedWhenItArrivesAfter) {
         clickOnX(button);
         ASSERT_TRUE(manager.pressTaken());
     }
+    // The click reaches the program now, however late a busy machine lets it come; then what it led to
+    // is delivered.
+    ReleasesRead read;
     manager.handOn();
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&read] { return read.count > 0; }, EventLoop::kOnlyAHangMs));
+    QTest::qWait(100);
     EXPECT_EQ(clicks, 0);
 
     clickOnX(button);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == 1; }, EventLoop::kOnlyAHangMs));
 }
 
 TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
@@ -151,7 +202,7 @@ TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
         clickOnX(w.cmdMap, 2);
     });
     clickOnX(w.cmdMap);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, EventLoop::kOnlyAHangMs));
     QTest::qWait(500);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(messages, QStringList{"Stored 300 of 300 records: 300 new companies, 300 contacts."});
@@ -159,7 +210,7 @@ TEST(BusyInputOnX, ClicksWhileTheStoreRunsAreDroppedAndAClickAfterItStores) {
 
     messages.clear();
     clickOnX(w.cmdMap);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, EventLoop::kOnlyAHangMs));
     QTest::qWait(300);
     EXPECT_EQ(messages, QStringList{"Stored 300 of 300 records: 0 new companies, 300 contacts."});
     EXPECT_EQ(columnValues(db, QStringLiteral("SELECT COUNT(*) FROM Contact")), QStringList{"600"});

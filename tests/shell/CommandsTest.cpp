@@ -22,6 +22,7 @@
 #include "shell/frmMsg.h"
 #include "shell/frmOptions.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FailingFileSystem.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
@@ -327,7 +328,7 @@ TEST(Commands, AStoreClickedWhileARestoreRunsStoresNothing) {
     EXPECT_EQ(globalZQ::xmlImportStatus, dataZQ::kXmlImportComplete);
 
     QueuedInput::click(import->cmdMap);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notices.texts.isEmpty(); }, EventLoop::kOnlyAHangMs));
     EXPECT_EQ(notices.texts, QStringList{"Stored 1 of 1 record: 1 new company, 1 contact."});
     EXPECT_TRUE(c.companies().contains(QStringLiteral("New Co")));
 }
@@ -498,7 +499,7 @@ TEST(Commands, AClickWhileHeldWorkRunsOpensNothing) {
         EXPECT_EQ(reports(), before);
 
         QueuedInput::click(reportButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() == before + 1; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reports() == before + 1; }, EventLoop::kOnlyAHangMs));
         globalZQ::outlookPresent = false;
     }
 }
@@ -835,12 +836,15 @@ TEST(Commands, TheManualOpensInTheReaderWithAnArgumentVector) {
 
 // The reader is often the desktop's opener, which can start and then fail (no program for PDF files): its
 // exit within a few seconds tells, when it comes, and the user is sent to choose a reader.
+// A failure is awaited however long a busy machine takes to tell it, within a window as long; where none
+// comes, a second shows that none did.
 TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
     Commands c;
     ASSERT_TRUE(c.started);
     const QString manual = c.env.file(QStringLiteral("ZQHelp/Zarqen-Dox.pdf"));
     writeTextFile(manual, QStringLiteral("%PDF-1.4"));
     c.fake.launchesRun = true;
+    c.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
     using B = FakeOpener::Behaviour;
     const QString noReader =
         QStringLiteral("Acrobat Reader cannot be found.  Use Manual browse in Options screen to find file.");
@@ -850,7 +854,9 @@ TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
         SCOPED_TRACE(static_cast<int>(behaviour));
         FakeOpener opener(behaviour);
         globalZQ::pdfViewerPath = opener.program();
-        EXPECT_EQ(runAndAwaitAnswer([&] { c.menu("Documentation"); }, 1000), message);
+        EXPECT_EQ(runAndAwaitAnswer([&] { c.menu("Documentation"); },
+                                    message.isEmpty() ? 1000 : EventLoop::kOnlyAHangMs),
+                  message);
         EXPECT_EQ(opener.arguments(), QStringList{manual});
     }
 }

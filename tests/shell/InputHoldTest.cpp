@@ -1,5 +1,6 @@
 // The input hold's own rules, on plain windows.
 #include "shell/InputHold.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QueuedInput.h"
 
 #include <QCoreApplication>
@@ -53,5 +54,5 @@ TEST(InputHold, AHoldInsideAHoldKeepsFreeWhatTheOuterOneLeavesFree) {
 
     // Both holds over, the window takes its clicks again.
     QueuedInput::click(before.button);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return before.clicks == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return before.clicks == 1; }, EventLoop::kOnlyAHangMs));
 }

@@ -4,7 +4,9 @@
 #include "shell/TabStrip.h"
 #include "tests/data/DatabaseContent.h"
 #include "tests/shell/MainWindowFixture.h"
+#include "tests/support/EventLoop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +23,35 @@
 #include <memory>
 #include <xcb/xcb.h>
 
+namespace {
+// Sees the X server's notice of a change of a window's property as the program reads it; the program takes
+// the server's time from the notice as it reads it.
+class PropertyNoticeRead : public QAbstractNativeEventFilter {
+public:
+    PropertyNoticeRead(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~PropertyNoticeRead() override { qApp->removeNativeEventFilter(this); }
+    PropertyNoticeRead(const PropertyNoticeRead&) = delete;
+    PropertyNoticeRead& operator=(const PropertyNoticeRead&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
+        seen = seen || (notice->window == m_window && notice->atom == m_atom);
+        return false;
+    }
+
+    bool seen = false;
+
+private:
+    xcb_window_t m_window;
+    xcb_atom_t m_atom;
+};
+} // namespace
+
 void userActs(QWidget* w) {
     // A property change of the window: its notice carries the server's time.
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -34,11 +65,13 @@ void userActs(QWidget* w) {
         std::free(r);
         return a;
     }();
+    const auto window = static_cast<xcb_window_t>(w->window()->winId());
+    PropertyNoticeRead notice(window, atom);
     const uint32_t value = 0;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w->window()->winId()), atom,
-                        XCB_ATOM_CARDINAL, 32, 1, &value);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL, 32, 1, &value);
     xcb_flush(c);
-    QTest::qWait(30);
+    // The program has the server's time once it has read the notice, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&notice] { return notice.seen; }, EventLoop::kOnlyAHangMs));
 }
 
 MenuKeys::MenuKeys() : db(env.openDatabase()) {
@@ -67,7 +100,7 @@ void MenuKeys::activate(QWidget* w) {
 }
 
 bool MenuKeys::becomesActive(QWidget* w) {
-    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 3000);
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, EventLoop::kOnlyAHangMs);
 }
 
 void MenuKeys::pick(QComboBox* box, const QString& text) {

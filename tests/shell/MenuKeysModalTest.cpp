@@ -18,6 +18,7 @@
 #include "tests/data/DatabaseContent.h"
 #include "tests/shell/MainWindowFixture.h"
 #include "tests/shell/MenuKeysFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAction>
@@ -451,7 +452,8 @@ QStringList contextMenuOf(QWidget* box) {
     QWidget* window = target->window();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
                       target->mapTo(window, QPoint(6, target->height() / 2)));
-    EXPECT_TRUE(QTest::qWaitFor([entries] { return !entries->isEmpty(); }, 3000)) << "no context menu";
+    EXPECT_TRUE(QTest::qWaitFor([entries] { return !entries->isEmpty(); }, EventLoop::kOnlyAHangMs))
+        << "no context menu";
     *watch = nullptr;
     return *entries;
 }

@@ -8,6 +8,7 @@
 #include "shell/TabStrip.h"
 #include "tests/data/DatabaseContent.h"
 #include "tests/shell/MenuKeysFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/ModalAnswerer.h"
 
 #include <QAction>
@@ -114,7 +115,8 @@ TEST(MenuKeys, EveryShortcutOfTheMenusOpensItsWindowFromEveryKindOfBoxAndNoKeyCh
             QTest::keyClick(QApplication::focusWidget(), s.key.key(), s.key.keyboardModifiers());
 
             if (calendarKey) {
-                EXPECT_TRUE(QTest::qWaitFor([calendar] { return *calendar; }, 2000)) << "no calendar";
+                EXPECT_TRUE(QTest::qWaitFor([calendar] { return *calendar; }, EventLoop::kOnlyAHangMs))
+                    << "no calendar";
             } else if (s.window) {
                 QWidget* opened = MenuKeys::shown(QString::fromLatin1(s.window), before);
                 EXPECT_TRUE(opened && !before.contains(opened)) << "no new " << s.window;

@@ -671,7 +671,7 @@ bool holdsOtherScript(const QByteArray& language, const QList<QStringList>& read
 
 } // namespace
 
-Reading read(const Book& book, Form form, const QByteArray& locale) {
+Reading read(const Book& book, Form form, const QByteArray& locale, bool pageWhenRight) {
     const legacy::LocaleScope scope(locale);
     QList<QStringList> written, read;
     if (form == Form::Mail) {
@@ -711,8 +711,9 @@ Reading read(const Book& book, Form form, const QByteArray& locale) {
         for (QStringList& w : written)
             while (w.size() < 8)
                 w << QString();
-        return {firstDifference(read, written, true), platform::foreignTextCodePage(bytes),
-                holdsOtherScript(book.language, read)};
+        Reading r{firstDifference(read, written, true), {}, holdsOtherScript(book.language, read)};
+        if (pageWhenRight || !r.right()) r.page = platform::foreignTextCodePage(bytes);
+        return r;
     }
     // The contacts as the PIM folder's import makes them, and each card's note as the reader decoded it.
     const QByteArray bytes = vcards(book);
@@ -834,7 +835,8 @@ QList<Cell> run(const Plan& plan, int shard, int shards) {
                         Cell& c = cells[i];
                         c.kind = classOf(b, c.locale);
                         c.allowed = allowedShare(c.kind, b, c.locale);
-                        const Reading r = read(b, c.form, c.locale);
+                        // The page of a book read right is for whoever is told of every reading.
+                        const Reading r = read(b, c.form, c.locale, bool(plan.eachReading));
                         ++c.books;
                         if (plan.eachReading) plan.eachReading(b, c, r);
                         if (r.right()) continue;

@@ -81,7 +81,9 @@ struct Reading {
     bool otherScript = false;
     bool right() const { return difference.isEmpty(); }
 };
-Reading read(const Book& book, Form form, const QByteArray& locale);
+// The page of a comma-separated file read right is told too unless pageWhenRight is false: telling it
+// takes about as long again as the reading, and only the books read wrong need it to say how.
+Reading read(const Book& book, Form form, const QByteArray& locale, bool pageWhenRight = true);
 
 // The classes of what users meet, with their goals as error rates:
 //  A     a file in its locale's own page (the Windows page; GBK, Big5, Shift_JIS, EUC-KR; KOI8-R, KOI8-U,

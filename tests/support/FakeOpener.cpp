@@ -1,11 +1,19 @@
 #include "tests/support/FakeOpener.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <gtest/gtest.h>
 
 namespace {
+
+// How long the fake waits for its starts: to write their arguments, a few lines into the script; to end
+// when it goes, a few hundredths of a second, half a second for the one that fails later. Only a hang
+// takes a minute.
+constexpr int kOnlyAHangMs = 60000;
 
 QString behaviourText(FakeOpener::Behaviour behaviour) {
     switch (behaviour) {
@@ -16,12 +24,15 @@ QString behaviourText(FakeOpener::Behaviour behaviour) {
     case FakeOpener::Behaviour::FailsLater:
         return QStringLiteral("sleep 0.5\nexit 4\n");
     case FakeOpener::Behaviour::KeepsRunning:
-        // Ended by the fake, it exits as an opener whose program the user closed.
-        return QStringLiteral(
-            "echo $$ > \"$0.pid\"\ntrap 'kill $! 2>/dev/null; exit 0' TERM\nsleep 60 &\nwait\n");
+        // Ended by the fake, it exits as an opener whose program the user closed. It looks for its end
+        // rather than being sent a signal: a signal that came before the shell set its trap would end it
+        // as a crash, which the program takes for the opener's failure.
+        return QStringLiteral("until [ -e \"$0.end\" ]; do sleep 0.02; done\nexit 0\n");
     case FakeOpener::Behaviour::FailsWhenReleased:
-        return QStringLiteral("echo $$ > \"$0.pid\"\ntrap 'exit 0' TERM\n"
-                              "while [ ! -e \"$0.go\" ]; do sleep 0.02; done\nexit 4\n");
+        return QStringLiteral("until [ -e \"$0.go\" ]; do\n"
+                              "    if [ -e \"$0.end\" ]; then exit 0; fi\n"
+                              "    sleep 0.02\n"
+                              "done\nexit 4\n");
     }
     return {};
 }
@@ -33,12 +44,11 @@ QString readAll(const QString& path) {
 
 } // namespace
 
-FakeOpener::FakeOpener(Behaviour behaviour)
-    : m_staysRunning(behaviour == Behaviour::KeepsRunning || behaviour == Behaviour::FailsWhenReleased) {
+FakeOpener::FakeOpener(Behaviour behaviour) {
     QFile script(program());
     if (script.open(QIODevice::WriteOnly)) {
         script.write(
-            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho >> \"$0.starts\"\n%1")
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho $$ >> \"$0.starts\"\n%1")
                 .arg(behaviourText(behaviour))
                 .toUtf8());
         script.close();
@@ -50,23 +60,79 @@ FakeOpener::FakeOpener(Behaviour behaviour)
 
 FakeOpener::~FakeOpener() {
     qputenv("PATH", m_path);
-    // One started a moment ago may not have written its process id yet; left running, it would hold
-    // the test's output open.
-    QDeadlineTimer deadline(2000);
-    while (m_staysRunning && wasStarted() && !runningPid() && !deadline.hasExpired())
-        QThread::msleep(5);
-    if (const pid_t pid = runningPid()) ::kill(pid, SIGTERM);
+    // Every start ends before the fake goes, so that none outlives its test (holding the test's output
+    // open) and none exits in a later case, where the program would take its exit for that case's
+    // answer. One that waits is told to end, and ends as soon as it looks, even one started a moment ago
+    // that has not yet run a line of its script; the others end on their own.
+    QFile end(program() + QStringLiteral(".end"));
+    end.open(QIODevice::WriteOnly);
+    end.close();
+    const QDeadlineTimer hang(kOnlyAHangMs);
+    QList<pid_t> left = processes();
+    while (!left.isEmpty() && !hang.hasExpired()) {
+        QThread::msleep(10);
+        left = processes();
+    }
+    if (left.isEmpty()) return;
+    ADD_FAILURE() << "the fake opener still ran " << left.size()
+                  << " time(s) a minute after it was told to end";
+    for (const pid_t pid : std::as_const(left))
+        ::kill(pid, SIGKILL);
 }
 
-pid_t FakeOpener::runningPid() const {
-    bool ok = false;
-    const pid_t pid = readAll(program() + QStringLiteral(".pid")).trimmed().toInt(&ok);
-    return ok && pid > 0 ? pid : 0;
+QList<pid_t> FakeOpener::processes() const {
+    // A start is known by its command line, which holds the script's path; one that exited and is not yet
+    // reaped has an empty command line. The program is told its start has run once the start is past the
+    // point of no return, a moment before the new command line is in place: a process of the opener's
+    // name with none yet is waited for until it is told apart, one of this fake's or not.
+    const QByteArray script = QFile::encodeName(program());
+    const QDir proc(QStringLiteral("/proc"));
+    const QDeadlineTimer hang(kOnlyAHangMs);
+    for (;;) {
+        QList<pid_t> found;
+        bool starting = false;
+        for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const pid_t pid = entry.toInt(&isPid);
+            if (!isPid) continue;
+            QFile cmdline(proc.filePath(entry) + QStringLiteral("/cmdline"));
+            if (!cmdline.open(QIODevice::ReadOnly)) continue;
+            const QByteArray arguments = cmdline.readAll();
+            if (arguments.split('\0').contains(script)) {
+                found << pid;
+            } else if (arguments.isEmpty()) {
+                QFile stat(proc.filePath(entry) + QStringLiteral("/stat"));
+                const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+                // "pid (name) state ...": a zombie has exited.
+                starting = starting || (fields.contains(" (xdg-open) ") && !fields.contains(") Z ") &&
+                                        !fields.contains(") X "));
+            }
+        }
+        if (!starting || hang.hasExpired()) return found;
+        QThread::msleep(1);
+    }
+}
+
+QStringList FakeOpener::counted() const {
+    return readAll(program() + QStringLiteral(".starts")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void FakeOpener::settle() const {
+    const QDeadlineTimer hang(kOnlyAHangMs);
+    for (;;) {
+        const QStringList pids = counted();
+        const QList<pid_t> running = processes();
+        if (std::all_of(running.begin(), running.end(),
+                        [&pids](pid_t pid) { return pids.contains(QString::number(pid)); }))
+            return;
+        if (hang.hasExpired()) break;
+        QThread::msleep(5);
+    }
+    ADD_FAILURE() << "a start of the fake opener did not write its arguments within a minute";
 }
 
 bool FakeOpener::isRunning() const {
-    const pid_t pid = runningPid();
-    return pid && ::kill(pid, 0) == 0;
+    return !processes().isEmpty();
 }
 
 QString FakeOpener::program() const {
@@ -74,17 +140,19 @@ QString FakeOpener::program() const {
 }
 
 QStringList FakeOpener::arguments() const {
+    if (!wasStarted()) return {};
     QString text = readAll(program() + QStringLiteral(".args"));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    return wasStarted() ? text.split(QLatin1Char('\n')) : QStringList();
+    return text.split(QLatin1Char('\n'));
 }
 
 bool FakeOpener::wasStarted() const {
-    return QFile::exists(program() + QStringLiteral(".args"));
+    return startCount() > 0;
 }
 
 int FakeOpener::startCount() const {
-    return int(readAll(program() + QStringLiteral(".starts")).count(QLatin1Char('\n')));
+    settle();
+    return int(counted().size());
 }
 
 void FakeOpener::release() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -7,8 +8,10 @@
 
 // A desktop opener of the test's own: an executable "xdg-open" in a folder put first on PATH for the
 // fake's lifetime, so the program finds it as the desktop's opener. It writes the arguments it was given
-// (one a line), counts its starts, and then behaves as told. One still running when the fake goes is
-// ended then and exits 0, as an opener does when the user closes the program it waited for.
+// (one a line), counts its starts, and then behaves as told. What it tells of its starts takes in every
+// start the program made before the question, even one whose script has not yet run a line. One still
+// running when the fake goes is ended then and exits 0, as an opener does when the user closes the
+// program it waited for; the fake goes only once every start of it has ended.
 class FakeOpener {
 public:
     enum class Behaviour {
@@ -32,13 +35,16 @@ public:
     int startCount() const;
     // Lets one that fails when released exit now (and any later start of it at once).
     void release() const;
-    // True while one that keeps running runs.
+    // True while a start of it has not exited.
     bool isRunning() const;
 
 private:
-    // The process id of one that keeps running or waits for its release, 0 for any other.
-    pid_t runningPid() const;
-    bool m_staysRunning;
+    // The processes of its starts that have not exited.
+    QList<pid_t> processes() const;
+    // The process ids of the starts that wrote their arguments, one for each.
+    QStringList counted() const;
+    // Waits until every start that has not exited has written its arguments.
+    void settle() const;
     QTemporaryDir m_dir;
     QByteArray m_path;
 };

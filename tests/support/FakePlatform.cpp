@@ -53,7 +53,8 @@ public:
     }
     bool open(const QString& program, const QStringList& arguments, Failure failed) override {
         m_f.launches.append({program, arguments, failed});
-        return m_f.launchesRun ? platform::SystemProcessLauncher().open(program, arguments, std::move(failed))
+        return m_f.launchesRun ? platform::SystemProcessLauncher(m_f.openerAnswerMs)
+                                     .open(program, arguments, std::move(failed))
                                : m_f.launchSucceeds;
     }
 

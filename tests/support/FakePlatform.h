@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Environment.h"
+#include "platform/ProcessLauncher.h"
 
 #include <QList>
 #include <QSet>
@@ -50,6 +51,8 @@ public:
     // launchSucceeds. An opener that was started may fail later: Launch::failLater.
     bool launchSucceeds = true;
     bool launchesRun = false;
+    // The few seconds within which a really started opener's failure is its answer.
+    int openerAnswerMs = platform::SystemProcessLauncher::kAnswerMs;
     QList<Launch> launches;
 
     // Registry component: writes to key paths listed in failingKeys fail (compared ignoring case).
