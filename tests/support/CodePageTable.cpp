@@ -251,8 +251,8 @@ QList<Case> writersCases() {
     under(one("one Slovene row in ISO-8859-15: Matic Žgur", "ISO-8859-15", {"Matic", "Žgur", {}, {}, {}}),
           {"fr_FR", "en_US"});
     under(one("one Finnish row in ISO-8859-15: Šillinkiä", "ISO-8859-15",
-              {"Šillinkiä", "Färsaaret", {}, {}, {}}),
-          {"fi_FI", "ru_RU"});
+              {"Šillinkiä", "Färsaaret", "Saint Helena", "Bangkok", {}}),
+          {"fi_FI", "ru_RU", "en_US"});
     // English, written in ASCII alone, is no reading a Western page wins by under an English locale
     // ("Pary¿" is no English name in Windows-1252, but Polish "Paryż" of ISO-8859-2).
     under(one("one Polish row: Kom Paryż", "ISO-8859-2", {"Kom", "Paryż", "Frank gwinejski", "Kolumbia", {}}),
