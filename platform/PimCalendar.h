@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The calendar of the PIM folder: one iCalendar file (RFC 5545), "calendar.ics", which other desktop
@@ -60,6 +61,16 @@ public:
         // past their own bound, a name neither the file nor the system knows): those times are read on
         // the machine's clock.
         int cutZones = 0;
+        // The titles (SUMMARY) of the cut series, one per series in file order, and of the appointments
+        // whose times were read on the machine's clock for a zone that could not be worked out; an
+        // untitled one counts with an empty title.
+        QStringList cutSeriesTitles;
+        QStringList cutZoneTitles;
+        // The file's calendars were read although its last "END:VCALENDAR" line is missing (every entry
+        // in it is whole).
+        bool endMissing = false;
+        // How many calendars the file holds one after the other (a stream of exports joined).
+        int calendarCount = 0;
         QList<Appointment> appointments; // those starting in the month, in start order
     };
     // The appointments of the file that start in the month (1-12) of the year, read the same under any
