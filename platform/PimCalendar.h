@@ -42,11 +42,13 @@ public:
     // Why a file is not read.
     enum class Fault {
         None,
-        Empty,            // no text but blanks
-        NoCalendar,       // no calendar in it (no BEGIN:VCALENDAR line)
-        TooDeep,          // damaged: components nested deeper than any calendar's
-        CutShort,         // damaged: it ends inside a component, or closes one it never opened
-        SeveralCalendars, // more than one calendar, one after the other
+        Empty,      // no text but blanks
+        NoCalendar, // no calendar in it (no BEGIN:VCALENDAR line)
+        TooDeep,    // damaged: components nested deeper than any calendar's
+        CutShort,   // damaged: it ends inside a component, or closes one it never opened
+        // Not given any more: calendars one after the other (a stream, RFC 5545 3.4) are read, each of them.
+        // Kept so that callers' lists of faults stay whole.
+        SeveralCalendars,
     };
     struct Month {
         bool readable = false; // false: see fault
@@ -69,7 +71,8 @@ public:
         // The file's calendars were read although its last "END:VCALENDAR" line is missing (every entry
         // in it is whole).
         bool endMissing = false;
-        // How many calendars the file holds one after the other (a stream of exports joined).
+        // How many calendars the file holds one after the other (a stream of exports joined): their
+        // appointments are read together, each time with the zones of its own calendar.
         int calendarCount = 0;
         QList<Appointment> appointments; // those starting in the month, in start order
     };

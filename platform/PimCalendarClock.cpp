@@ -1,5 +1,7 @@
 #include "platform/PimCalendarClock.h"
 
+#include <QFileInfo>
+
 namespace platform {
 namespace {
 qint64 dayOf(qint64 instant, qint64 day) {
@@ -64,6 +66,23 @@ std::optional<int> MachineClock::offsetAtMidnight(qint64 day) {
 std::optional<int> MachineClock::offsetAt(qint64 instant) {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(instant, Qt::UTC).toLocalTime();
     return local.isValid() ? std::optional<int>(local.offsetFromUtc()) : std::nullopt;
+}
+
+QTimeZone MachineClock::zone() {
+    QByteArray tz = qgetenv("TZ");
+    if (tz.startsWith(':')) tz.remove(0, 1);
+    if (tz.isEmpty()) return QTimeZone::systemTimeZone();
+    // A zone file's path: the zone named by its place in the zone folder (a link, as /etc/localtime is,
+    // by the file it leads to).
+    if (tz.startsWith('/')) {
+        const QString file = QFileInfo(QString::fromLocal8Bit(tz)).canonicalFilePath();
+        const QString folder = QStringLiteral("/zoneinfo/");
+        const qsizetype at = file.lastIndexOf(folder);
+        if (at < 0) return QTimeZone::systemTimeZone();
+        tz = file.mid(at + folder.size()).toUtf8();
+    }
+    const QTimeZone named(tz);
+    return named.isValid() ? named : QTimeZone::systemTimeZone();
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QTime>
+#include <QTimeZone>
 #include <optional>
 
 // The machine's clock, as the calendar file's floating times and dates are read on it.
@@ -31,6 +32,11 @@ public:
     // The machine's date and time at a moment, with its offset from UTC.
     QDateTime localAt(qint64 instant);
     QDate dateAt(qint64 instant);
+    // The machine's zone as the C library reads it from TZ, whose every form names it: a zone's name
+    // (":Europe/Berlin" or "Europe/Berlin"), a zone file's path (":/usr/share/zoneinfo/Europe/Berlin", or
+    // without the colon), a rule ("CET-1CEST,M3.5.0,M10.5.0/3"); the system's zone when TZ is not set or
+    // names none Qt knows.
+    static QTimeZone zone();
 
 private:
     static constexpr qint64 kDay = 86400000;

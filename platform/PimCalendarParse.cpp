@@ -88,10 +88,21 @@ Nesting nestingOf(const char* line) {
     return out;
 }
 
+// The mark some programs write at the start of a file of UTF-8 ("UTF-8 with signature"); files joined one
+// after the other carry it at the start of each.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A line without the mark at its start.
+void dropByteOrderMark(char* line) {
+    if (std::strncmp(line, kByteOrderMark, 3) == 0) std::memmove(line, line + 3, std::strlen(line + 3) + 1);
+}
+
 } // namespace
 
 ParsedCalendar parseCalendar(const QByteArray& text) {
-    PieceReader reader(QByteArrayView(text.constData(), qsizetype(std::strlen(text.constData()))));
+    QByteArrayView body(text.constData(), qsizetype(std::strlen(text.constData())));
+    if (body.startsWith(kByteOrderMark)) body = body.sliced(3);
+    PieceReader reader(body);
     const std::unique_ptr<icalparser, ParserFree> parser(icalparser_new());
     icalparser_set_gen_data(parser.get(), &reader);
     const icalerrorstate malformed = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
@@ -99,23 +110,13 @@ ParsedCalendar parseCalendar(const QByteArray& text) {
     ParsedCalendar out;
     // At least as deep as the parser's open components: it may close fewer than the lines' ENDs say.
     int depth = 0;
-    int calendars = 0;     // opened at the root
-    bool unopened = false; // an END with nothing open
+    int calendars = 0;         // opened at the root
+    bool calendarOpen = false; // the component open at the root is a calendar
+    bool unopened = false;     // an END with nothing open
     bool tooDeep = false;
-    for (;;) {
-        const std::unique_ptr<char, CharsFree> line(icalparser_get_line(parser.get(), &PieceReader::next));
-        if (!line) break;
-        const Nesting nesting = nestingOf(line.get());
-        if (nesting.step > 0 && depth == 0 && nesting.calendar) ++calendars;
-        if (nesting.step < 0 && depth == 0) unopened = true;
-        depth = std::max(0, depth + nesting.step);
-        if (depth > kDeepestCalendarNesting) {
-            out.root.reset();
-            tooDeep = true;
-            break;
-        }
-        CalendarComponentPtr c(icalparser_add_line(parser.get(), line.get()));
-        if (!c) continue;
+    const auto add = [&](char* line) {
+        CalendarComponentPtr c(icalparser_add_line(parser.get(), line));
+        if (!c) return;
         if (!out.root) {
             out.root = std::move(c);
         } else {
@@ -126,21 +127,61 @@ ParsedCalendar parseCalendar(const QByteArray& text) {
             }
             icalcomponent_add_component(out.root.get(), c.release());
         }
+    };
+    for (;;) {
+        const std::unique_ptr<char, CharsFree> line(icalparser_get_line(parser.get(), &PieceReader::next));
+        if (!line) break;
+        dropByteOrderMark(line.get());
+        const Nesting nesting = nestingOf(line.get());
+        if (nesting.step > 0 && depth == 0) {
+            calendarOpen = nesting.calendar;
+            calendars += nesting.calendar ? 1 : 0;
+        }
+        if (nesting.step < 0 && depth == 0) unopened = true;
+        depth = std::max(0, depth + nesting.step);
+        if (depth > kDeepestCalendarNesting) {
+            out.root.reset();
+            tooDeep = true;
+            break;
+        }
+        add(line.get());
+    }
+    // A file that ends with its last calendar open and nothing inside it: only the calendar's closing line
+    // is missing (a copy stopped just short of its end). Every entry of it is whole, and it is read.
+    if (!tooDeep && depth == 1 && calendarOpen && !unopened) {
+        char end[] = "END:VCALENDAR";
+        add(end);
+        depth = 0;
+        out.endMissing = true;
     }
     icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, malformed);
     using Fault = PimCalendar::Fault;
+    if (icalcomponent* root = out.root.get()) {
+        if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT) out.calendars.push_back(root);
+        if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT)
+            for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+                 c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT))
+                if (icalcomponent_isa(c) == ICAL_VCALENDAR_COMPONENT) out.calendars.push_back(c);
+    }
+    // A stream of calendars (RFC 5545 3.4: one or more, one after the other) has nothing else at its root,
+    // and no line closes what it never opened.
+    const bool stream =
+        out.calendars.size() > 1 && !unopened && depth == 0 &&
+        int(out.calendars.size()) == icalcomponent_count_components(out.root.get(), ICAL_ANY_COMPONENT);
     if (tooDeep)
         out.fault = Fault::TooDeep;
-    else if (out.root && icalcomponent_isa(out.root.get()) == ICAL_VCALENDAR_COMPONENT)
+    else if (out.root && (icalcomponent_isa(out.root.get()) == ICAL_VCALENDAR_COMPONENT || stream))
         out.fault = Fault::None;
-    else if (std::all_of(text.cbegin(), text.cend(), isAsciiSpace))
+    else if (std::all_of(body.cbegin(), body.cend(), isAsciiSpace))
         out.fault = Fault::Empty;
     else if (calendars == 0)
         out.fault = Fault::NoCalendar;
-    else if (calendars > 1 && depth == 0 && !unopened)
-        out.fault = Fault::SeveralCalendars;
     else
         out.fault = Fault::CutShort;
+    if (out.fault != Fault::None) {
+        out.calendars.clear();
+        out.endMissing = false;
+    }
     return out;
 }
 

@@ -32,6 +32,9 @@ bool isYearlyRuleOfDays(const icalrecurrencetype& r) {
 constexpr int kCalendarCycle = 400;
 // No zone of the system's data is further from UTC than this.
 constexpr qint64 kWidestOfTheSystem = 18 * 3600;
+// The system's offset is asked for this often between the changes its zone lists: no zone changes its
+// clocks twice within a week and back.
+constexpr qint64 kSystemProbe = 7 * 86400;
 
 } // namespace
 
@@ -45,7 +48,6 @@ std::unique_ptr<CalendarZone> CalendarZone::of(icalcomponent* vtimezone, qint64 
         if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT) continue;
         if (!budget.spend()) return nullptr;
         Observance o;
-        o.daylight = kind == ICAL_XDAYLIGHT_COMPONENT;
         std::optional<qint64> start;
         bool hasTo = false, hasFrom = false;
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
@@ -113,7 +115,7 @@ std::unique_ptr<CalendarZone> CalendarZone::of(icalcomponent* vtimezone, qint64 
         }
         std::sort(o.onsets.begin(), o.onsets.end());
         zone->m_widest = std::max({zone->m_widest, qint64(std::abs(o.from)), qint64(std::abs(o.to))});
-        const Change first{o.onsets.front(), o.from, o.to, o.daylight};
+        const Change first{o.onsets.front(), o.from, o.to};
         if (zone->m_observances.empty() || first.utc < zone->m_earliest.utc) zone->m_earliest = first;
         zone->m_observances.push_back(std::move(o));
     }
@@ -129,7 +131,7 @@ std::unique_ptr<CalendarZone> CalendarZone::system(const QTimeZone& tz) {
     // Its work costs next to nothing: it has no bound of its own.
     zone->m_budget = WorkBudget(std::numeric_limits<qint64>::max() / 2);
     const int offset = tz.offsetFromUtc(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
-    zone->m_earliest = Change{0, offset, offset, false};
+    zone->m_earliest = Change{0, offset, offset};
     return zone;
 }
 
@@ -196,16 +198,50 @@ bool CalendarZone::spans(qint64 from, qint64 to, WorkBudget& budget, std::vector
     return true;
 }
 
+// The system's changes of offset, found from the offset itself: Qt lists the changes its zone file holds
+// one by one, but not always those its rule for later years gives (Qt 6.4 lists none past 2037 for a span
+// that begins before, and a change of nothing at 2038-01-19), while the offset it gives at a moment is
+// worked out from that rule. The offset is asked for at each change Qt lists, at the moment before it and
+// once a week between; where two of those differ, the moment of the change is found by halving the time
+// between them.
 std::vector<CalendarZone::Change> CalendarZone::systemChanges(int year) const {
-    const QDateTime lo(QDate(yearBefore(year), 1, 1).addDays(-2), QTime(0, 0), Qt::UTC);
-    const QDateTime hi(QDate(yearAfter(year), 2, 2), QTime(0, 0), Qt::UTC);
+    const qint64 lo =
+        QDateTime(QDate(yearBefore(year), 1, 1).addDays(-2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    const qint64 hi = QDateTime(QDate(yearAfter(year), 2, 2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+    const auto offsetAt = [this](qint64 utc) {
+        return m_system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC));
+    };
+    std::vector<qint64> probes;
+    for (qint64 t = lo; t < hi; t += kSystemProbe)
+        probes.push_back(t);
+    probes.push_back(hi);
+    for (const QTimeZone::OffsetData& listed : m_system.transitions(
+             QDateTime::fromSecsSinceEpoch(lo, Qt::UTC), QDateTime::fromSecsSinceEpoch(hi, Qt::UTC))) {
+        const qint64 at = listed.atUtc.toSecsSinceEpoch();
+        if (at > lo && at <= hi) probes.insert(probes.end(), {at - 1, at});
+    }
+    std::sort(probes.begin(), probes.end());
+    probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
     std::vector<Change> out;
     // The offset in effect before them, as a change of nothing.
-    int offset = m_system.offsetFromUtc(lo);
-    out.push_back({lo.toSecsSinceEpoch(), offset, offset, false});
-    for (const QTimeZone::OffsetData& t : m_system.transitions(lo, hi)) {
-        out.push_back({t.atUtc.toSecsSinceEpoch(), offset, t.offsetFromUtc, t.daylightTimeOffset != 0});
-        offset = t.offsetFromUtc;
+    int offset = offsetAt(lo);
+    out.push_back({lo, offset, offset});
+    qint64 before = lo;
+    for (const qint64 probe : probes) {
+        // The offset was `offset` at `before`: each change up to the probe is the first second after it
+        // that has another.
+        while (offsetAt(probe) != offset) {
+            qint64 a = before, b = probe;
+            while (b - a > 1) {
+                const qint64 mid = a + (b - a) / 2;
+                (offsetAt(mid) == offset ? a : b) = mid;
+            }
+            const int after = offsetAt(b);
+            out.push_back({b, offset, after});
+            offset = after;
+            before = b;
+        }
+        before = probe;
     }
     return out;
 }
@@ -229,7 +265,7 @@ const std::vector<CalendarZone::Change>* CalendarZone::changesAround(int year, W
                  hi = Recurrence::wallTime(QDate(after, 1, 31), Recurrence::kDay - 1);
     std::vector<Change> out;
     for (Observance& o : m_observances) {
-        const auto add = [&](qint64 utc) { out.push_back({utc, o.from, o.to, o.daylight}); };
+        const auto add = [&](qint64 utc) { out.push_back({utc, o.from, o.to}); };
         auto onset = std::lower_bound(o.onsets.cbegin(), o.onsets.cend(), lo - o.from);
         if (onset != o.onsets.cbegin()) add(*(onset - 1));
         for (; onset != o.onsets.cend() && *onset + o.from <= hi; ++onset)

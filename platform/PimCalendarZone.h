@@ -59,7 +59,6 @@ private:
     struct Change {
         qint64 utc;
         int from, to;
-        bool daylight;
     };
     struct Rule {
         Recurrence recurrence;
@@ -69,7 +68,6 @@ private:
     };
     struct Observance {
         int from = 0, to = 0;
-        bool daylight = false;
         int firstYear = 0;
         std::vector<qint64> onsets; // UTC, in order: DTSTART and RDATEs
         std::vector<Rule> rules;

@@ -91,14 +91,15 @@ struct Time {
     bool isDate = false;
     bool utc = false;
     CalendarZone* zone = nullptr;
+    bool unknownZone = false; // it names a zone that neither the file nor the system knows
 };
 
 class Reader {
 public:
-    Reader(icalcomponent* root, int month, int year)
-        : m_root(root), m_near{Recurrence::wallTime(QDate(year, month, 1).addDays(-3), 0),
-                               Recurrence::wallTime(QDate(year, month, 1).addMonths(1).addDays(2),
-                                                    int(Recurrence::kDay - 1))} {}
+    Reader(int month, int year)
+        : m_near{Recurrence::wallTime(QDate(year, month, 1).addDays(-3), 0),
+                 Recurrence::wallTime(QDate(year, month, 1).addMonths(1).addDays(2),
+                                      int(Recurrence::kDay - 1))} {}
 
     // The moment a DTSTART or DTEND names and its date on the machine.
     struct Moment {
@@ -142,24 +143,28 @@ public:
         const std::optional<qint64> wall = Recurrence::wallOf(t);
         if (!wall) return std::nullopt;
         Time out{*wall, t.is_date == 1, !t.is_date && icaltime_is_utc(t), nullptr};
-        if (!out.isDate && !out.utc) out.zone = zoneOf(prop);
+        if (!out.isDate && !out.utc) {
+            out.zone = zoneOf(prop);
+            out.unknownZone = !out.zone && hasZone(prop);
+        }
         return out;
     }
 
     // The moment of a time as written: a date is its day on the machine; a time of a zone is converted (a
     // zone that cannot be worked out is read as no zone); a floating time is read on the machine's clock.
-    // Times so far from the month that no offset of their zone could bring them near it are converted by an
-    // offset of the zone, not worked out: they only tell the order of appointments outside the month. None
-    // when it cannot be read.
-    std::optional<Moment> momentOf(const Time& t) {
+    // Unless `exact` is asked for, times so far from the month that no offset of their zone could bring
+    // them near it are converted by an offset of the zone, not worked out: they only tell the order of
+    // appointments outside the month. None when it cannot be read.
+    std::optional<Moment> momentOf(const Time& t, bool exact = false) {
         const QDate day = Recurrence::dayOf(t.wall);
         if (!day.isValid() || day.year() < 1) return std::nullopt;
         if (t.isDate) return Moment{m_clock.startOfDay(day), day, std::nullopt};
         qint64 utc = t.wall;
         bool onMachine = !t.utc;
         if (CalendarZone* zone = usable(t.zone)) {
-            const bool near = zone->isSystem() || (t.wall >= m_near.first - 2 * zone->widest() &&
-                                                   t.wall <= m_near.second + 2 * zone->widest());
+            const bool near =
+                exact || zone->isSystem() ||
+                (t.wall >= m_near.first - 2 * zone->widest() && t.wall <= m_near.second + 2 * zone->widest());
             if (const std::optional<int> offset = near ? zone->offsetAt(t.wall) : zone->usualOffset()) {
                 utc = t.wall - *offset;
                 onMachine = false;
@@ -173,6 +178,52 @@ public:
         }
         const qint64 instant = (utc - kEpochWall) * 1000;
         return Moment{instant, m_clock.dateAt(instant), std::nullopt};
+    }
+
+    // How long an appointment lasts, each occurrence of a series as its first (RFC 5545 3.8.5.3): DTEND's
+    // exact time after DTSTART (for dates, whole days); a DURATION's days and weeks nominal, the same time
+    // of day so many days on in the start's zone, and its hours, minutes and seconds exact (3.3.6).
+    struct Length {
+        qint64 days = 0;
+        qint64 msecs = 0;
+    };
+    Length lengthOf(icalcomponent* event, const Time& first) {
+        if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
+            const std::optional<Time> end = timeOf(p);
+            if (!end) return {};
+            if (first.isDate && end->isDate)
+                return {Recurrence::dayOf(first.wall).daysTo(Recurrence::dayOf(end->wall)), 0};
+            const std::optional<Moment> from = momentOf(first, true), to = momentOf(*end, true);
+            if (!from || !to) return {};
+            return {0, to->instant - from->instant};
+        }
+        icalproperty* p = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+        if (!p || !icalproperty_get_value(p)) return {};
+        const icaldurationtype d = icalproperty_get_duration(p);
+        if (icaldurationtype_is_bad_duration(d)) return {};
+        const qint64 sign = d.is_neg ? -1 : 1;
+        const qint64 days = static_cast<qint64>(d.weeks) * 7 + d.days;
+        const qint64 secs =
+            static_cast<qint64>(d.hours) * 3600 + static_cast<qint64>(d.minutes) * 60 + d.seconds;
+        // The library reads no time past its last year: a duration past it gives no end.
+        if (days > qint64(kLastYear) * 366 || secs > qint64(kLastYear) * 366 * 86400) return {};
+        return {sign * days, sign * secs * 1000};
+    }
+    // The end of an occurrence of a series whose first start is `first`, starting at `start`: the start
+    // when it cannot be read.
+    QDateTime endOf(const Time& first, const Moment& start, const Length& length) {
+        QDateTime end = localTime(start);
+        if (length.days != 0) {
+            Time t = first;
+            t.wall = first.isDate ? Recurrence::wallTime(start.localDate.addDays(length.days), 0)
+                                  : wallAt(first, start.instant) + length.days * Recurrence::kDay;
+            const std::optional<Moment> m = momentOf(t, true);
+            end = m ? localTime(*m) : QDateTime();
+        }
+        if (length.msecs != 0 && end.isValid()) end = localAt(end.toMSecsSinceEpoch() + length.msecs);
+        // The library reads no time past its last year; an end it could not read back is none.
+        const int endYear = end.date().year();
+        return end.isValid() && endYear >= 1 && endYear <= kLastYear ? end : localTime(start);
     }
 
     // The wall-clock time, as a series' first start `like` counts them, at a moment.
@@ -190,7 +241,7 @@ public:
     SkippedTimes* skippedOf(const Time& t) {
         if (t.isDate || t.utc) return nullptr;
         if (CalendarZone* zone = usable(t.zone)) return zone;
-        if (!m_machine) m_machine = CalendarZone::system(QTimeZone::systemTimeZone());
+        if (!m_machine) m_machine = CalendarZone::system(MachineClock::zone());
         return m_machine.get();
     }
 
@@ -201,45 +252,12 @@ public:
         const qint64 wall = QDateTime(m.localDate, *m.wallTime, Qt::UTC).toMSecsSinceEpoch();
         return QDateTime(m.localDate, *m.wallTime, Qt::OffsetFromUTC, int((wall - m.instant) / 1000));
     }
-    std::optional<QDateTime> localTime(icalproperty* prop) {
-        const std::optional<Moment> m = moment(prop);
-        if (!m) return std::nullopt;
-        return localTime(*m);
-    }
     QDateTime localAt(qint64 instant) { return m_clock.localAt(instant); }
     qint64 startOfDay(const QDate& day) { return m_clock.startOfDay(day); }
-    // A date and time on the machine's clock; for a date, the first moment of its day.
-    QDateTime localWall(const QDate& day, const QTime& time, bool isDate) {
-        if (isDate) return localAt(startOfDay(day));
-        const MachineClock::Instant instant = m_clock.instantOf(day, time);
-        return instant.exists ? localTime(Moment{instant.msecs, day, time}) : localAt(instant.msecs);
-    }
 
-    // DTEND, else the start plus DURATION, else the start.
-    QDateTime endOf(icalcomponent* event, const Moment& startMoment, bool isDate) {
-        const QDateTime start = localTime(startMoment);
-        if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-            if (const std::optional<QDateTime> end = localTime(p)) return *end;
-            return start;
-        }
-        icalproperty* p = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
-        if (!p || !icalproperty_get_value(p)) return start;
-        const icaldurationtype d = icalproperty_get_duration(p);
-        if (icaldurationtype_is_bad_duration(d)) return start;
-        // Days and weeks are calendar days, the rest exact time.
-        const qint64 sign = d.is_neg ? -1 : 1;
-        const qint64 days = static_cast<qint64>(d.weeks) * 7 + d.days;
-        const qint64 secs =
-            static_cast<qint64>(d.hours) * 3600 + static_cast<qint64>(d.minutes) * 60 + d.seconds;
-        // The library reads no time past its last year: a duration past it gives no end.
-        if (days > qint64(kLastYear) * 366 || secs > qint64(kLastYear) * 366 * 86400) return start;
-        const QDate startDay = isDate ? startMoment.localDate : start.date();
-        QDateTime end = days == 0 ? start : localWall(startDay.addDays(sign * days), start.time(), isDate);
-        if (secs != 0 && end.isValid()) end = localAt(end.toMSecsSinceEpoch() + sign * secs * 1000);
-        // The library reads no time past its last year; an end it could not read back is none.
-        const int endYear = end.date().year();
-        return end.isValid() && endYear >= 1 && endYear <= kLastYear ? end : start;
-    }
+    // Whether a time was read on the machine's clock for a zone that it names but that could not be worked
+    // out.
+    bool readOnMachine(const Time& t) const { return t.unknownZone || (t.zone && t.zone->broken()); }
 
     // The zones named by times of the file that could not be worked out: their times read on the machine's
     // clock.
@@ -256,22 +274,37 @@ private:
         CalendarZone* rules = nullptr; // none: taken as floating
         bool utc = false;
     };
-    CalendarZone* zoneOf(icalproperty* prop) {
+    static const char* tzidOf(icalproperty* prop) {
         icalparameter* param = icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER);
         const char* tzid = param ? icalparameter_get_tzid(param) : nullptr;
-        if (!tzid || !*tzid) return nullptr;
-        const QByteArray key(tzid);
+        return tzid && *tzid ? tzid : nullptr;
+    }
+    static bool hasZone(icalproperty* prop) { return tzidOf(prop) != nullptr; }
+    CalendarZone* zoneOf(icalproperty* prop) {
+        const char* tzid = tzidOf(prop);
+        if (!tzid) return nullptr;
+        // The zones a calendar defines are its own: each calendar of a stream has its own.
+        icalcomponent* component = icalproperty_get_parent(prop);
+        icalcomponent* calendar = component ? icalcomponent_get_parent(component) : nullptr;
+        const ZoneKey key{calendar, QByteArray(tzid)};
         const auto known = m_zones.constFind(key);
         if (known != m_zones.cend()) return known->rules;
         Zone out;
         std::unique_ptr<CalendarZone> rules;
-        if (icaltimezone* own = icalcomponent_get_timezone(m_root, tzid)) {
+        icaltimezone* own = calendar ? icalcomponent_get_timezone(calendar, tzid) : nullptr;
+        if (own) {
             if (icalcomponent* vtimezone = icaltimezone_get_component(own))
                 rules = CalendarZone::of(vtimezone, kZoneSteps + kStepsPerByte * textSize(vtimezone));
         } else if (isZoneName(tzid)) {
             // The system's zone data, read by Qt: the library would load every zone it is asked for into
             // memory it keeps for the life of the program.
-            rules = CalendarZone::system(QTimeZone(key));
+            rules = CalendarZone::system(QTimeZone(key.second));
+        }
+        // A zone of Windows by its name ("W. Europe Standard Time"), as Outlook writes it without a
+        // VTIMEZONE: the zone Qt's table gives for it.
+        if (!own && !rules) {
+            const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(key.second);
+            if (!iana.isEmpty()) rules = CalendarZone::system(QTimeZone(iana));
         }
         if (rules) {
             out.rules = rules.get();
@@ -282,11 +315,11 @@ private:
     }
     static CalendarZone* usable(CalendarZone* zone) { return zone && !zone->broken() ? zone : nullptr; }
 
-    icalcomponent* m_root;
     // The wall-clock times the month needs worked out exactly: its days and a few around them.
     std::pair<qint64, qint64> m_near;
     MachineClock m_clock;
-    QHash<QByteArray, Zone> m_zones; // by TZID
+    using ZoneKey = std::pair<icalcomponent*, QByteArray>; // calendar, TZID
+    QHash<ZoneKey, Zone> m_zones;
     std::vector<std::unique_ptr<CalendarZone>> m_ownedZones;
     std::unique_ptr<CalendarZone> m_machine; // the times the machine's clock skips
 };
@@ -415,7 +448,7 @@ private:
         if (icaltime_is_null_time(until)) return std::nullopt;
         const std::optional<qint64> wall = Recurrence::wallOf(until);
         if (!wall) return std::nullopt;
-        Until out{Time{*wall, until.is_date == 1, !until.is_date && icaltime_is_utc(until), nullptr}, {}};
+        Until out{Time{*wall, until.is_date == 1, !until.is_date && icaltime_is_utc(until)}, {}};
         if (out.time.utc)
             if (const std::optional<Reader::Moment> m = m_reader.momentOf(out.time)) out.instant = m->instant;
         return out;
@@ -495,21 +528,27 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
     const ParsedCalendar parse = parseCalendar(text);
     out.fault = parse.fault;
     out.tooDeep = parse.fault == Fault::TooDeep;
-    const CalendarComponentPtr& root = parse.root;
     if (parse.fault != Fault::None) return out;
     out.readable = true;
+    out.calendarCount = int(parse.calendars.size());
+    out.endMissing = parse.endMissing;
     const QDate firstDay(year, month, 1);
     if (!firstDay.isValid()) return out;
 
-    Reader reader(root.get(), month, year);
+    Reader reader(month, year);
     struct Found {
         Reader::Moment start;
         icalcomponent* event;
+        int fileOrder;
     };
     QList<Found> found;
     Series::Overrides overrides;
-    for (icalcomponent* e = icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT); e;
-         e = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
+    std::vector<icalcomponent*> events;
+    for (icalcomponent* calendar : parse.calendars)
+        for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+            events.push_back(e);
+    for (icalcomponent* e : events) {
         ++out.eventCount;
         if (Series::cancelsOccurrence(e)) {
             overrides.add(reader, e);
@@ -521,7 +560,7 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
             ++out.unreadable;
             continue;
         }
-        found.append({*start, e});
+        found.append({*start, e, out.eventCount});
         overrides.add(reader, e);
     }
     std::stable_sort(found.begin(), found.end(),
@@ -553,6 +592,13 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         const auto atOrBefore = std::upper_bound(starts.cbegin(), starts.cend(), instant) - starts.cbegin();
         return int(std::clamp<qsizetype>(atOrBefore, 1, qsizetype(starts.size())));
     };
+    // The cut series and the appointments read on the machine's clock for want of their zone, with their
+    // places in the file.
+    struct Titled {
+        int fileOrder;
+        QString title;
+    };
+    QList<Titled> cutSeries, onMachine;
     for (qsizetype i = 0; i < found.size(); ++i) {
         const Found& f = found[i];
         icalcomponent* e = f.event;
@@ -560,31 +606,44 @@ PimCalendar::Month PimCalendar::readMonth(const QByteArray& bytes, int month, in
         if (!repeats && !inMonth(f.start)) continue;
         icalproperty* dtstart = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY);
         const Time first = *reader.timeOf(dtstart);
-        const QDateTime start = reader.localTime(f.start);
-        const QDateTime end = reader.endOf(e, f.start, first.isDate);
+        const Reader::Length length = reader.lengthOf(e, first);
         Appointment texts;
         texts.summary = textOf(icalcomponent_get_first_property(e, ICAL_SUMMARY_PROPERTY), ValueLines::One);
         texts.description =
             textOf(icalcomponent_get_first_property(e, ICAL_DESCRIPTION_PROPERTY), ValueLines::Many);
         texts.allDay = first.isDate;
+        const qsizetype before = qsizetype(taken.size());
+        bool cut = false;
         if (!repeats) {
-            take(f.start.instant, start, end, texts, int(i) + 1);
-            continue;
+            take(f.start.instant, reader.localTime(f.start), reader.endOf(first, f.start, length), texts,
+                 int(i) + 1);
+        } else {
+            // A series: its first occurrence of each day of the month, each as long as the first.
+            Series series(reader, e, first, overrides, month, year);
+            for (const Reader::Moment& m : series.occurrences())
+                take(m.instant, reader.localTime(m), reader.endOf(first, m, length), texts,
+                     placeOf(m.instant));
+            cut = series.cut();
         }
-        // A series: its first occurrence of each day of the month, as long as the first one.
-        const qint64 days = f.start.localDate.daysTo(end.date());
-        const qint64 msecs = start.msecsTo(end);
-        Series series(reader, e, first, overrides, month, year);
-        for (const Reader::Moment& m : series.occurrences()) {
-            const QDateTime at = reader.localTime(m);
-            QDateTime until = first.isDate ? reader.localWall(m.localDate.addDays(days), QTime(), true)
-                                           : reader.localAt(m.instant + msecs);
-            // As for a single event, an end past the library's last year is none.
-            if (!until.isValid() || until.date().year() > kLastYear) until = at;
-            take(m.instant, at, until, texts, placeOf(m.instant));
+        if (cut) cutSeries.append({f.fileOrder, texts.summary});
+        if (qsizetype(taken.size()) > before) {
+            icalproperty* dtend = icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY);
+            const std::optional<Time> last = dtend ? reader.timeOf(dtend) : std::nullopt;
+            if (reader.readOnMachine(first) || (last && reader.readOnMachine(*last)))
+                onMachine.append({f.fileOrder, texts.summary});
         }
-        out.cutSeries += series.cut() ? 1 : 0;
     }
+    out.cutSeries = int(cutSeries.size());
+    const auto titles = [](QList<Titled> titled) {
+        std::sort(titled.begin(), titled.end(),
+                  [](const Titled& a, const Titled& b) { return a.fileOrder < b.fileOrder; });
+        QStringList out;
+        for (const Titled& t : titled)
+            out.append(t.title);
+        return out;
+    };
+    out.cutSeriesTitles = titles(cutSeries);
+    out.cutZoneTitles = titles(onMachine);
     out.cutZones = reader.cutZones();
     std::sort(order.begin(), order.end());
     out.appointments.reserve(qsizetype(order.size()));

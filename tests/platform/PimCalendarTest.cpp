@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ QStringList appointments(const PimCalendar::Month& m) {
 TEST(PimCalendarRead, FilesThatAreNoCalendar) {
     for (const QByteArray& bytes :
          {QByteArray(), QByteArray("BEGIN:VEVENT\r\nDTSTART:20040301T090000\r\nEND:VEVENT\r\n"),
-          calendar("") + calendar(""), QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"),
+          QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"),
           QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20040301T090000\r\n")}) {
         const PimCalendar::Month m = PimCalendar::readMonth(bytes, 3, 2004);
         EXPECT_FALSE(m.readable) << bytes.toStdString();
@@ -42,6 +43,118 @@ TEST(PimCalendarRead, FilesThatAreNoCalendar) {
         EXPECT_TRUE(m.appointments.isEmpty());
     }
     EXPECT_TRUE(PimCalendar::readMonth(calendar(""), 3, 2004).readable);
+}
+
+// Files as other programs write them: with a byte-order mark, several calendars one after the other (two
+// exports joined, each with its own zone of one name), a last line lost; and the damaged ones beside them.
+TEST(PimCalendarRead, FilesAsTheirWritersMeantThem) {
+    const MachineTimeZone utc("UTC");
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const auto zone = [](const QByteArray& offset) {
+        return "BEGIN:VTIMEZONE\r\nTZID:Office\r\nBEGIN:STANDARD\r\nDTSTART:"
+               "19700101T000000\r\nTZOFFSETFROM:" +
+               offset + "\r\nTZOFFSETTO:" + offset + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    };
+    const QByteArray berlin =
+        calendar(zone("+0100") + event("SUMMARY:berlin\r\nDTSTART;TZID=Office:20040302T090000\r\n"));
+    const QByteArray tokyo =
+        calendar(zone("+0900") + event("SUMMARY:tokyo\r\nDTSTART;TZID=Office:20040301T090000\r\n"));
+    const QByteArray lastLineLost = berlin.chopped(int(qstrlen("END:VCALENDAR\r\n")));
+    using Fault = PimCalendar::Fault;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Fault fault;
+        int calendars;
+        bool endMissing;
+        QStringList appointments;
+    } cases[] = {
+        {"mark", mark + berlin, Fault::None, 1, false, {"berlin 2.3.2004-08:00 2.3.2004-08:00 #1"}},
+        {"mark, lines ended by LF",
+         mark + QByteArray(berlin).replace("\r\n", "\n"),
+         Fault::None,
+         1,
+         false,
+         {"berlin 2.3.2004-08:00 2.3.2004-08:00 #1"}},
+        {"mark alone", mark + "\r\n", Fault::Empty, 0, false, {}},
+        {"stream",
+         berlin + tokyo,
+         Fault::None,
+         2,
+         false,
+         {"tokyo 1.3.2004-00:00 1.3.2004-00:00 #1", "berlin 2.3.2004-08:00 2.3.2004-08:00 #2"}},
+        {"stream of files with marks",
+         mark + berlin + mark + tokyo + calendar(""),
+         Fault::None,
+         3,
+         false,
+         {"tokyo 1.3.2004-00:00 1.3.2004-00:00 #1", "berlin 2.3.2004-08:00 2.3.2004-08:00 #2"}},
+        {"last line lost", lastLineLost, Fault::None, 1, true, {"berlin 2.3.2004-08:00 2.3.2004-08:00 #1"}},
+        {"last line of a stream lost",
+         tokyo + lastLineLost,
+         Fault::None,
+         2,
+         true,
+         {"tokyo 1.3.2004-00:00 1.3.2004-00:00 #1", "berlin 2.3.2004-08:00 2.3.2004-08:00 #2"}},
+        {"lost without line end",
+         berlin.chopped(2),
+         Fault::None,
+         1,
+         false,
+         {"berlin 2.3.2004-08:00 2.3.2004-08:00 #1"}},
+        {"cut inside an entry", berlin.left(berlin.indexOf("END:VEVENT")), Fault::CutShort, 0, false, {}},
+        {"cut inside a zone", berlin.left(berlin.indexOf("END:STANDARD")), Fault::CutShort, 0, false, {}},
+        {"an entry between calendars",
+         berlin + event("SUMMARY:x\r\nDTSTART:20040303T090000\r\n") + tokyo,
+         Fault::CutShort,
+         0,
+         false,
+         {}},
+        {"closed before opened", "END:VCALENDAR\r\n" + lastLineLost, Fault::CutShort, 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PimCalendar::Month m = PimCalendar::readMonth(c.bytes, 3, 2004);
+        EXPECT_EQ(m.fault, c.fault);
+        EXPECT_EQ(m.readable, c.fault == Fault::None);
+        EXPECT_EQ(m.calendarCount, c.calendars);
+        EXPECT_EQ(m.endMissing, c.endMissing);
+        EXPECT_EQ(appointments(m), c.appointments);
+    }
+}
+
+// A zone a file names without defining it: a zone of the system by its name, or of Windows by its name
+// (as Outlook writes it), read after 2037 as in any year; one the computer does not know is read on its
+// clock, and the appointments so read are named.
+TEST(PimCalendarRead, ZonesNamedWithoutTheirRules) {
+    const NewYorkTime zone;
+    const QByteArray file =
+        calendar(event("SUMMARY:windows\r\nDTSTART;TZID=W. Europe Standard Time:20261222T090000\r\n") +
+                 event("SUMMARY:windows summer\r\nDTSTART;TZID=W. Europe Standard Time:20260622T090000\r\n") +
+                 event("SUMMARY:eastern\r\nDTSTART;TZID=Eastern Standard Time:20261223T090000\r\n"
+                       "DTEND;TZID=Nowhere/Else:20261223T100000\r\n") +
+                 event("SUMMARY:unknown\r\nDTSTART;TZID=Nowhere/Zone:20261224T090000\r\n") +
+                 event("UID:w\r\nSUMMARY:weekly berlin\r\nDTSTART;TZID=Europe/Berlin:20260605T090000\r\n"
+                       "RRULE:FREQ=WEEKLY\r\n") +
+                 event("UID:u\r\nSUMMARY:weekly unknown\r\nDTSTART;TZID=Nowhere/Zone:20260605T090000\r\n"
+                       "RRULE:FREQ=WEEKLY;BYDAY=FR\r\n"));
+    const PimCalendar::Month december = PimCalendar::readMonth(file, 12, 2026);
+    QStringList shown = appointments(december).filter(QRegularExpression("^(windows|eastern|unknown) "));
+    EXPECT_EQ(shown, (QStringList{"windows 22.12.2026-03:00 22.12.2026-03:00 #4",
+                                  "eastern 23.12.2026-09:00 23.12.2026-10:00 #5",
+                                  "unknown 24.12.2026-09:00 24.12.2026-09:00 #6"}));
+    EXPECT_EQ(december.cutZones, 2);
+    EXPECT_EQ(december.cutZoneTitles, (QStringList{"eastern", "unknown", "weekly unknown"}));
+    EXPECT_EQ(appointments(PimCalendar::readMonth(file, 6, 2026)).filter("windows summer"),
+              QStringList{"windows summer 22.6.2026-03:00 22.6.2026-03:00 #3"});
+    // Summer time in Berlin in 2038, 2050 and 2099: 9:00 there is 3:00 here.
+    for (const int year : {2038, 2050, 2099}) {
+        const PimCalendar::Month june = PimCalendar::readMonth(file, 6, year);
+        const QStringList weekly = appointments(june).filter("weekly berlin");
+        ASSERT_GE(weekly.size(), 4) << year;
+        for (const QString& a : weekly)
+            EXPECT_TRUE(a.contains("-03:00 ")) << a.toStdString();
+    }
 }
 
 TEST(PimCalendarRead, TimesThatCannotBeReadOrNeedCare) {
