@@ -12,8 +12,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTimeZone>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using platform::PimCalendar;
 
@@ -154,6 +157,145 @@ TEST(PimCalendarRead, ZonesNamedWithoutTheirRules) {
         ASSERT_GE(weekly.size(), 4) << year;
         for (const QString& a : weekly)
             EXPECT_TRUE(a.contains("-03:00 ")) << a.toStdString();
+    }
+}
+
+// Zones of the system in years their data holds no change for, only a rule (past 2037), in each hemisphere:
+// the offsets of summer and winter, the hour the clocks skip (read with the offset before) and the one
+// they pass twice (the first), as zoneinfo gives them (zdump).
+TEST(PimCalendarRead, SystemZonesInEveryYearTheirRulesReach) {
+    const MachineTimeZone utc("UTC");
+    const struct {
+        const char* start; // zone:local time
+        const char* utc;
+    } cases[] = {
+        {"Europe/Berlin:20380115T120000", "15.1.2038-11:00"},
+        {"Europe/Berlin:20380615T120000", "15.6.2038-10:00"},
+        {"Europe/Berlin:20380328T023000", "28.3.2038-01:30"},  // skipped
+        {"Europe/Berlin:20381031T023000", "31.10.2038-00:30"}, // twice
+        {"Europe/Berlin:20500701T090000", "1.7.2050-07:00"},
+        {"Europe/Berlin:20500327T023000", "27.3.2050-01:30"},
+        {"Europe/Berlin:20501030T023000", "30.10.2050-00:30"},
+        {"Europe/Berlin:20990801T090000", "1.8.2099-07:00"},
+        {"Europe/Berlin:20991201T090000", "1.12.2099-08:00"},
+        {"Europe/Berlin:20990329T023000", "29.3.2099-01:30"},
+        {"Europe/Berlin:20991025T023000", "25.10.2099-00:30"},
+        {"America/New_York:20380104T120000", "4.1.2038-17:00"},
+        {"America/New_York:20380704T120000", "4.7.2038-16:00"},
+        {"America/New_York:20380314T023000", "14.3.2038-07:30"},
+        {"America/New_York:20381107T013000", "7.11.2038-05:30"},
+        {"America/New_York:20500313T023000", "13.3.2050-07:30"},
+        {"America/New_York:20501106T013000", "6.11.2050-05:30"},
+        {"America/New_York:20990601T120000", "1.6.2099-16:00"},
+        {"America/New_York:20990308T023000", "8.3.2099-07:30"},
+        {"America/New_York:20991101T013000", "1.11.2099-05:30"},
+        {"Australia/Sydney:20380115T120000", "15.1.2038-01:00"},
+        {"Australia/Sydney:20380615T120000", "15.6.2038-02:00"},
+        {"Australia/Sydney:20380404T023000", "3.4.2038-15:30"},
+        {"Australia/Sydney:20381003T023000", "2.10.2038-16:30"},
+        {"Australia/Sydney:20500403T023000", "2.4.2050-15:30"},
+        {"Australia/Sydney:20501002T023000", "1.10.2050-16:30"},
+        {"Australia/Sydney:20990405T023000", "4.4.2099-15:30"},
+        {"Australia/Sydney:20991004T023000", "3.10.2099-16:30"},
+        {"America/Santiago:20380115T120000", "15.1.2038-15:00"},
+        {"America/Santiago:20380715T120000", "15.7.2038-16:00"},
+        {"America/Santiago:20380403T233000", "4.4.2038-02:30"}, // twice, the evening before
+        {"America/Santiago:20380905T003000", "5.9.2038-04:30"}, // skipped at midnight
+        {"America/Santiago:20500402T233000", "3.4.2050-02:30"},
+        {"America/Santiago:20500904T003000", "4.9.2050-04:30"},
+        {"America/Santiago:20990404T233000", "5.4.2099-02:30"},
+        {"America/Santiago:20990906T003000", "6.9.2099-04:30"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray file = calendar(event("SUMMARY:x\r\nDTSTART;TZID=" + QByteArray(c.start) + "\r\n"));
+        const QDate date = QDate::fromString(QString::fromLatin1(c.utc).section('-', 0, 0), "d.M.yyyy");
+        const PimCalendar::Month m = PimCalendar::readMonth(file, date.month(), date.year());
+        EXPECT_EQ(m.appointments.value(0).start.toString(QStringLiteral("d.M.yyyy-HH:mm")),
+                  QLatin1String(c.utc))
+            << c.start;
+    }
+    // A daily series at a time the clocks skip has no occurrence that night.
+    for (const auto& [zone, start, month, skipped] :
+         {std::tuple{"Europe/Berlin", "20360301T023000", QDate(2038, 3, 1), 28},
+          std::tuple{"America/Santiago", "20360901T003000", QDate(2050, 9, 1), 4},
+          std::tuple{"Australia/Sydney", "20361001T023000", QDate(2099, 10, 1), 4}}) {
+        const QByteArray file = calendar(event("UID:d\r\nSUMMARY:daily\r\nDTSTART;TZID=" + QByteArray(zone) +
+                                               ":" + start + "\r\nRRULE:FREQ=DAILY\r\n"));
+        const PimCalendar::Month m = PimCalendar::readMonth(file, month.month(), month.year());
+        QSet<int> days;
+        for (const PimCalendar::Appointment& a : m.appointments)
+            days.insert(a.start.toTimeZone(QTimeZone(zone)).date().day());
+        EXPECT_FALSE(days.contains(skipped)) << zone;
+        EXPECT_EQ(days.size(), month.daysInMonth() - 1) << zone;
+    }
+}
+
+// The machine's zone in each form TZ may give it: a floating daily series at 2:30 has no occurrence on the
+// night the clocks skip that hour, and the times around it read as the C library reads them.
+TEST(PimCalendarRead, TheMachineZoneInEveryFormOfTz) {
+    const QByteArray file = calendar(event("UID:d\r\nSUMMARY:daily\r\nDTSTART:20260301T023000\r\n"
+                                           "DTEND:20260301T033000\r\nRRULE:FREQ=DAILY\r\n"));
+    for (const char* tz : {"Europe/Berlin", ":Europe/Berlin", ":/usr/share/zoneinfo/Europe/Berlin",
+                           "/usr/share/zoneinfo/Europe/Berlin", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+        const MachineTimeZone zone(tz);
+        const QStringList month = appointments(PimCalendar::readMonth(file, 3, 2026));
+        EXPECT_EQ(month.size(), 30) << tz;
+        EXPECT_EQ(month.filter(QRegularExpression("^daily 2[89]\\.|^daily 30\\.")),
+                  (QStringList{"daily 28.3.2026-02:30 28.3.2026-03:30 #1",
+                               "daily 30.3.2026-02:30 30.3.2026-03:30 #1"}))
+            << tz;
+    }
+}
+
+// Each occurrence lasts as the first one does: DTEND's exact time after DTSTART whatever the offsets of the
+// occurrence's own day, and far from the month as near it; a DURATION's days and weeks nominal (the same time
+// of day so many days on, in the start's zone), its hours exact (RFC 5545 3.3.6, 3.8.5.3).
+TEST(PimCalendarRead, EachOccurrenceLastsAsTheFirst) {
+    const NewYorkTime machine; // its clocks change three weeks before Berlin's
+    const QTimeZone berlin("Europe/Berlin");
+    const struct {
+        const char* what;
+        QByteArray lines;
+        QDate month;
+        QDate day;            // of an occurrence, in Berlin
+        const char* expected; // its start and end in Berlin
+    } cases[] = {
+        {"night shift on the night of the change, in a zone of the file",
+         "DTSTART;TZID=Office:20240331T010000\r\nDTEND;TZID=Office:20240331T040000\r\nRRULE:FREQ=DAILY\r\n",
+         QDate(2024, 3, 1), QDate(2024, 3, 31), "31.3-01:00 31.3-04:00"},
+        {"the same in April", "", QDate(2024, 4, 1), QDate(2024, 4, 10), "10.4-01:00 10.4-03:00"},
+        {"the same in May", "", QDate(2024, 5, 1), QDate(2024, 5, 10), "10.5-01:00 10.5-03:00"},
+        {"the same years on", "", QDate(2031, 7, 1), QDate(2031, 7, 10), "10.7-01:00 10.7-03:00"},
+        {"a day, on the day before the change",
+         "DTSTART;TZID=Europe/Berlin:20260307T100000\r\nDURATION:P1D\r\n"
+         "RRULE:FREQ=WEEKLY\r\n",
+         QDate(2026, 3, 1), QDate(2026, 3, 28), "28.3-10:00 29.3-10:00"},
+        {"a day, before the machine's change", "", QDate(2026, 3, 1), QDate(2026, 3, 7),
+         "7.3-10:00 8.3-10:00"},
+        {"a week", "DTSTART;TZID=Europe/Berlin:20260307T100000\r\nDURATION:P1W\r\nRRULE:FREQ=WEEKLY\r\n",
+         QDate(2026, 3, 1), QDate(2026, 3, 28), "28.3-10:00 4.4-10:00"},
+        {"twenty-four hours",
+         "DTSTART;TZID=Europe/Berlin:20260307T100000\r\nDURATION:PT24H\r\n"
+         "RRULE:FREQ=WEEKLY\r\n",
+         QDate(2026, 3, 1), QDate(2026, 3, 28), "28.3-10:00 29.3-11:00"},
+        {"a day and an hour",
+         "DTSTART;TZID=Europe/Berlin:20260307T100000\r\nDURATION:P1DT1H\r\n"
+         "RRULE:FREQ=WEEKLY\r\n",
+         QDate(2026, 3, 1), QDate(2026, 3, 28), "28.3-10:00 29.3-11:00"},
+        {"a day, alone", "DTSTART;TZID=Europe/Berlin:20260328T100000\r\nDURATION:P1D\r\n", QDate(2026, 3, 1),
+         QDate(2026, 3, 28), "28.3-10:00 29.3-10:00"},
+    };
+    QByteArray lines;
+    for (const auto& c : cases) {
+        if (!c.lines.isEmpty()) lines = c.lines;
+        const QByteArray file = calendar(europeanZone("Office") + event("UID:s\r\nSUMMARY:s\r\n" + lines));
+        const PimCalendar::Month m = PimCalendar::readMonth(file, c.month.month(), c.month.year());
+        QString found;
+        for (const PimCalendar::Appointment& a : m.appointments)
+            if (a.start.toTimeZone(berlin).date() == c.day)
+                found = a.start.toTimeZone(berlin).toString("d.M-HH:mm ") +
+                        a.end.toTimeZone(berlin).toString("d.M-HH:mm");
+        EXPECT_EQ(found, QLatin1String(c.expected)) << c.what;
     }
 }
 
