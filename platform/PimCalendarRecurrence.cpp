@@ -98,6 +98,7 @@ qint64 yearShape(int year) {
 // The Gregorian calendar repeats every 400 years: 4800 months, 20871 weeks, 146097 days.
 constexpr qint64 kYearsCycle = 400;
 constexpr qint64 kMonthsCycle = 4800;
+constexpr qint64 kCycleDays = 146097;
 // A pattern of days repeating within this many days is counted a repeat at a time.
 constexpr qint64 kLongestDayCycle = 4096;
 
@@ -582,6 +583,65 @@ std::optional<qint64> Recurrence::matchingDays(const QDate& d0, const QDate& d1,
     return n;
 }
 
+// Which days of a month are the rule's by their month, day of the month and week day, looked at once for
+// each shape of month.
+std::optional<std::bitset<32>> Recurrence::monthBits(int year, int month, WorkBudget& budget) const {
+    const qint64 key = monthShape(year, month);
+    const auto known = m_monthBits.constFind(key);
+    if (known != m_monthBits.cend()) return *known;
+    std::bitset<32> bits;
+    const QDate start(year, month, 1);
+    for (int d = 1; d <= start.daysInMonth(); ++d) {
+        if (!budget.spend()) return std::nullopt;
+        bits[size_t(d)] = dayMatches(start.addDays(d - 1));
+    }
+    m_monthBits.insert(key, bits);
+    return bits;
+}
+
+// The rule's days from d0 to d1 counted by where they lie on a grid of `grid` days from `origin`: the n-th
+// count is of the days whose days from the origin leave n over when divided by the grid. Month by month:
+// a month's days by its shape, their places by where the month starts on the grid; four hundred years at a
+// time where the grid repeats with the calendar (146,097 days).
+std::optional<std::vector<qint64>> Recurrence::daysOnGrid(const QDate& d0, const QDate& d1,
+                                                          const QDate& origin, qint64 grid,
+                                                          WorkBudget& budget) const {
+    std::vector<qint64> out(size_t(grid), 0);
+    const bool repeats = kCycleDays % grid == 0;
+    QDate day = d0;
+    while (day <= d1) {
+        if (!budget.spend()) return std::nullopt;
+        if (repeats && day.day() == 1 && day.month() == 1 && day.daysTo(d1) >= 2 * kCycleDays) {
+            const std::optional<std::vector<qint64>> cycle =
+                daysOnGrid(day, day.addDays(kCycleDays - 1), origin, grid, budget);
+            if (!cycle) return std::nullopt;
+            const qint64 cycles = (day.daysTo(d1) + 1) / kCycleDays - 1;
+            for (size_t r = 0; r < out.size(); ++r)
+                out[r] += cycles * (*cycle)[r];
+            day = day.addYears(int(cycles * kYearsCycle));
+            continue;
+        }
+        const std::optional<std::bitset<32>> bits = monthBits(day.year(), day.month(), budget);
+        if (!bits) return std::nullopt;
+        const QDate last = std::min(QDate(day.year(), day.month(), day.daysInMonth()), d1);
+        const qint64 place = floorMod(origin.daysTo(day), grid);
+        for (int d = day.day(); d <= last.day(); ++d)
+            if ((*bits)[size_t(d)]) ++out[size_t((place + d - day.day()) % grid)];
+        day = last.addDays(1);
+    }
+    return out;
+}
+
+// The rule's days from d0 to d1 in its active periods: those whose days from `origin` (the first period's
+// first day) fall in the first `span` days (1 for a daily rule, 7 for a weekly one) of each INTERVAL
+// periods.
+std::optional<qint64> Recurrence::activeDays(const QDate& d0, const QDate& d1, const QDate& origin,
+                                             qint64 span, WorkBudget& budget) const {
+    const std::optional<std::vector<qint64>> onGrid = daysOnGrid(d0, d1, origin, span * m_interval, budget);
+    if (!onGrid) return std::nullopt;
+    return std::accumulate(onGrid->begin(), onGrid->begin() + span, qint64(0));
+}
+
 // Σ weight(day) from d0 to d1, where the weight repeats every `cycle` days (0: it does not, or not soon).
 std::optional<qint64>
 Recurrence::weighedDays(const QDate& d0, const QDate& d1, WorkBudget& budget,
@@ -862,16 +922,22 @@ std::optional<qint64> Recurrence::wholePeriods(qint64 from, qint64 to, WorkBudge
             }
             return days * chosenOf(times);
         }
-        if (m_interval == 1) {
-            const std::optional<qint64> days = matchingDays(firstDay, m_firstDay.addDays(to), budget);
-            if (!days) return std::nullopt;
-            return *days * chosenOf(times);
-        }
-        return oneByOne(from, periods);
+        const std::optional<qint64> days =
+            m_interval == 1 ? matchingDays(firstDay, m_firstDay.addDays(to), budget)
+                            : activeDays(firstDay, m_firstDay.addDays(to), m_firstDay, 1, budget);
+        if (!days) return std::nullopt;
+        return *days * chosenOf(times);
     }
-    case Freq::Week:
+    case Freq::Week: {
         if (!m_byMonth) return periods * chosenOf(qint64(m_weekdays.count()) * times);
-        return oneByOne(from, periods);
+        // BYSETPOS chooses among each week's own days.
+        if (!m_setPos.empty()) return oneByOne(from, periods);
+        const QDate weekZero = periodDays(0).first;
+        const std::optional<qint64> days =
+            activeDays(periodDays(from).first, periodDays(to).second, weekZero, 7, budget);
+        if (!days) return std::nullopt;
+        return *days * times;
+    }
     default: {
         const qint64 cycle = m_freq == Freq::Month ? kMonthsCycle : kYearsCycle;
         const qint64 repeat = cycle / std::gcd(cycle, m_interval);
@@ -1077,8 +1143,23 @@ std::optional<qint64> Recurrence::countTimes(qint64 lo, qint64 hi, WorkBudget& b
         const qint64 cycle = m_dayParts == DayParts::None       ? repeat
                              : m_dayParts == DayParts::Weekdays ? std::lcm(repeat, qint64(7))
                                                                 : 0;
-        between = weighedDays(
-            from, to, budget, [&](const QDate& day) { return dayCount(day, budget); }, cycle);
+        if (cycle == 0 && repeat <= kLongestDayCycle) {
+            // A day's times are told by where it lies on the grid's repeat: the matching days of each place
+            // on it, by the times of one such day.
+            const std::optional<std::vector<qint64>> onGrid = daysOnGrid(from, to, from, repeat, budget);
+            if (!onGrid) return std::nullopt;
+            qint64 n = 0;
+            for (qint64 r = 0; r < repeat; ++r) {
+                if ((*onGrid)[size_t(r)] == 0) continue;
+                const std::optional<qint64> perDay = phaseCount(from.addDays(r).toJulianDay() * kDay, budget);
+                if (!perDay) return std::nullopt;
+                n += *perDay * (*onGrid)[size_t(r)];
+            }
+            between = n;
+        } else {
+            between = weighedDays(
+                from, to, budget, [&](const QDate& day) { return dayCount(day, budget); }, cycle);
+        }
     }
     if (!between) return std::nullopt;
     return *head + *tail + *between;

@@ -101,6 +101,7 @@ public:
     // the rule has no COUNT. `first` itself when the COUNT is spent by it.
     std::optional<qint64> last(WorkBudget& budget) const;
     qint64 interval() const { return m_interval; }
+    QDate firstDay() const { return m_firstDay; }
     bool hasCount() const { return m_count > 0; }
 
 private:
@@ -189,6 +190,13 @@ private:
                                       const std::function<std::optional<qint64>(const QDate&)>& weight,
                                       qint64 cycle) const;
     std::optional<qint64> matchingDays(const QDate& d0, const QDate& d1, WorkBudget& budget) const;
+    // The rule's days from d0 to d1 by their places on a grid of `grid` days from `origin`; those in its
+    // active periods of INTERVAL, on a grid from `origin` of `span` days a period.
+    std::optional<std::vector<qint64>> daysOnGrid(const QDate& d0, const QDate& d1, const QDate& origin,
+                                                  qint64 grid, WorkBudget& budget) const;
+    std::optional<qint64> activeDays(const QDate& d0, const QDate& d1, const QDate& origin, qint64 span,
+                                     WorkBudget& budget) const;
+    std::optional<std::bitset<32>> monthBits(int year, int month, WorkBudget& budget) const;
     std::optional<qint64> monthDays(int year, int month, WorkBudget& budget) const;
     std::optional<qint64> yearDays(int year, WorkBudget& budget) const;
     std::optional<qint64> cached(qint64 key, const std::function<std::optional<qint64>()>& work) const;
@@ -223,6 +231,7 @@ private:
     // Counts of days, months, years, periods and days of a sub-daily rule by what decides them, worked out
     // once for a rule: a walk's arithmetic looks them up.
     mutable QHash<qint64, qint64> m_counts;
+    mutable QHash<qint64, std::bitset<32>> m_monthBits; // the rule's days of a month, by its shape
 };
 
 } // namespace platform

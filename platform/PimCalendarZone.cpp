@@ -111,7 +111,7 @@ std::unique_ptr<CalendarZone> CalendarZone::of(icalcomponent* vtimezone, qint64 
                 if (budget.spent()) return nullptr;
                 if (last) until = until ? std::min(*until, *last) : *last;
             }
-            o.rules.push_back({std::move(*recurrence), until, {}, false});
+            o.rules.push_back({std::move(*recurrence), until, {}, {}, false});
         }
         std::sort(o.onsets.begin(), o.onsets.end());
         zone->m_widest = std::max({zone->m_widest, qint64(std::abs(o.from)), qint64(std::abs(o.to))});
@@ -291,6 +291,24 @@ const std::vector<CalendarZone::Change>* CalendarZone::changesAround(int year, W
 const std::vector<qint64>* CalendarZone::yearOf(Rule& rule, int year, WorkBudget& budget) {
     const auto known = rule.years.constFind(year);
     if (known != rule.years.cend()) return &*known;
+    // A yearly rule's days in a year after its first are told by the week day of the year's first day and
+    // whether it is a leap year: those of a year of the same shape, moved by the days between them. A
+    // COUNT, which may end the rule within a year, is not.
+    const QDate newYear(year, 1, 1);
+    const int shape = newYear.dayOfWeek() + (QDate::isLeapYear(year) ? 8 : 0);
+    const bool alike = !rule.never && !rule.recurrence.hasCount() && rule.recurrence.interval() == 1 &&
+                       year > rule.recurrence.firstDay().year();
+    if (alike) {
+        const auto twin = rule.yearOfShape.constFind(shape);
+        if (twin != rule.yearOfShape.cend()) {
+            if (!budget.spend()) return nullptr;
+            const qint64 moved = QDate(*twin, 1, 1).daysTo(newYear) * Recurrence::kDay;
+            std::vector<qint64> times = rule.years.value(*twin);
+            for (qint64& t : times)
+                t += moved;
+            return &*rule.years.insert(year, std::move(times));
+        }
+    }
     std::vector<qint64> times;
     if (!rule.never) {
         const Recurrence::Walk walk =
@@ -300,6 +318,7 @@ const std::vector<qint64>* CalendarZone::yearOf(Rule& rule, int year, WorkBudget
             });
         if (walk == Recurrence::Walk::OutOfBudget) return nullptr;
     }
+    if (alike) rule.yearOfShape.insert(shape, year);
     return &*rule.years.insert(year, std::move(times));
 }
 

@@ -64,6 +64,7 @@ private:
         Recurrence recurrence;
         std::optional<qint64> until;           // the last wall-clock time it may give (UNTIL, COUNT)
         QHash<int, std::vector<qint64>> years; // the wall-clock times it gives, by year
+        QHash<int, int> yearOfShape;           // a year worked out, by the shape of its days
         bool never = false;                    // it gives no time after its start in any year
     };
     struct Observance {

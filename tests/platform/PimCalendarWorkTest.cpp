@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -64,7 +65,118 @@ QByteArray dailySeries(int count) {
     return out;
 }
 
+// The days of a month on which a series of COUNT occurrences from `first` has one, counted one day at a
+// time from its first day as the rule's text reads: `perDay` occurrences on each day `matches` takes.
+QList<int> countedDays(const QDate& first, qint64 count, const std::function<int(const QDate&)>& perDay,
+                       const QDate& month) {
+    QList<int> out;
+    for (QDate day = first; count > 0 && day <= month.addMonths(1).addDays(-1); day = day.addDays(1)) {
+        const int n = perDay(day);
+        if (n > 0 && day >= month) out << day.day();
+        count -= n;
+    }
+    return out;
+}
+
+// Outlook's zone of Central Europe, its rules from 1601.
+const QByteArray kOutlookZone =
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:16011028T030000\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
 } // namespace
+
+// A COUNT is counted by arithmetic whatever the rule's parts: no series begun after 1600 is cut for its
+// own age, and its last occurrence is where counting its days one by one puts it. The days of each month
+// below are counted so here.
+TEST(PimCalendarWork, ACountIsCountedWhateverTheRuleAndTheSeriesAge) {
+    // The machine's days are the zone's.
+    const MachineTimeZone zone("Europe/Berlin");
+    const auto lastSunday = [](const QDate& day, int month) {
+        return day.month() == month && day.dayOfWeek() == 7 && day.addDays(7).month() != month;
+    };
+    const struct {
+        const char* what;
+        QByteArray lines;
+        QDate first;
+        qint64 count;
+        std::function<int(const QDate&)> perDay;
+        QList<QDate> months;
+    } cases[] = {
+        {"weekly in three months from 1970",
+         "DTSTART:19700703T090000\r\nRRULE:FREQ=WEEKLY;BYMONTH=7,10,12;COUNT=876\r\n",
+         QDate(1970, 7, 3),
+         876,
+         [](const QDate& d) {
+             return d.dayOfWeek() == 5 && (d.month() == 7 || d.month() == 10 || d.month() == 12);
+         },
+         {QDate(2025, 12, 1), QDate(2035, 10, 1), QDate(2035, 12, 1), QDate(2036, 7, 1)}},
+        {"hourly on Friday the 13th from 1970",
+         "DTSTART:19700213T000000\r\nRRULE:FREQ=HOURLY;BYDAY=FR;BYMONTHDAY=13;COUNT=3005\r\n",
+         QDate(1970, 2, 13),
+         3005,
+         [](const QDate& d) { return d.dayOfWeek() == 5 && d.day() == 13 ? 24 : 0; },
+         {QDate(2035, 7, 1), QDate(2043, 2, 1), QDate(2043, 3, 1)}},
+        {"every seven hours on Friday the 13th from 1970",
+         "DTSTART:19700213T000000\r\nRRULE:FREQ=HOURLY;INTERVAL=7;BYDAY=FR;BYMONTHDAY=13;COUNT=700\r\n",
+         QDate(1970, 2, 13),
+         700,
+         [](const QDate& d) {
+             if (d.dayOfWeek() != 5 || d.day() != 13) return 0;
+             const qint64 firstHour = QDate(1970, 2, 13).daysTo(d) * 24;
+             return int((firstHour + 23) / 7 - (firstHour + 6) / 7 + 1);
+         },
+         {QDate(2035, 7, 1), QDate(2071, 3, 1), QDate(2071, 11, 1)}},
+        {"daily from 1601 in a zone of rules from 1601",
+         "DTSTART;TZID=W. Europe Standard Time:16010101T090000\r\nRRULE:FREQ=DAILY;COUNT=160000\r\n",
+         QDate(1601, 1, 1),
+         160000,
+         [](const QDate&) { return 1; },
+         {QDate(2026, 3, 1), QDate(2039, 1, 1), QDate(2039, 2, 1)}},
+        // The night the clocks skip 2:30 gives no occurrence, and it is not counted (RFC 5545 3.3.10).
+        {"daily at 2:30 from 1601 in a zone of rules from 1601",
+         "DTSTART;TZID=W. Europe Standard Time:16010101T023000\r\nRRULE:FREQ=DAILY;COUNT=160000\r\n",
+         QDate(1601, 1, 1),
+         160000,
+         [&](const QDate& d) { return lastSunday(d, 3) ? 0 : 1; },
+         {QDate(2026, 3, 1), QDate(2040, 3, 1), QDate(2040, 4, 1)}},
+        {"weekdays of three months, every other day, from 1610",
+         "DTSTART:16100104T090000\r\nRRULE:FREQ=DAILY;INTERVAL=2;BYMONTH=1,4,9;BYDAY=MO,WE,FR;COUNT="
+         "20000\r\n",
+         QDate(1610, 1, 4),
+         20000,
+         [](const QDate& d) {
+             return QDate(1610, 1, 4).daysTo(d) % 2 == 0 &&
+                    (d.month() == 1 || d.month() == 4 || d.month() == 9) && d.dayOfWeek() % 2 == 1 &&
+                    d.dayOfWeek() < 6;
+         },
+         {QDate(2004, 4, 1), QDate(2026, 9, 1)}},
+        {"monthly on the last weekday from 1700",
+         "DTSTART:17000129T090000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=4000\r\n",
+         QDate(1700, 1, 29),
+         4000,
+         [](const QDate& d) {
+             QDate last(d.year(), d.month(), d.daysInMonth());
+             while (last.dayOfWeek() > 5)
+                 last = last.addDays(-1);
+             return d == last ? 1 : 0;
+         },
+         {QDate(2026, 3, 1), QDate(2033, 4, 1), QDate(2033, 5, 1)}},
+    };
+    for (const auto& c : cases) {
+        // The zone is Outlook's, whose rules differ from the system's Berlin before 1980.
+        const QByteArray file = calendar(kOutlookZone + event("UID:c\r\nSUMMARY:Counted\r\n" + c.lines));
+        for (const QDate& month : c.months) {
+            const qint64 before = threadMilliseconds();
+            const PimCalendar::Month m = PimCalendar::readMonth(file, month.month(), month.year());
+            EXPECT_LT(threadMilliseconds() - before, 2000) << c.what;
+            EXPECT_EQ(daysOf(m, "Counted").days, countedDays(c.first, c.count, c.perDay, month))
+                << c.what << " " << month.toString("yyyy-MM").toStdString();
+            EXPECT_EQ(m.cutSeries, 0) << c.what;
+        }
+    }
+}
 
 // Series that are ordinary on their own, many of them: each reads in full, whatever the others cost, and
 // none is counted as cut.
@@ -139,14 +251,15 @@ TEST(PimCalendarWork, EverySeriesOfAnOrdinaryFileReadsInFull) {
     EXPECT_EQ(observances.cutZones, 0);
 }
 
-// A part whose own work reaches its bound loses only its own occurrences, and is counted: a series that
-// counts through centuries day by day, a zone whose rule recurs every second. Ordinary parts around them,
+// A part whose own work reaches its bound loses only its own occurrences, and is counted: a series begun
+// a thousand years ago that counts week by week (BYSETPOS chooses among each week's days), a zone whose
+// rule recurs every second. Ordinary parts around them,
 // before and after, read in full.
 TEST(PimCalendarWork, APartPastItsBoundLosesOnlyItsOwnAndIsCounted) {
     const NewYorkTime zone;
     const QByteArray busySeries =
         event("UID:busy\r\nSUMMARY:Busy\r\nDTSTART:10000101T090000\r\n"
-              "RRULE:FREQ=DAILY;INTERVAL=3;BYMONTH=1,3,5,7,9,11;BYMONTHDAY=1,5,9,13,17,21,25,29;"
+              "RRULE:FREQ=WEEKLY;INTERVAL=2;BYMONTH=1,3,5,7,9,11;BYDAY=MO,WE,FR;BYSETPOS=1,-1;"
               "COUNT=2000000000\r\n");
     const QByteArray busyZone =
         "BEGIN:VTIMEZONE\r\nTZID:Busy zone\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
