@@ -8,7 +8,8 @@
 //
 // What must hold: no crash, leak or hang inside the iCalendar library, repeating events and zones
 // included; a file that is no calendar has no appointments and says why; the counts agree (the series cut
-// are some of the events, a month holds at most an appointment a day of each); every appointment (each
+// are some of the events and each is named, a month holds at most an appointment a day of each, a file
+// read holds a calendar or a stream of them); every appointment (each
 // day's first occurrence of a series) starts in the month asked for, in start order, with its place among
 // the readable ones; the month reads the same under the "C" locale as under the environment's; and an
 // appointment written back as the export writes it reads back with the same title, description (less the
@@ -66,7 +67,9 @@ PimCalendar::Month readInC(const QByteArray& bytes, int month, int year) {
 bool same(const PimCalendar::Month& a, const PimCalendar::Month& b) {
     if (a.readable != b.readable || a.fault != b.fault || a.tooDeep != b.tooDeep ||
         a.eventCount != b.eventCount || a.unreadable != b.unreadable || a.cutSeries != b.cutSeries ||
-        a.cutZones != b.cutZones || a.appointments.size() != b.appointments.size())
+        a.cutZones != b.cutZones || a.cutSeriesTitles != b.cutSeriesTitles ||
+        a.cutZoneTitles != b.cutZoneTitles || a.endMissing != b.endMissing ||
+        a.calendarCount != b.calendarCount || a.appointments.size() != b.appointments.size())
         return false;
     for (qsizetype i = 0; i < a.appointments.size(); ++i) {
         const PimCalendar::Appointment &x = a.appointments[i], &y = b.appointments[i];
@@ -96,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m.readable == (m.fault == PimCalendar::Fault::None), "a file not read says why");
     if (!m.readable) {
         check(m.eventCount == 0 && m.unreadable == 0 && m.appointments.isEmpty() && m.cutSeries == 0 &&
-                  m.cutZones == 0,
+                  m.cutZones == 0 && m.cutSeriesTitles.isEmpty() && m.cutZoneTitles.isEmpty() &&
+                  m.calendarCount == 0 && !m.endMissing,
               "no calendar, no appointments");
         return 0;
     }
@@ -106,6 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(m.cutSeries >= 0 && m.cutSeries <= m.eventCount - m.unreadable,
           "the series cut are some of the events");
     check(m.cutZones >= 0, "a count of zones");
+    check(m.calendarCount >= 1, "a file read holds a calendar");
+    check(m.cutSeriesTitles.size() == m.cutSeries, "each cut series is named");
+    check(m.cutZoneTitles.isEmpty() || m.cutZones > 0,
+          "appointments read on this clock name a zone not worked out");
+    check(m.cutZoneTitles.size() <= m.eventCount - m.unreadable, "each such appointment is named once");
     // A series gives one occurrence a day: the month holds at most one a day of each readable event.
     check(m.appointments.size() <= qsizetype(m.eventCount - m.unreadable) * 31,
           "one appointment a day an event");
