@@ -32,8 +32,8 @@ bool isYearlyRuleOfDays(const icalrecurrencetype& r) {
 constexpr int kCalendarCycle = 400;
 // No zone of the system's data is further from UTC than this.
 constexpr qint64 kWidestOfTheSystem = 18 * 3600;
-// The system's offset is asked for this often between the changes its zone lists: no zone changes its
-// clocks twice within a week and back.
+// The system's offset is asked for this often after the last change its zone lists in a span: no zone
+// changes its clocks twice within a week and back.
 constexpr qint64 kSystemProbe = 7 * 86400;
 
 } // namespace
@@ -198,12 +198,12 @@ bool CalendarZone::spans(qint64 from, qint64 to, WorkBudget& budget, std::vector
     return true;
 }
 
-// The system's changes of offset, found from the offset itself: Qt lists the changes its zone file holds
-// one by one, but not always those its rule for later years gives (Qt 6.4 lists none past 2037 for a span
-// that begins before, and a change of nothing at 2038-01-19), while the offset it gives at a moment is
-// worked out from that rule. The offset is asked for at each change Qt lists, at the moment before it and
-// once a week between; where two of those differ, the moment of the change is found by halving the time
-// between them.
+// The system's changes of offset, checked against the offset itself: Qt lists the changes its zone file
+// holds one by one, but not always those its rule gives for later years (Qt 6.4 lists none past 2037 for a
+// span that begins before, and a change of nothing at 2038-01-19), while the offset it gives at a moment is
+// worked out from that rule. The offset is asked for at each change Qt lists and the moment before it, and
+// after the last one once a week; where two of those differ, the moment of the change is found by halving
+// the time between them.
 std::vector<CalendarZone::Change> CalendarZone::systemChanges(int year) const {
     const qint64 lo =
         QDateTime(QDate(yearBefore(year), 1, 1).addDays(-2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
@@ -211,15 +211,17 @@ std::vector<CalendarZone::Change> CalendarZone::systemChanges(int year) const {
     const auto offsetAt = [this](qint64 utc) {
         return m_system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC));
     };
-    std::vector<qint64> probes;
-    for (qint64 t = lo; t < hi; t += kSystemProbe)
-        probes.push_back(t);
-    probes.push_back(hi);
+    std::vector<qint64> probes{hi};
+    qint64 lastListed = lo;
     for (const QTimeZone::OffsetData& listed : m_system.transitions(
              QDateTime::fromSecsSinceEpoch(lo, Qt::UTC), QDateTime::fromSecsSinceEpoch(hi, Qt::UTC))) {
         const qint64 at = listed.atUtc.toSecsSinceEpoch();
-        if (at > lo && at <= hi) probes.insert(probes.end(), {at - 1, at});
+        if (at <= lo || at > hi) continue;
+        probes.insert(probes.end(), {at - 1, at});
+        lastListed = std::max(lastListed, at);
     }
+    for (qint64 t = lastListed + kSystemProbe; t < hi; t += kSystemProbe)
+        probes.push_back(t);
     std::sort(probes.begin(), probes.end());
     probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
     std::vector<Change> out;
