@@ -63,9 +63,10 @@ public:
         // past their own bound, a name neither the file nor the system knows): those times are read on
         // the machine's clock.
         int cutZones = 0;
-        // The titles (SUMMARY) of the cut series, one per series in file order, and of the appointments
-        // whose times were read on the machine's clock for a zone that could not be worked out; an
-        // untitled one counts with an empty title.
+        // The titles (SUMMARY) of the cut series, one per series in file order (cutSeries of them), and of
+        // the events with appointments in the month whose start or end was read on the machine's clock for
+        // a zone that could not be worked out, each once, in file order; an untitled one counts with an
+        // empty title.
         QStringList cutSeriesTitles;
         QStringList cutZoneTitles;
         // The file's calendars were read although its last "END:VCALENDAR" line is missing (every entry

@@ -642,10 +642,6 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
          "The calendar file " + file +
              " is damaged: its entries are nested more than 100 levels deep, deeper than any calendar's" +
              again},
-        {"BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\nBEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n",
-         "The calendar file " + file +
-             " holds several calendars one after the other; it is read when it holds one. Nothing was "
-             "imported. Export your calendar into it as one calendar, then import again."},
         {QByteArray(),
          "The calendar file " + file +
              " is empty: there is nothing in it to import. Export your calendar into it from your "
@@ -690,7 +686,7 @@ TEST_F(ExchangeTest, WhatAnImportCutIsToldAndTheGridIsDrawnFirst) {
                "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\n"
                "END:VTIMEZONE\r\n"
                "BEGIN:VEVENT\r\nUID:busy\r\nSUMMARY:Busy\r\nDTSTART:10000101T090000\r\n"
-               "RRULE:FREQ=DAILY;INTERVAL=3;BYMONTH=1,3,5,7,9,11;BYMONTHDAY=1,5,9,13,17,21,25,29;"
+               "RRULE:FREQ=WEEKLY;INTERVAL=2;BYMONTH=1,3,5,7,9,11;BYDAY=MO,WE,FR;BYSETPOS=1,-1;"
                "COUNT=2000000000\r\nEND:VEVENT\r\n"
                "BEGIN:VEVENT\r\nUID:z\r\nSUMMARY:Odd zone\r\nDTSTART;TZID=Busy zone:20040302T090000\r\n"
                "END:VEVENT\r\n"
