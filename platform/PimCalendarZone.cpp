@@ -32,7 +32,7 @@ bool isYearlyRuleOfDays(const icalrecurrencetype& r) {
 constexpr int kCalendarCycle = 400;
 // No zone of the system's data is further from UTC than this.
 constexpr qint64 kWidestOfTheSystem = 18 * 3600;
-// The system's offset is asked for this often after the last change its zone lists in a span: no zone
+// Between two moments of a system's zone whose offsets differ, the offset is asked for this often: no zone
 // changes its clocks twice within a week and back.
 constexpr qint64 kSystemProbe = 7 * 86400;
 
@@ -198,12 +198,13 @@ bool CalendarZone::spans(qint64 from, qint64 to, WorkBudget& budget, std::vector
     return true;
 }
 
-// The system's changes of offset, checked against the offset itself: Qt lists the changes its zone file
-// holds one by one, but not always those its rule gives for later years (Qt 6.4 lists none past 2037 for a
-// span that begins before, and a change of nothing at 2038-01-19), while the offset it gives at a moment is
-// worked out from that rule. The offset is asked for at each change Qt lists and the moment before it, and
-// after the last one once a week; where two of those differ, the moment of the change is found by halving
-// the time between them.
+// The system's changes of offset: those Qt lists, and after the last of them those the offset itself
+// shows. Qt lists the changes its zone file holds one by one, but not always those its rule gives for later
+// years (Qt 6.4 lists none past 2037 for a span that begins before it, only a change of nothing at
+// 2038-01-19), while the offset it gives at a moment is worked out from that rule. A zone's rule puts
+// summer time on one side of mid-January and mid-July and winter time on the other: after the last change
+// listed the offset is asked for at those two moments of each year; between two that differ, once a week,
+// and where two weeks differ the moment of the change is found by halving the time between them.
 std::vector<CalendarZone::Change> CalendarZone::systemChanges(int year) const {
     const qint64 lo =
         QDateTime(QDate(yearBefore(year), 1, 1).addDays(-2), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
@@ -211,39 +212,47 @@ std::vector<CalendarZone::Change> CalendarZone::systemChanges(int year) const {
     const auto offsetAt = [this](qint64 utc) {
         return m_system.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC));
     };
-    std::vector<qint64> probes{hi};
-    qint64 lastListed = lo;
-    for (const QTimeZone::OffsetData& listed : m_system.transitions(
-             QDateTime::fromSecsSinceEpoch(lo, Qt::UTC), QDateTime::fromSecsSinceEpoch(hi, Qt::UTC))) {
-        const qint64 at = listed.atUtc.toSecsSinceEpoch();
-        if (at <= lo || at > hi) continue;
-        probes.insert(probes.end(), {at - 1, at});
-        lastListed = std::max(lastListed, at);
-    }
-    for (qint64 t = lastListed + kSystemProbe; t < hi; t += kSystemProbe)
-        probes.push_back(t);
-    std::sort(probes.begin(), probes.end());
-    probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
     std::vector<Change> out;
     // The offset in effect before them, as a change of nothing.
     int offset = offsetAt(lo);
     out.push_back({lo, offset, offset});
     qint64 before = lo;
-    for (const qint64 probe : probes) {
-        // The offset was `offset` at `before`: each change up to the probe is the first second after it
-        // that has another.
-        while (offsetAt(probe) != offset) {
-            qint64 a = before, b = probe;
-            while (b - a > 1) {
-                const qint64 mid = a + (b - a) / 2;
-                (offsetAt(mid) == offset ? a : b) = mid;
-            }
-            const int after = offsetAt(b);
-            out.push_back({b, offset, after});
-            offset = after;
-            before = b;
+    for (const QTimeZone::OffsetData& t : m_system.transitions(QDateTime::fromSecsSinceEpoch(lo, Qt::UTC),
+                                                               QDateTime::fromSecsSinceEpoch(hi, Qt::UTC))) {
+        before = t.atUtc.toSecsSinceEpoch();
+        out.push_back({before, offset, t.offsetFromUtc});
+        offset = t.offsetFromUtc;
+    }
+    std::vector<qint64> probes;
+    for (int y = QDateTime::fromSecsSinceEpoch(before, Qt::UTC).date().year(); y <= yearAfter(year); ++y)
+        for (const int month : {1, 7}) {
+            const qint64 t = QDateTime(QDate(y, month, 15), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+            if (t > before && t < hi) probes.push_back(t);
         }
-        before = probe;
+    probes.push_back(hi);
+    for (const qint64 probe : probes) {
+        if (offsetAt(probe) == offset) {
+            before = probe;
+            continue;
+        }
+        for (qint64 week = std::min(before + kSystemProbe, probe);;
+             week = std::min(week + kSystemProbe, probe)) {
+            // The offset was `offset` at `before`: each change up to this week is the first second after it
+            // that has another.
+            while (offsetAt(week) != offset) {
+                qint64 a = before, b = week;
+                while (b - a > 1) {
+                    const qint64 mid = a + (b - a) / 2;
+                    (offsetAt(mid) == offset ? a : b) = mid;
+                }
+                const int after = offsetAt(b);
+                out.push_back({b, offset, after});
+                offset = after;
+                before = b;
+            }
+            before = week;
+            if (week >= probe) break;
+        }
     }
     return out;
 }

@@ -214,6 +214,32 @@ TEST(PimCalendarRead, SystemZonesInEveryYearTheirRulesReach) {
                   QLatin1String(c.utc))
             << c.start;
     }
+    // Noon of the 1st and 15th of each month over the years around 2038 and at the end of the century, in
+    // zones of each hemisphere, of half-hour summer time and of none, against the offset Qt gives at the
+    // moment itself (which it works out from the zone's rule in every year).
+    for (const char* id : {"Europe/Berlin", "America/New_York", "Australia/Sydney", "America/Santiago",
+                           "Australia/Lord_Howe", "Asia/Tokyo"}) {
+        const QTimeZone zone(id);
+        for (const int year : {2036, 2037, 2038, 2039, 2040, 2041, 2099}) {
+            QByteArray body;
+            for (int month = 1; month <= 12; ++month)
+                for (const int day : {1, 15})
+                    body += event("SUMMARY:x\r\nDTSTART;TZID=" + QByteArray(id) + ":" +
+                                  QDate(year, month, day).toString("yyyyMMdd").toLatin1() + "T120000\r\n");
+            const QByteArray file = calendar(body);
+            for (int month = 1; month <= 12; ++month) {
+                const PimCalendar::Month m = PimCalendar::readMonth(file, month, year);
+                QList<QDateTime> expected, read;
+                for (const int day : {1, 15}) {
+                    const QDateTime noon(QDate(year, month, day), QTime(12, 0), Qt::UTC);
+                    expected << noon.addSecs(-zone.offsetFromUtc(noon.addSecs(-zone.offsetFromUtc(noon))));
+                }
+                for (const PimCalendar::Appointment& a : m.appointments)
+                    read << a.start.toUTC();
+                EXPECT_EQ(read, expected) << id << " " << year << "-" << month;
+            }
+        }
+    }
     // A daily series at a time the clocks skip has no occurrence that night.
     for (const auto& [zone, start, month, skipped] :
          {std::tuple{"Europe/Berlin", "20360301T023000", QDate(2038, 3, 1), 28},
