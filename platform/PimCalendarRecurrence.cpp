@@ -922,6 +922,8 @@ std::optional<qint64> Recurrence::wholePeriods(qint64 from, qint64 to, WorkBudge
             }
             return days * chosenOf(times);
         }
+        // Periods further apart than a long cycle of days are few: one by one.
+        if (m_interval > kLongestDayCycle) return oneByOne(from, periods);
         const std::optional<qint64> days =
             m_interval == 1 ? matchingDays(firstDay, m_firstDay.addDays(to), budget)
                             : activeDays(firstDay, m_firstDay.addDays(to), m_firstDay, 1, budget);
@@ -931,7 +933,7 @@ std::optional<qint64> Recurrence::wholePeriods(qint64 from, qint64 to, WorkBudge
     case Freq::Week: {
         if (!m_byMonth) return periods * chosenOf(qint64(m_weekdays.count()) * times);
         // BYSETPOS chooses among each week's own days.
-        if (!m_setPos.empty()) return oneByOne(from, periods);
+        if (!m_setPos.empty() || 7 * m_interval > kLongestDayCycle) return oneByOne(from, periods);
         const QDate weekZero = periodDays(0).first;
         const std::optional<qint64> days =
             activeDays(periodDays(from).first, periodDays(to).second, weekZero, 7, budget);
