@@ -96,6 +96,16 @@ TEST(PimCalendarWork, ACountIsCountedWhateverTheRuleAndTheSeriesAge) {
     const auto lastSunday = [](const QDate& day, int month) {
         return day.month() == month && day.dayOfWeek() == 7 && day.addDays(7).month() != month;
     };
+    // Whether Berlin's clocks show 2:30 on a day, by the offset Qt gives at each moment.
+    const QTimeZone berlin("Europe/Berlin");
+    const auto shows230 = [&berlin](const QDate& day) {
+        const QDateTime wall(day, QTime(2, 30), Qt::UTC);
+        for (const int hours : {-14, 14}) {
+            const int offset = berlin.offsetFromUtc(wall.addSecs(hours * 3600));
+            if (berlin.offsetFromUtc(wall.addSecs(-offset)) == offset) return 1;
+        }
+        return 0;
+    };
     const struct {
         const char* what;
         QByteArray lines;
@@ -141,6 +151,12 @@ TEST(PimCalendarWork, ACountIsCountedWhateverTheRuleAndTheSeriesAge) {
          160000,
          [&](const QDate& d) { return lastSunday(d, 3) ? 0 : 1; },
          {QDate(2026, 3, 1), QDate(2040, 3, 1), QDate(2040, 4, 1)}},
+        {"daily at 2:30 from 1601 in the system's Berlin",
+         "DTSTART;TZID=Europe/Berlin:16010101T023000\r\nRRULE:FREQ=DAILY;COUNT=160000\r\n",
+         QDate(1601, 1, 1),
+         160000,
+         shows230,
+         {QDate(2039, 3, 1), QDate(2039, 4, 1)}},
         {"weekdays of three months, every other day, from 1610",
          "DTSTART:16100104T090000\r\nRRULE:FREQ=DAILY;INTERVAL=2;BYMONTH=1,4,9;BYDAY=MO,WE,FR;COUNT="
          "20000\r\n",
