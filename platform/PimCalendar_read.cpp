@@ -3,15 +3,15 @@
 // The iCalendar library is used with care: it runs under the "C" locale, its errors are never fatal, a
 // time is converted only when its fields are in range (the library converts impossible times without
 // checking them, and some releases crash on them), components are never compared or normalised, a parse
-// whose root is not a VCALENDAR (the library only warns about an END before its BEGIN) is no calendar,
-// and the library never works out a recurrence or a zone: its iterator can spin through centuries inside
-// one call, and its zones are expanded from their first year on (see PimCalendarRecurrence.h and
-// PimCalendarZone.h, which do that work here).
+// whose root is neither a VCALENDAR nor a stream of them (the library only warns about an END before its
+// BEGIN) is no calendar, and the library never works out a recurrence or a zone: its iterator can spin
+// through centuries inside one call, and its zones are expanded from their first year on (see
+// PimCalendarRecurrence.h and PimCalendarZone.h, which do that work here).
 //
 // Each part of the file pays for its own work: a series and a zone each get a budget of their own, in
 // proportion to their own text and to what the month needs of them, and no part can spend another's. A
 // part that reaches its bound loses only its own occurrences (a zone's times are read on the machine's
-// clock), and the month says how many were cut.
+// clock), and the month says how many were cut and names their appointments.
 #include "platform/PimCalendar.h"
 
 #include "platform/OfficeProbe.h"
