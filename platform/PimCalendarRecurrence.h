@@ -19,8 +19,11 @@
 // year, where no bound of the caller can reach it. Here every period, day, hour, minute or second looked at
 // is paid for from a budget the caller gives, only the hours, minutes and seconds a rule's parts allow are
 // looked at, the walk starts at the window, and the occurrences a COUNT spends before the window (or that
-// the caller passes over) are counted by arithmetic over whole periods, days, months and years wherever
-// the rule's parts repeat alike in them.
+// the caller passes over) are counted by arithmetic: whole periods; days by the shape of their month (its
+// length, leap year, first week day) and by their place on the grid of the rule's INTERVAL (or, for a rule
+// of hours, minutes or seconds, on the grid of its times), four hundred years at a time where the
+// calendar repeats. Only a rule whose BYSETPOS chooses among a week's days of some months is counted week
+// by week.
 //
 // A time is a wall-clock time of the rule's own zone in seconds: a day's Julian number times 86400 plus
 // the second of the day.

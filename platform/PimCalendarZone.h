@@ -17,12 +17,13 @@
 // to. The iCalendar library expands every rule of a zone from the zone's first year up to the year asked
 // for, once for the whole zone, on its first use: a zone that starts in the year 1 costs two thousand
 // years of occurrences, and one whose rule names every day of the year costs them three hundred and
-// sixty-five times over. Here only the years around a time asked for are expanded, a rule's COUNT is
-// counted by arithmetic, and every step is paid for: what the zone's own times need from its own budget,
-// given in proportion to its own bytes; what a series needs of the years before the month (the times the
-// clocks skipped there, which its COUNT does not count) from the series' budget. A zone of the system is
-// read from the system's zone data (Qt's), which costs next to nothing and keeps nothing of the zone but
-// the changes of the years asked for.
+// sixty-five times over. Here only the years around a time asked for are expanded (a yearly rule's days
+// once for each shape of year), a rule's COUNT is counted by arithmetic, and every step is paid for: what the
+// zone's own times need from its own budget, given in proportion to its own bytes; what a series needs of the
+// years before the month (the times the clocks skipped there, which its COUNT does not count) from the
+// series' budget. A zone of the system is read from the system's zone data (Qt's), which costs next to
+// nothing and keeps nothing of the zone but the changes of the years asked for, checked past the last change
+// Qt lists against the offset it gives.
 //
 // A wall-clock time converts as RFC 5545 3.3.5 says: a time the clocks skip, or pass twice, is read with
 // the offset before the change (2:30 on the night the clocks go forward an hour at 2:00 is 3:30 summer
