@@ -160,8 +160,9 @@ private:
     std::vector<int> m_failedFrom, m_failedTo;
     bool m_empty = false;
 };
-// Titles as a message names them, on one line, in quotes: the first `named` of them, then how many more.
-QString titleList(const QStringList& titles, qsizetype named,
+// Titles as a message names them, on one line, in quotes: the first `named` of them, then how many more
+// of the `total` there are.
+QString titleList(const QStringList& titles, qsizetype total, qsizetype named,
                   const std::function<QString(const QString&)>& shown) {
     QStringList quoted;
     for (qsizetype i = 0; i < std::min(named, titles.size()); ++i) {
@@ -169,17 +170,17 @@ QString titleList(const QStringList& titles, qsizetype named,
         quoted << (title.isEmpty() ? QStringLiteral("(untitled)")
                                    : QLatin1Char('"') + shown(title) + QLatin1Char('"'));
     }
-    if (titles.size() > named)
-        return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(titles.size() - named);
+    if (total > quoted.size())
+        return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(total - quoted.size());
     if (quoted.size() == 1) return quoted.first();
     return quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            quoted.last();
 }
 
 // The sentences of what the read of a month left out or mended, with the titles named as `list` gives
-// them.
+// them (the titles, and how many they stand for).
 QStringList readNotes(const platform::PimCalendar::Month& month,
-                      const std::function<QString(const QStringList&)>& list) {
+                      const std::function<QString(const QStringList&, qsizetype)>& list) {
     QStringList out;
     const qsizetype series = std::max<qsizetype>(month.cutSeries, month.cutSeriesTitles.size());
     if (series > 0)
@@ -188,13 +189,13 @@ QStringList readNotes(const platform::PimCalendar::Month& month,
                                 QStringLiteral("repeating appointments")),
                         month.cutSeriesTitles.isEmpty()
                             ? QString()
-                            : QStringLiteral(" (") + list(month.cutSeriesTitles) + QLatin1Char(')'),
+                            : QStringLiteral(" (") + list(month.cutSeriesTitles, series) + QLatin1Char(')'),
                         series == 1 ? QStringLiteral("its rule needs") : QStringLiteral("their rules need"));
     const qsizetype zones = std::max<qsizetype>(month.cutZones, month.cutZoneTitles.isEmpty() ? 0 : 1);
     if (zones > 0)
         out << QStringLiteral("%1 could not be worked out: this computer's time was used for %2.")
                    .arg(counted(zones, QStringLiteral("time zone"), QStringLiteral("time zones")),
-                        !month.cutZoneTitles.isEmpty() ? list(month.cutZoneTitles)
+                        !month.cutZoneTitles.isEmpty() ? list(month.cutZoneTitles, month.cutZoneTitles.size())
                         : zones == 1                   ? QStringLiteral("the times in it")
                                                        : QStringLiteral("the times in them"));
     if (month.endMissing)
@@ -242,12 +243,15 @@ CalendarImport::DoneReport CalendarImport::doneReport(const platform::PimCalenda
     if (month.unreadable > 0)
         notes << counted(month.unreadable, QStringLiteral("item could not be read and was skipped."),
                          QStringLiteral("items could not be read and were skipped."));
-    notes << readNotes(month, [&](const QStringList& titles) { return titleList(titles, 3, shown); });
+    notes << readNotes(month, [&](const QStringList& titles, qsizetype total) {
+        return titleList(titles, total, 3, shown);
+    });
     const auto whole = [](const QString& title) { return title; };
     const QString done = QStringLiteral("Import complete.");
-    return {
-        notes.isEmpty() ? done : done + QStringLiteral("\r\n") + notes.join(QLatin1Char(' ')),
-        readNotes(month, [&](const QStringList& titles) { return titleList(titles, titles.size(), whole); })};
+    return {notes.isEmpty() ? done : done + QStringLiteral("\r\n") + notes.join(QLatin1Char(' ')),
+            readNotes(month, [&](const QStringList& titles, qsizetype total) {
+                return titleList(titles, total, titles.size(), whole);
+            })};
 }
 
 bool CalendarImport::isPresent(const Appointment& a, const QList<Known>& known) {
