@@ -1,6 +1,7 @@
 #include "calendar/CalendarImport.h"
 
 #include "calendar/EventTimes.h"
+#include "data/Counted.h"
 #include "data/DateText.h"
 #include "data/ErrorText.h"
 #include "data/OpLog.h"
@@ -159,7 +160,99 @@ private:
     std::vector<int> m_failedFrom, m_failedTo;
     bool m_empty = false;
 };
+// Titles as a message names them, on one line, in quotes: the first `named` of them, then how many more
+// of the `total` there are.
+QString titleList(const QStringList& titles, qsizetype total, qsizetype named,
+                  const std::function<QString(const QString&)>& shown) {
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(named, titles.size()); ++i) {
+        const QString title = titles[i].simplified();
+        quoted << (title.isEmpty() ? QStringLiteral("(untitled)")
+                                   : QLatin1Char('"') + shown(title) + QLatin1Char('"'));
+    }
+    if (total > quoted.size())
+        return quoted.join(QStringLiteral(", ")) + QStringLiteral(" and %1 more").arg(total - quoted.size());
+    if (quoted.size() == 1) return quoted.first();
+    return quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           quoted.last();
+}
+
+// The sentences of what the read of a month left out or mended, with the titles named as `list` gives
+// them (the titles, and how many they stand for).
+QStringList readNotes(const platform::PimCalendar::Month& month,
+                      const std::function<QString(const QStringList&, qsizetype)>& list) {
+    QStringList out;
+    const qsizetype series = std::max<qsizetype>(month.cutSeries, month.cutSeriesTitles.size());
+    if (series > 0)
+        out << QStringLiteral("%1%2 may be missing some occurrences this month: %3 too much work.")
+                   .arg(counted(series, QStringLiteral("repeating appointment"),
+                                QStringLiteral("repeating appointments")),
+                        month.cutSeriesTitles.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" (") + list(month.cutSeriesTitles, series) + QLatin1Char(')'),
+                        series == 1 ? QStringLiteral("its rule needs") : QStringLiteral("their rules need"));
+    const qsizetype zones = std::max<qsizetype>(month.cutZones, month.cutZoneTitles.isEmpty() ? 0 : 1);
+    if (zones > 0)
+        out << QStringLiteral("%1 could not be worked out: this computer's time was used for %2.")
+                   .arg(counted(zones, QStringLiteral("time zone"), QStringLiteral("time zones")),
+                        !month.cutZoneTitles.isEmpty() ? list(month.cutZoneTitles, month.cutZoneTitles.size())
+                        : zones == 1                   ? QStringLiteral("the times in it")
+                                                       : QStringLiteral("the times in them"));
+    if (month.endMissing)
+        out << QStringLiteral("The file's last line (END:VCALENDAR) is missing; all its entries were read.");
+    return out;
+}
 } // namespace
+
+std::pair<QString, QString> CalendarImport::refusal(platform::PimCalendar::Fault fault) {
+    using Fault = platform::PimCalendar::Fault;
+    const QString again = QStringLiteral(", so nothing was imported. Export your calendar again, or put back "
+                                         "an earlier copy of the file, then "
+                                         "import again.");
+    switch (fault) {
+    case Fault::Empty:
+        return {QStringLiteral("The calendar file "),
+                QStringLiteral(" is empty, so nothing was imported. Export your calendar into it from your "
+                               "calendar program, then import again.")};
+    case Fault::NoCalendar:
+        return {QString(),
+                QStringLiteral(" is not a calendar file (it has no BEGIN:VCALENDAR line), so nothing "
+                               "was imported. Put a calendar exported from your calendar program (an "
+                               ".ics file) in its place, then import again.")};
+    case Fault::TooDeep:
+        return {QStringLiteral("The calendar file "),
+                QStringLiteral(" is damaged (its entries are nested more than 100 levels deep)") + again};
+    case Fault::SeveralCalendars:
+        return {
+            QStringLiteral("The calendar file "),
+            QStringLiteral(" holds several calendars one after the other, so nothing was imported. Export "
+                           "your calendar into it as one calendar, then import again.")};
+    default:
+        return {
+            QStringLiteral("The calendar file "),
+            QStringLiteral(" is damaged (it ends inside an entry, or closes one it never opened, as a file "
+                           "cut short does)") +
+                again};
+    }
+}
+
+CalendarImport::DoneReport CalendarImport::doneReport(const platform::PimCalendar::Month& month,
+                                                      const std::function<QString(const QString&)>& shown) {
+    // The notes run on after the first line: one a line would cost the box lines it needs.
+    QStringList notes;
+    if (month.unreadable > 0)
+        notes << counted(month.unreadable, QStringLiteral("item could not be read and was skipped."),
+                         QStringLiteral("items could not be read and were skipped."));
+    notes << readNotes(month, [&](const QStringList& titles, qsizetype total) {
+        return titleList(titles, total, 3, shown);
+    });
+    const auto whole = [](const QString& title) { return title; };
+    const QString done = QStringLiteral("Import complete.");
+    return {notes.isEmpty() ? done : done + QStringLiteral("\r\n") + notes.join(QLatin1Char(' ')),
+            readNotes(month, [&](const QStringList& titles, qsizetype total) {
+                return titleList(titles, total, titles.size(), whole);
+            })};
+}
 
 bool CalendarImport::isPresent(const Appointment& a, const QList<Known>& known) {
     std::vector<QStringView> same; // the descriptions of the known events of its day and title

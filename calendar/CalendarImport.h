@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
 
 class dataZQ;
 
@@ -37,6 +39,20 @@ public:
     // of its day and title, whatever their lengths.
     static QList<EventRow> newRows(const QList<Appointment>& appointments, const QList<Known>& known,
                                    const std::function<void(int)>& progress = {});
+    // What the import says of a file it refuses, and what to do about it: the text before the file's
+    // path and the text after it.
+    static std::pair<QString, QString> refusal(platform::PimCalendar::Fault fault);
+    // What the import says when it is done: "Import complete.", then on the next line what the read
+    // skipped, left out or mended. For the message box it names the first three of the cut series and of
+    // the appointments read on this computer's clock, each title as `shown` gives it, then how many more;
+    // the operation log gets the sentences of what was left out or mended with every title whole. An
+    // untitled appointment is "(untitled)".
+    struct DoneReport {
+        QString shown;
+        QStringList logged;
+    };
+    static DoneReport doneReport(const platform::PimCalendar::Month& month,
+                                 const std::function<QString(const QString&)>& shown);
     // Stores every row with its recovery copy in one transaction. False, with nothing stored, when one
     // failed; the failure has been reported.
     static bool store(dataZQ& db, const QList<EventRow>& rows);

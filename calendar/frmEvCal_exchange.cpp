@@ -3,7 +3,6 @@
 #include "calendar/frmEvCal.h"
 
 #include "calendar/CalendarImport.h"
-#include "data/Counted.h"
 #include "data/DateText.h"
 #include "data/OpLog.h"
 #include "data/SettingValues.h"
@@ -11,6 +10,7 @@
 #include "platform/Environment.h"
 #include "platform/PimCalendar.h"
 #include "shell/InputHold.h"
+#include "shell/frmMsg.h"
 #include "shell/msgE.h"
 
 #include <QCheckBox>
@@ -49,60 +49,10 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// What the import says of a file that gives no calendar, and what to do about it.
-QString unreadCalendar(PimCalendar::Fault fault, const QString& file) {
-    const auto damaged = [&file](const QString& how) {
-        return QStringLiteral("The calendar file %1 is damaged: %2, so nothing was imported. Export your "
-                              "calendar again from your calendar program, or put back an earlier copy of the "
-                              "file, then import again.")
-            .arg(file, how);
-    };
-    switch (fault) {
-    case PimCalendar::Fault::Empty:
-        return QStringLiteral("The calendar file %1 is empty: there is nothing in it to import. Export your "
-                              "calendar into it from your calendar program, then import again.")
-            .arg(file);
-    case PimCalendar::Fault::NoCalendar:
-        return QStringLiteral("%1 is not a calendar file: it holds no calendar (no BEGIN:VCALENDAR line), so "
-                              "nothing was imported. Put a calendar exported from your calendar program (an "
-                              ".ics file) in its place, then import again.")
-            .arg(file);
-    case PimCalendar::Fault::TooDeep:
-        return damaged(QStringLiteral("its entries are nested more than 100 levels deep, deeper than any "
-                                      "calendar's"));
-    case PimCalendar::Fault::SeveralCalendars:
-        return QStringLiteral("The calendar file %1 holds several calendars one after the other; it is read "
-                              "when it holds one. Nothing was imported. Export your calendar into it as one "
-                              "calendar, then import again.")
-            .arg(file);
-    default:
-        return damaged(QStringLiteral("it ends inside an entry, or closes one it never opened, as a file cut "
-                                      "short does"));
-    }
-}
-
-// What the read of a month had to leave out, a sentence a line; empty when it left out nothing.
-QStringList cutParts(const PimCalendar::Month& month) {
-    QStringList out;
-    if (month.cutSeries > 0)
-        out << (month.cutSeries == 1
-                    ? QStringLiteral(
-                          "1 repeating appointment was cut short: its rule needs more work than the "
-                          "program gives an entry of its size, so some of its occurrences this month "
-                          "may be missing.")
-                    : QStringLiteral(
-                          "%1 repeating appointments were cut short: their rules need more work than "
-                          "the program gives entries of their size, so some of their occurrences this "
-                          "month may be missing.")
-                          .arg(month.cutSeries));
-    if (month.cutZones > 0)
-        out << (month.cutZones == 1
-                    ? QStringLiteral("1 time zone of the file could not be worked out: the times "
-                                     "given in it were read as this computer's time.")
-                    : QStringLiteral("%1 time zones of the file could not be worked out: the "
-                                     "times given in them were read as this computer's time.")
-                          .arg(month.cutZones));
-    return out;
+// A line of the operation log of the import of the shown month; written whether logging is on or not.
+void logImport(int month, int year, const QString& text) {
+    globalZQ::operationLog().AddLog(
+        QStringLiteral("Calendar import of %1/%2: %3").arg(month).arg(year).arg(text));
 }
 } // namespace
 
@@ -216,19 +166,23 @@ void frmEvCal::cmdImportFromOutlook_Click() {
     const QString path = PimCalendar::path();
     QFile file(path);
     if (path.isEmpty() || !file.exists()) {
-        msgE(this, QStringLiteral("Calendar file not found: ") +
-                       (path.isEmpty() ? PimCalendar::fileName() : shown(path)));
+        msgE(this, frmMsg::withPathFitted(QStringLiteral("Calendar file not found: "),
+                                          path.isEmpty() ? PimCalendar::fileName() : shown(path), QString()));
         return;
     }
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        msgE(this, QStringLiteral("The calendar file could not be read: ") + shown(path));
+        msgE(this, frmMsg::withPathFitted(QStringLiteral("The calendar file could not be read: "),
+                                          shown(path), QString()));
         return;
     }
     const PimCalendar::Month month = PimCalendar::readMonth(bytes, shownMonth, shownYear);
     if (!month.readable) {
-        msgE(this, unreadCalendar(month.fault, shown(path)));
+        // The box names the file as much of its path as it can draw; the log keeps the whole path.
+        const auto [before, after] = CalendarImport::refusal(month.fault);
+        logImport(shownMonth, shownYear, before + shown(path) + after);
+        msgE(this, frmMsg::withPathFitted(before, shown(path), after));
         return;
     }
 
@@ -247,17 +201,13 @@ void frmEvCal::cmdImportFromOutlook_Click() {
         msgE(this, QStringLiteral("Import failed; nothing was imported."));
         return;
     }
-    QStringList done{QStringLiteral("Import complete.")};
-    if (month.unreadable > 0)
-        done << counted(month.unreadable, QStringLiteral("item could not be read and was skipped."),
-                        QStringLiteral("items could not be read and were skipped."));
-    // What the read left out is told, and written to the operation log whether logging is on or not.
-    for (const QString& part : cutParts(month)) {
-        done << part;
-        globalZQ::operationLog().AddLog(
-            QStringLiteral("Calendar import of %1/%2: %3").arg(shownMonth).arg(shownYear).arg(part));
-    }
+    // What the read left out or mended is told, each title cut to a quarter of the box's width, and written
+    // to the operation log with every title whole.
+    const CalendarImport::DoneReport done = CalendarImport::doneReport(
+        month, [](const QString& title) { return frmMsg::shortened(title, 0.25); });
+    for (const QString& line : done.logged)
+        logImport(shownMonth, shownYear, line);
     // The month is drawn with the new events before the message is shown over it.
     redraw();
-    msgE(this, done.join(QStringLiteral("\r\n")));
+    msgE(this, done.shown);
 }

@@ -124,8 +124,8 @@ private:
     bool Form_Unload();
     // The box shows the text as given, whether or not its list holds it.
     static void showText(QComboBox* box, const QString& text);
-    // Appends to the mail import report as it stands.
-    void appendReport(const QString& text);
+    // Adds a line to the mail import report, after what it holds.
+    void appendReport(const QString& line);
 
     ScreenHost* m_host = nullptr;
     int m_contactKey = 0; // the contact whose history this is

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextDocument>
 
 using platform::MailFolder;
 using platform::MailItem;
@@ -40,9 +41,10 @@ void log(const QString& text) {
 
 } // namespace
 
-void frmHistory::appendReport(const QString& text) {
+void frmHistory::appendReport(const QString& line) {
+    // A line of its own: after the last run's report too, which ends without a line break.
     txtOLC->moveCursor(QTextCursor::End);
-    txtOLC->insertPlainText(text);
+    txtOLC->insertPlainText(txtOLC->document()->isEmpty() ? line : QStringLiteral("\n") + line);
 }
 
 void frmHistory::cmdUpdateOutlook_Click() {
@@ -70,7 +72,7 @@ void frmHistory::cmdUpdateOutlook_Click() {
     QStringList missing;
     const auto notFound = [&](const QString& path) {
         const QString line = QStringLiteral("Mail folder not found: ") + path;
-        appendReport(line + kCrLf);
+        appendReport(line);
         missing << line;
     };
     const QString root = MailFolder::mailRoot(platform::pimFolder().trimmed());
@@ -141,7 +143,7 @@ void frmHistory::cmdUpdateOutlook_Click() {
         if (!incoming.isEmpty() && incoming != QLatin1String("Inbox")) {
             for (const MailFolder& sub : inbox->subfolders())
                 if (sub.name == incoming) folder = sub; // the last of that name
-            appendReport(QStringLiteral("Outlook Incoming Mail - Mailbox: ") + folder.name + kCrLf);
+            appendReport(QStringLiteral("Outlook Incoming Mail - Mailbox: ") + folder.name);
         }
         log(QStringLiteral("Mailbox set - ") + folder.name);
         const QList<MailItem> items = folder.items();
@@ -164,7 +166,7 @@ void frmHistory::cmdUpdateOutlook_Click() {
             QCoreApplication::processEvents();
         }
     }
-    if (skipped > 0) appendReport(kCrLf + QStringLiteral("Messages skipped: ") + QString::number(skipped));
+    if (skipped > 0) appendReport(QStringLiteral("Messages skipped: ") + QString::number(skipped));
     log(QStringLiteral("Closing Mail"));
     lblWait->hide();
     pbarImport->hide();

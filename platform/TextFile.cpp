@@ -23,6 +23,12 @@ char16_t code(QChar c) {
 char16_t code(char c) {
     return static_cast<unsigned char>(c);
 }
+bool stray(QChar c) {
+    return isStrayTextControl(c.unicode());
+}
+bool stray(char c) {
+    return isStrayControl(static_cast<unsigned char>(c));
+}
 
 } // namespace
 
@@ -65,7 +71,7 @@ bool isAscii(QByteArrayView bytes) {
 }
 
 bool hasStrayControl(QStringView text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return isStrayControl(c.unicode()); });
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return stray(c); });
 }
 
 bool hasStrayControl(QByteArrayView bytes) {
@@ -86,13 +92,13 @@ template <typename Text> Text strayControlsTaken(const Text& text, ValueLines li
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
-        if (!isStrayControl(code(text[i]))) {
+        if (!stray(text[i])) {
             out.append(text[i++]);
             continue;
         }
         qsizetype end = i;
         int breaks = 0;
-        for (; end < n && isStrayControl(code(text[end])); ++end)
+        for (; end < n && stray(text[end]); ++end)
             if (isBreakControl(code(text[end]))) ++breaks;
         const bool parts = breaks > 0 && !out.isEmpty() && !isBlank(code(out.back())) && end < n &&
                            !isBlank(code(text[end]));

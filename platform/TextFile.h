@@ -19,6 +19,13 @@ bool isAscii(QByteArrayView bytes);
 constexpr bool isStrayControl(char32_t c) {
     return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
 }
+// Decoded text holds DEL and the C1 controls (U+007F to U+009F) too, and they are no one's text either:
+// HTML reads "&#129;" or "&#157;" as one, a Windows-1252 reading keeps its five unassigned bytes as them,
+// and they draw as boxes. As bytes they are no characters of their own (0x80 to 0x9F are letters of
+// legacy pages and pieces of UTF-8 characters; DEL is a character XML keeps), so only text is held to them.
+constexpr bool isStrayTextControl(char32_t c) {
+    return isStrayControl(c) || (c >= 0x7F && c <= 0x9F);
+}
 // Vertical tab and form feed are the exception: a word processor writes its manual line break and its
 // page break so, and text pasted from it into a note holds them between two words. They part the words
 // still: a line break in a value that holds lines, a space in a one-line value.
@@ -28,6 +35,7 @@ constexpr bool isBreakControl(char32_t c) {
 // Whether a value holds lines (notes, details, descriptions, a mail's body, a street) or is one line.
 enum class ValueLines { One, Many };
 
+// Text by the rule of text (isStrayTextControl), bytes by the rule of bytes.
 bool hasStrayControl(QStringView text);
 // Bytes of UTF-8 or of a legacy code page, in which a byte below 0x20 is always that control character
 // (no multi-byte character has one among its bytes).

@@ -42,27 +42,48 @@ QFont boldFont(const char* family, qreal points) {
     return f;
 }
 
-QFont messageFont() {
-    return boldFont("Verdana", 14.25);
+constexpr qreal kMessagePoints = 14.25;
+constexpr qreal kSmallestPoints = 8.25;
+constexpr qreal kPointStep = 0.75;
+
+// The message label's font at a size, over the application's font as the label takes it.
+QFont messageFont(qreal points = kMessagePoints) {
+    return boldFont("Verdana", points).resolve(QApplication::font());
 }
 
 QRect messageRect() {
     return Twips::rect(120, 600, 5655, 2055);
 }
+
+// Measured as the label lays its text out: word-wrapped and centred in its rectangle.
+bool fitsAt(qreal points, const QString& text) {
+    const QRect area(QPoint(), messageRect().size());
+    const QRect used =
+        QFontMetrics(messageFont(points)).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text);
+    return used.width() <= area.width() && used.height() <= area.height();
+}
 } // namespace
 
+QFont frmMsg::messageFontFor(const QString& text) {
+    qreal points = kMessagePoints;
+    while (points > kSmallestPoints && !fitsAt(points, text))
+        points -= kPointStep;
+    return messageFont(points);
+}
+
+bool frmMsg::drawsWhole(const QString& text) {
+    return fitsAt(kSmallestPoints, text);
+}
+
+QString frmMsg::shortened(const QString& text, double share) {
+    const int width = int(messageRect().width() * share);
+    return QFontMetrics(messageFont(kSmallestPoints)).elidedText(text, Qt::ElideRight, width);
+}
+
 QString frmMsg::withPathFitted(const QString& before, const QString& path, const QString& after) {
-    // Measured as the label lays its text out: its font over the application's, word-wrapped and
-    // centred in its rectangle, which does not grow.
-    const QFontMetrics metrics(messageFont().resolve(QApplication::font()));
-    const QRect area(QPoint(), messageRect().size());
-    const auto fits = [&](const QString& text) {
-        const QRect used = metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, text);
-        return used.width() <= area.width() && used.height() <= area.height();
-    };
     QString text = before + path + after;
     const QStringList parts = path.split(QLatin1Char('/'));
-    for (qsizetype kept = parts.size() - 2; kept >= 1 && !fits(text); --kept)
+    for (qsizetype kept = parts.size() - 2; kept >= 1 && !drawsWhole(text); --kept)
         text = before + QChar(0x2026) + QLatin1Char('/') +
                parts.mid(parts.size() - kept).join(QLatin1Char('/')) + after;
     return text;
@@ -91,7 +112,7 @@ frmMsg::frmMsg(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindow
     msgHdr->setStyleSheet(white);
 
     msg = makeLabel(this, "msg", messageRect());
-    msg->setFont(messageFont());
+    msg->setFont(boldFont("Verdana", kMessagePoints));
     msg->setWordWrap(true);
     msg->setStyleSheet(white);
 
@@ -163,6 +184,7 @@ void frmMsg::finishGrowth() {
     m_growth->stop();
     m_grown = true;
     msgHdr->show();
+    msg->setFont(messageFontFor(msg->text()));
     msg->show();
     if (vbBut == 4) {
         respYes->show();

@@ -30,7 +30,16 @@ public:
     // The designed size and place, in pixels.
     static QSize designedSize();
     static QPoint designedPlace();
-    // The message before + path + after as the message label shows it whole: when it does not fit, the
+    // The message label does not grow: a text it cannot hold at its designed size (Verdana bold
+    // 14.25 pt) is drawn smaller, at the largest size down to the windows' own 8.25 pt at which it is
+    // whole, word-wrapped in the label. The label takes that font when the box has grown.
+    static QFont messageFontFor(const QString& text);
+    // Whether the message label draws the text whole, at its designed size or a smaller one.
+    static bool drawsWhole(const QString& text);
+    // A piece of a message (a name the message quotes) cut to at most that share of the label's width at
+    // its smallest size, with "…" for what is left out; the same text when it is that short.
+    static QString shortened(const QString& text, double share);
+    // The message before + path + after as the message label draws it whole: when it does not fit, the
     // path's folders are left out from the front ("…/ZQHelp/Zarqen-Dox.pdf") until it does, down to
     // the file's name alone.
     static QString withPathFitted(const QString& before, const QString& path, const QString& after);

@@ -1,5 +1,6 @@
 // The exchange with the PIM calendar file through the calendar window, as a user drives it: the open
 // item exported, the shown month imported, the messages answered as they come.
+#include "calendar/CalendarImport.h"
 #include "calendar/PictureBox.h"
 #include "data/dataZQ.h"
 #include "data/globalZQ.h"
@@ -9,6 +10,7 @@
 #include "shell/ImageButton.h"
 #include "shell/KeyedTree.h"
 #include "shell/frmMsg.h"
+#include "shell/msgE.h"
 #include "tests/calendar/CalendarFixture.h"
 #include "tests/calendar/EventRows.h"
 #include "tests/shell/MainWindowFixture.h"
@@ -42,8 +44,23 @@
 
 namespace {
 
+// The texts of the box that it does not draw whole, each as "label: text": a label whose word-wrapped
+// text, in the label's own font, goes past its rectangle, or a label not inside the box or hidden.
+QStringList undrawn(const frmMsg& box) {
+    QStringList out;
+    for (const QLabel* label : {box.msgHdr, box.msg}) {
+        const QRect area = label->contentsRect();
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect used = label->fontMetrics().boundingRect(area, flags, label->text());
+        if (!area.contains(used) || !box.rect().contains(label->geometry()) || !label->isVisible())
+            out << label->objectName() + QStringLiteral(": ") + label->text();
+    }
+    return out;
+}
+
 // Answers every box of the program's message box as it comes: a question from the queue of answers
-// (No when it is empty), a notice by a click on its text. Each box is recorded as "title: text".
+// (No when it is empty), a notice by a click on its text. Each box is recorded as "title: text", and
+// every text a box does not draw whole in undrawnTexts.
 class Messages {
 public:
     Messages() {
@@ -51,8 +68,10 @@ public:
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
         m_poll.start();
     }
+    ~Messages() { EXPECT_EQ(undrawnTexts, QStringList()); }
     void answer(int button) { m_answers.push_back(button); }
     QStringList shown;
+    QStringList undrawnTexts;
 
 private:
     void poll() {
@@ -60,6 +79,7 @@ private:
         if (!box || box == m_last || !box->grown()) return;
         m_last = box;
         shown << box->msgHdr->text() + QStringLiteral(": ") + box->msg->text();
+        undrawnTexts << undrawn(*box);
         if (box->vbBut == 4) {
             const int button = m_answers.empty() ? 7 : m_answers.front();
             if (!m_answers.empty()) m_answers.pop_front();
@@ -613,13 +633,21 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     EXPECT_EQ(m.shown, QStringList{notice("Calendar file not found: " + file)});
 
     // What the file is, and what to do about it.
-    const QString again = QStringLiteral(
-        ", so nothing was imported. Export your calendar again from your calendar program, or put back an "
-        "earlier copy of the file, then import again.");
-    const QString noCalendar =
-        file + QStringLiteral(" is not a calendar file: it holds no calendar (no BEGIN:VCALENDAR line), so "
-                              "nothing was imported. Put a calendar exported from your calendar program (an "
-                              ".ics file) in its place, then import again.");
+    const QString again = QStringLiteral(", so nothing was imported. Export your calendar again, or put back "
+                                         "an earlier copy of the file, then "
+                                         "import again.");
+    const QString cutShort = "The calendar file " + file +
+                             " is damaged (it ends inside an entry, or closes one it never opened, as a file "
+                             "cut short does)" +
+                             again;
+    const QString noCalendar = file +
+                               " is not a calendar file (it has no BEGIN:VCALENDAR line), so nothing was "
+                               "imported. Put a calendar exported from your calendar program (an .ics "
+                               "file) in its place, then import again.";
+    const QString empty =
+        "The calendar file " + file +
+        " is empty, so nothing was imported. Export your calendar into it from your calendar "
+        "program, then import again.";
     // Damaged: nested deeper than any calendar (the library would free it by recursion and end the
     // program).
     const QByteArray nested = "BEGIN:VCALENDAR\r\n" + QByteArray("BEGIN:X-A\r\n").repeated(300000) +
@@ -630,32 +658,22 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     } cases[] = {
         {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), noCalendar},
         {QByteArray("just some text\n"), noCalendar},
-        {QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"),
-         "The calendar file " + file +
-             " is damaged: it ends inside an entry, or closes one it never opened, as a file cut short does" +
-             again},
+        {QByteArray("END:VCALENDAR\r\nBEGIN:VCALENDAR\r\n"), cutShort},
         {QByteArray("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Call\r\nDTSTART:20040310T090000\r\n"),
-         "The calendar file " + file +
-             " is damaged: it ends inside an entry, or closes one it never opened, as a file cut short does" +
-             again},
-        {nested,
-         "The calendar file " + file +
-             " is damaged: its entries are nested more than 100 levels deep, deeper than any calendar's" +
-             again},
-        {QByteArray(),
-         "The calendar file " + file +
-             " is empty: there is nothing in it to import. Export your calendar into it from your "
-             "calendar program, then import again."},
-        {QByteArray(" \r\n\r\n"),
-         "The calendar file " + file +
-             " is empty: there is nothing in it to import. Export your calendar into "
-             "it from your calendar program, then import again."},
+         cutShort},
+        {nested, "The calendar file " + file +
+                     " is damaged (its entries are nested more than 100 levels deep)" + again},
+        {QByteArray(), empty},
+        {QByteArray(" \r\n\r\n"), empty},
     };
+    // Each reason is in the operation log too, whether logging is on or not.
     for (const auto& c : cases) {
         writeBytes(calendarFile, c.junk);
         m.shown.clear();
         importMonth(*w);
         EXPECT_EQ(m.shown, QStringList{notice(c.said)}) << c.junk.left(100).toStdString();
+        EXPECT_TRUE(env.readFile("OpLog.txt").contains("Calendar import of 3/2004: " + c.said))
+            << c.junk.left(100).toStdString();
         EXPECT_FALSE(w->pbarCalImport->isVisible());
     }
 
@@ -676,23 +694,33 @@ TEST_F(ExchangeTest, ImportsThatStoreNothing) {
     EXPECT_FALSE(w->pbarCalImport->isVisible());
 }
 
-// A series whose own work reaches its bound, and a zone that cannot be worked out, are told in the end
-// message and the operation log; the other appointments come in full. The month is drawn with the new
-// events before the message is shown.
+// A series whose own work reaches its bound, and a zone that cannot be worked out, with an event that has
+// no start.
+const QByteArray kCut =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:Busy zone\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+    "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\n"
+    "END:VTIMEZONE\r\n"
+    "BEGIN:VEVENT\r\nUID:busy\r\nSUMMARY:Busy\r\nDTSTART:10000101T090000\r\n"
+    "RRULE:FREQ=WEEKLY;INTERVAL=2;BYMONTH=1,3,5,7,9,11;BYDAY=MO,WE,FR;BYSETPOS=1,-1;"
+    "COUNT=2000000000\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:z\r\nSUMMARY:Odd zone\r\nDTSTART;TZID=Busy zone:20040302T090000\r\n"
+    "END:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Standup\r\nDTSTART:20040308T090000\r\n"
+    "DTEND:20040308T093000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+// The sentences of the end message for kCut, naming the series and the appointment by their titles.
+QStringList cutSentences() {
+    return {"1 repeating appointment (\"Busy\") may be missing some occurrences this month: its rule needs "
+            "too much work.",
+            "1 time zone could not be worked out: this computer's time was used for \"Odd zone\"."};
+}
+
+// What the read left out is told in the end message and the operation log; the other appointments come
+// in full. The month is drawn with the new events before the message is shown.
 TEST_F(ExchangeTest, WhatAnImportCutIsToldAndTheGridIsDrawnFirst) {
-    writeBytes(calendarFile,
-               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
-               "BEGIN:VTIMEZONE\r\nTZID:Busy zone\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
-               "RRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:STANDARD\r\n"
-               "END:VTIMEZONE\r\n"
-               "BEGIN:VEVENT\r\nUID:busy\r\nSUMMARY:Busy\r\nDTSTART:10000101T090000\r\n"
-               "RRULE:FREQ=WEEKLY;INTERVAL=2;BYMONTH=1,3,5,7,9,11;BYDAY=MO,WE,FR;BYSETPOS=1,-1;"
-               "COUNT=2000000000\r\nEND:VEVENT\r\n"
-               "BEGIN:VEVENT\r\nUID:z\r\nSUMMARY:Odd zone\r\nDTSTART;TZID=Busy zone:20040302T090000\r\n"
-               "END:VEVENT\r\n"
-               "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Standup\r\nDTSTART:20040308T090000\r\n"
-               "DTEND:20040308T093000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
-               "END:VCALENDAR\r\n");
+    writeBytes(calendarFile, kCut);
     auto w = open();
     Messages m;
     // What the grid shows when the message comes.
@@ -706,12 +734,8 @@ TEST_F(ExchangeTest, WhatAnImportCutIsToldAndTheGridIsDrawnFirst) {
     });
     watch.start();
     importMonth(*w);
-    const QString cut =
-        "1 repeating appointment was cut short: its rule needs more work than the program gives an entry of "
-        "its size, so some of its occurrences this month may be missing.";
-    const QString zones = "1 time zone of the file could not be worked out: the times given in it were read "
-                          "as this computer's time.";
-    EXPECT_EQ(m.shown, QStringList{notice("Import complete.\r\n" + cut + "\r\n" + zones)});
+    const QStringList cut = cutSentences();
+    EXPECT_EQ(m.shown, QStringList{notice("Import complete.\r\n" + cut.join(" "))});
     // Each cell: its day's number and the event.
     EXPECT_EQ(drawn, (QStringList{"2: 2", "8: 2", "9: 2", "10: 2"}));
     EXPECT_EQ(allEvents(db).split(QStringLiteral(" + ")),
@@ -720,8 +744,133 @@ TEST_F(ExchangeTest, WhatAnImportCutIsToldAndTheGridIsDrawnFirst) {
                            "Standup|3/9/2004|9:00|0.5|AM|0|0||0|0|0||Event|",
                            "Standup|3/10/2004|9:00|0.5|AM|0|0||0|0|0||Event|"}));
     const QString log = env.readFile("OpLog.txt");
-    EXPECT_TRUE(log.contains("Calendar import of 3/2004: " + cut)) << log.toStdString();
-    EXPECT_TRUE(log.contains("Calendar import of 3/2004: " + zones)) << log.toStdString();
+    for (const QString& sentence : cut)
+        EXPECT_TRUE(log.contains("Calendar import of 3/2004: " + sentence)) << log.toStdString();
+}
+
+// Every message the import gives is drawn whole in the box (the Messages recorder checks each label of
+// each box), with the file's path of 60 characters whole in it.
+TEST_F(ExchangeTest, EveryMessageOfTheImportIsDrawnWholeWithAPathOf60Characters) {
+    QString folder = env.root() + QStringLiteral("/");
+    const qsizetype room = 60 - (folder + QStringLiteral("/calendar.ics")).size();
+    folder += room > 0 ? QStringLiteral("exports-of-the-desk-calendar-program-of-the-firm").left(room)
+                       : QStringLiteral("x");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    platform::reg::setText(platform::reg::HKEY_CURRENT_USER, platform::pimFolderKeyPath(),
+                           platform::pimFolderValueName(), folder);
+    const QString path = folder + QStringLiteral("/calendar.ics");
+    EXPECT_GE(path.size(), 60);
+    const auto refused = [&](platform::PimCalendar::Fault fault) {
+        const auto [before, after] = CalendarImport::refusal(fault);
+        return notice(before + path + after);
+    };
+    const QByteArray nested = "BEGIN:VCALENDAR\r\n" + QByteArray("BEGIN:X-A\r\n").repeated(200) +
+                              QByteArray("END:X-A\r\n").repeated(200) + "END:VCALENDAR\r\n";
+    using Fault = platform::PimCalendar::Fault;
+    const struct {
+        const char* what;
+        std::function<void()> put; // the file as the import finds it
+        QString said;
+    } cases[] = {
+        {"no file", [] {}, notice("Calendar file not found: " + path)},
+        {"a folder in its place", [&] { QDir().mkpath(path); },
+         notice("The calendar file could not be read: " + path)},
+        {"empty", [&] { writeBytes(path, ""); }, refused(Fault::Empty)},
+        {"no calendar", [&] { writeBytes(path, "just some text\n"); }, refused(Fault::NoCalendar)},
+        {"cut short", [&] { writeBytes(path, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\n"); },
+         refused(Fault::CutShort)},
+        {"nested too deep", [&] { writeBytes(path, nested); }, refused(Fault::TooDeep)},
+        {"read, with what it left out",
+         [&] {
+             QByteArray file = kCut;
+             file.replace("END:VCALENDAR", "BEGIN:VEVENT\r\nSUMMARY:No start\r\nEND:VEVENT\r\nEND:VCALENDAR");
+             writeBytes(path, file);
+         },
+         notice("Import complete.\r\n1 item could not be read and was skipped. " + cutSentences().join(" "))},
+    };
+    auto w = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        c.put();
+        Messages m;
+        importMonth(*w);
+        EXPECT_EQ(m.shown, QStringList{c.said});
+    }
+    // A store that fails.
+    writeBytes(path, "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Fresh\r\nDTSTART:20040320T090000\r\n"
+                     "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    ASSERT_TRUE(db.execQuery(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Event BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    MessageRecorder errors;
+    Messages m;
+    importMonth(*w);
+    EXPECT_EQ(m.shown, QStringList{notice("Import failed; nothing was imported.")});
+}
+
+// The end message with every title the reader can give and a refusal the window test cannot bring about
+// (a file of several calendars), as the box draws them: whole, each sentence there, long titles shortened
+// to a quarter of the box's width.
+TEST_F(ExchangeTest, TheEndMessageNamesTheTitlesAndIsDrawnWhole) {
+    using platform::PimCalendar;
+    const auto titled = [](int count, const QString& title) {
+        QStringList titles;
+        for (int i = 0; i < count; ++i)
+            titles << title + QString::number(i + 1);
+        return titles;
+    };
+    const auto month = [](QStringList series, QStringList zoned, bool endMissing) {
+        PimCalendar::Month m;
+        m.readable = true;
+        m.unreadable = 12;
+        m.cutSeries = int(series.size());
+        m.cutSeriesTitles = std::move(series);
+        m.cutZones = zoned.isEmpty() ? 0 : 2;
+        m.cutZoneTitles = std::move(zoned);
+        m.endMissing = endMissing;
+        return m;
+    };
+    const QString longTitle = QString(200, QLatin1Char('W'));
+    const QString wide = QString::fromUtf8("\xe5\x9b\xbd\xe9\x99\x85\xe4\xbc\x9a\xe8\xae\xae").repeated(10);
+    const struct {
+        const char* what;
+        PimCalendar::Month month;
+        QStringList said; // pieces of the text the box shows
+    } cases[] = {
+        {"hundreds of series, zones named, the last line missing",
+         month(titled(500, "Weekly sync "), titled(40, "Board call "), true),
+         {"\"Weekly sync 1\", \"Weekly sync 2\", \"Weekly sync 3\" and 497 more", "2 time zones",
+          "used for \"Board call 1\", \"Board call 2\", \"Board call 3\" and 37 more.",
+          "(END:VCALENDAR) is missing"}},
+        {"long titles",
+         month(titled(4, longTitle), titled(4, longTitle), true),
+         {"and 1 more)", "2 time zones", "and 1 more."}},
+        {"wide letters",
+         month(titled(4, wide), titled(4, wide), true),
+         {"and 1 more)", "2 time zones", "and 1 more."}},
+        {"untitled",
+         month({"", "", ""}, {""}, false),
+         {"((untitled), (untitled) and (untitled))", "used for (untitled)."}},
+    };
+    Messages m;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.shown.clear();
+        msgE(nullptr, CalendarImport::doneReport(c.month, [](const QString& t) {
+                          return frmMsg::shortened(t, 0.25);
+                      }).shown);
+        ASSERT_EQ(m.shown.size(), 1);
+        for (const QString& piece : c.said)
+            EXPECT_TRUE(m.shown.first().contains(piece)) << piece.toStdString() << "\n"
+                                                         << m.shown.first().toStdString();
+        EXPECT_FALSE(m.shown.first().contains(longTitle));
+    }
+    const auto [before, after] = CalendarImport::refusal(PimCalendar::Fault::SeveralCalendars);
+    const QString path = QStringLiteral("/home/someone/.local/share/desk-calendar/export/calendar.ics");
+    m.shown.clear();
+    msgE(nullptr, frmMsg::withPathFitted(before, path, after));
+    EXPECT_EQ(m.shown, QStringList{notice(before + path + after)});
 }
 
 // A series every quarter of an hour comes in on every day of the month, the last days too, once a day.

@@ -136,3 +136,91 @@ TEST(CalendarImport, DescriptionsOfEveryLengthAreTestedInOnePass) {
     EXPECT_LT(threadMilliseconds() - before, 2000);
     EXPECT_EQ(rows.size(), file.size());
 }
+
+// What the import says when it is done: the titles of the cut series and of the appointments read on this
+// computer's clock named in the box, the first three then how many more, each as the box shortens it;
+// every one of them whole in the log.
+TEST(CalendarImport, TheDoneReportNamesWhatTheReadLeftOutAndMended) {
+    using Month = platform::PimCalendar::Month;
+    const auto month = [](int unreadable, int cutSeries, QStringList seriesTitles, int cutZones,
+                          QStringList zoneTitles, bool endMissing) {
+        Month m;
+        m.readable = true;
+        m.unreadable = unreadable;
+        m.cutSeries = cutSeries;
+        m.cutSeriesTitles = std::move(seriesTitles);
+        m.cutZones = cutZones;
+        m.cutZoneTitles = std::move(zoneTitles);
+        m.endMissing = endMissing;
+        return m;
+    };
+    const QString series1 =
+        "1 repeating appointment%1 may be missing some occurrences this month: its rule needs "
+        "too much work.";
+    const QString seriesN =
+        "%1 repeating appointments%2 may be missing some occurrences this month: their rules "
+        "need too much work.";
+    const QString zones = "%1 could not be worked out: this computer's time was used for %2.";
+    const QString end = "The file's last line (END:VCALENDAR) is missing; all its entries were read.";
+    const struct {
+        const char* what;
+        Month month;
+        QStringList shown;  // the box's sentences after "Import complete."
+        QStringList logged; // the log's lines
+    } cases[] = {
+        {"nothing left out", month(0, 0, {}, 0, {}, false), {}, {}},
+        {"skipped items are told, not logged",
+         month(2, 0, {}, 0, {}, false),
+         {"2 items could not be read and were skipped."},
+         {}},
+        {"one series",
+         month(0, 1, {"Gym"}, 0, {}, false),
+         {series1.arg(" (\"<Gym>\")")},
+         {series1.arg(" (\"Gym\")")}},
+        {"two, untitled and on two lines",
+         month(0, 2, {"", "Board\r\n  call "}, 0, {}, false),
+         {seriesN.arg(2).arg(" ((untitled) and \"<Board call>\")")},
+         {seriesN.arg(2).arg(" ((untitled) and \"Board call\")")}},
+        {"three",
+         month(0, 3, {"A", "B", "C"}, 0, {}, false),
+         {seriesN.arg(3).arg(" (\"<A>\", \"<B>\" and \"<C>\")")},
+         {seriesN.arg(3).arg(" (\"A\", \"B\" and \"C\")")}},
+        {"five: three then how many more",
+         month(0, 5, {"A", "B", "C", "D", "E"}, 0, {}, false),
+         {seriesN.arg(5).arg(" (\"<A>\", \"<B>\", \"<C>\" and 2 more)")},
+         {seriesN.arg(5).arg(" (\"A\", \"B\", \"C\", \"D\" and \"E\")")}},
+        {"counted past its titles",
+         month(0, 3, {"A"}, 0, {}, false),
+         {seriesN.arg(3).arg(" (\"<A>\" and 2 more)")},
+         {seriesN.arg(3).arg(" (\"A\" and 2 more)")}},
+        {"counted without titles",
+         month(0, 2, {}, 0, {}, false),
+         {seriesN.arg(2).arg("")},
+         {seriesN.arg(2).arg("")}},
+        {"a zone and its appointments",
+         month(0, 0, {}, 1, {"Odd zone", "Call"}, false),
+         {zones.arg("1 time zone", "\"<Odd zone>\" and \"<Call>\"")},
+         {zones.arg("1 time zone", "\"Odd zone\" and \"Call\"")}},
+        {"zones without titles",
+         month(0, 0, {}, 2, {}, false),
+         {zones.arg("2 time zones", "the times in them")},
+         {zones.arg("2 time zones", "the times in them")}},
+        {"the last line missing", month(0, 0, {}, 0, {}, true), {end}, {end}},
+        {"everything at once, the zone sentence after the series'",
+         month(1, 4, {"A", "B", "C", "D"}, 2, {"Z1", "Z2", "Z3", "Z4", "Z5"}, true),
+         {"1 item could not be read and was skipped.",
+          seriesN.arg(4).arg(" (\"<A>\", \"<B>\", \"<C>\" and 1 more)"),
+          zones.arg("2 time zones", "\"<Z1>\", \"<Z2>\", \"<Z3>\" and 2 more"), end},
+         {seriesN.arg(4).arg(" (\"A\", \"B\", \"C\" and \"D\")"),
+          zones.arg("2 time zones", "\"Z1\", \"Z2\", \"Z3\", \"Z4\" and \"Z5\""), end}},
+    };
+    // The box's shortening of a title stands out: "<" and ">" inside its quotes.
+    const auto marked = [](const QString& title) { return "<" + title + ">"; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CalendarImport::DoneReport report = CalendarImport::doneReport(c.month, marked);
+        EXPECT_EQ(report.shown,
+                  c.shown.isEmpty() ? "Import complete." : "Import complete.\r\n" + c.shown.join(" "));
+        EXPECT_EQ(report.logged, c.logged);
+    }
+}

@@ -237,6 +237,55 @@ TEST_F(MailCaptureTest, AControlCharacterInARawHeaderCostsNoSender) {
               "Thursday at ten.\n");
 }
 
+// DEL and the C1 controls are no text, whatever brings them: HTML's references to them (128 to 159 that
+// Windows-1252 leaves unassigned), raw in a body or an encoded word. They go as every other control does;
+// the references Windows-1252 assigns stay its letters.
+TEST_F(MailCaptureTest, TheC1ControlsOfAMailAreDropped) {
+    QDir().mkpath(mailRoot() + "/Sent/cur");
+    const struct {
+        QByteArray headers;
+        QByteArray body;
+        const char* subject;
+        const char* text;
+    } cases[] = {
+        {"Subject: HTML\nContent-Type: text/html; charset=utf-8\n",
+         "<p>Caf&#129;e&#157; &#x7F;ok &#150; fine&#x8D;&#x8F;&#x90;!</p>", "HTML",
+         "Cafe ok \xE2\x80\x93 fine!"},
+        {"Subject: Plain\nContent-Type: text/plain; charset=utf-8\n", "x\xC2\x9Dy\x7Fz\xC2\x80.\n", "Plain",
+         "xyz.\n"},
+        {"Subject: =?UTF-8?Q?Sub=C2=81ject=7F?=\n", "Hello\n", "Subject", "Hello\n"},
+    };
+    for (const auto& c : cases)
+        deliver(QStringLiteral("Inbox"), at(0, 8),
+                "From: lee@x.com\nTo: me@home.example\n" + c.headers + dateHeader(at(0, 8)) + "\n" + c.body);
+    frmHistory& h = open(7);
+    runCapture();
+    ASSERT_EQ(h.entryCount, 3);
+    QStringList stored, expected;
+    for (int i = 1; i <= 3; ++i)
+        stored << h.historyEntries.at(i).topic + " | " +
+                      h.historyEntries.at(i).Details.section("-----------\n", 1);
+    for (const auto& c : cases)
+        expected << "[OL-Incoming] " + QString::fromUtf8(c.subject) + " | " + QString::fromUtf8(c.text);
+    stored.sort();
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+}
+
+// Each run's report is on lines of its own, after those of the runs before it.
+TEST_F(MailCaptureTest, EachRunsReportIsOnLinesOfItsOwn) {
+    receivedMail("From: lee@x.com\nSubject: Kept\n", at(0, 8));
+    deliver(QStringLiteral("Inbox"), at(0, 7),
+            "From: lee@x.com\nSubject: " + QByteArray(1100 * 1024, 'h') + "\n\nx\n");
+    frmHistory& h = open(7);
+    expectMessage = true;
+    const QString run = "Mail folder not found: " + mailRoot() + "/Sent\nMessages: 2\nMessages skipped: 1";
+    runCapture();
+    EXPECT_EQ(h.txtOLC->toPlainText(), run);
+    runCapture();
+    EXPECT_EQ(h.txtOLC->toPlainText(), run + "\n" + run);
+}
+
 TEST_F(MailCaptureTest, IncomingSubfolderChosenBySetting) {
     QDir().mkpath(mailRoot() + "/Sent/cur");
     receivedMail("From: lee@x.com\nSubject: In the inbox\n", at(0, 8));

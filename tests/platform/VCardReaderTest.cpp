@@ -87,7 +87,8 @@ TEST(VCardReader, CharacterSets) {
     } cases[] = {
         {"UTF-8 without a name", "NOTE:Z\xc3\xbcrich \xe2\x82\xac", QStringLiteral("Zürich €")},
         {"Windows-1252 without a name", "NOTE:Z\xfcrich \x80 \x93q\x94", QStringLiteral("Zürich € “q”")},
-        {"ISO-8859-1", "NOTE;CHARSET=ISO-8859-1:Z\xfcrich \x80", QStringLiteral("Zürich \u0080")},
+        // Its 0x80 is a C1 control, not "€", and goes as every control does.
+        {"ISO-8859-1", "NOTE;CHARSET=ISO-8859-1:Z\xfcrich \x80", QStringLiteral("Zürich ")},
         {"Windows-1252", "NOTE;CHARSET=windows-1252:\x80", QStringLiteral("€")},
         {"US-ASCII", "NOTE;CHARSET=US-ASCII:plain", QStringLiteral("plain")},
         {"UTF-8 in quoted-printable", "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E2=82=AC",

@@ -132,3 +132,41 @@ TEST(MessageBox, OpensAtItsPlaceWhateverWindowAsksAndGrowsFromThatCorner) {
     for (const QPoint& corner : std::as_const(watch.corners))
         EXPECT_EQ(corner, place);
 }
+
+// The message label does not grow: a text it cannot hold at its designed size is drawn smaller, at the
+// largest size at which it is whole, down to the windows' own 8.25 pt.
+TEST(MessageBox, ALongMessageIsDrawnSmallerAndWhole) {
+    TestEnvironment env;
+    const QString sentence = QStringLiteral("Some of this month's occurrences may be missing. ");
+    const struct {
+        QString text;
+        qreal points; // 0: below the designed size, above the smallest
+        bool whole;
+    } cases[] = {
+        {QStringLiteral("Import complete."), 14.25, true},
+        {sentence.repeated(2), 14.25, true},
+        {sentence.repeated(6), 0, true},
+        {sentence.repeated(40), 8.25, false},
+    };
+    for (const auto& c : cases) {
+        qreal points = -1;
+        bool whole = false;
+        ModalAnswerer::whenShown(QStringLiteral("frmMsg"), [&](QWidget* w) {
+            frmMsg* box = grownBox(w);
+            QLabel* label = box->msg;
+            points = label->font().pointSizeF();
+            const QRect area = label->contentsRect();
+            const QRect used =
+                label->fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, label->text());
+            whole = area.contains(used) && box->rect().contains(label->geometry()) && label->isVisible();
+            QTest::mouseClick(box->msg, Qt::LeftButton);
+        });
+        msgE(nullptr, c.text);
+        if (c.points > 0)
+            EXPECT_EQ(points, c.points) << c.text.size();
+        else
+            EXPECT_TRUE(points > 8.25 && points < 14.25) << points;
+        EXPECT_EQ(whole, c.whole) << c.text.size();
+        EXPECT_EQ(frmMsg::drawsWhole(c.text), c.whole) << c.text.size();
+    }
+}
