@@ -713,11 +713,11 @@ const QByteArray kCut =
 // The sentences of the end message for kCut, named by their titles once the reader gives them (a read
 // that leaves the titles out gives the sentences without names).
 QStringList cutSentences() {
-    const bool named = !platform::PimCalendar::readMonth(kCut, 3, 2004).cutSeriesTitles.isEmpty();
-    return {"1 repeating appointment" + QString(named ? " (\"Busy\")" : "") +
+    const platform::PimCalendar::Month read = platform::PimCalendar::readMonth(kCut, 3, 2004);
+    return {"1 repeating appointment" + QString(read.cutSeriesTitles.isEmpty() ? "" : " (\"Busy\")") +
                 " may be missing some occurrences this month: its rule needs too much work.",
             "1 time zone could not be worked out: this computer's time was used for " +
-                QString(named ? "\"Odd zone\"" : "the times in it") + "."};
+                QString(read.cutZoneTitles.isEmpty() ? "the times in it" : "\"Odd zone\"") + "."};
 }
 
 // What the read left out is told in the end message and the operation log; the other appointments come
@@ -790,6 +790,14 @@ TEST_F(ExchangeTest, EveryMessageOfTheImportIsDrawnWholeWithAPathOf60Characters)
              writeBytes(path, file);
          },
          notice("Import complete.\r\n1 item could not be read and was skipped. " + cutSentences().join(" "))},
+        // Every entry whole, the last line missing: read and told once the reader reads such a file, refused
+        // as cut short by one that does not.
+        {"the last line missing", [&] { writeBytes(path, kForeign.left(kForeign.indexOf("END:VCALENDAR"))); },
+         platform::PimCalendar::readMonth(kForeign.left(kForeign.indexOf("END:VCALENDAR")), 3, 2004).readable
+             ? notice("Import complete.\r\nThe file's last line (END:VCALENDAR) is missing; all its entries "
+                      "were "
+                      "read.")
+             : refused(Fault::CutShort)},
     };
     auto w = open();
     for (const auto& c : cases) {
