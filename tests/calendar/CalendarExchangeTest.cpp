@@ -847,7 +847,7 @@ TEST_F(ExchangeTest, TheEndMessageNamesTheTitlesAndIsDrawnWhole) {
     const struct {
         const char* what;
         PimCalendar::Month month;
-        QStringList said; // pieces of the text the box shows
+        QStringList said; // texts the box shows within its message
     } cases[] = {
         {"hundreds of series, zones named, the last line missing",
          month(titled(500, "Weekly sync "), titled(40, "Board call "), true),
@@ -872,9 +872,9 @@ TEST_F(ExchangeTest, TheEndMessageNamesTheTitlesAndIsDrawnWhole) {
                           return frmMsg::shortened(t, 0.25);
                       }).shown);
         ASSERT_EQ(m.shown.size(), 1);
-        for (const QString& piece : c.said)
-            EXPECT_TRUE(m.shown.first().contains(piece)) << piece.toStdString() << "\n"
-                                                         << m.shown.first().toStdString();
+        for (const QString& expected : c.said)
+            EXPECT_TRUE(m.shown.first().contains(expected)) << expected.toStdString() << "\n"
+                                                            << m.shown.first().toStdString();
         EXPECT_FALSE(m.shown.first().contains(longTitle));
     }
     const auto [before, after] = CalendarImport::refusal(PimCalendar::Fault::SeveralCalendars);
