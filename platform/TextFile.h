@@ -22,7 +22,7 @@ constexpr bool isStrayControl(char32_t c) {
 // Decoded text holds DEL and the C1 controls (U+007F to U+009F) too, and they are no one's text either:
 // HTML reads "&#129;" or "&#157;" as one, a Windows-1252 reading keeps its five unassigned bytes as them,
 // and they draw as boxes. As bytes they are no characters of their own (0x80 to 0x9F are letters of
-// legacy pages and pieces of UTF-8 characters; DEL is a character XML keeps), so only text is held to them.
+// legacy pages and bytes inside UTF-8 sequences; DEL is a character XML keeps), so only text is held to them.
 constexpr bool isStrayTextControl(char32_t c) {
     return isStrayControl(c) || (c >= 0x7F && c <= 0x9F);
 }

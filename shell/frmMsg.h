@@ -36,8 +36,8 @@ public:
     static QFont messageFontFor(const QString& text);
     // Whether the message label draws the text whole, at its designed size or a smaller one.
     static bool drawsWhole(const QString& text);
-    // A piece of a message (a name the message quotes) cut to at most that share of the label's width at
-    // its smallest size, with "…" for what is left out; the same text when it is that short.
+    // A name a message quotes, cut to at most that share of the label's width at its smallest size, with "…"
+    // for what is left out; the same text when it is that short.
     static QString shortened(const QString& text, double share);
     // The message before + path + after as the message label draws it whole: when it does not fit, the
     // path's folders are left out from the front ("…/ZQHelp/Zarqen-Dox.pdf") until it does, down to

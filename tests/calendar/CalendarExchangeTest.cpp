@@ -787,6 +787,10 @@ TEST_F(ExchangeTest, EveryMessageOfTheImportIsDrawnWholeWithAPathOf60Characters)
              writeBytes(path, file);
          },
          notice("Import complete.\r\n1 item could not be read and was skipped. " + cutSentences().join(" "))},
+        // Every entry whole, the last line missing: read, and told.
+        {"the last line missing", [&] { writeBytes(path, kForeign.left(kForeign.indexOf("END:VCALENDAR"))); },
+         notice("Import complete.\r\nThe file's last line (END:VCALENDAR) is missing; all its entries were "
+                "read.")},
     };
     auto w = open();
     for (const auto& c : cases) {
@@ -836,7 +840,7 @@ TEST_F(ExchangeTest, TheEndMessageNamesTheTitlesAndIsDrawnWhole) {
     const struct {
         const char* what;
         PimCalendar::Month month;
-        QStringList said; // pieces of the text the box shows
+        QStringList said; // texts the box shows within its message
     } cases[] = {
         {"hundreds of series, zones named, the last line missing",
          month(titled(500, "Weekly sync "), titled(40, "Board call "), true),
@@ -861,9 +865,9 @@ TEST_F(ExchangeTest, TheEndMessageNamesTheTitlesAndIsDrawnWhole) {
                           return frmMsg::shortened(t, 0.25);
                       }).shown);
         ASSERT_EQ(m.shown.size(), 1);
-        for (const QString& piece : c.said)
-            EXPECT_TRUE(m.shown.first().contains(piece)) << piece.toStdString() << "\n"
-                                                         << m.shown.first().toStdString();
+        for (const QString& expected : c.said)
+            EXPECT_TRUE(m.shown.first().contains(expected)) << expected.toStdString() << "\n"
+                                                            << m.shown.first().toStdString();
         EXPECT_FALSE(m.shown.first().contains(longTitle));
     }
     const auto [before, after] = CalendarImport::refusal(PimCalendar::Fault::SeveralCalendars);

@@ -261,10 +261,19 @@ TEST_F(MailCaptureTest, TheC1ControlsOfAMailAreDropped) {
     frmHistory& h = open(7);
     runCapture();
     ASSERT_EQ(h.entryCount, 3);
+    // A control left shows as its code point.
+    const auto visible = [](const QString& text) {
+        QString out;
+        for (const QChar c : text)
+            out += (c.unicode() < 0x20 && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)
+                       ? QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                       : QString(c);
+        return out;
+    };
     QStringList stored, expected;
     for (int i = 1; i <= 3; ++i)
-        stored << h.historyEntries.at(i).topic + " | " +
-                      h.historyEntries.at(i).Details.section("-----------\n", 1);
+        stored << visible(h.historyEntries.at(i).topic + " | " +
+                          h.historyEntries.at(i).Details.section("-----------\n", 1));
     for (const auto& c : cases)
         expected << "[OL-Incoming] " + QString::fromUtf8(c.subject) + " | " + QString::fromUtf8(c.text);
     stored.sort();
@@ -281,9 +290,9 @@ TEST_F(MailCaptureTest, EachRunsReportIsOnLinesOfItsOwn) {
     expectMessage = true;
     const QString run = "Mail folder not found: " + mailRoot() + "/Sent\nMessages: 2\nMessages skipped: 1";
     runCapture();
-    EXPECT_EQ(h.txtOLC->toPlainText(), run);
+    EXPECT_EQ(h.txtOLC->toPlainText().toStdString(), run.toStdString());
     runCapture();
-    EXPECT_EQ(h.txtOLC->toPlainText(), run + "\n" + run);
+    EXPECT_EQ(h.txtOLC->toPlainText().toStdString(), (run + "\n" + run).toStdString());
 }
 
 TEST_F(MailCaptureTest, IncomingSubfolderChosenBySetting) {
