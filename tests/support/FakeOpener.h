@@ -11,7 +11,8 @@
 // (one a line), counts its starts, and then behaves as told. What it tells of its starts takes in every
 // start the program made before the question, even one whose script has not yet run a line. One still
 // running when the fake goes is ended then and exits 0, as an opener does when the user closes the
-// program it waited for; the fake goes only once every start of it has ended.
+// program it waited for; the fake goes only once every start of it has ended. One still running when the
+// test program is gone (killed, so that no destructor ran) ends by itself a moment later.
 class FakeOpener {
 public:
     enum class Behaviour {
