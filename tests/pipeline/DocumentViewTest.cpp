@@ -124,7 +124,7 @@ TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
     s.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
     s.db.writeStatus(SettingNames::PDFViewer, QString(), true); // PDF files too go to the desktop's opener
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " opener " + std::to_string(static_cast<int>(c.opener)));
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.opener);
         FakeOpener opener(c.opener);
         const QString path = s.makeFile(QString::fromLatin1(c.name));
         s.d->txtFileName->setText(QString::fromLatin1(c.name));

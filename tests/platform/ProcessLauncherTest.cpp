@@ -30,7 +30,7 @@ TEST(ProcessLauncher, OpenReturnsAtOnceAndAFailureAfterTheStartIsToldWhenItComes
     } cases[] = {{B::Succeeds, 0}, {B::Fails, 1}, {B::FailsLater, 1}, {B::KeepsRunning, 0}};
     QList<std::shared_ptr<int>> told;
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        SCOPED_TRACE(c.behaviour);
         FakeOpener opener(c.behaviour);
         const int answerMs = c.failures > 0 ? EventLoop::kOnlyAHangMs : shortAnswerMs;
         platform::SystemProcessLauncher launcher(answerMs);

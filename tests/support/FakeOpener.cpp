@@ -169,3 +169,19 @@ void FakeOpener::release() const {
     QFile go(program() + QStringLiteral(".go"));
     go.open(QIODevice::WriteOnly);
 }
+
+std::ostream& operator<<(std::ostream& out, FakeOpener::Behaviour behaviour) {
+    switch (behaviour) {
+    case FakeOpener::Behaviour::Succeeds:
+        return out << "an opener that succeeds";
+    case FakeOpener::Behaviour::Fails:
+        return out << "an opener that fails at once";
+    case FakeOpener::Behaviour::FailsLater:
+        return out << "an opener that fails half a second later";
+    case FakeOpener::Behaviour::KeepsRunning:
+        return out << "an opener that keeps running";
+    case FakeOpener::Behaviour::FailsWhenReleased:
+        return out << "an opener that fails when released";
+    }
+    return out << "an opener of behaviour " << static_cast<int>(behaviour);
+}

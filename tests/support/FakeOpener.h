@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <sys/types.h>
 
 // A desktop opener of the test's own: an executable "xdg-open" in a folder put first on PATH for the
@@ -49,3 +50,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_path;
 };
+
+// The behaviour in words, for the message of a failing case.
+std::ostream& operator<<(std::ostream& out, FakeOpener::Behaviour behaviour);
