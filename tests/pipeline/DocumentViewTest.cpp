@@ -11,10 +11,12 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/FakeOpener.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -122,7 +124,7 @@ TEST(DocumentView, AnOpenerThatFailsAfterItStartedIsAFailureToOpen) {
     s.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
     s.db.writeStatus(SettingNames::PDFViewer, QString(), true); // PDF files too go to the desktop's opener
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " opener " + std::to_string(static_cast<int>(c.opener)));
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.opener);
         FakeOpener opener(c.opener);
         const QString path = s.makeFile(QString::fromLatin1(c.name));
         s.d->txtFileName->setText(QString::fromLatin1(c.name));
@@ -153,8 +155,12 @@ TEST(DocumentView, TheWordProcessorsFailureAfterItStartedIsTold) {
 // Document meanwhile starts no second opener, and the opener's failure after it started is still
 // reported, once, when its exit comes. The opener runs until the test releases it, so each click is
 // known to come while it runs, however busy the machine, and its window is one only a hang outlasts, so
-// its failure is within it; a program that waited for the opener's answer would still be waiting.
+// its failure is within it. All the while it runs the window's event loop turns at a steady beat: a
+// program that waited for the opener, even for a second only, would leave a pause that long between two
+// beats, where a busy machine leaves a few tenths at most.
 TEST(DocumentView, WhileAnOpenerStartsTheProgramAnswersAtOnce) {
+    // The longest pause between two beats that is not the window standing still.
+    constexpr qint64 kLongestPauseMs = 800;
     DocumentScreen s;
     s.fake.launchesRun = true;
     s.fake.openerAnswerMs = EventLoop::kOnlyAHangMs;
@@ -163,6 +169,18 @@ TEST(DocumentView, WhileAnOpenerStartsTheProgramAnswersAtOnce) {
     s.d->txtFileName->setText("notes.txt");
     s.d->txtPath->setText(path);
     ASSERT_EQ(s.window.TabStrip1->selectedKey(), "Document");
+
+    // The beat, from before the first click until the opener is released.
+    QElapsedTimer sinceBeat;
+    qint64 longestPause = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longestPause = std::max(longestPause, sinceBeat.restart()); });
+    beat.start(50);
+    sinceBeat.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return longestPause > 0; }, EventLoop::kOnlyAHangMs));
+    longestPause = 0;
 
     // Whether the opener ran when each click had been answered.
     std::optional<bool> againWhileRunning, tabWhileRunning;
@@ -180,6 +198,12 @@ TEST(DocumentView, WhileAnOpenerStartsTheProgramAnswersAtOnce) {
     EXPECT_EQ(againWhileRunning, true);
     EXPECT_EQ(tabWhileRunning, true);
     EXPECT_EQ(s.window.TabStrip1->selectedKey(), "Company");
+    // A while more with the opener running, answering nothing.
+    QTest::qWait(500);
+    beat.stop();
+    longestPause = std::max(longestPause, sinceBeat.elapsed());
+    EXPECT_LT(longestPause, kLongestPauseMs) << "the window stood still while the opener ran";
+    EXPECT_TRUE(opener.isRunning());
     EXPECT_EQ(opener.startCount(), 1);
 
     // The opener fails now: its message comes over the screen the user went to, and nothing else changes.

@@ -90,7 +90,7 @@ TEST(OfficeProbe, ADocumentIsHandedToTheDesktopsOpenerAndAFailureAfterwardsIsTol
     } cases[] = {{B::Succeeds, 0}, {B::Fails, 1}, {B::FailsLater, 1}};
     QList<std::shared_ptr<int>> told;
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        SCOPED_TRACE(c.behaviour);
         FakeOpener opener(c.behaviour);
         const auto word = probe.startWord();
         ASSERT_TRUE(word);

@@ -4,6 +4,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/FakeOpener.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QList>
 #include <QThread>
@@ -29,7 +30,7 @@ TEST(ProcessLauncher, OpenReturnsAtOnceAndAFailureAfterTheStartIsToldWhenItComes
     } cases[] = {{B::Succeeds, 0}, {B::Fails, 1}, {B::FailsLater, 1}, {B::KeepsRunning, 0}};
     QList<std::shared_ptr<int>> told;
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        SCOPED_TRACE(c.behaviour);
         FakeOpener opener(c.behaviour);
         const int answerMs = c.failures > 0 ? EventLoop::kOnlyAHangMs : shortAnswerMs;
         platform::SystemProcessLauncher launcher(answerMs);
@@ -71,10 +72,13 @@ TEST(ProcessLauncher, OpenReturnsAtOnceAndAFailureAfterTheStartIsToldWhenItComes
 
 // Only an exit within the few seconds is the opener's answer; one that ends in failure long after has
 // opened the file and failed on something else (the user's program it waited for). An exit that came in
-// time is in time even when the program was too busy to look until after the few seconds. Whether the
+// time is in time even when the program was too busy to look until the few seconds had ended. Whether the
 // exit comes before or after the window closes is made sure of, not left to how fast the machine is: the
 // one that fails within has a window only a hang outlasts, the one that fails after is released only once
-// the program's window has closed, and the one seen late has exited before the event loop runs again.
+// the program's window has closed. The one seen late exits while the program is busy with other work as
+// its few seconds end: the event loop runs only once they have, and then first runs a timer due before
+// the program's, which releases the opener and waits for its exit; the program's timer, due in the same
+// turn, comes next, before the event loop has looked at the opener again.
 TEST(ProcessLauncher, OnlyAFailureWithinTheFewSecondsIsTold) {
     EventLoop::ensure();
     const int shortAnswerMs = 400;
@@ -99,6 +103,7 @@ TEST(ProcessLauncher, OnlyAFailureWithinTheFewSecondsIsTold) {
             opener.program(), {QStringLiteral("a.txt")}, [mine] { ++*mine; }));
         QElapsedTimer opened;
         opened.start();
+        QObject busyWork;
         switch (c.when) {
         case When::Within:
             EventLoop::runFor(100);
@@ -109,9 +114,13 @@ TEST(ProcessLauncher, OnlyAFailureWithinTheFewSecondsIsTold) {
             opener.release();
             break;
         case When::WithinSeenLate:
-            // The thread does not run the event loop until the opener has exited and the window has passed.
-            opener.release();
-            while (opener.isRunning() || opened.elapsed() <= answerMs)
+            QTimer::singleShot(1, Qt::PreciseTimer, &busyWork, [&opener] {
+                opener.release();
+                const QDeadlineTimer hang(EventLoop::kOnlyAHangMs);
+                while (opener.isRunning() && !hang.hasExpired())
+                    QThread::msleep(5);
+            });
+            while (opened.elapsed() <= answerMs)
                 QThread::msleep(5);
             break;
         }

@@ -5,6 +5,7 @@
 #include "tests/support/FakeOpener.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,47 +62,57 @@ TEST(WebAddress, AFailedStartIsReported) {
 }
 
 // The desktop's opener may start and then fail, under a window manager without a desktop: the address is
-// handed over at once, and the caller is told that no browser started when the failure comes. One still
-// running waits for the browser it started. Each case waits for its own answer, however long a busy
-// machine takes to give it (the failure told, or the opener seen running), and counts into a counter of
-// its own that outlives it, so an answer that comes late is never counted in a later case. The one still
-// running is one that would fail only when released, which this test never does: ended by its fake a
-// moment after it started, it leaves nothing behind (one that waits for a program of its own may leave
-// that program holding the test's output).
+// handed over at once, and the caller is told that no browser started when the failure comes within the
+// opener's few seconds. One still running after them has started the browser and waits for it: its
+// failure when it ends later (the user's browser failed on something) is not the opener's answer, and
+// nothing is told of it, neither when its few seconds end nor when it fails. Each case waits for its own
+// answer, however long a busy machine takes to give it, and counts into a counter of its own that
+// outlives it, so an answer that comes late is never counted in a later case. The failures that must be
+// told come within a window only a hang outlasts; the one still running has a short window, waited out,
+// and fails only once it has closed.
 TEST(WebAddress, AnOpenerThatFailsAfterItStartedIsToldWhenItFails) {
     EventLoop::ensure();
     using B = FakeOpener::Behaviour;
-    constexpr int kOnlyAHang = 120000;
+    const int shortAnswerMs = 800;
     const struct {
+        const char* what;
         B behaviour;
         int failures;
-    } cases[] = {{B::Fails, 1}, {B::FailsLater, 1}, {B::FailsWhenReleased, 0}};
+    } cases[] = {{"fails at once", B::Fails, 1},
+                 {"fails a moment later", B::FailsLater, 1},
+                 {"still running after its few seconds, fails then", B::FailsWhenReleased, 0}};
     QList<std::shared_ptr<int>> told;
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        SCOPED_TRACE(c.what);
         FakeOpener opener(c.behaviour);
         FakePlatform fake;
         fake.launchesRun = true;
+        fake.openerAnswerMs = c.failures > 0 ? EventLoop::kOnlyAHangMs : shortAnswerMs;
         const auto mine = std::make_shared<int>(0);
         told << mine;
         EXPECT_EQ(platform::openWebAddress(QStringLiteral("www.acme.com"), [mine] { ++*mine; }),
                   WebOpenResult::Opened);
+        QElapsedTimer opened;
+        opened.start();
         EXPECT_EQ(*mine, 0); // never inside the call
         if (c.failures > 0) {
-            EXPECT_TRUE(EventLoop::runUntil([&mine] { return *mine > 0; }, kOnlyAHang));
+            EXPECT_TRUE(EventLoop::runUntil([&mine] { return *mine > 0; }, EventLoop::kOnlyAHangMs));
         } else {
-            EXPECT_TRUE(EventLoop::runUntil([&opener] { return opener.isRunning(); }, kOnlyAHang));
+            EventLoop::runPast(opened, shortAnswerMs);
+            EXPECT_TRUE(opener.isRunning());
+            EXPECT_EQ(*mine, 0) << "told when its few seconds ended";
+            opener.release();
+            EXPECT_TRUE(
+                EventLoop::runUntil([&opener] { return !opener.isRunning(); }, EventLoop::kOnlyAHangMs));
+            EventLoop::runFor(300); // the program sees its exit
         }
         EXPECT_EQ(*mine, c.failures);
         EXPECT_EQ(opener.arguments(), QStringList{QStringLiteral("http://www.acme.com")});
     }
-    // The failures were told once each, to their own case. (The one still running is ended by its fake
-    // when its case ends, as the user closes the browser: that end is no answer of the opener.)
-    for (qsizetype k = 0; k < told.size(); ++k) {
-        if (cases[k].failures > 0) {
-            EXPECT_EQ(*told[k], cases[k].failures) << k;
-        }
-    }
+    // Each case was told what it was, once, and nothing came late.
+    EventLoop::runFor(300);
+    for (qsizetype k = 0; k < told.size(); ++k)
+        EXPECT_EQ(*told[k], cases[k].failures) << cases[k].what;
 }
 
 } // namespace

@@ -45,5 +45,10 @@ XDG_CONFIG_HOME="$dir" XDG_CACHE_HOME="$dir" openbox --sm-disable --startup "sh 
 manager=$!
 wait_for "$dir/ready" "$manager" openbox "$dir/manager.log"
 
+# The test's limit (ZQ_TEST_SECONDS_LEFT, given by its declaration) counts this script's time too: the
+# program is told what is left of it, and shares that out among its tests' waits.
+if [ -n "${ZQ_TEST_SECONDS_LEFT:-}" ]; then
+  export ZQ_TEST_SECONDS_LEFT=$((ZQ_TEST_SECONDS_LEFT - SECONDS))
+fi
 export QT_QPA_PLATFORM=xcb
 "$@"

@@ -851,7 +851,7 @@ TEST(Commands, TheManualsReaderThatFailsAfterItStartedSaysSo) {
     for (const auto& [behaviour, message] :
          {std::pair{B::Fails, noReader}, std::pair{B::FailsLater, noReader},
           std::pair{B::KeepsRunning, QString()}}) {
-        SCOPED_TRACE(static_cast<int>(behaviour));
+        SCOPED_TRACE(behaviour);
         FakeOpener opener(behaviour);
         globalZQ::pdfViewerPath = opener.program();
         EXPECT_EQ(runAndAwaitAnswer([&] { c.menu("Documentation"); },

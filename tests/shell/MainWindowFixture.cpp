@@ -113,12 +113,21 @@ QString firstValue(dataZQ& db, const QString& sql, const QVariantList& params) {
 void pickEntry(QComboBox* box, const QString& text) {
     const int i = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     ASSERT_GE(i, 0) << text.toStdString();
-    box->showPopup();
     QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    const QModelIndex index = list->model()->index(i, 0);
-    list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    // On a busy X server the list may be closed again before the click comes (a late change of the
+    // active window closes it): as a user does, the list is opened again, a few times at most.
+    bool openAtTheClick = false;
+    for (int attempt = 0; attempt < 3 && !openAtTheClick; ++attempt) {
+        box->showPopup();
+        const bool exposed = QTest::qWaitForWindowExposed(list->window());
+        const QModelIndex index = list->model()->index(i, 0);
+        list->scrollTo(index);
+        openAtTheClick = exposed && list->window()->isVisible();
+        if (openAtTheClick)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+    ASSERT_TRUE(openAtTheClick) << "the list of " << box->objectName().toStdString()
+                                << " did not stay open to be clicked";
     EXPECT_EQ(box->currentText(), text);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/FakeOpener.h"
+#include "tests/support/EventLoop.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,11 @@ namespace {
 
 // How long the fake waits for its starts: to write their arguments, a few lines into the script; to end
 // when it goes, a few hundredths of a second, half a second for the one that fails later. Only a hang
-// takes a minute.
-constexpr int kOnlyAHangMs = 60000;
+// takes a minute. The wait ends with the test's time, but not before a few seconds, which they take only
+// on a machine busy far beyond its cores: so a test out of time still ends its starts before it goes.
+QDeadlineTimer onlyAHang() {
+    return QDeadlineTimer(std::clamp<qint64>(EventLoop::timeLeftMs(), 5000, 60000));
+}
 
 QString behaviourText(FakeOpener::Behaviour behaviour) {
     switch (behaviour) {
@@ -27,10 +32,10 @@ QString behaviourText(FakeOpener::Behaviour behaviour) {
         // Ended by the fake, it exits as an opener whose program the user closed. It looks for its end
         // rather than being sent a signal: a signal that came before the shell set its trap would end it
         // as a crash, which the program takes for the opener's failure.
-        return QStringLiteral("until [ -e \"$0.end\" ]; do sleep 0.02; done\nexit 0\n");
+        return QStringLiteral("until ended; do sleep 0.02; done\nexit 0\n");
     case FakeOpener::Behaviour::FailsWhenReleased:
         return QStringLiteral("until [ -e \"$0.go\" ]; do\n"
-                              "    if [ -e \"$0.end\" ]; then exit 0; fi\n"
+                              "    if ended; then exit 0; fi\n"
                               "    sleep 0.02\n"
                               "done\nexit 4\n");
     }
@@ -47,10 +52,15 @@ QString readAll(const QString& path) {
 FakeOpener::FakeOpener(Behaviour behaviour) {
     QFile script(program());
     if (script.open(QIODevice::WriteOnly)) {
-        script.write(
-            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\necho $$ >> \"$0.starts\"\n%1")
-                .arg(behaviourText(behaviour))
-                .toUtf8());
+        // One that waits ends when the fake says so, or once the test program that made it is gone: one
+        // killed runs no destructor, and nothing else would ever end it.
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "ended() { [ -e \"$0.end\" ] || ! kill -0 %1 2>/dev/null; }\n"
+                                    "printf '%s\\n' \"$@\" > \"$0.args\"\n"
+                                    "echo $$ >> \"$0.starts\"\n%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(behaviourText(behaviour))
+                         .toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -67,7 +77,7 @@ FakeOpener::~FakeOpener() {
     QFile end(program() + QStringLiteral(".end"));
     end.open(QIODevice::WriteOnly);
     end.close();
-    const QDeadlineTimer hang(kOnlyAHangMs);
+    const QDeadlineTimer hang = onlyAHang();
     QList<pid_t> left = processes();
     while (!left.isEmpty() && !hang.hasExpired()) {
         QThread::msleep(10);
@@ -75,7 +85,7 @@ FakeOpener::~FakeOpener() {
     }
     if (left.isEmpty()) return;
     ADD_FAILURE() << "the fake opener still ran " << left.size()
-                  << " time(s) a minute after it was told to end";
+                  << " time(s) when it had waited as long as it could for them to end";
     for (const pid_t pid : std::as_const(left))
         ::kill(pid, SIGKILL);
 }
@@ -87,7 +97,7 @@ QList<pid_t> FakeOpener::processes() const {
     // name with none yet is waited for until it is told apart, one of this fake's or not.
     const QByteArray script = QFile::encodeName(program());
     const QDir proc(QStringLiteral("/proc"));
-    const QDeadlineTimer hang(kOnlyAHangMs);
+    const QDeadlineTimer hang = onlyAHang();
     for (;;) {
         QList<pid_t> found;
         bool starting = false;
@@ -118,7 +128,7 @@ QStringList FakeOpener::counted() const {
 }
 
 void FakeOpener::settle() const {
-    const QDeadlineTimer hang(kOnlyAHangMs);
+    const QDeadlineTimer hang = onlyAHang();
     for (;;) {
         const QStringList pids = counted();
         const QList<pid_t> running = processes();
@@ -128,7 +138,7 @@ void FakeOpener::settle() const {
         if (hang.hasExpired()) break;
         QThread::msleep(5);
     }
-    ADD_FAILURE() << "a start of the fake opener did not write its arguments within a minute";
+    ADD_FAILURE() << "a start of the fake opener did not write its arguments in the time it could wait";
 }
 
 bool FakeOpener::isRunning() const {
@@ -158,4 +168,20 @@ int FakeOpener::startCount() const {
 void FakeOpener::release() const {
     QFile go(program() + QStringLiteral(".go"));
     go.open(QIODevice::WriteOnly);
+}
+
+std::ostream& operator<<(std::ostream& out, FakeOpener::Behaviour behaviour) {
+    switch (behaviour) {
+    case FakeOpener::Behaviour::Succeeds:
+        return out << "an opener that succeeds";
+    case FakeOpener::Behaviour::Fails:
+        return out << "an opener that fails at once";
+    case FakeOpener::Behaviour::FailsLater:
+        return out << "an opener that fails half a second later";
+    case FakeOpener::Behaviour::KeepsRunning:
+        return out << "an opener that keeps running";
+    case FakeOpener::Behaviour::FailsWhenReleased:
+        return out << "an opener that fails when released";
+    }
+    return out << "an opener of behaviour " << static_cast<int>(behaviour);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 #include <sys/types.h>
 
 // A desktop opener of the test's own: an executable "xdg-open" in a folder put first on PATH for the
@@ -11,7 +12,8 @@
 // (one a line), counts its starts, and then behaves as told. What it tells of its starts takes in every
 // start the program made before the question, even one whose script has not yet run a line. One still
 // running when the fake goes is ended then and exits 0, as an opener does when the user closes the
-// program it waited for; the fake goes only once every start of it has ended.
+// program it waited for; the fake goes only once every start of it has ended. One still running when the
+// test program is gone (killed, so that no destructor ran) ends by itself a moment later.
 class FakeOpener {
 public:
     enum class Behaviour {
@@ -48,3 +50,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_path;
 };
+
+// The behaviour in words, for the message of a failing case.
+std::ostream& operator<<(std::ostream& out, FakeOpener::Behaviour behaviour);
