@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
@@ -406,11 +407,11 @@ const QList<Number>& numbers() {
         {"capitalAfterSmall", {0, 6, 10, 16, 24}, &N::capitalAfterSmall},
         {"languageChange", {0, 4, 8, 12, 16, 24}, &N::languageChange},
         {"localeShare", {0, 2, 4, 6, 8, 12, 16}, &N::localeShare},
-        {"ownLanguage", {0, 2, 4, 6, 8}, &N::ownLanguage},
         {"badSequence", {8, 16, 30, 45}, &N::badSequence},
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
+        {"alikeLine", {4, 8, 12, 16, 24, 1000}, &N::alikeLine},
         {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
         {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
@@ -492,38 +493,63 @@ void sweep(const Options& o, const QStringList& arguments) {
     }
 }
 
-// The readings of the outside sets by this build and by earlier mains (bench/codepage-main.sh), side by
-// side: each set's wrong readings by class, then every cell (set, class, language, page, rows, form,
-// locale) this build reads worse than the best of the mains, with a book read right there, and the
-// readings of classes A and B that a main read right and this build reads wrong.
+// The wrong readings of the outside sets at earlier mains, whole sets, as their README gives them: 1aefded
+// and the best earlier main of each set and class, to set beside the halves read here.
+struct MeasuredMain {
+    const char* set;
+    const char* kind;
+    int at1aefded, bestEarlier;
+};
+constexpr MeasuredMain kMeasured[] = {
+    {"fake-names", "A", 0, 0},           {"fake-names", "B", 0, 0},
+    {"fake-names", "C", 28, 48},         {"fake-names", "D", 12, 20},
+    {"translated-messages", "A", 4, 2},  {"translated-messages", "B", 0, 0},
+    {"translated-messages", "C", 40, 68}, {"translated-messages", "D", 16, 22},
+    {"cldr-names", "A", 84, 110},        {"cldr-names", "B", 4, 0},
+    {"cldr-names", "C", 2638, 2668},     {"cldr-names", "D", 1015, 1155},
+    {"real-names", "A", 101, 107},       {"real-names", "B", 4, 0},
+    {"real-names", "C", 993, 1251},      {"real-names", "D", 302, 492},
+    {"natural-lines", "lines", 44, 31},
+};
+
+// The readings of the outside sets by this build and by earlier mains (bench/codepage-main.sh, or a
+// readings file written before, "--mains build/1aefded.tsv"), side by side: each set's wrong readings by
+// class and half, then every cell (set, class, language, page, rows, form, locale) this build reads worse
+// than the best of the mains, with a book read right there, and the readings of classes A and B that a
+// main read right and this build reads wrong.
 int compareSets(const QString& folder, const QStringList& mains, const QString& readingsFile,
-                const QStringList& numbersGiven) {
+                const QStringList& passed) {
     struct Run {
         QString name;
         QList<sets::Reading> readings;
     };
+    const sets::Selection selection = sets::selectionOf(passed);
     QList<Run> runs;
     for (const QString& commit : mains) {
-        QProcess script;
-        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        script.start(QStringLiteral("bash"), {QCoreApplication::applicationDirPath() +
-                                                  QStringLiteral("/../../bench/codepage-main.sh"),
-                                              commit, folder});
-        script.waitForFinished(-1);
-        const QString path = QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed();
+        QString path = commit;
+        if (!QFileInfo(commit).isFile()) {
+            QProcess script;
+            script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            script.start(QStringLiteral("bash"), {QCoreApplication::applicationDirPath() +
+                                                      QStringLiteral("/../../bench/codepage-main.sh"),
+                                                  commit, folder});
+            script.waitForFinished(-1);
+            path = script.exitCode() == 0 ? QString::fromLocal8Bit(script.readAllStandardOutput()).trimmed()
+                                          : QString();
+        }
         QFile file(path);
-        if (script.exitCode() != 0 || !file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "the readings of %s could not be made\n", qPrintable(commit));
             return 1;
         }
-        Run run{commit, {}};
+        Run run{QFileInfo(commit).completeBaseName(), {}};
         for (const QByteArray& l : file.readAll().split('\n'))
-            if (sets::Reading r; sets::parse(l, &r)) run.readings << r;
+            if (sets::Reading r; sets::parse(l, &r) && selection.holds(r.set, r.id)) run.readings << r;
         runs << run;
     }
     QElapsedTimer timer;
     timer.start();
-    Run now{QStringLiteral("this build"), sets::readSetsInParallel(folder, 0, numbersGiven)};
+    Run now{QStringLiteral("this build"), sets::readSetsInParallel(folder, 0, passed)};
     if (now.readings.isEmpty()) {
         std::fprintf(stderr, "no set in %s\n", qPrintable(folder));
         return 1;
@@ -536,24 +562,33 @@ int compareSets(const QString& folder, const QStringList& mains, const QString& 
                 out.write(sets::line(r));
     }
     runs << now;
-    // The table: a row a set and class, a column a run.
-    std::printf("%-22s %-6s %9s", "set", "class", "readings");
+    // The table: a row a set, class and half, a column a run; then the whole set beside the README's
+    // figures of 1aefded and of the best earlier main.
+    std::printf("%-22s %-6s %-6s %9s", "set", "class", "half", "readings");
     for (const Run& run : runs)
         std::printf(" %12s", qPrintable(run.name.left(12)));
-    std::printf("\n");
-    std::map<std::pair<QByteArray, QByteArray>, std::vector<int>> wrong;
-    std::map<std::pair<QByteArray, QByteArray>, int> count;
+    std::printf(" %9s %9s\n", "1aefded", "best main");
+    using Key = std::tuple<QByteArray, QByteArray, QByteArray>;
+    std::map<Key, std::vector<int>> wrong;
+    std::map<Key, int> count;
     for (qsizetype k = 0; k < runs.size(); ++k)
-        for (const sets::Tally& t : sets::tally(runs[k].readings)) {
-            std::vector<int>& w = wrong[{t.set, t.kind}];
-            w.resize(std::size_t(runs.size()), 0);
-            w[std::size_t(k)] = t.wrong;
-            count[{t.set, t.kind}] = t.readings;
-        }
+        for (const sets::Tally& t : sets::tally(runs[k].readings))
+            for (const QByteArray& half : {t.half, QByteArray("both")}) {
+                std::vector<int>& w = wrong[{t.set, t.kind, half}];
+                w.resize(std::size_t(runs.size()), 0);
+                w[std::size_t(k)] += t.wrong;
+                if (k == runs.size() - 1) count[{t.set, t.kind, half}] += t.readings;
+            }
     for (const auto& [key, w] : wrong) {
-        std::printf("%-22s %-6s %9d", key.first.constData(), key.second.constData(), count[key]);
+        const auto& [set, kind, half] = key;
+        std::printf("%-22s %-6s %-6s %9d", set.constData(), kind.constData(), half.constData(), count[key]);
         for (const int n : w)
             std::printf(" %12d", n);
+        const auto measured = std::find_if(std::begin(kMeasured), std::end(kMeasured), [&](const MeasuredMain& m) {
+            return set == m.set && kind == m.kind;
+        });
+        if (half == "both" && measured != std::end(kMeasured) && !selection.half)
+            std::printf(" %9d %9d", measured->at1aefded, measured->bestEarlier);
         std::printf("\n");
     }
     // Cell by cell against the best of the mains.
@@ -627,8 +662,8 @@ int compareSets(const QString& folder, const QStringList& mains, const QString& 
 //                [--names first,held-out,iso-codes,free-text | --held-out] [--readings FILE]
 //                [--number name=value]... [--sweep | --sweep-only name,name]
 // codepage_bench --compare BEFORE AFTER: the cells of two readings files that are worse after
-// codepage_bench --sets [FOLDER] [--mains COMMIT,...] [--readings FILE]: the outside sets of
-//                ../shared/codepage-sets, beside earlier mains
+// codepage_bench --sets [FOLDER] [--mains COMMIT|FILE,...] [--readings FILE] [--only SET,...]
+//                [--half fit|judge]: the outside sets of ../shared/codepage-sets, beside earlier mains
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Options o;
@@ -652,9 +687,11 @@ int main(int argc, char** argv) {
                 QCoreApplication::applicationDirPath() + QStringLiteral("/../../../shared/codepage-sets");
         const qsizetype mains = args.indexOf(QLatin1String("--mains"));
         const qsizetype file = args.indexOf(QLatin1String("--readings"));
+        QStringList passed = numbersGiven;
+        sets::selectionOf(args, &passed);
         return compareSets(folder,
                            mains >= 0 ? args.value(mains + 1).split(u',', Qt::SkipEmptyParts) : QStringList(),
-                           file >= 0 ? args.value(file + 1) : QString(), numbersGiven);
+                           file >= 0 ? args.value(file + 1) : QString(), passed);
     }
     if (args.value(0) == QLatin1String("--compare") && args.size() == 3) {
         bool beforeOk = false, afterOk = false;

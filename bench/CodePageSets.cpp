@@ -15,6 +15,7 @@
 #include <QThread>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <zlib.h>
 
 namespace sets {
@@ -191,7 +192,7 @@ QByteArray encodeIn(const QByteArray& page, const QString& text, bool* ok) {
     return out;
 }
 
-const char* const kSetFiles[] = {"fake-names", "translated-messages", "cldr-names"};
+const char* const kSetFiles[] = {"fake-names", "translated-messages", "cldr-names", "real-names"};
 
 // Natural lines are read under these locales (the sets' README).
 const char* const kLineLocales[] = {"en_US", "de_DE", "pl_PL", "cs_CZ", "sk_SK", "hu_HU", "hr_HR", "sl_SI",
@@ -214,16 +215,49 @@ bool parse(const QByteArray& text, Reading* r) {
     return true;
 }
 
-bool readSets(const QString& folder, int k, int n, const std::function<void(const Reading&)>& each) {
+Half halfOf(const QByteArray& id) {
+    // FNV-1a: the same halves on every machine and in every build.
+    quint32 h = 2166136261u;
+    for (const char c : id)
+        h = (h ^ quint8(c)) * 16777619u;
+    return h % 2 == 0 ? Half::Fit : Half::Judge;
+}
+
+const char* halfName(Half half) {
+    return half == Half::Fit ? "fit" : "judge";
+}
+
+bool Selection::holds(const QByteArray& set, const QByteArray& id) const {
+    return (sets.isEmpty() || sets.contains(set)) && (!half || halfOf(id) == *half);
+}
+
+Selection selectionOf(const QStringList& arguments, QStringList* passed) {
+    Selection s;
+    if (const qsizetype at = arguments.indexOf(QLatin1String("--only")); at >= 0 && at + 1 < arguments.size()) {
+        for (const QString& set : arguments[at + 1].split(u',', Qt::SkipEmptyParts))
+            s.sets << set.toLatin1();
+        if (passed) *passed << arguments[at] << arguments[at + 1];
+    }
+    if (const qsizetype at = arguments.indexOf(QLatin1String("--half")); at >= 0 && at + 1 < arguments.size()) {
+        s.half = arguments[at + 1] == QLatin1String("fit") ? Half::Fit : Half::Judge;
+        if (passed) *passed << arguments[at] << arguments[at + 1];
+    }
+    return s;
+}
+
+bool readSets(const QString& folder, int k, int n, const std::function<void(const Reading&)>& each,
+              const Selection& selection) {
     bool any = false;
     qsizetype ordinal = 0;
     for (const char* name : kSetFiles) {
+        if (!selection.sets.isEmpty() && !selection.sets.contains(name)) continue;
         const QList<QByteArray> books =
             gzipLines(QStringLiteral("%1/%2.jsonl.gz").arg(folder, QLatin1String(name)));
         any = any || !books.isEmpty();
         for (const QByteArray& json : books) {
             if (ordinal++ % n != k) continue;
             const QJsonObject book = QJsonDocument::fromJson(json).object();
+            if (!selection.holds(name, book.value(u"id").toString().toUtf8())) continue;
             const QByteArray page = book.value(u"page").toString().toLatin1();
             for (const Form& form : kForms) {
                 const QString text = book.value(QLatin1String(form.key)).toString();
@@ -248,14 +282,15 @@ bool readSets(const QString& folder, int k, int n, const std::function<void(cons
         }
     }
     QFile natural(folder + QStringLiteral("/natural-lines.tsv"));
-    if (natural.open(QIODevice::ReadOnly)) {
+    if ((selection.sets.isEmpty() || selection.sets.contains("natural-lines")) &&
+        natural.open(QIODevice::ReadOnly)) {
         any = true;
         int number = 0;
         for (const QByteArray& raw : natural.readAll().split('\n')) {
             const qsizetype tab = raw.indexOf('\t');
             if (tab < 0) continue;
             ++number;
-            if (ordinal++ % n != k) continue;
+            if (ordinal++ % n != k || !selection.holds("natural-lines", QByteArray::number(number))) continue;
             const QByteArray page = raw.left(tab);
             const QString text =
                 QString::fromUtf8(raw.mid(tab + 1)).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")) +
@@ -317,7 +352,7 @@ int shardMain(const QStringList& arguments) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 2;
     const bool any =
         readSets(arguments[at + 2], shard.section(u'/', 0, 0).toInt(), shard.section(u'/', 1).toInt(),
-                 [&file](const Reading& r) { file.write(line(r)); });
+                 [&file](const Reading& r) { file.write(line(r)); }, selectionOf(arguments));
     return any ? 0 : 1;
 }
 
@@ -330,11 +365,13 @@ QList<QByteArray> classesOf(const Reading& r) {
 }
 
 QList<Tally> tally(const QList<Reading>& readings) {
-    std::map<std::pair<QByteArray, QByteArray>, Tally> by;
+    std::map<std::tuple<QByteArray, QByteArray, QByteArray>, Tally> by;
     for (const Reading& r : readings)
         for (const QByteArray& kind : classesOf(r)) {
-            Tally& t = by[{r.set, kind}];
+            const QByteArray half = halfName(halfOf(r.id));
+            Tally& t = by[{r.set, kind, half}];
             t.set = r.set;
+            t.half = half;
             t.kind = kind;
             ++t.readings;
             t.wrong += !r.right;

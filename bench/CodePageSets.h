@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The address books of ../shared/codepage-sets (sets made from sources the detection was not fitted to),
 // read as users would meet them: each book's text written in its page, as a comma-separated file and as
@@ -32,9 +33,26 @@ struct Reading {
 QByteArray line(const Reading& r);
 bool parse(const QByteArray& line, Reading* r);
 
+// Each set is cut in two halves by its books' ids: numbers are fitted on one ("fit", an even hash of the
+// id) and judged on the other ("judge"), so that a gain that holds only where it was fitted shows.
+enum class Half { Fit, Judge };
+Half halfOf(const QByteArray& id);
+const char* halfName(Half half);
+
+// Which books to read: the sets named (all when none) and one half of each, or both.
+struct Selection {
+    QList<QByteArray> sets;
+    std::optional<Half> half;
+    bool holds(const QByteArray& set, const QByteArray& id) const;
+};
+// The selection the arguments give ("--only real-names,natural-lines", "--half fit"), and those arguments
+// again, for the workers.
+Selection selectionOf(const QStringList& arguments, QStringList* passed = nullptr);
+
 // Reads every set of the folder: the shard k of n of its books (every n-th), each reading handed over.
 // False when the folder holds none of the sets.
-bool readSets(const QString& folder, int k, int n, const std::function<void(const Reading&)>& each);
+bool readSets(const QString& folder, int k, int n, const std::function<void(const Reading&)>& each,
+              const Selection& selection = {});
 
 // Every reading of the folder's sets, read by `jobs` processes of this program (the number of cores when
 // 0), each started as `program --sets-shard k/n FOLDER FILE` and the arguments passed, and answered by
@@ -47,9 +65,9 @@ int shardMain(const QStringList& arguments);
 // The classes a reading counts in: each letter of its kind, or the kind.
 QList<QByteArray> classesOf(const Reading& r);
 
-// The wrong readings by set and class, and the readings of each class, as rows of a table.
+// The wrong readings by set, half and class, and the readings of each class, as rows of a table.
 struct Tally {
-    QByteArray set, kind;
+    QByteArray set, half, kind;
     int readings = 0, wrong = 0;
 };
 QList<Tally> tally(const QList<Reading>& readings);
