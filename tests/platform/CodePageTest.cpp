@@ -7,6 +7,7 @@
 #include "platform/ReadingScore.h"
 #include "tests/support/CodePageTable.h"
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <QStringEncoder>
@@ -173,6 +174,39 @@ TEST(LegacyCodePages, TheLocalesOwnPageHasTheFirstPrior) {
                 std::max(a.pages.contains(c.page) ? own : others, a.prior);
         EXPECT_GT(own, others) << c.locale;
     }
+}
+
+// The letter model's shares of each page were made from the locale tables the detection reads: each
+// language written in its own locale's page, a language weighed by its kin's model counted as the kin's,
+// and no page without its languages.
+TEST(LetterModel, TheSharesFollowTheLocaleTables) {
+    QSet<QByteArray> named;
+    for (const platform::LegacyPage& p : platform::legacyPages()) {
+        const QList<platform::LetterModel::Share> shares = platform::LetterModel::sharesOf(p.page);
+        EXPECT_FALSE(shares.isEmpty()) << p.page.constData();
+        for (const platform::LetterModel::Share& s : shares) {
+            EXPECT_TRUE(platform::LetterModel::of(s.language)) << s.language.constData();
+            EXPECT_EQ(platform::kinModel(s.language), s.language)
+                << s.language.constData() << " has a share of its own";
+            named.insert(s.language);
+        }
+    }
+    int checked = 0;
+    for (const QByteArray& language : named) {
+        // English counts in every Latin page, and the models named by script or country ("sr_Latn") have
+        // no locale of their own name.
+        if (language == "en" || language.contains('_')) continue;
+        QByteArray page = platform::codePageOfLocale(language);
+        if (page == "GBK") page = "GB18030";
+        const QList<platform::LetterModel::Share> shares = platform::LetterModel::sharesOf(page);
+        EXPECT_TRUE(
+            std::any_of(shares.begin(), shares.end(),
+                        [&](const platform::LetterModel::Share& s) { return s.language == language; }))
+            << language.constData() << " has no share of " << page.constData()
+            << ", its locale's page: the model was made from other tables (scripts/letter-model.sh)";
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 // UTF-16 without a byte-order mark, as some programs save a table: text of one alphabet has no zero

@@ -53,6 +53,12 @@ QString firstDifference(const QStringList& read, const QStringList& written) {
     return {};
 }
 
+// The book under each locale named, by language and territory ("pl_PL").
+void addUnder(QList<Case>& cases, const AddressBook& book, std::initializer_list<const char*> locales) {
+    for (const char* locale : locales)
+        cases.append({book, QByteArray(locale) + ".UTF-8"});
+}
+
 } // namespace
 
 QByteArray localeOf(const char* language) {
@@ -150,15 +156,88 @@ QList<Case> codePageCases() {
     const AddressBook czech = book(Language::Czech, 1);
     cases.append({czech, english, localeOf("cs")});
     cases.append({czech, english, {}, "cs_CZ"});
-    cases << measuredCases() << oneWriterCases() << everyLanguageOfAPageCases() << writersCases();
+    cases << measuredCases() << oneWriterCases() << everyLanguageOfAPageCases() << writersCases()
+          << foreignNoteCases();
+    return cases;
+}
+
+QList<Case> foreignNoteCases() {
+    QList<Case> cases;
+    const auto under = [&cases](const AddressBook& book, std::initializer_list<const char*> locales) {
+        addUnder(cases, book, locales);
+    };
+    // A note in another language that the user's page and Windows-1252 read alike, beside the user's own
+    // words: each row without its note was read right everywhere, and with it a Western page won.
+    under(oneRow("Polish row, Portuguese note: Możliwe jest też", "windows-1250",
+                 {"Yuki", "Bauer", "Sieć komputerowa i procesy", "Możliwe jest też",
+                  "Novamente a sintaxe do arquivo é bastante simples: dois campos separados por espaço em "
+                  "branco."}),
+          {"pl_PL"});
+    under(oneRow("Croatian row, Galician note: Pokušali smo da", "ISO-8859-2",
+                 {"Alma", "Jensen", "Límite superior", "Pokušali smo da",
+                  "Número de columna no canto inferior dereito da área de cela."}),
+          {"hr_HR"});
+    under(oneRow("Lithuanian row, French note: Spalvų gamos dialogas", "windows-1257",
+                 {"Sami", "Smith", "Spalvų gamos dialogas", {}, "Ce schéma est en deux parties."}),
+          {"lt_LT"});
+    under(oneRow("Turkish row, Dutch note: Çoğu kurulum", "windows-1254",
+                 {"Victor", "Choi", "Financiële functies deel drie", "Çoğu kurulum CD'si",
+                  "Verplaatst het huidige veld één plaats omhoog."}),
+          {"tr_TR"});
+    under(oneRow("Romanian row, French note: Iată un exemplu", "ISO-8859-2",
+                 {"Adam", "Rossi", "Démarrer la recompilation", "Iată un exemplu",
+                  "La plupart de ces messages sont sans conséquence."}),
+          {"ro_RO"});
+    under(oneRow("Italian row, Czech note: Servirà il corrispondente", "windows-1252",
+                 {"Ivan", "Wang", "Heslo administrátora", "Servirà il corrispondente",
+                  "Jestliže notebook obsahuje nestandardní …"}),
+          {"it_IT", "en_US"});
+    under(oneRow("Norwegian row, Croatian note: Å installere", "windows-1252",
+                 {"Sami",
+                  "Garcia",
+                  "Å installere XMPP-tjener",
+                  {},
+                  "Poglavlja 2 i 3 pružaju širok pregled datog primjera."}),
+          {"en_US"});
+    under(oneRow("Catalan row, Czech note: El terme genèric", "windows-1252",
+                 {"David", "Tran", "Specifická dokumentace", "El terme genèric",
+                  "Tyto soubory mají navíc pole …"}),
+          {"en_US"});
+    // A foreign name in the user's own book, or the user's own words in a book of another page's users.
+    under(oneRow("Polish row in ISO-8859-2: Rainer Müller, Wszystkie dostępne", "ISO-8859-2",
+                 {"Rainer", "Müller", "Wszystkie dostępne", "Kampala", {}}),
+          {"pl_PL"});
+    under(oneRow("Hungarian row in ISO-8859-2: Tomáš Mráz", "ISO-8859-2",
+                 {"Tomáš", "Mráz", "Az alapértelmezett kFreeBSD parancssor", "Tripoli", {}}),
+          {"hu_HU"});
+    under(oneRow("Arabic row: الرجاء الانتظار", "windows-1256",
+                 {"Matteo", "Settenvini", "الرجاء الانتظار", "Canberra", {}}),
+          {"ar_EG"});
+    under(oneRow("Icelandic row: Skipti á miðli", "windows-1252",
+                 {"Richard", "Allen", "Skipti á miðli", "Phoenix", {}}),
+          {"en_US"});
+    under({"Italian book: Giosuè, Nicolò, Scirè S.r.l., Forlì",
+           "windows-1252",
+           "First,Last,Company,City",
+           {{"Giosuè", "Nicolò", "Scirè S.r.l.", "Forlì", {}}}},
+          {"de_DE", "cs_CZ"});
+    under(oneRow("Lithuanian row in ISO-8859-13: Invertuotą", "ISO-8859-13",
+                 {"Rosa", "Levi", {}, "Invertuotą", {}}),
+          {"lt_LT"});
+    under(oneRow("Japanese row in EUC-JP: テヘラン", "EUC-JP", {"Roger", "Beeman", {}, "テヘラン", {}}),
+          {"ja_JP"});
+    // Estonian in ISO-8859-15, the page of Estonian Unix systems, whose Š and Ž Windows-1257 reads as
+    // other letters.
+    under(oneRow("Estonian row in ISO-8859-15: Šmidt, Žukov", "ISO-8859-15",
+                 {"Jüri", "Šmidt", "Žukovi Õmblus", "Võru", {}}),
+          {"et_EE"});
     return cases;
 }
 
 QList<Case> writersCases() {
     QList<Case> cases;
     const auto under = [&cases](const AddressBook& book, std::initializer_list<const char*> locales) {
-        for (const char* locale : locales)
-            cases.append({book, QByteArray(locale) + ".UTF-8"});
+        addUnder(cases, book, locales);
     };
     const char* const header = "First Name,Last Name,Company,Business City";
     const auto one = [](const char* what, const char* page, const Row& row) {
@@ -341,8 +420,7 @@ QList<Case> oneWriterCases() {
 QList<Case> everyLanguageOfAPageCases() {
     QList<Case> cases;
     const auto under = [&cases](const AddressBook& book, std::initializer_list<const char*> locales) {
-        for (const char* locale : locales)
-            cases.append({book, QByteArray(locale) + ".UTF-8"});
+        addUnder(cases, book, locales);
     };
     const char* const header = "First Name,Last Name,Company,Business City";
     // Icelandic and Faroese, languages of Windows-1252 whose þ and ð other Latin pages hold as đ, ţ, ğ,
@@ -830,6 +908,40 @@ QList<KnownWrong> knownWrong() {
          "the Turkish ending ı of a Spanish word read as the ý of Windows-1252 (0.8 bits)"},
         {"one Estonian row: Mylène Josserand, Tallinn", "et_EE.UTF-8", Forms::Both,
          "a French name's è in an Estonian book of ISO-8859-15 read as the č of Windows-1257 (4.6 bits)"},
+        // Rows of the user's own words beside a note or a name in another language: each without the note
+        // or name is read right, and still to be read right with it.
+        {"Polish row, Portuguese note: Możliwe jest też", "pl_PL.UTF-8", Forms::Both,
+         "a Portuguese note that Windows-1250 and Windows-1252 read alike weighs as Portuguese in "
+         "Windows-1252 and as Polish or Czech in Windows-1250, and decides the page: \"Mo¿liwe jest te¿\""},
+        {"Croatian row, Galician note: Pokušali smo da", "hr_HR.UTF-8", Forms::Both,
+         "a Galician note read alike by both pages decides for Windows-1252: \"Poku¹ali\""},
+        {"Lithuanian row, French note: Spalvų gamos dialogas", "lt_LT.UTF-8", Forms::Both,
+         "a French note read alike by both pages decides for Windows-1252: \"Spalvø\""},
+        {"Turkish row, Dutch note: Çoğu kurulum", "tr_TR.UTF-8", Forms::Both,
+         "a Dutch note read alike by both pages, and Windows-1252's prior above the Turkish user's own page: "
+         "\"Çoðu\""},
+        {"Romanian row, French note: Iată un exemplu", "ro_RO.UTF-8", Forms::Both,
+         "a French note read alike by both pages decides for Windows-1252: \"Iatã\""},
+        {"Norwegian row, Croatian note: Å installere", "en_US.UTF-8", Forms::Both,
+         "a Croatian note read alike by both pages decides for Windows-1250: \"Ĺ installere\""},
+        {"Polish row in ISO-8859-2: Rainer Müller, Wszystkie dostępne", "pl_PL.UTF-8", Forms::Both,
+         "a German name beside Polish words, and Windows-1252's prior close to the Polish user's own pages: "
+         "\"dostêpne\""},
+        {"Hungarian row in ISO-8859-2: Tomáš Mráz", "hu_HU.UTF-8", Forms::Both,
+         "the Czech š of ISO-8859-2 read as the ą of Windows-1250, the Hungarian user's own page: \"Tomáą\""},
+        {"Arabic row: الرجاء الانتظار", "ar_EG.UTF-8", Forms::Both,
+         "Windows-1256's ل read as ISO-8859-6's ف: \"افرجاء\""},
+        {"Icelandic row: Skipti á miðli", "en_US.UTF-8", Forms::Both,
+         "Icelandic ð read as the š of Windows-1257: \"mišli\""},
+        {"Italian book: Giosuè, Nicolò, Scirè S.r.l., Forlì", "de_DE.UTF-8", Forms::Both,
+         "Italian ò, è and ì read as Czech ň, č and ě of Windows-1250 under a German locale"},
+        {"Italian book: Giosuè, Nicolò, Scirè S.r.l., Forlì", "cs_CZ.UTF-8", Forms::Both,
+         "Italian ò, è and ì read as Czech ň, č and ě of Windows-1250 under a Czech locale"},
+        {"Lithuanian row in ISO-8859-13: Invertuotą", "lt_LT.UTF-8", Forms::Both,
+         "Lithuanian ą of ISO-8859-13 read as the à of Windows-1252: \"Invertuotà\""},
+        {"Japanese row in EUC-JP: テヘラン", "ja_JP.UTF-8", Forms::Both,
+         "four katakana of EUC-JP read as Greek letters of Korean Windows' 949: \"ΖΩιτ\""},
+
     };
 }
 

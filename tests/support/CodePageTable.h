@@ -41,6 +41,10 @@ QList<Case> everyLanguageOfAPageCases();
 // Sorbian), a Japanese book with no Korean or Greek reading, ISO-8859-15's Š and Ž at a name's start.
 QList<Case> writersCases();
 
+// Rows of the user's own words with a note in another language that the pages compared read alike, and
+// foreign names in the user's own book.
+QList<Case> foreignNoteCases();
+
 // The books and locales of the table; each is read with its own letters but the known wrong ones.
 QList<Case> codePageCases();
 
