@@ -411,7 +411,7 @@ const QList<Number>& numbers() {
         {"wordChange", {4, 8, 12, 16, 1000}, &N::wordChange},
         {"asciiWords", {0, 0.25, 0.5, 1}, &N::asciiWords},
         {"asciiExcess", {1, 2, 4, 8, 16}, &N::asciiExcess},
-        {"alikeLine", {4, 8, 12, 16, 24, 1000}, &N::alikeLine},
+        {"ownLanguage", {0, 2, 4, 6, 8}, &N::ownLanguage},
         {"smoothing", {0.05, 0.1, 0.25, 0.5, 1, 2}, nullptr, &W::smoothing},
         {"unknownLetter", {8, 11, 14, 18, 24}, nullptr, &W::unknownLetter},
         {"foreignRun", {0, 10, 15, 25, 35}, nullptr, &W::foreignRun},
