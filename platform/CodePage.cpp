@@ -436,6 +436,18 @@ public:
             m_present[static_cast<unsigned char>(c)] = true;
         for (const char c : m_looked)
             ++m_counts[static_cast<unsigned char>(c)];
+        // Each language's rarity in the page where it is commonest for this user.
+        QHash<const LetterModel*, double> rarities;
+        for (const char* page : kPages)
+            for (const WeighedLanguage& l :
+                 weighedLanguages(languagesOf(page), m_preferred, m_ownPages.contains(page))) {
+                const auto known = rarities.find(l.model);
+                if (known == rarities.end())
+                    rarities.insert(l.model, l.rarity);
+                else
+                    *known = std::min(*known, l.rarity);
+            }
+        m_alike.setRarities(std::move(rarities));
     }
 
     // The answer of a page, the page read when it is new; none when its reading is impossible. Pages added

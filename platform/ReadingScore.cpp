@@ -167,6 +167,8 @@ public:
         qsizetype ordinal = 0; // of the piece, in the order every page's reading holds them
         for (qsizetype i = 0; i < m_chars.size();) {
             if (isBreak(m_chars[i])) {
+                if (m_chars[i] == u',' || m_chars[i] == u';' || m_chars[i] == u'\t' || m_chars[i] == u'"')
+                    fieldEnds();
                 if (m_chars[i] == u'\n') {
                     lineEnds();
                     if (m_least + m_signs > budget) return ReadingCost{m_least + m_signs, {}, false};
@@ -193,7 +195,7 @@ public:
                     m_group = &(*m_alikePieces->groups)[std::size_t(g)];
             // A piece read alike only in pages users seldom have (Windows-1250's Hungarian "Kűbaard" is
             // IBM852's too) tells its page from the others as a piece read otherwise does.
-            if (outside) m_decides = m_decides || !alike || !mark(&AlikePieces::inUse, true);
+            if (outside && (!alike || !mark(&AlikePieces::inUse, true))) m_decides = m_fieldTells = true;
             ++ordinal;
             if (m_languages.empty() || (!outside && m_n.asciiWords <= 0)) {
                 i = end;
@@ -209,6 +211,12 @@ public:
     }
 
 private:
+    // What the words a line shares with other pages say of a language.
+    struct Tie {
+        double words = 0;  // each word's cost there over the least, up to asciiExcess
+        double beyond = 0; // the dearest word outside ASCII's beyond that, up to wordChange
+    };
+
     // A language of the page, and what the line being weighed costs in it.
     struct Language {
         const LetterModel* model;
@@ -218,9 +226,8 @@ private:
         double runs = 0;      // the runs of another script the line ended
         double runCharge = 0; // of the run of another script going on
         bool inRun = false;
-        // What the dearest word outside ASCII read alike costs here over the likeliest language past
-        // asciiExcess, up to wordChange: paid on a line that tells pages apart.
-        double alikeBeyond = 0;
+        Tie told{}, noted{};            // of the line's fields ended that tell pages apart, and of its notes
+        Tie tie{};                      // of the line's words read alike
         LetterModel::WordWeight word{}; // the word being weighed
     };
 
@@ -329,18 +336,34 @@ private:
                     std::min(least, AlikeWords::cost(costs, m, m_word.constData(), m_word.size()) + rarity);
             if (!std::isfinite(least)) least = costs.least;
         }
+        // What the word says of a language: its cost there over the least, up to asciiExcess, and on a line
+        // that tells pages apart up to wordChange for the dearest word outside ASCII.
+        const auto tie = [&](Tie& t, double cost) {
+            const double over = std::max(0.0, cost - least);
+            t.words += std::min(over, m_n.asciiExcess);
+            if (outside)
+                t.beyond = std::max(
+                    t.beyond, std::clamp(over - m_n.asciiExcess, 0.0, m_n.wordChange - m_n.asciiExcess));
+        };
         for (Language& l : m_languages) {
             const bool own = l.model->script() == costs.script;
             const LetterModel* model = own ? l.model : m_english;
-            const double cost = AlikeWords::cost(costs, model, m_word.constData(), m_word.size());
-            const double over = std::max(0.0, cost - least);
-            l.line += (outside ? least : 0) + m_n.asciiWords * std::min(over, m_n.asciiExcess);
-            if (outside)
-                l.alikeBeyond =
-                    std::max(l.alikeBeyond, m_n.asciiWords * std::clamp(over - m_n.asciiExcess, 0.0,
-                                                                        m_n.wordChange - m_n.asciiExcess));
+            l.line += outside ? least : 0;
+            tie(l.tie, AlikeWords::cost(costs, model, m_word.constData(), m_word.size()));
             wordOfScript(l, !own, false);
         }
+        // The same in every language of the word's script, whether or not a page writes it, the words a
+        // language was not weighed for costing it asciiExcess each: the field's shared words as text of one
+        // language of their own, whichever page reads them.
+        for (const auto& [m, c] : std::as_const(costs.costs))
+            if (m->script() == costs.script) {
+                Tie t;
+                tie(t, c);
+                Tie& any = m_fieldAny[m];
+                any.words += t.words - m_n.asciiExcess;
+                any.beyond = std::max(any.beyond, t.beyond);
+            }
+        ++m_fieldWords;
         m_weighed = true;
         m_word.clear();
     }
@@ -412,12 +435,50 @@ private:
         }
     }
 
+    // The end of a field of a row (between commas, semicolons, tabs and quotes) or of a line: the words it
+    // shares with other pages tie the line to their language in full where the field also holds a piece
+    // the pages read otherwise (the Polish words around "Sieć"); a field of shared words alone is a note,
+    // gathered with the line's other notes.
+    void fieldEnds() {
+        for (Language& l : m_languages) {
+            Tie& into = m_fieldTells ? l.told : l.noted;
+            into.words += l.tie.words;
+            into.beyond = std::max(into.beyond, l.tie.beyond);
+            l.tie = {};
+        }
+        if (!m_fieldTells) {
+            for (auto t = m_fieldAny.cbegin(); t != m_fieldAny.cend(); ++t) {
+                Tie& any = m_notesAny[t.key()];
+                any.words += t->words;
+                any.beyond = std::max(any.beyond, t->beyond);
+            }
+            m_noteWords += m_fieldWords;
+        }
+        m_fieldAny.clear();
+        m_fieldWords = 0;
+        m_fieldTells = false;
+    }
+
     void lineEnds() {
+        fieldEnds();
         if (m_weighed && !m_languages.empty()) {
             std::vector<double> costs;
             costs.reserve(m_languages.size());
+            const auto tied = [&](const Tie& t) {
+                return m_n.asciiWords * (t.words + (m_decides ? t.beyond : 0));
+            };
+            // The line's notes tie it to their language no more than a stretch of their own likeliest
+            // language would: what they cost there, its rarity in the page where it is commonest, and a
+            // change of language into it and one back. A sentence of another language beside the user's own
+            // fields (a Portuguese note in a Polish row) makes a page that lacks its language no dearer than
+            // that, the same whichever page is weighed.
+            double notes = std::numeric_limits<double>::infinity();
+            for (auto t = m_notesAny.cbegin(); t != m_notesAny.cend(); ++t)
+                if (const std::optional<double> rarity = m_alike->rarity(t.key()))
+                    notes = std::min(notes, *rarity + 2 * m_n.languageChange +
+                                                m_n.asciiWords * m_n.asciiExcess * m_noteWords + tied(*t));
             for (Language& l : m_languages) {
-                if (m_decides) l.line += l.alikeBeyond;
+                l.line += tied(l.told) + std::min(tied(l.noted), notes);
                 runEnds(l);
                 l.line += l.runs;
                 costs.push_back(l.line);
@@ -431,9 +492,12 @@ private:
             if (m_quotes[kind] % 2) m_signs += m_n.glued;
         std::fill(std::begin(m_quotes), std::end(m_quotes), 0);
         for (Language& l : m_languages) {
-            l.line = l.runs = l.runCharge = l.alikeBeyond = 0;
+            l.line = l.runs = l.runCharge = 0;
+            l.told = l.noted = {};
             l.inRun = false;
         }
+        m_notesAny.clear();
+        m_noteWords = 0;
         m_weighed = m_decides = false;
     }
 
@@ -511,8 +575,13 @@ private:
     std::vector<Language> m_languages;
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
-    bool m_weighed = false; // the line holds a weighed word
-    bool m_decides = false; // and a piece outside ASCII that a page users have reads otherwise
+    // The field's words read alike and the line's notes, and what they say of each language of their
+    // script.
+    QHash<const LetterModel*, Tie> m_fieldAny, m_notesAny;
+    int m_fieldWords = 0, m_noteWords = 0;
+    bool m_fieldTells = false; // the field holds a piece a page users have reads otherwise
+    bool m_weighed = false;    // the line holds a weighed word
+    bool m_decides = false;    // and a piece outside ASCII that a page users have reads otherwise
     double m_signs = 0;
     int m_quotes[4] = {}; // of the line, by kind (0: no quotation mark)
     double m_least = 0;   // of the lines ended, each in its cheapest language: the cost is no less

@@ -39,8 +39,18 @@ public:
     Word& word(const char32_t* letters, qsizetype n);
     // The word's cost in the model.
     static double cost(Word& word, const LetterModel* model, const char32_t* letters, qsizetype n);
+    // The rarity of each language in the page in which it is commonest (weighedLanguages), under the
+    // locale of the sample's weighing; none given, every language counts as common.
+    void setRarities(QHash<const LetterModel*, double> rarities) { m_rarities = std::move(rarities); }
+    // None for a language no page writes.
+    std::optional<double> rarity(const LetterModel* model) const {
+        if (m_rarities.isEmpty()) return 0.0;
+        const auto r = m_rarities.constFind(model);
+        return r == m_rarities.cend() ? std::nullopt : std::optional<double>(*r);
+    }
 
 private:
+    QHash<const LetterModel*, double> m_rarities;
     QHash<QString, Word> m_words;
     QHash<int, QList<const LetterModel*>> m_ofScript;
 };
@@ -91,9 +101,10 @@ struct NamesOfPage {
 // `localesPage`): the cost is the mixture over them,
 // -log2 of the sum of share x 2^-cost. Weighing stops once the cost is past the budget: a reading that
 // dear can win no choice. The pieces that read alike in another page tell only the line's language, whose
-// other pieces decide between the pages. A piece that only pages users seldom have read alike tells the
-// pages apart as one read otherwise. A word of a language of names may stand in a line as a word of another
-// of the page's languages may.
+// other pieces decide between the pages; a field of a row that holds such pieces alone (a note in another
+// language) tells it no more than a stretch of the note's own language would, in whichever page. A piece that
+// only pages users seldom have read alike tells the pages apart as one read otherwise. A word of a language
+// of names may stand in a line as a word of another of the page's languages may.
 std::optional<ReadingCost> readingCost(QStringView text, const QList<LetterModel::Share>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
                                        const QByteArray& localeLanguage = {}, bool localesPage = false,

@@ -908,22 +908,9 @@ QList<KnownWrong> knownWrong() {
          "the Turkish ending ı of a Spanish word read as the ý of Windows-1252 (0.8 bits)"},
         {"one Estonian row: Mylène Josserand, Tallinn", "et_EE.UTF-8", Forms::Both,
          "a French name's è in an Estonian book of ISO-8859-15 read as the č of Windows-1257 (4.6 bits)"},
-        // Rows of the user's own words beside a note or a name in another language: each without the note
-        // or name is read right, and still to be read right with it.
-        {"Polish row, Portuguese note: Możliwe jest też", "pl_PL.UTF-8", Forms::Both,
-         "a Portuguese note that Windows-1250 and Windows-1252 read alike weighs as Portuguese in "
-         "Windows-1252 and as Polish or Czech in Windows-1250, and decides the page: \"Mo¿liwe jest te¿\""},
-        {"Croatian row, Galician note: Pokušali smo da", "hr_HR.UTF-8", Forms::Both,
-         "a Galician note read alike by both pages decides for Windows-1252: \"Poku¹ali\""},
-        {"Lithuanian row, French note: Spalvų gamos dialogas", "lt_LT.UTF-8", Forms::Both,
-         "a French note read alike by both pages decides for Windows-1252: \"Spalvø\""},
-        {"Turkish row, Dutch note: Çoğu kurulum", "tr_TR.UTF-8", Forms::Both,
-         "a Dutch note read alike by both pages, and Windows-1252's prior above the Turkish user's own page: "
-         "\"Çoðu\""},
-        {"Romanian row, French note: Iată un exemplu", "ro_RO.UTF-8", Forms::Both,
-         "a French note read alike by both pages decides for Windows-1252: \"Iatã\""},
-        {"Norwegian row, Croatian note: Å installere", "en_US.UTF-8", Forms::Both,
-         "a Croatian note read alike by both pages decides for Windows-1250: \"Ĺ installere\""},
+        // Rows of the user's own words beside a name in another language, and rows of other pages alike
+        // in all but a letter or two: each without the name is read right, and still to be read right with
+        // it.
         {"Polish row in ISO-8859-2: Rainer Müller, Wszystkie dostępne", "pl_PL.UTF-8", Forms::Both,
          "a German name beside Polish words, and Windows-1252's prior close to the Polish user's own pages: "
          "\"dostêpne\""},
