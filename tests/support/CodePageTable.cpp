@@ -231,6 +231,19 @@ QList<Case> foreignNoteCases() {
     under(oneRow("Estonian row in ISO-8859-15: Šmidt, Žukov", "ISO-8859-15",
                  {"Jüri", "Šmidt", "Žukovi Õmblus", "Võru", {}}),
           {"et_EE"});
+    // Without ISO-8859-15 among an Estonian user's pages, Windows-1257 reads its š as "Ø".
+    under(oneRow("Estonian row in ISO-8859-15: Uganda šilling", "ISO-8859-15",
+                 {"Kamba", "Dominikaani", "Uganda šilling", "Briti India ookeani ala", {}}),
+          {"et_EE"});
+    // The user's own language in the user's own pages gains what decides these rows against Windows-1252,
+    // whose Galician reads ă as "ã" and ų as "ø".
+    under(oneRow("Romanian row in ISO-8859-2: Zona geografică", "ISO-8859-2",
+                 {"Juan", "Manuel García Molina", "Zona geografică", "Guernesey", {}}),
+          {"ro_RO"});
+    under(oneRow("Lithuanian row: Tik kadrų buferis", "windows-1257",
+                 {"Risto", "Levänen", "Tik kadrų buferis", "Mavsonas",
+                  "Patikrinkite ar ji tinkama ir jei reikia ją patikslinkite."}),
+          {"lt_LT"});
     return cases;
 }
 
