@@ -693,11 +693,8 @@ private:
             const double prior = m_priorOf(page, a.text);
             const double budget =
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
-            // The locale's language raises itself in the locale's own pages; in the others of its script
-            // the page's prior says what it takes from their languages.
-            const bool mine = m_ownPages.contains(page);
             const std::optional<ReadingCost> cost =
-                readingCost(a.text, languagesOf(page), budget, mine ? m_preferred : QByteArray(), mine,
+                readingCost(a.text, languagesOf(page), budget, m_preferred, m_ownPages.contains(page),
                             &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
             // The user's own language in the user's own pages, unless it is written in ASCII alone (English):
@@ -831,26 +828,16 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
                                                "windows-1258"};
     const bool latinLocale = kLatinPages.contains(ownPages.first());
     const bool westernLocale = ownPages.first() == kWindows1252;
-    // Windows-1252 where it is not the locale's own page, below the locale's own pages under any locale.
+    // Windows-1252 where it is not the locale's own page; the locale's own page stands as far above it
+    // under a locale of another script as under a Latin one.
     const double western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
-    const double lift = westernLocale || latinLocale ? 0 : n.otherScriptLift;
-    // Under a locale whose language writes letters beyond ASCII, the other pages of its script are the
-    // pages of its neighbours' languages, each less likely in the user's files by what the locale's
-    // language takes from them in its own pages.
-    const LetterModel* own = LetterModel::of(modelLanguage(userLocale()));
-    const auto ofLocaleScript = [&](const QByteArray& page) {
-        const QList<LetterModel::Share> languages = languagesOfPage(page);
-        return own && own->writesBeyondAscii() && !languages.isEmpty() &&
-               std::all_of(languages.begin(), languages.end(), [&](const LetterModel::Share& l) {
-                   const LetterModel* m = LetterModel::of(l.language);
-                   return m && m->script() == own->script();
-               });
-    };
+    const double lift = westernLocale || latinLocale ? 0 : n.westernPrior - n.westernBesideLatin;
     const auto priorOf = [&](const QByteArray& page, QStringView reading) {
         if (page == ownPages.first()) return n.ownPrior + lift;
-        if (ownPages.contains(page)) return n.kinPrior + lift;
+        if (ownPages.contains(page)) return n.kinPrior;
         if (page == kWindows1252 || page == "ISO-8859-15") return western;
-        return (seldom(page, reading) ? n.seldomPage : 0.0) - (ofLocaleScript(page) ? n.localeShare : 0.0);
+        if (seldom(page, reading)) return n.seldomPage;
+        return 0.0;
     };
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
     Answers answers(sample, priorOf,

@@ -50,29 +50,21 @@ QList<LegacyPage> legacyPages();
 // C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
 // program keeps the defaults.
 struct CodePageNumbers {
-    // The priors of the pages under a locale, in bits: the locale's own page first, its other pages next,
-    // then Windows-1252, then the rest; under a locale whose language writes letters beyond ASCII the other
-    // pages of its script lower still by localeShare. So under pl_PL: Windows-1250 10, ISO-8859-2 8,
-    // Windows-1252 5, Windows-1254 and Windows-1257 -6, IBM852 -14; under ru_RU: Windows-1251 15, KOI8-R
-    // 13, Windows-1252 12, Windows-1250 0; under de_DE: Windows-1252 10, ISO-8859-15 8, Windows-1250 -6.
-    //
     // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949): the page its
     // users' files are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
+    // Under a locale of another script it is raised by westernPrior less westernBesideLatin: it stands as
+    // far above Windows-1252 as a Latin locale's own page does.
     double ownPrior = 10;
     // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
     double kinPrior = 8;
-    // What both gain under a locale of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese,
-    // Japanese, Korean), where Windows-1252 stands at westernPrior: they stand above it there too. Serves
-    // A; at 6 a Polish row of ISO-8859-2 under ja_JP is read as Shift_JIS ("｣atgalski").
-    double otherScriptLift = 5;
     // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, under a locale whose
     // own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese, Japanese, Korean): of
     // the Latin files its users have, Western ones are by far the most. Serves B.
     double westernPrior = 12;
     // The same under a locale whose own page is another Latin one (Central European, Baltic, Turkish,
-    // Vietnamese), below the locale's pages, whose users' own text comes first by their language too
-    // (localeShare, ownLanguage). Serves B's Western names under those locales, and A.
-    double westernBesideLatin = 5;
+    // Vietnamese): as common as the own page, whose users' own text comes first by their language
+    // (localeShare, ownLanguage). Serves B's Western names under those locales, and A with localeShare.
+    double westernBesideLatin = 11;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
     double icuWeight = 6;
@@ -100,11 +92,10 @@ struct CodePageNumbers {
     // elisions of ISO-8859-7 read in Windows-1253: "απΆτον"). Serves A and C: no language writes one, so it
     // costs as a symbol does.
     double capitalAfterSmall = 16;
-    // The user's own language is the likeliest of its script: in the locale's own pages the other languages
-    // of its script keep 2^-localeShare of their shares and it takes the rest, and the other pages of its
-    // script stand that much lower (a language of ASCII alone, English, takes nothing: it tells no page).
-    // Serves A ("Težnost" of a Slovene user is not Slovak "Teľnost", "Irkuţk" of a Romanian one no Turkish
-    // "Irkuşk") and D.
+    // The user's own language is the likeliest of its script: the other languages of its script keep
+    // 2^-localeShare of their shares of every page's text, in the pages it is written in it takes the rest
+    // (a language of ASCII alone, English, takes nothing: it tells no page). Serves A ("Težnost" of a
+    // Slovene user is not Slovak "Teľnost", "Irkuţk" of a Romanian one no Turkish "Irkuşk") and D.
     double localeShare = 6;
     // A book the locale's own pages read as the locale's language stays there unless another page's reading
     // is likelier by this much: the user's own text in the user's own page is the commonest file. Serves A

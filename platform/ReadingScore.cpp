@@ -468,14 +468,14 @@ private:
                 return m_n.asciiWords * (t.words + (m_decides ? t.beyond : 0));
             };
             // The line's notes tie it to their language no more than a stretch of their own likeliest
-            // language would: what they cost there, its rarity in the page where it is commonest, and a
-            // change of language into it and one back. A sentence of another language beside the user's own
-            // fields (a Portuguese note in a Polish row) makes a page that lacks its language no dearer than
-            // that, the same whichever page is weighed.
+            // language would: what they cost there, its rarity in the page where it is commonest, a change
+            // of language into it as a line's (languageChange) and one back as a word's (wordChange). A
+            // sentence of another language beside the user's own fields (a Portuguese note in a Polish row)
+            // makes a page that lacks its language no dearer than that, the same whichever page is weighed.
             double notes = std::numeric_limits<double>::infinity();
             for (auto t = m_notesAny.cbegin(); t != m_notesAny.cend(); ++t)
                 if (const std::optional<double> rarity = m_alike->rarity(t.key()))
-                    notes = std::min(notes, *rarity + 2 * m_n.languageChange +
+                    notes = std::min(notes, *rarity + m_n.languageChange + m_n.wordChange +
                                                 m_n.asciiWords * m_n.asciiExcess * m_noteWords + tied(*t));
             for (Language& l : m_languages) {
                 l.line += tied(l.told) + std::min(tied(l.noted), notes);

@@ -921,6 +921,16 @@ QList<KnownWrong> knownWrong() {
          "the Turkish ending ı of a Spanish word read as the ý of Windows-1252 (0.8 bits)"},
         {"one Estonian row: Mylène Josserand, Tallinn", "et_EE.UTF-8", Forms::Both,
          "a French name's è in an Estonian book of ISO-8859-15 read as the č of Windows-1257 (4.6 bits)"},
+        // Rows of the user's own words beside a note in another language whose weight, a stretch of that
+        // language, still outweighs the row's own letters.
+        {"Lithuanian row, French note: Spalvų gamos dialogas", "lt_LT.UTF-8", Forms::Both,
+         "a French note that Windows-1257 and Windows-1252 read alike, and one word of the user's own, read "
+         "as "
+         "Windows-1252 \"Spalvø\" (0.5 bits)"},
+        {"Romanian row, French note: Iată un exemplu", "ro_RO.UTF-8", Forms::Both,
+         "a French note and a French company that ISO-8859-2 and Windows-1252 read alike, read as "
+         "Windows-1252 "
+         "\"Iatã\" (2.9 bits)"},
         // Rows of the user's own words beside a name in another language, and rows of other pages alike
         // in all but a letter or two: each without the name is read right, and still to be read right with
         // it.
