@@ -336,36 +336,28 @@ private:
                     std::min(least, AlikeWords::cost(costs, m, m_word.constData(), m_word.size()) + rarity);
             if (!std::isfinite(least)) least = costs.least;
         }
-        // What the word says of a language: its cost there over the least, up to asciiExcess, and on a line
-        // that tells pages apart up to wordChange for the dearest word outside ASCII.
-        const auto tie = [&](Tie& t, double cost) {
-            const double over = std::max(0.0, cost - least);
-            t.words += std::min(over, m_n.asciiExcess);
-            if (outside)
-                t.beyond = std::max(
-                    t.beyond, std::clamp(over - m_n.asciiExcess, 0.0, m_n.wordChange - m_n.asciiExcess));
-        };
         for (Language& l : m_languages) {
             const bool own = l.model->script() == costs.script;
             const LetterModel* model = own ? l.model : m_english;
             l.line += outside ? least : 0;
-            tie(l.tie, AlikeWords::cost(costs, model, m_word.constData(), m_word.size()));
+            addTie(l.tie, AlikeWords::cost(costs, model, m_word.constData(), m_word.size()), least, outside);
             wordOfScript(l, !own, false);
         }
-        // The same in every language of the word's script, whether or not a page writes it, the words a
-        // language was not weighed for costing it asciiExcess each: the field's shared words as text of one
-        // language of their own, whichever page reads them.
-        for (const auto& [m, c] : std::as_const(costs.costs))
-            if (m->script() == costs.script) {
-                Tie t;
-                tie(t, c);
-                Tie& any = m_fieldAny[m];
-                any.words += t.words - m_n.asciiExcess;
-                any.beyond = std::max(any.beyond, t.beyond);
-            }
-        ++m_fieldWords;
+        // Kept for the line's notes, should the field turn out to be one (its costs in every language of
+        // its script are known already).
+        m_fieldShared.push_back({costs.costs, costs.script, least, outside});
         m_weighed = true;
         m_word.clear();
+    }
+
+    // What a shared word says of a language: its cost there over the least, up to asciiExcess, and on a
+    // line that tells pages apart up to wordChange for the dearest word outside ASCII.
+    void addTie(Tie& t, double cost, double least, bool outside) const {
+        const double over = std::max(0.0, cost - least);
+        t.words += std::min(over, m_n.asciiExcess);
+        if (outside)
+            t.beyond =
+                std::max(t.beyond, std::clamp(over - m_n.asciiExcess, 0.0, m_n.wordChange - m_n.asciiExcess));
     }
 
     // A line is one writer's text: a run of words of another script than the language's between its own
@@ -446,16 +438,9 @@ private:
             into.beyond = std::max(into.beyond, l.tie.beyond);
             l.tie = {};
         }
-        if (!m_fieldTells) {
-            for (auto t = m_fieldAny.cbegin(); t != m_fieldAny.cend(); ++t) {
-                Tie& any = m_notesAny[t.key()];
-                any.words += t->words;
-                any.beyond = std::max(any.beyond, t->beyond);
-            }
-            m_noteWords += m_fieldWords;
-        }
-        m_fieldAny.clear();
-        m_fieldWords = 0;
+        if (!m_fieldTells)
+            m_noteShared.insert(m_noteShared.end(), m_fieldShared.begin(), m_fieldShared.end());
+        m_fieldShared.clear();
         m_fieldTells = false;
     }
 
@@ -473,10 +458,27 @@ private:
             // sentence of another language beside the user's own fields (a Portuguese note in a Polish row)
             // makes a page that lacks its language no dearer than that, the same whichever page is weighed.
             double notes = std::numeric_limits<double>::infinity();
-            for (auto t = m_notesAny.cbegin(); t != m_notesAny.cend(); ++t)
-                if (const std::optional<double> rarity = m_alike->rarity(t.key()))
-                    notes = std::min(notes, *rarity + m_n.languageChange + m_n.wordChange +
-                                                m_n.asciiWords * m_n.asciiExcess * m_noteWords + tied(*t));
+            const double change = m_n.languageChange + m_n.wordChange;
+            // No rarity or tie is below nothing: notes that tie no language of the page by more than the
+            // two changes are within the bound, whatever their own language.
+            if (std::any_of(m_languages.begin(), m_languages.end(),
+                            [&](const Language& l) { return tied(l.noted) > change; })) {
+                // Each language of the notes' script, the words it was not weighed for costing asciiExcess.
+                QHash<const LetterModel*, Tie> any;
+                for (const SharedWord& w : m_noteShared)
+                    for (const auto& [m, c] : w.costs)
+                        if (m->script() == w.script) {
+                            Tie t;
+                            addTie(t, c, w.least, w.outside);
+                            Tie& a = any[m];
+                            a.words += t.words - m_n.asciiExcess;
+                            a.beyond = std::max(a.beyond, t.beyond);
+                        }
+                const double words = m_n.asciiExcess * double(m_noteShared.size());
+                for (auto t = any.cbegin(); t != any.cend(); ++t)
+                    if (const std::optional<double> rarity = m_alike->rarity(t.key()))
+                        notes = std::min(notes, *rarity + change + m_n.asciiWords * words + tied(*t));
+            }
             for (Language& l : m_languages) {
                 l.line += tied(l.told) + std::min(tied(l.noted), notes);
                 runEnds(l);
@@ -496,8 +498,7 @@ private:
             l.told = l.noted = {};
             l.inRun = false;
         }
-        m_notesAny.clear();
-        m_noteWords = 0;
+        m_noteShared.clear();
         m_weighed = m_decides = false;
     }
 
@@ -575,10 +576,15 @@ private:
     std::vector<Language> m_languages;
     // The cost of each line that holds a weighed word in each language; the signs, in any.
     std::vector<std::vector<double>> m_lines;
-    // The field's words read alike and the line's notes, and what they say of each language of their
-    // script.
-    QHash<const LetterModel*, Tie> m_fieldAny, m_notesAny;
-    int m_fieldWords = 0, m_noteWords = 0;
+    // The words read alike of the field, and of the line's notes: each with its costs in the languages
+    // of its script, and the least of them.
+    struct SharedWord {
+        QList<std::pair<const LetterModel*, double>> costs;
+        QChar::Script script;
+        double least;
+        bool outside;
+    };
+    std::vector<SharedWord> m_fieldShared, m_noteShared;
     bool m_fieldTells = false; // the field holds a piece a page users have reads otherwise
     bool m_weighed = false;    // the line holds a weighed word
     bool m_decides = false;    // and a piece outside ASCII that a page users have reads otherwise
