@@ -60,6 +60,7 @@ QByteArray candidateName(const char* found) {
         {"TIS-620", "windows-874"},
         {"ISO-8859-11", "windows-874"},
         {"ISO-8859-16", "windows-1250"},
+        {"GBK", "GB18030"},
         {"SHIFT_JIS", "Shift_JIS"},
         {"BIG5", "Big5"},
         {"UHC", "windows-949"},
@@ -237,17 +238,80 @@ QByteArray codePageOf(const UserLocale& locale) {
     return kWindows1252;
 }
 
-// Languages no packaged word list covers, weighed by the model of their nearest kin, whose letters they
-// write and whose words are like theirs: Finnish by Estonian's, Western Frisian by Dutch, Lower Sorbian by
-// Upper Sorbian. Their writers count as the kin's in each page's shares.
-constexpr std::pair<const char*, const char*> kKinModels[] = {{"fi", "et"}, {"fy", "nl"}, {"dsb", "hsb"}};
+} // namespace
+
+QList<CodePageRule>& codePageRules() {
+    using enum PageRule;
+    static QList<CodePageRule> rules{
+        // Languages no packaged word list covers, weighed by the model of their nearest kin, whose letters
+        // they write and whose words are like theirs. Their writers count as the kin's in each page's shares.
+        {KinModel, "fi", "et", nullptr, "Useita kieliä"},
+        {KinModel, "fy", "nl"},
+        {KinModel, "dsb", "hsb"},
+        // The other pages in which the users of a Windows page wrote: its ISO kin, and for the users of
+        // Cyrillic the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866); for Japanese also the page
+        // of Unix mail, EUC-JP.
+        {KinPage, "windows-1252", "ISO-8859-15", nullptr, "Matic Žgur"},
+        {KinPage, "windows-1250", "ISO-8859-2", nullptr, "Težnost okna"},
+        {KinPage, "windows-1257", "ISO-8859-13"},
+        {KinPage, "windows-1257", "ISO-8859-4"},
+        {KinPage, "windows-1251", "ISO-8859-5"},
+        {KinPage, "windows-1251", "KOI8-R"},
+        {KinPage, "windows-1251", "KOI8-U"},
+        {KinPage, "windows-1251", "IBM866"},
+        {KinPage, "windows-1253", "ISO-8859-7"},
+        {KinPage, "windows-1255", "ISO-8859-8"},
+        {KinPage, "windows-1256", "ISO-8859-6"},
+        {KinPage, "Shift_JIS", "EUC-JP"},
+        // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
+        {LocalePage, "et", "ISO-8859-15", nullptr, "Uganda šilling"},
+        // Windows-1257 and its ISO kin hold æ, ø and å for Nordic names in Baltic books; Windows-1252 and
+        // ISO-8859-15 hold š and ž for Czech, Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian
+        // ones in Western books ("Šimek", "Nižnij Tagil", "Žilvinas"). No territory writes those languages
+        // in those pages, so they have no share of their text: a word of them inside a line costs what it
+        // costs in such a language and the change of language, as a word of another language of the page
+        // does; no line is read as one.
+        {NamesOfPage, "windows-1257", "da nb sv is fo", u"æøå", "Næstved"},
+        {NamesOfPage, "ISO-8859-13", "da nb sv is fo", u"æøå"},
+        {NamesOfPage, "ISO-8859-4", "da nb sv is fo", u"æøå"},
+        {NamesOfPage, "windows-1252", "cs sk sl hr bs lt lv", u"šž"},
+        {NamesOfPage, "ISO-8859-15", "cs sk sl hr bs lt lv", u"šž", "Nižnij Tagil"},
+        // The pages of DOS and Baltic ISO-8859-4 (of which Windows-1257 and ISO-8859-13 took the place);
+        // and for Latin text the Arabic and Hebrew pages, which read the letters of Western text almost
+        // as Windows-1252 does.
+        {Seldom, "IBM852", nullptr, nullptr, "Smeø"},
+        {Seldom, "IBM866"},
+        {Seldom, "ISO-8859-4"},
+        {SeldomForLatin, "windows-1255"},
+        {SeldomForLatin, "ISO-8859-8"},
+        {SeldomForLatin, "windows-1256"},
+        {SeldomForLatin, "ISO-8859-6"},
+    };
+    return rules;
+}
+
+namespace {
+
+// The rules of a kind about a language or page.
+QList<const CodePageRule*> rulesOf(PageRule rule, QByteArrayView of) {
+    QList<const CodePageRule*> out;
+    for (const CodePageRule& r : codePageRules())
+        if (r.rule == rule && of.compare(r.of, Qt::CaseInsensitive) == 0) out << &r;
+    return out;
+}
+
+// The Windows page whose users also write in a page; none for a page no such rule names.
+QByteArray windowsOfKin(const QByteArray& page) {
+    for (const CodePageRule& r : codePageRules())
+        if (r.rule == PageRule::KinPage && page == r.is) return r.of;
+    return {};
+}
 
 } // namespace
 
 QByteArray kinModel(const QByteArray& language) {
-    for (const auto& [l, kin] : kKinModels)
-        if (language == l) return kin;
-    return language;
+    const QList<const CodePageRule*> kin = rulesOf(PageRule::KinModel, language);
+    return kin.isEmpty() ? language : QByteArray(kin.first()->is);
 }
 
 namespace {
@@ -263,14 +327,6 @@ QByteArray modelLanguage(const UserLocale& locale) {
     return kinModel(locale.language);
 }
 
-// The other pages in which the users of a Windows page wrote.
-constexpr std::pair<const char*, const char*> kKinPages[] = {
-    {"windows-1252", "ISO-8859-15"}, {"windows-1250", "ISO-8859-2"}, {"windows-1257", "ISO-8859-13"},
-    {"windows-1257", "ISO-8859-4"},  {"windows-1251", "ISO-8859-5"}, {"windows-1251", "KOI8-R"},
-    {"windows-1251", "KOI8-U"},      {"windows-1251", "IBM866"},     {"windows-1253", "ISO-8859-7"},
-    {"windows-1255", "ISO-8859-8"},  {"windows-1256", "ISO-8859-6"}, {"Shift_JIS", "EUC-JP"},
-};
-
 // The pages in which the user's contacts may have written: the locale's Windows page first, then its ISO
 // kin and, for the users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866); for
 // Japanese also the page of Unix mail, EUC-JP.
@@ -278,21 +334,20 @@ QList<QByteArray> localePages(const UserLocale& locale) {
     QByteArray page = codePageOf(locale);
     if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
     QList<QByteArray> pages{page};
-    // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
-    if (locale.language == "et") pages << "ISO-8859-15";
-    for (const auto& [windows, kin] : kKinPages)
-        if (page == windows) pages << kin;
+    for (const CodePageRule* r : rulesOf(PageRule::LocalePage, locale.language))
+        pages << r->is;
+    for (const CodePageRule* r : rulesOf(PageRule::KinPage, page))
+        pages << r->is;
     return pages;
 }
 
 // A page and its kin: the Windows page first, then the others its users wrote the same languages in.
 QList<QByteArray> familyOf(const QByteArray& page) {
     QByteArray windows = windowsSibling(page).isEmpty() ? page : windowsSibling(page);
-    for (const auto& [w, kin] : kKinPages)
-        if (page == kin) windows = w;
+    if (const QByteArray w = windowsOfKin(page); !w.isEmpty()) windows = w;
     QList<QByteArray> family{windows};
-    for (const auto& [w, kin] : kKinPages)
-        if (windows == w) family << kin;
+    for (const CodePageRule* r : rulesOf(PageRule::KinPage, windows))
+        family << r->is;
     if (!family.contains(page)) family << page;
     return family;
 }
@@ -307,34 +362,14 @@ constexpr const char* kPages[] = {
     "Shift_JIS",    "EUC-JP",       "windows-949",
 };
 
-// The names Western and Baltic books hold of languages their page is not read in: Windows-1257 and its ISO
-// kin hold æ, ø and å for Nordic names in Baltic books (Danish, Norwegian, Swedish, Icelandic, Faroese);
-// Windows-1252 and ISO-8859-15 hold š and ž for Czech, Slovak, Slovene, Croatian, Bosnian, Lithuanian and
-// Latvian ones in Western books ("Šimek", "Nižnij Tagil", "Žilvinas"); Windows-1257 and ISO-8859-13 hold
-// ć, ł, ń, ś, ź and ż for Polish ones in Baltic books ("Koć"). No territory writes those languages
-// in those pages, so they have no share of their text: a word of them inside a line costs what it costs in
-// such a language and the change of language, as a word of another language of the page does; no line is
-// read as one.
-struct NamesOfPages {
-    const char* page;
-    const char* languages;
-    const char16_t* letters;
-};
-constexpr NamesOfPages kNamesOfPages[] = {
-    {"windows-1257", "da nb sv is fo", u"æøå"},
-    {"ISO-8859-13", "da nb sv is fo", u"æøå"},
-    {"ISO-8859-4", "da nb sv is fo", u"æøå"},
-    {"windows-1252", "cs sk sl hr bs lt lv", u"šž"},
-    {"ISO-8859-15", "cs sk sl hr bs lt lv", u"šž"},
-    {"windows-1257", "pl", u"ćłńśźż"},
-    {"ISO-8859-13", "pl", u"ćłńśźż"},
-};
-
+// The languages whose names a page holds though it is not read in them, and the letters that mark them.
 NamesOfPage namesOfPage(const QByteArray& page) {
-    for (const NamesOfPages& p : kNamesOfPages)
-        if (page.compare(p.page, Qt::CaseInsensitive) == 0)
-            return {QByteArray(p.languages).split(' '), QString::fromUtf16(p.letters)};
-    return {};
+    NamesOfPage out;
+    for (const CodePageRule* r : rulesOf(PageRule::NamesOfPage, page)) {
+        out.languages << QByteArray(r->is).split(' ');
+        out.letters += QString::fromUtf16(r->letters);
+    }
+    return out;
 }
 
 // The languages written in a page, each with its share of the page's text.
@@ -367,13 +402,10 @@ bool readsAsLatinText(QStringView text) {
     return outside > 0 && mixed * 2 > outside;
 }
 
-// The pages users seldom have, unless they are their locale's: the pages of DOS, Baltic ISO-8859-4 (of
-// which Windows-1257 and ISO-8859-13 took the place), and for Latin text the Arabic and Hebrew pages, which
-// read the letters of Western text almost as Windows-1252 does.
+// The pages users seldom have, unless they are their locale's.
 bool seldom(const QByteArray& page, QStringView reading) {
-    static const QList<QByteArray> kSeldom{"IBM852", "IBM866", "ISO-8859-4"};
-    static const QList<QByteArray> kOtherScript{"windows-1255", "ISO-8859-8", "windows-1256", "ISO-8859-6"};
-    return kSeldom.contains(page) || (kOtherScript.contains(page) && readsAsLatinText(reading));
+    return !rulesOf(PageRule::Seldom, page).isEmpty() ||
+           (!rulesOf(PageRule::SeldomForLatin, page).isEmpty() && readsAsLatinText(reading));
 }
 
 // The character each byte from 0x80 up stands for in a page of one byte a character (the replacement
@@ -450,15 +482,15 @@ public:
         m_alike.setRarities(std::move(rarities));
     }
 
-    // The answer of a page, the page read when it is new; none when its reading is impossible. Pages added
-    // before weighAll() are weighed there, together; a page added after, at once.
-    Answer* add(const QByteArray& page) {
-        for (Answer& a : m_answers)
-            if (a.pages.contains(page)) return &a;
-        if (m_impossible.contains(page)) return nullptr;
+    // Reads the sample in a page, a new answer or one more page of the answer that reads it alike, unless
+    // its reading is impossible. Every page is added before weighAll().
+    void add(const QByteArray& page) {
+        if (m_impossible.contains(page) ||
+            std::any_of(m_answers.begin(), m_answers.end(), [&](const Answer& a) { return a.pages.contains(page); }))
+            return;
         if (!possible(page)) {
             m_impossible << page;
-            return nullptr;
+            return;
         }
         Reading reading = readIn(m_looked, page);
         // Windows-1258 writes Vietnamese tones as marks of their own; every other page gives its letters
@@ -468,28 +500,18 @@ public:
         for (Answer& a : m_answers)
             if (a.text == text) {
                 a.pages << page;
-                if (m_weighed) weighPages(a);
-                return &a;
+                return;
             }
         Answer a;
         a.name = page;
         a.pages = {page};
         a.text = std::move(text);
         m_answers.push_back(std::move(a));
-        if (!m_weighed) return &m_answers.back();
-        findAlike(m_answers.back());
-        if (!weighPages(m_answers.back())) {
-            m_impossible << page;
-            m_answers.pop_back();
-            return nullptr;
-        }
-        return &m_answers.back();
     }
 
     // Weighs the answers added so far, in the order they were added: those of the locale's pages first, so
     // that the readings after them stop as soon as they cannot win.
     void weighAll() {
-        m_weighed = true;
         std::vector<std::vector<QStringView>> all;
         for (const Answer& a : m_answers)
             all.push_back(onePerByte(a) ? pieces(a.text) : std::vector<QStringView>());
@@ -652,20 +674,6 @@ private:
         }
     }
 
-    // The alike pieces of an answer added after the others were weighed, against the own pages' answers.
-    void findAlike(Answer& added) {
-        if (!onePerByte(added)) return;
-        const std::vector<QStringView> mine = pieces(added.text);
-        added.marks.alike.assign(mine.size(), false);
-        for (const Answer& a : m_answers) {
-            if (&a == &added || !onePerByte(a) || (!isOwn(a) && !isOwn(added))) continue;
-            const std::vector<QStringView> other = pieces(a.text);
-            for (std::size_t k = 0; k < std::min(mine.size(), other.size()); ++k)
-                if (mine[k] == other[k] && outsideAscii(mine[k]) && !(k < m_kinTells.size() && m_kinTells[k]))
-                    added.marks.alike[k] = true;
-        }
-    }
-
     // The languages of a page as the locale's user writes in it: the locale's own pages write its language,
     // whether or not its territory's share of them says so (Estonian in ISO-8859-15, the page of Estonian
     // Unix systems).
@@ -743,7 +751,6 @@ private:
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
     QList<QByteArray> m_impossible;
     AlikeWords m_alike;           // the words that read alike in several readings
-    bool m_weighed = false;       // weighAll() has run
     std::deque<Answer> m_answers; // in the order the pages were added; pointers to them stay
 };
 
@@ -828,13 +835,13 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
                                                "windows-1258"};
     const bool latinLocale = kLatinPages.contains(ownPages.first());
     const bool westernLocale = ownPages.first() == kWindows1252;
-    // Windows-1252 where it is not the locale's own page; the locale's own page stands as far above it
-    // under a locale of another script as under a Latin one.
+    const bool otherScript = !westernLocale && !latinLocale;
+    const double own = otherScript ? n.ownBesideOtherScript : n.ownPrior;
+    const double kin = otherScript ? n.kinBesideOtherScript : n.kinPrior;
     const double western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
-    const double lift = westernLocale || latinLocale ? 0 : n.westernPrior - n.westernBesideLatin;
     const auto priorOf = [&](const QByteArray& page, QStringView reading) {
-        if (page == ownPages.first()) return n.ownPrior + lift;
-        if (ownPages.contains(page)) return n.kinPrior;
+        if (page == ownPages.first()) return own;
+        if (ownPages.contains(page)) return kin;
         if (page == kWindows1252 || page == "ISO-8859-15") return western;
         if (seldom(page, reading)) return n.seldomPage;
         return 0.0;
@@ -881,20 +888,15 @@ QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
                                 [&](const QByteArray& p) { return family.contains(p); }))
                     credit(a);
         };
+        // Every page they can name is read already (kPages); a page no language of the program's is written
+        // in (ISO-8859-3, for Maltese and Esperanto) is no candidate, whatever a detector says.
         const QList<std::pair<QByteArray, int>> icu = icuAnswers(sample);
-        // A page no language of the program's is written in (ISO-8859-3, for Maltese and Esperanto) is no
-        // candidate, whatever a detector says.
-        const auto known = [](const QByteArray& page) { return !languagesOfPage(page).isEmpty(); };
         for (const auto& [page, confidence] : icu) {
-            if (known(page)) answers.add(page);
             const int sure = confidence; // a structured binding no lambda of clang 14 takes
             creditFamily(page, [&](Answers::Answer& a) { a.icu = std::max(a.icu, sure); });
         }
         const QByteArray uchardet = uchardetAnswer(sample);
-        if (!uchardet.isEmpty()) {
-            if (known(uchardet)) answers.add(uchardet);
-            creditFamily(uchardet, [](Answers::Answer& a) { a.uchardet = true; });
-        }
+        if (!uchardet.isEmpty()) creditFamily(uchardet, [](Answers::Answer& a) { a.uchardet = true; });
         // Both naming one family.
         if (!icu.isEmpty() && !uchardet.isEmpty() && familyOf(icu.first().first).contains(uchardet))
             creditFamily(uchardet, [](Answers::Answer& a) { a.agreed = true; });

@@ -36,6 +36,25 @@ QList<QByteArray> codePagesOfLocale(QByteArrayView locale);
 // The letter model a language is weighed by: its own, or for a language no word list covers, its nearest
 // kin's (Finnish by Estonian's).
 QByteArray kinModel(const QByteArray& language);
+// What the detection holds beyond the locale table and the letter model's shares, one rule a row: each
+// names the words of the row of its test table that is read wrong without it. The program keeps the
+// rows as they are; the code-page test takes each out in turn to see its row read wrong.
+enum class PageRule {
+    KinModel,       // a language no word list covers (`of`) is weighed by its kin's model (`is`)
+    KinPage,        // the users of a Windows page (`of`) also write in another (`is`)
+    LocalePage,     // the users of a language (`of`) write in a page (`is`) beyond their Windows page's kin
+    NamesOfPage,    // a page (`of`) holds names of languages (`is`) it is not read in, marked by `letters`
+    Seldom,         // a page (`of`) users seldom have unless it is their locale's
+    SeldomForLatin, // the same for Latin text, which the page (`of`) reads almost as Windows-1252 does
+};
+struct CodePageRule {
+    PageRule rule;
+    const char* of;
+    const char* is = nullptr;
+    const char16_t* letters = nullptr;
+    const char* needs = nullptr; // words of the table's row read wrong without it
+};
+QList<CodePageRule>& codePageRules();
 // Every legacy page the detection reads, the Windows pages before their kin, each with the Windows page
 // whose users also write in it (Windows-1250 for ISO-8859-2 and IBM852, Shift_JIS for EUC-JP): the page
 // whose users' languages it is weighed in.
@@ -50,21 +69,26 @@ QList<LegacyPage> legacyPages();
 // C: a book in another script than the locale's; D: a Latin book in a page other than the locale's); the
 // program keeps the defaults.
 struct CodePageNumbers {
-    // The locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949): the page its
-    // users' files are most often in. Serves A, where a line reads as words in two pages ("Pająk" alone).
-    // Under a locale of another script it is raised by westernPrior less westernBesideLatin: it stands as
-    // far above Windows-1252 as a Latin locale's own page does.
+    // The priors of the locale's pages and of Windows-1252, in the order users' files are in them: the
+    // locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949) first, its other
+    // pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP) next, then Windows-1252 and ISO-8859-15 beside
+    // it. Every other page has 0 but the seldom ones (seldomPage).
+    // Under a Latin locale of another page than Windows-1252 (Central European, Baltic, Turkish,
+    // Vietnamese). Windows-1252 stands at westernBesideLatin for the languages the locale lowers by
+    // localeShare in every page but its own, which are all that Windows-1252 is read in: at 5 in effect,
+    // below the kin pages. Serve A (the own page where a line reads as words in two: "Pająk" alone, and
+    // its ISO sibling), and B's Western names under those locales.
     double ownPrior = 10;
-    // The locale's other pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP). Serves A's ISO siblings.
     double kinPrior = 8;
-    // Windows-1252, the page of most legacy text anywhere, and ISO-8859-15 beside it, under a locale whose
-    // own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese, Japanese, Korean): of
-    // the Latin files its users have, Western ones are by far the most. Serves B.
-    double westernPrior = 12;
-    // The same under a locale whose own page is another Latin one (Central European, Baltic, Turkish,
-    // Vietnamese): as common as the own page, whose users' own text comes first by their language
-    // (localeShare, ownLanguage). Serves B's Western names under those locales, and A with localeShare.
     double westernBesideLatin = 11;
+    // Under a locale whose own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese,
+    // Japanese, Korean), whose language lowers no Latin one. Of the Latin files its users have, Western
+    // ones are by far the most, and Windows-1252 stands that far above the other Latin pages (B); the
+    // locale's own page a whole bit above its kin, which is what tells Greek Windows-1253 from ISO-8859-7
+    // on a line ("Άιρες", A), and its kin just above Windows-1252.
+    double ownBesideOtherScript = 13.1;
+    double kinBesideOtherScript = 12.1;
+    double westernPrior = 12;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
     double icuWeight = 6;

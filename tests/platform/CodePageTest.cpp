@@ -484,3 +484,28 @@ TEST(LegacyCodePages, APageOfSeveralBytesPaysForWhatItCannotRead) {
         EXPECT_EQ(reading.cardDifference.toStdString(), "") << language;
     }
 }
+
+// Each rule the detection holds beyond its tables is there for a row of the table that reads wrong
+// without it; a rule no row needs would be a guess no one can check.
+TEST(LegacyCodePages, EachRuleHasARowThatReadsWrongWithoutIt) {
+    const QList<legacy::Case> cases = legacy::codePageCases();
+    QList<platform::CodePageRule>& rules = platform::codePageRules();
+    const QList<platform::CodePageRule> all = rules;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const platform::CodePageRule& rule = all[i];
+        const QString what = QStringLiteral("rule %1 (%2 %3)").arg(i).arg(QString::fromLatin1(rule.of),
+                                                                         QString::fromLatin1(rule.is));
+        if (!rule.needs) continue;
+        const QString needs = QString::fromUtf8(rule.needs);
+        QList<legacy::Case> named;
+        for (const legacy::Case& c : cases)
+            if (QString::fromUtf8(c.book.what).contains(needs) && !legacy::knownWrong(c)) named << c;
+        ASSERT_FALSE(named.isEmpty()) << what.toStdString() << " names no row of the table: " << rule.needs;
+        rules = all;
+        rules.removeAt(i);
+        const bool wrongWithout = std::any_of(named.begin(), named.end(),
+                                              [](const legacy::Case& c) { return !legacy::read(c).right(); });
+        rules = all;
+        EXPECT_TRUE(wrongWithout) << what.toStdString() << ": " << rule.needs << " reads right without it";
+    }
+}
