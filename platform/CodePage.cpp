@@ -75,21 +75,6 @@ QByteArray candidateName(const char* found) {
     return name;
 }
 
-// The Windows page of the same language as an ISO page, which Windows programs write: a detector names
-// the ISO page for text without a byte from 0x80 to 0x9F, where the two differ most ("Άννα" is written with
-// a byte that ISO-8859-7 holds as a quotation mark); an ISO answer that such a byte rules out counts for
-// the Windows page.
-QByteArray windowsSibling(const QByteArray& name) {
-    static const std::pair<const char*, const char*> kSiblings[] = {
-        {"ISO-8859-15", "windows-1252"}, {"ISO-8859-2", "windows-1250"}, {"ISO-8859-4", "windows-1257"},
-        {"ISO-8859-13", "windows-1257"}, {"ISO-8859-7", "windows-1253"}, {"ISO-8859-8", "windows-1255"},
-        {"ISO-8859-6", "windows-1256"},
-    };
-    for (const auto& [iso, windows] : kSiblings)
-        if (name.compare(iso, Qt::CaseInsensitive) == 0) return QByteArray(windows);
-    return {};
-}
-
 // ICU's answers that are legacy code pages Qt decodes, best first, each with its confidence (0 to 100).
 QList<std::pair<QByteArray, int>> icuAnswers(QByteArrayView sample) {
     QList<std::pair<QByteArray, int>> out;
@@ -303,7 +288,7 @@ QList<const CodePageRule*> rulesOf(PageRule rule, QByteArrayView of) {
 // The Windows page whose users also write in a page; none for a page no such rule names.
 QByteArray windowsOfKin(const QByteArray& page) {
     for (const CodePageRule& r : codePageRules())
-        if (r.rule == PageRule::KinPage && page == r.is) return r.of;
+        if (r.rule == PageRule::KinPage && page.compare(r.is, Qt::CaseInsensitive) == 0) return r.of;
     return {};
 }
 
@@ -341,10 +326,12 @@ QList<QByteArray> localePages(const UserLocale& locale) {
     return pages;
 }
 
-// A page and its kin: the Windows page first, then the others its users wrote the same languages in.
+// A page and its kin: the Windows page first, then the others its users wrote the same languages in. A
+// detector names the ISO page for text without a byte from 0x80 to 0x9F, where the two differ most ("Άννα"
+// is written with a byte that ISO-8859-7 holds as a quotation mark): its answer counts for the family.
 QList<QByteArray> familyOf(const QByteArray& page) {
-    QByteArray windows = windowsSibling(page).isEmpty() ? page : windowsSibling(page);
-    if (const QByteArray w = windowsOfKin(page); !w.isEmpty()) windows = w;
+    QByteArray windows = windowsOfKin(page);
+    if (windows.isEmpty()) windows = page;
     QList<QByteArray> family{windows};
     for (const CodePageRule* r : rulesOf(PageRule::KinPage, windows))
         family << r->is;
