@@ -662,7 +662,7 @@ int compareSets(const QString& folder, const QStringList& mains, const QString& 
 
 // codepage_bench [--seeds N] [--jobs N] [--languages pl,cs] [--sizes 1,3] [--corpus-only]
 //                [--names first,held-out,iso-codes,free-text | --held-out] [--readings FILE]
-//                [--number name=value]... [--sweep | --sweep-only name,name]
+//                [--number name=value]... [--without-rule N]... [--sweep | --sweep-only name,name]
 // codepage_bench --compare BEFORE AFTER: the cells of two readings files that are worse after
 // codepage_bench --sets [FOLDER] [--mains COMMIT|FILE,...] [--readings FILE] [--only SET,...]
 //                [--half fit|judge]: the outside sets of ../shared/codepage-sets, beside earlier mains
@@ -679,6 +679,17 @@ int main(int argc, char** argv) {
                       args[i + 1].section(QLatin1Char('='), 1).toDouble());
             numbersGiven << args[i] << args[i + 1];
         }
+    // --without-rule N: the detection without that row of its rules (platform::codePageRules()), to see
+    // what the row does.
+    QList<qsizetype> without;
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--without-rule")) {
+            without << args[i + 1].toLongLong();
+            numbersGiven << args[i] << args[i + 1];
+        }
+    std::sort(without.begin(), without.end(), std::greater<>());
+    for (const qsizetype row : without)
+        if (row >= 0 && row < platform::codePageRules().size()) platform::codePageRules().removeAt(row);
     if (const int shard = sets::shardMain(args); shard >= 0) return shard;
     // --sets [FOLDER] [--mains c0d3ac8,3d63205,3c82f77] [--readings FILE]: the outside sets, beside the
     // mains named.
@@ -793,7 +804,7 @@ int main(int argc, char** argv) {
     };
     QStringList explain;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--number")) {
+        if (args[i] == QLatin1String("--number") || args[i] == QLatin1String("--without-rule")) {
             ++i;
             continue;
         }
@@ -869,6 +880,8 @@ int main(int argc, char** argv) {
             o.swept = value.split(QLatin1Char(','));
             ++i;
             continue;
+        } else if (a == QLatin1String("--without-rule")) {
+            // taken out of the rules above already
         } else if (a == QLatin1String("--number")) {
             if (!setNumber(value.section(QLatin1Char('='), 0, 0),
                            value.section(QLatin1Char('='), 1).toDouble())) {
