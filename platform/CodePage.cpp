@@ -242,7 +242,7 @@ QList<CodePageRule>& codePageRules() {
         {KinPage, "windows-1257", "ISO-8859-4"},
         {KinPage, "windows-1251", "ISO-8859-5"},
         {KinPage, "windows-1251", "KOI8-R"},
-        {KinPage, "windows-1251", "KOI8-U"},
+        {KinPage, "windows-1251", "KOI8-U", nullptr, "Антигуа і Барбуда"},
         {KinPage, "windows-1251", "IBM866"},
         {KinPage, "windows-1253", "ISO-8859-7"},
         {KinPage, "windows-1255", "ISO-8859-8"},
@@ -250,7 +250,7 @@ QList<CodePageRule>& codePageRules() {
         {KinPage, "Shift_JIS", "EUC-JP"},
         // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
         {LocalePage, "et", "ISO-8859-15", nullptr, "Uganda šilling"},
-        // Windows-1257 and its ISO kin hold æ, ø and å for Nordic names in Baltic books; Windows-1252 and
+        // Windows-1257 and ISO-8859-13 hold æ, ø and å for Nordic names in Baltic books; Windows-1252 and
         // ISO-8859-15 hold š and ž for Czech, Slovak, Slovene, Croatian, Bosnian, Lithuanian and Latvian
         // ones in Western books ("Šimek", "Nižnij Tagil", "Žilvinas"). No territory writes those languages
         // in those pages, so they have no share of their text: a word of them inside a line costs what it
@@ -258,17 +258,13 @@ QList<CodePageRule>& codePageRules() {
         // does; no line is read as one.
         {NamesOfPage, "windows-1257", "da nb sv is fo", u"æøå", "Næstved"},
         {NamesOfPage, "ISO-8859-13", "da nb sv is fo", u"æøå"},
-        {NamesOfPage, "ISO-8859-4", "da nb sv is fo", u"æøå"},
-        {NamesOfPage, "windows-1252", "cs sk sl hr bs lt lv", u"šž"},
+        {NamesOfPage, "windows-1252", "cs sk sl hr bs lt lv", u"šž", "Tadej Borovšak"},
         {NamesOfPage, "ISO-8859-15", "cs sk sl hr bs lt lv", u"šž", "Nižnij Tagil"},
-        // The pages of DOS and Baltic ISO-8859-4 (of which Windows-1257 and ISO-8859-13 took the place);
-        // and for Latin text the Arabic and Hebrew pages, which read the letters of Western text almost
-        // as Windows-1252 does.
+        // IBM852 of DOS and Baltic ISO-8859-4 (of which Windows-1257 and ISO-8859-13 took the place); and
+        // for Latin text the Arabic pages, which read the letters of Western text almost as Windows-1252
+        // does.
         {Seldom, "IBM852", nullptr, nullptr, "Smeø"},
-        {Seldom, "IBM866"},
-        {Seldom, "ISO-8859-4"},
-        {SeldomForLatin, "windows-1255"},
-        {SeldomForLatin, "ISO-8859-8"},
+        {Seldom, "ISO-8859-4", nullptr, nullptr, "Aràbia Saudita"},
         {SeldomForLatin, "windows-1256"},
         {SeldomForLatin, "ISO-8859-6"},
     };

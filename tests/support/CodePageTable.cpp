@@ -244,6 +244,19 @@ QList<Case> foreignNoteCases() {
                  {"Risto", "Levänen", "Tik kadrų buferis", "Mavsonas",
                   "Patikrinkite ar ji tinkama ir jei reikia ją patikslinkite."}),
           {"lt_LT"});
+    // Without KOI8-U among a Ukrainian user's pages, KOI8-R reads its і as "╕".
+    under(oneRow("Ukrainian row in KOI8-U: Антигуа і Барбуда", "KOI8-U",
+                 {"Креольська", "Ганда", "Антигуа і Барбуда", "Косово", {}}),
+          {"uk_UA"});
+    // Without the Slovene names of Windows-1252, Windows-1250 takes the row for its š and reads the
+    // Portuguese note's ã as "ă".
+    under(oneRow("Western row with a Slovene name: Tadej Borovšak", "windows-1252",
+                 {"Tadej", "Borovšak", {}, "Thule", "Não há rede."}),
+          {"ru_RU", "ja_JP"});
+    // Without ISO-8859-4 among the pages users seldom have, it reads a Catalan à as "ā".
+    under(oneRow("Catalan row: Aràbia Saudita", "windows-1252",
+                 {"Guernsey", "Komi", "Saint Kitts i Nevis", "Aràbia Saudita", {}}),
+          {"en_US"});
     return cases;
 }
 
