@@ -239,15 +239,18 @@ QList<CodePageRule>& codePageRules() {
         {KinPage, "windows-1252", "ISO-8859-15", nullptr, "Matic Žgur"},
         {KinPage, "windows-1250", "ISO-8859-2", nullptr, "Težnost okna"},
         {KinPage, "windows-1257", "ISO-8859-13"},
-        {KinPage, "windows-1257", "ISO-8859-4"},
+        {KinPage, "windows-1257", "ISO-8859-4", nullptr, "Bosnių"},
         {KinPage, "windows-1251", "ISO-8859-5"},
         {KinPage, "windows-1251", "KOI8-R"},
         {KinPage, "windows-1251", "KOI8-U", nullptr, "Антигуа і Барбуда"},
         {KinPage, "windows-1251", "IBM866"},
         {KinPage, "windows-1253", "ISO-8859-7"},
         {KinPage, "windows-1255", "ISO-8859-8"},
-        {KinPage, "windows-1256", "ISO-8859-6"},
         {KinPage, "Shift_JIS", "EUC-JP"},
+        // A page that holds the letters of a Windows page's languages, and that its users seldom wrote in:
+        // Arabic ISO-8859-6, which lacks the letters of Persian and Urdu. It is read in the languages of its
+        // Windows page that it holds, and a detector naming one speaks for the other, but it has no prior.
+        {SiblingPage, "windows-1256", "ISO-8859-6"},
         // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
         {LocalePage, "et", "ISO-8859-15", nullptr, "Uganda šilling"},
         // Windows-1257 and ISO-8859-13 hold æ, ø and å for Nordic names in Baltic books; Windows-1252 and
@@ -284,7 +287,9 @@ QList<const CodePageRule*> rulesOf(PageRule rule, QByteArrayView of) {
 // The Windows page whose users also write in a page; none for a page no such rule names.
 QByteArray windowsOfKin(const QByteArray& page) {
     for (const CodePageRule& r : codePageRules())
-        if (r.rule == PageRule::KinPage && page.compare(r.is, Qt::CaseInsensitive) == 0) return r.of;
+        if ((r.rule == PageRule::KinPage || r.rule == PageRule::SiblingPage) &&
+            page.compare(r.is, Qt::CaseInsensitive) == 0)
+            return r.of;
     return {};
 }
 
@@ -329,8 +334,9 @@ QList<QByteArray> familyOf(const QByteArray& page) {
     QByteArray windows = windowsOfKin(page);
     if (windows.isEmpty()) windows = page;
     QList<QByteArray> family{windows};
-    for (const CodePageRule* r : rulesOf(PageRule::KinPage, windows))
-        family << r->is;
+    for (const PageRule rule : {PageRule::KinPage, PageRule::SiblingPage})
+        for (const CodePageRule* r : rulesOf(rule, windows))
+            family << r->is;
     if (!family.contains(page)) family << page;
     return family;
 }

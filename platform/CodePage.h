@@ -41,7 +41,8 @@ QByteArray kinModel(const QByteArray& language);
 // rows as they are; the code-page test takes each out in turn to see its row read wrong.
 enum class PageRule {
     KinModel,       // a language no word list covers (`of`) is weighed by its kin's model (`is`)
-    KinPage,        // the users of a Windows page (`of`) also write in another (`is`)
+    KinPage,        // a page (`is`) of a Windows page's (`of`) languages that its users also write in
+    SiblingPage,    // a page (`is`) of a Windows page's (`of`) languages that its users seldom write in
     LocalePage,     // the users of a language (`of`) write in a page (`is`) beyond their Windows page's kin
     NamesOfPage,    // a page (`of`) holds names of languages (`is`) it is not read in, marked by `letters`
     Seldom,         // a page (`of`) users seldom have unless it is their locale's
@@ -71,7 +72,7 @@ QList<LegacyPage> legacyPages();
 struct CodePageNumbers {
     // The priors of the locale's pages and of Windows-1252, in the order users' files are in them: the
     // locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949) first, its other
-    // pages (ISO siblings, KOI8-R, KOI8-U, IBM866, EUC-JP) next, then Windows-1252 and ISO-8859-15 beside
+    // pages (its kin pages: ISO pages, KOI8-R, KOI8-U, IBM866, EUC-JP) next, then Windows-1252 and ISO-8859-15 beside
     // it. Every other page has 0 but the seldom ones (seldomPage).
     // Under a Latin locale of another page than Windows-1252 (Central European, Baltic, Turkish,
     // Vietnamese). Windows-1252 stands at westernBesideLatin for the languages the locale lowers by

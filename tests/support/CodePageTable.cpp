@@ -257,6 +257,10 @@ QList<Case> foreignNoteCases() {
     under(oneRow("Catalan row: Aràbia Saudita", "windows-1252",
                  {"Guernsey", "Komi", "Saint Kitts i Nevis", "Aràbia Saudita", {}}),
           {"en_US"});
+    // Without ISO-8859-4 among a Lithuanian user's pages, Windows-1257 reads its ų as "ł".
+    under(oneRow("Lithuanian row in ISO-8859-4: Bosnių", "ISO-8859-4",
+                 {"Bosnių", "Dominikos Respublika", "Lenkijos Respublika", "Kalvadosas", {}}),
+          {"lt_LT"});
     return cases;
 }
 
@@ -952,8 +956,6 @@ QList<KnownWrong> knownWrong() {
          "\"dostêpne\""},
         {"Hungarian row in ISO-8859-2: Tomáš Mráz", "hu_HU.UTF-8", Forms::Both,
          "the Czech š of ISO-8859-2 read as the ą of Windows-1250, the Hungarian user's own page: \"Tomáą\""},
-        {"Arabic row: الرجاء الانتظار", "ar_EG.UTF-8", Forms::Both,
-         "Windows-1256's ل read as ISO-8859-6's ف: \"افرجاء\""},
         {"Icelandic row: Skipti á miðli", "en_US.UTF-8", Forms::Both,
          "Icelandic ð read as the š of Windows-1257: \"mišli\""},
         {"Italian book: Giosuè, Nicolò, Scirè S.r.l., Forlì", "de_DE.UTF-8", Forms::Both,
