@@ -13,7 +13,6 @@
 #include <climits>
 #include <cmath>
 #include <deque>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -55,16 +54,11 @@ QByteArray candidateName(const char* found) {
     // Korean text is read in Korean Windows' page 949 (ICU's windows-949; "UHC"), of which EUC-KR is a
     // part: a syllable outside EUC-KR ("똠") reads in it, where EUC-KR would lose it.
     static const std::pair<const char*, const char*> kRenamed[] = {
-        {"ISO-8859-1", "windows-1252"},
-        {"ISO-8859-9", "windows-1254"},
-        {"TIS-620", "windows-874"},
-        {"ISO-8859-11", "windows-874"},
-        {"ISO-8859-16", "windows-1250"},
-        {"GBK", "GB18030"},
-        {"SHIFT_JIS", "Shift_JIS"},
-        {"BIG5", "Big5"},
-        {"UHC", "windows-949"},
-        {"CP949", "windows-949"},
+        {"ISO-8859-1", "windows-1252"},  {"ISO-8859-9", "windows-1254"},
+        {"TIS-620", "windows-874"},      {"ISO-8859-11", "windows-874"},
+        {"ISO-8859-16", "windows-1250"}, {"GBK", "GB18030"},
+        {"SHIFT_JIS", "Shift_JIS"},      {"BIG5", "Big5"},
+        {"UHC", "windows-949"},          {"CP949", "windows-949"},
         {"EUC-KR", "windows-949"},
     };
     for (const auto& [detected, renamed] : kRenamed)
@@ -423,6 +417,68 @@ QByteArrayView lookedBytes(QByteArrayView sample) {
     return sample.first(lineEnd > 0 ? lineEnd : kLooked);
 }
 
+// What the weighing knows of the user's locale, made once a detection: the pages its users write in (its
+// own first), its language by the letter model's name, each page's languages with their rarities there as
+// the locale weighs them, and each page's prior.
+class LocaleContext {
+public:
+    explicit LocaleContext(const UserLocale& locale)
+        : ownPages(localePages(locale)), language(modelLanguage(locale)) {
+        const LetterModel* model = LetterModel::of(language);
+        languageTells = model && model->writesBeyondAscii();
+        const CodePageNumbers& n = codePageNumbers();
+        static const QList<QByteArray> kLatinPages{"windows-1250", "windows-1254", "windows-1257",
+                                                   "windows-1258"};
+        const bool latinLocale = kLatinPages.contains(ownPages.first());
+        const bool westernLocale = ownPages.first() == kWindows1252;
+        const bool otherScript = !westernLocale && !latinLocale;
+        m_own = otherScript ? n.ownBesideOtherScript : n.ownPrior;
+        m_kin = otherScript ? n.kinBesideOtherScript : n.kinPrior;
+        m_western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
+        for (const char* page : kPages)
+            for (const WeighedLanguage& l : languagesOf(page)) {
+                const auto known = rarities.find(l.model);
+                if (known == rarities.end())
+                    rarities.insert(l.model, l.rarity);
+                else
+                    *known = std::min(*known, l.rarity);
+            }
+    }
+
+    // A page's prior, by its reading (a page users seldom have but for some text).
+    double prior(const QByteArray& page, QStringView reading) const {
+        if (page == ownPages.first()) return m_own;
+        if (ownPages.contains(page)) return m_kin;
+        if (page == kWindows1252 || page == "ISO-8859-15") return m_western;
+        if (seldom(page, reading)) return codePageNumbers().seldomPage;
+        return 0.0;
+    }
+
+    // The languages of a page as the locale's user writes in it: the locale's own pages write its
+    // language, whether or not its territory's share of them says so (Estonian in ISO-8859-15, the page of
+    // Estonian Unix systems).
+    const std::vector<WeighedLanguage>& languagesOf(const QByteArray& page) const {
+        auto known = m_languages.find(page);
+        if (known != m_languages.end()) return known->second;
+        QList<LetterModel::Share> shares = languagesOfPage(page);
+        if (ownPages.contains(page) &&
+            std::none_of(shares.begin(), shares.end(),
+                         [&](const LetterModel::Share& l) { return l.language == language; }))
+            shares.append({language, 0});
+        return m_languages.emplace(page, weighedLanguages(shares, language, ownPages.contains(page)))
+            .first->second;
+    }
+
+    QList<QByteArray> ownPages;
+    QByteArray language;                        // by the letter model's name
+    bool languageTells = false;                 // it writes letters beyond ASCII
+    QHash<const LetterModel*, double> rarities; // each language's in the page where it is commonest
+
+private:
+    double m_own = 0, m_kin = 0, m_western = 0;
+    mutable std::map<QByteArray, std::vector<WeighedLanguage>> m_languages;
+};
+
 // The readings of a sample in every page. Pages whose readings are the same text are one answer (an ISO
 // page and its Windows sibling without the bytes in which they differ), which goes by its Windows page's
 // name where it has one; each answer carries the sum of what speaks for it.
@@ -447,35 +503,21 @@ public:
     // A reading dearer than the cheapest so far by more than its prior and all the detectors' evidence
     // (the slack) can win no choice: its weighing stops there. An infinite slack weighs every reading
     // whole. The locale's language is the likeliest in every page it is written in.
-    Answers(QByteArrayView sample, std::function<double(const QByteArray&, QStringView)> priorOf,
-            double slack, QByteArray preferred, QList<QByteArray> ownPages)
-        : m_looked(lookedBytes(sample)), m_priorOf(std::move(priorOf)), m_slack(slack),
-          m_preferred(std::move(preferred)), m_ownPages(std::move(ownPages)) {
-        const LetterModel* own = LetterModel::of(m_preferred);
-        m_ownLanguageTells = own && own->writesBeyondAscii();
+    Answers(QByteArrayView sample, const LocaleContext& locale, double slack)
+        : m_looked(lookedBytes(sample)), m_locale(locale), m_ownPages(locale.ownPages), m_slack(slack) {
         for (const char c : sample)
             m_present[static_cast<unsigned char>(c)] = true;
         for (const char c : m_looked)
             ++m_counts[static_cast<unsigned char>(c)];
-        // Each language's rarity in the page where it is commonest for this user.
-        QHash<const LetterModel*, double> rarities;
-        for (const char* page : kPages)
-            for (const WeighedLanguage& l :
-                 weighedLanguages(languagesOf(page), m_preferred, m_ownPages.contains(page))) {
-                const auto known = rarities.find(l.model);
-                if (known == rarities.end())
-                    rarities.insert(l.model, l.rarity);
-                else
-                    *known = std::min(*known, l.rarity);
-            }
-        m_alike.setRarities(std::move(rarities));
+        m_alike.setRarities(locale.rarities);
     }
 
     // Reads the sample in a page, a new answer or one more page of the answer that reads it alike, unless
     // its reading is impossible. Every page is added before weighAll().
     void add(const QByteArray& page) {
         if (m_impossible.contains(page) ||
-            std::any_of(m_answers.begin(), m_answers.end(), [&](const Answer& a) { return a.pages.contains(page); }))
+            std::any_of(m_answers.begin(), m_answers.end(),
+                        [&](const Answer& a) { return a.pages.contains(page); }))
             return;
         if (!possible(page)) {
             m_impossible << page;
@@ -643,8 +685,7 @@ private:
                     AlikeGroup group;
                     for (const std::size_t reader : readers[k])
                         for (const QByteArray& page : m_answers[reader].pages)
-                            for (const WeighedLanguage& l : weighedLanguages(languagesOf(page), m_preferred,
-                                                                             m_ownPages.contains(page))) {
+                            for (const WeighedLanguage& l : m_locale.languagesOf(page)) {
                                 const auto known =
                                     std::find_if(group.begin(), group.end(),
                                                  [&](const auto& g) { return g.first == l.model; });
@@ -663,18 +704,6 @@ private:
         }
     }
 
-    // The languages of a page as the locale's user writes in it: the locale's own pages write its language,
-    // whether or not its territory's share of them says so (Estonian in ISO-8859-15, the page of Estonian
-    // Unix systems).
-    QList<LetterModel::Share> languagesOf(const QByteArray& page) const {
-        QList<LetterModel::Share> languages = languagesOfPage(page);
-        if (m_ownPages.contains(page) &&
-            std::none_of(languages.begin(), languages.end(),
-                         [&](const LetterModel::Share& l) { return l.language == m_preferred; }))
-            languages.append({m_preferred, 0});
-        return languages;
-    }
-
     // Weighs an answer read alike by several pages: each page weighs it in its own languages, by their
     // shares of its text, and with its own prior; the likeliest of them is the answer's (a Latin line that
     // IBM866 reads as a Western page does is no Cyrillic text). False when the reading holds what no text
@@ -687,16 +716,16 @@ private:
         };
         std::vector<Weighed> weighed;
         for (const QByteArray& page : std::as_const(a.pages)) {
-            const double prior = m_priorOf(page, a.text);
+            const double prior = m_locale.prior(page, a.text);
             const double budget =
                 weighed.empty() ? m_cheapest + prior + m_slack : std::numeric_limits<double>::infinity();
-            const std::optional<ReadingCost> cost =
-                readingCost(a.text, languagesOf(page), budget, m_preferred, m_ownPages.contains(page),
-                            &m_alike, &a.marks, namesOfPage(page));
+            const std::optional<ReadingCost> cost = readingCost(a.text, m_locale.languagesOf(page), budget,
+                                                                &m_alike, &a.marks, namesOfPage(page));
             if (!cost) return false;
             // The user's own language in the user's own pages, unless it is written in ASCII alone (English):
             // then its words are every Latin page's, and a reading of them tells no page.
-            const bool own = m_ownPages.contains(page) && cost->language == m_preferred && m_ownLanguageTells;
+            const bool own =
+                m_ownPages.contains(page) && cost->language == m_locale.language && m_locale.languageTells;
             weighed.push_back({page, prior + (own ? codePageNumbers().ownLanguage : 0), *cost});
         }
         // Latin text that a page of another script reads alike (Windows-1256 holds the French letters) is
@@ -729,12 +758,10 @@ private:
 
     QByteArrayView m_looked;
     std::array<bool, 256> m_present{};
-    std::array<qsizetype, 256> m_counts{};                           // of each byte, in the part weighed
-    std::function<double(const QByteArray&, QStringView)> m_priorOf; // of a page, by its reading
+    std::array<qsizetype, 256> m_counts{}; // of each byte, in the part weighed
+    const LocaleContext& m_locale;
+    const QList<QByteArray>& m_ownPages; // the locale's pages
     double m_slack;
-    QByteArray m_preferred;          // the locale's language, by the letter model's name
-    QList<QByteArray> m_ownPages;    // the locale's pages
-    bool m_ownLanguageTells = false; // the locale's language writes letters beyond ASCII
     // By the piece's ordinal: the own page reads a sign where another of its kin does not.
     std::vector<bool> m_kinTells;
     double m_cheapest = std::numeric_limits<double>::infinity(); // of cost less prior, of the readings so far
@@ -819,28 +846,12 @@ QList<LegacyPage> legacyPages() {
 
 QList<CodePageAnswer> weighCodePages(QByteArrayView sample, Evidence asked) {
     const CodePageNumbers& n = codePageNumbers();
-    const QList<QByteArray> ownPages = localePages(userLocale());
-    static const QList<QByteArray> kLatinPages{"windows-1250", "windows-1254", "windows-1257",
-                                               "windows-1258"};
-    const bool latinLocale = kLatinPages.contains(ownPages.first());
-    const bool westernLocale = ownPages.first() == kWindows1252;
-    const bool otherScript = !westernLocale && !latinLocale;
-    const double own = otherScript ? n.ownBesideOtherScript : n.ownPrior;
-    const double kin = otherScript ? n.kinBesideOtherScript : n.kinPrior;
-    const double western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
-    const auto priorOf = [&](const QByteArray& page, QStringView reading) {
-        if (page == ownPages.first()) return own;
-        if (ownPages.contains(page)) return kin;
-        if (page == kWindows1252 || page == "ISO-8859-15") return western;
-        if (seldom(page, reading)) return n.seldomPage;
-        return 0.0;
-    };
+    const LocaleContext locale(userLocale());
     const double mostEvidence = n.icuWeight + n.uchardetWeight + n.agreementWeight;
-    Answers answers(sample, priorOf,
-                    asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence,
-                    modelLanguage(userLocale()), ownPages);
+    Answers answers(sample, locale,
+                    asked == Evidence::Always ? std::numeric_limits<double>::infinity() : mostEvidence);
     // The locale's pages first: of two readings that score alike, the page its users' files are in.
-    for (const QByteArray& page : ownPages)
+    for (const QByteArray& page : locale.ownPages)
         answers.add(page);
     for (const char* page : kPages)
         answers.add(page);

@@ -153,11 +153,11 @@ namespace {
 // book's, mixed by the languages' shares, and its signs are added.
 class Weighing {
 public:
-    Weighing(QStringView text, const QList<LetterModel::Share>& languages, const QByteArray& localeLanguage,
-             bool localesPage, AlikeWords* alike, const AlikePieces* alikePieces, const NamesOfPage& names)
+    Weighing(QStringView text, const std::vector<WeighedLanguage>& languages, AlikeWords* alike,
+             const AlikePieces* alikePieces, const NamesOfPage& names)
         : m_chars(looked(text).toUcs4()), m_alike(alike), m_alikePieces(alikePieces), m_n(codePageNumbers()),
           m_namesLetters(names.letters.toStdU32String()) {
-        for (const WeighedLanguage& l : weighedLanguages(languages, localeLanguage, localesPage))
+        for (const WeighedLanguage& l : languages)
             m_languages.push_back({l.model, l.name, l.rarity});
         for (const QByteArray& l : names.languages)
             if (const LetterModel* m = LetterModel::of(l)) m_namesLanguages.push_back(m);
@@ -620,13 +620,11 @@ std::vector<QStringView> pieces(QStringView text) {
     return out;
 }
 
-std::optional<ReadingCost> readingCost(QStringView text, const QList<LetterModel::Share>& languages,
-                                       double budget, const QByteArray& localeLanguage, bool localesPage,
-                                       AlikeWords* alike, const AlikePieces* alikePieces,
+std::optional<ReadingCost> readingCost(QStringView text, const std::vector<WeighedLanguage>& languages,
+                                       double budget, AlikeWords* alike, const AlikePieces* alikePieces,
                                        const NamesOfPage& names) {
     AlikeWords own;
-    return Weighing(text, languages, localeLanguage, localesPage, alike ? alike : &own, alikePieces, names)
-        .run(budget);
+    return Weighing(text, languages, alike ? alike : &own, alikePieces, names).run(budget);
 }
 
 } // namespace platform

@@ -96,18 +96,16 @@ struct NamesOfPage {
 // None when the reading holds what no text of a page holds: a C1 control (0x80-0x9F, which the ISO pages
 // hold as controls), a private-use character. A decoder's stand-in for a sequence it cannot read (a
 // character of several bytes cut at a field's end) costs CodePageNumbers::badSequence.
-// The reading is weighed in the languages of its page, each as likely as the share of the page's text it
-// writes, the locale's language raised (CodePageNumbers::localeShare) in the locale's own pages (those of
-// `localesPage`): the cost is the mixture over them,
-// -log2 of the sum of share x 2^-cost. Weighing stops once the cost is past the budget: a reading that
-// dear can win no choice. The pieces that read alike in another page tell only the line's language, whose
-// other pieces decide between the pages; a field of a row that holds such pieces alone (a note in another
-// language) tells it no more than a stretch of the note's own language would, in whichever page. A piece that
-// only pages users seldom have read alike tells the pages apart as one read otherwise. A word of a language
-// of names may stand in a line as a word of another of the page's languages may.
-std::optional<ReadingCost> readingCost(QStringView text, const QList<LetterModel::Share>& languages,
+// The reading is weighed in the languages of its page, each as likely as its rarity there says
+// (weighedLanguages): the cost is the mixture over them, -log2 of the sum of share x 2^-cost. Weighing stops
+// once the cost is past the budget: a reading that dear can win no choice. The pieces that read alike in
+// another page tell only the line's language, whose other pieces decide between the pages; a field of a row
+// that holds such pieces alone (a note in another language) tells it no more than a stretch of the note's own
+// language would, in whichever page. A piece that only pages users seldom have read alike tells the pages
+// apart as one read otherwise. A word of a language of names may stand in a line as a word of another of the
+// page's languages may.
+std::optional<ReadingCost> readingCost(QStringView text, const std::vector<WeighedLanguage>& languages,
                                        double budget = std::numeric_limits<double>::infinity(),
-                                       const QByteArray& localeLanguage = {}, bool localesPage = false,
                                        AlikeWords* alike = nullptr, const AlikePieces* alikePieces = nullptr,
                                        const NamesOfPage& names = {});
 

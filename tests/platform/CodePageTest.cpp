@@ -372,13 +372,13 @@ TEST(LetterModel, ALanguagesWordCostsLessThanItsMisreading) {
 // Every sign is a weight: a word of two scripts, a letter the language never writes, a symbol inside a
 // word make a reading dearer, not impossible; only what no text of a page holds rules it out.
 TEST(LetterModel, SignsWeighAndOnlyImpossibleCharactersRuleAReadingOut) {
-    const QList<platform::LetterModel::Share> hebrew{{"he", 1}};
+    const std::vector<platform::WeighedLanguage> hebrew = platform::weighedLanguages({{"he", 1}}, {}, false);
     const std::optional<platform::ReadingCost> plain = platform::readingCost(u"שעון חדש", hebrew);
     const std::optional<platform::ReadingCost> mixed = platform::readingCost(u"שעוןBoost חדש", hebrew);
     ASSERT_TRUE(plain && mixed);
     EXPECT_GT(mixed->bits, plain->bits);
     EXPECT_EQ(mixed->language, "he");
-    const QList<platform::LetterModel::Share> polish{{"pl", 1}};
+    const std::vector<platform::WeighedLanguage> polish = platform::weighedLanguages({{"pl", 1}}, {}, false);
     const std::optional<platform::ReadingCost> letters = platform::readingCost(u"Łukasz Wiśniewski", polish);
     const std::optional<platform::ReadingCost> symbols = platform::readingCost(u"£ukasz Wiœniewski", polish);
     ASSERT_TRUE(letters && symbols);
@@ -493,8 +493,9 @@ TEST(LegacyCodePages, EachRuleHasARowThatReadsWrongWithoutIt) {
     const QList<platform::CodePageRule> all = rules;
     for (qsizetype i = 0; i < all.size(); ++i) {
         const platform::CodePageRule& rule = all[i];
-        const QString what = QStringLiteral("rule %1 (%2 %3)").arg(i).arg(QString::fromLatin1(rule.of),
-                                                                         QString::fromLatin1(rule.is));
+        const QString what = QStringLiteral("rule %1 (%2 %3)")
+                                 .arg(i)
+                                 .arg(QString::fromLatin1(rule.of), QString::fromLatin1(rule.is));
         if (!rule.needs) continue;
         const QString needs = QString::fromUtf8(rule.needs);
         QList<legacy::Case> named;
