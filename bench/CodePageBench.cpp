@@ -397,7 +397,6 @@ const QList<Number>& numbers() {
         {"westernPrior", {0, 4, 8, 10, 12, 14, 16}, &N::westernPrior},
         {"westernBesideLatin", {0, 2, 4, 6, 8}, &N::westernBesideLatin},
         {"ownBesideOtherScript", {11, 12, 13.1, 14, 16}, &N::ownBesideOtherScript},
-        {"kinBesideOtherScript", {8, 10, 12.1, 13}, &N::kinBesideOtherScript},
         {"seldomPage", {0, -2, -4, -8, -12, -16}, &N::seldomPage},
         {"icuWeight", {0, 2, 4, 6, 8, 16}, &N::icuWeight},
         {"uchardetWeight", {0, 2, 4, 8, 16}, &N::uchardetWeight},

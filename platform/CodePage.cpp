@@ -227,24 +227,26 @@ QList<CodePageRule>& codePageRules() {
         {KinModel, "fi", "et", nullptr, "Useita kieliä"},
         {KinModel, "fy", "nl"},
         {KinModel, "dsb", "hsb"},
-        // The other pages in which the users of a Windows page wrote: its ISO kin, and for the users of
-        // Cyrillic the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866); for Japanese also the page
-        // of Unix mail, EUC-JP.
+        // The ISO pages whose readings of a Latin Windows page's text differ from that page's in a letter
+        // or two, which the users of the Windows page also wrote in: the prior of the locale's pages tells
+        // them apart where the letters do not.
         {KinPage, "windows-1252", "ISO-8859-15", nullptr, "Matic Žgur"},
         {KinPage, "windows-1250", "ISO-8859-2", nullptr, "Težnost okna"},
-        {KinPage, "windows-1257", "ISO-8859-13"},
         {KinPage, "windows-1257", "ISO-8859-4", nullptr, "Bosnių"},
-        {KinPage, "windows-1251", "ISO-8859-5"},
-        {KinPage, "windows-1251", "KOI8-R"},
-        {KinPage, "windows-1251", "KOI8-U", nullptr, "Антигуа і Барбуда"},
-        {KinPage, "windows-1251", "IBM866"},
-        {KinPage, "windows-1253", "ISO-8859-7"},
-        {KinPage, "windows-1255", "ISO-8859-8"},
-        {KinPage, "Shift_JIS", "EUC-JP"},
-        // A page that holds the letters of a Windows page's languages, and that its users seldom wrote in:
-        // Arabic ISO-8859-6, which lacks the letters of Persian and Urdu. It is read in the languages of its
-        // Windows page that it holds, and a detector naming one speaks for the other, but it has no prior.
+        // The other pages of a Windows page's languages: its other ISO pages, for Cyrillic the pages of Unix
+        // mail (KOI8-R, KOI8-U) and of DOS (IBM866), for Japanese the page of Unix mail, EUC-JP. Each is
+        // read in the languages of its Windows page that it holds, and a detector naming one speaks for the
+        // other. Each reads the letters as the Windows page does (ISO-8859-13 but its quotation marks), one
+        // answer with it, or so differently that the letters alone tell them apart: none needs a prior.
+        {SiblingPage, "windows-1257", "ISO-8859-13"},
+        {SiblingPage, "windows-1251", "ISO-8859-5"},
+        {SiblingPage, "windows-1251", "KOI8-R"},
+        {SiblingPage, "windows-1251", "KOI8-U"},
+        {SiblingPage, "windows-1251", "IBM866"},
+        {SiblingPage, "windows-1253", "ISO-8859-7"},
+        {SiblingPage, "windows-1255", "ISO-8859-8"},
         {SiblingPage, "windows-1256", "ISO-8859-6"},
+        {SiblingPage, "Shift_JIS", "EUC-JP"},
         // Estonian's š ž õ ä ö ü are all in ISO-8859-15, the page of Estonian Unix systems.
         {LocalePage, "et", "ISO-8859-15", nullptr, "Uganda šilling"},
         // Windows-1257 and ISO-8859-13 hold æ, ø and å for Nordic names in Baltic books; Windows-1252 and
@@ -307,9 +309,8 @@ QByteArray modelLanguage(const UserLocale& locale) {
     return kinModel(locale.language);
 }
 
-// The pages in which the user's contacts may have written: the locale's Windows page first, then its ISO
-// kin and, for the users of Cyrillic, the pages of Unix mail (KOI8-R, KOI8-U) and of DOS (IBM866); for
-// Japanese also the page of Unix mail, EUC-JP.
+// The pages whose prior the user's locale raises: the locale's own page first, then its kin pages (the ISO
+// page of a Latin Windows page; ISO-8859-15 for Estonian).
 QList<QByteArray> localePages(const UserLocale& locale) {
     QByteArray page = codePageOf(locale);
     if (page == "GBK") page = QByteArrayLiteral("GB18030"); // ICU's name; GBK is its subset
@@ -433,7 +434,7 @@ public:
         const bool westernLocale = ownPages.first() == kWindows1252;
         const bool otherScript = !westernLocale && !latinLocale;
         m_own = otherScript ? n.ownBesideOtherScript : n.ownPrior;
-        m_kin = otherScript ? n.kinBesideOtherScript : n.kinPrior;
+        m_kin = n.kinPrior; // only Latin pages have kin pages
         m_western = westernLocale ? 0 : latinLocale ? n.westernBesideLatin : n.westernPrior;
         for (const char* page : kPages)
             for (const WeighedLanguage& l : languagesOf(page)) {
@@ -833,7 +834,10 @@ QByteArray codePageOfLocale(QByteArrayView locale) {
 }
 
 QList<QByteArray> codePagesOfLocale(QByteArrayView locale) {
-    return localePages(parseLocale(locale));
+    QList<QByteArray> pages = localePages(parseLocale(locale));
+    for (const QByteArray& page : familyOf(pages.first()))
+        if (!pages.contains(page)) pages << page;
+    return pages;
 }
 
 QList<LegacyPage> legacyPages() {

@@ -31,7 +31,8 @@ QByteArray localeCodePage();
 // The same for a locale by its name ("hsb_DE", "sr_RS@latin", "az_IR.UTF-8").
 QByteArray codePageOfLocale(QByteArrayView locale);
 // The pages in which the users of a locale write, by its name: its own page first, then its kin (ISO-8859-2
-// beside Windows-1250; ISO-8859-15, the page of Estonian Unix systems, beside Windows-1257).
+// beside Windows-1250; ISO-8859-15, the page of Estonian Unix systems, beside Windows-1257), then its own
+// page's siblings (KOI8-R beside Windows-1251). The letter model's shares are made from them.
 QList<QByteArray> codePagesOfLocale(QByteArrayView locale);
 // The letter model a language is weighed by: its own, or for a language no word list covers, its nearest
 // kin's (Finnish by Estonian's).
@@ -41,8 +42,8 @@ QByteArray kinModel(const QByteArray& language);
 // rows as they are; the code-page test takes each out in turn to see its row read wrong.
 enum class PageRule {
     KinModel,       // a language no word list covers (`of`) is weighed by its kin's model (`is`)
-    KinPage,        // a page (`is`) of a Windows page's (`of`) languages that its users also write in
-    SiblingPage,    // a page (`is`) of a Windows page's (`of`) languages that its users seldom write in
+    KinPage,        // a page (`is`) of a Windows page's (`of`) languages, with the prior of its users' pages
+    SiblingPage,    // a page (`is`) of a Windows page's (`of`) languages, told from it by the letters alone
     LocalePage,     // the users of a language (`of`) write in a page (`is`) beyond their Windows page's kin
     NamesOfPage,    // a page (`of`) holds names of languages (`is`) it is not read in, marked by `letters`
     Seldom,         // a page (`of`) users seldom have unless it is their locale's
@@ -71,9 +72,10 @@ QList<LegacyPage> legacyPages();
 // program keeps the defaults.
 struct CodePageNumbers {
     // The priors of the locale's pages and of Windows-1252, in the order users' files are in them: the
-    // locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949) first, its other
-    // pages (its kin pages: ISO pages, KOI8-R, KOI8-U, IBM866, EUC-JP) next, then Windows-1252 and ISO-8859-15 beside
-    // it. Every other page has 0 but the seldom ones (seldomPage).
+    // locale's own page (its Windows page, or GBK, Big5, Shift_JIS, Korean Windows' 949) first, its kin
+    // pages (ISO-8859-15, ISO-8859-2 and ISO-8859-4 beside Windows-1252, Windows-1250 and Windows-1257, and
+    // ISO-8859-15 for Estonian) next, then Windows-1252 and ISO-8859-15 beside it. Every other page has 0
+    // but the seldom ones (seldomPage).
     // Under a Latin locale of another page than Windows-1252 (Central European, Baltic, Turkish,
     // Vietnamese). Windows-1252 stands at westernBesideLatin for the languages the locale lowers by
     // localeShare in every page but its own, which are all that Windows-1252 is read in: at 5 in effect,
@@ -83,12 +85,10 @@ struct CodePageNumbers {
     double kinPrior = 8;
     double westernBesideLatin = 11;
     // Under a locale whose own page is of another script (Cyrillic, Greek, Hebrew, Arabic, Thai, Chinese,
-    // Japanese, Korean), whose language lowers no Latin one. Of the Latin files its users have, Western
-    // ones are by far the most, and Windows-1252 stands that far above the other Latin pages (B); the
-    // locale's own page a whole bit above its kin, which is what tells Greek Windows-1253 from ISO-8859-7
-    // on a line ("Άιρες", A), and its kin just above Windows-1252.
+    // Japanese, Korean), whose language lowers no Latin one, and whose pages have no kin. Of the Latin
+    // files its users have, Western ones are by far the most, and Windows-1252 stands that far above the
+    // other Latin pages (B); the locale's own page above it.
     double ownBesideOtherScript = 13.1;
-    double kinBesideOtherScript = 12.1;
     double westernPrior = 12;
     // What ICU's confidence of 100 adds, and uchardet's one answer, and their agreeing on one page: their
     // models know Central European, Baltic and Vietnamese text where a short line is unclear. Serve C, D.
