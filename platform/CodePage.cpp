@@ -260,12 +260,11 @@ QList<CodePageRule>& codePageRules() {
         {NamesOfPage, "windows-1252", "cs sk sl hr bs lt lv", u"šž", "Tadej Borovšak"},
         {NamesOfPage, "ISO-8859-15", "cs sk sl hr bs lt lv", u"šž", "Nižnij Tagil"},
         // IBM852 of DOS and Baltic ISO-8859-4 (of which Windows-1257 and ISO-8859-13 took the place); and
-        // for Latin text the Arabic pages, which read the letters of Western text almost as Windows-1252
+        // for Latin text Arabic Windows-1256, which reads the letters of Western text almost as Windows-1252
         // does.
         {Seldom, "IBM852", nullptr, nullptr, "Smeø"},
         {Seldom, "ISO-8859-4", nullptr, nullptr, "Aràbia Saudita"},
-        {SeldomForLatin, "windows-1256"},
-        {SeldomForLatin, "ISO-8859-6"},
+        {SeldomForLatin, "windows-1256", nullptr, nullptr, "Mokroš"},
     };
     return rules;
 }

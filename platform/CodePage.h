@@ -137,7 +137,7 @@ struct CodePageNumbers {
     // words of two.
     double asciiExcess = 6;
     // The prior of the pages users seldom have, unless they are the locale's: IBM852 of DOS, Baltic
-    // ISO-8859-4, the Arabic pages for Latin text. Negative: they win only on strong evidence. Serves D and C:
+    // ISO-8859-4, Windows-1256 for Latin text. Negative: they win only on strong evidence. Serves D and C:
     // these pages read Central European and Western letters nearly as the common pages do.
     double seldomPage = -8;
     // A sequence a page of several bytes a character cannot read (a character cut after its first byte at

@@ -257,6 +257,11 @@ QList<Case> foreignNoteCases() {
     under(oneRow("Catalan row: Aràbia Saudita", "windows-1252",
                  {"Guernsey", "Komi", "Saint Kitts i Nevis", "Aràbia Saudita", {}}),
           {"en_US"});
+    // Without Windows-1256 among the pages seldom had for Latin text, Windows-1252 takes the row, its č
+    // read as "è".
+    under(oneRow("Slovak row: Mokroš, Turčianske Teplice", "windows-1250",
+                 {"Peter", "Mokroš", "Mora a Babka a.s.", "Turčianske Teplice", {}}),
+          {"en_US"});
     // Without ISO-8859-4 among a Lithuanian user's pages, Windows-1257 reads its ų as "ł".
     under(oneRow("Lithuanian row in ISO-8859-4: Bosnių", "ISO-8859-4",
                  {"Bosnių", "Dominikos Respublika", "Lenkijos Respublika", "Kalvadosas", {}}),
