@@ -279,20 +279,30 @@ QList<const CodePageRule*> rulesOf(PageRule rule, QByteArrayView of) {
     return out;
 }
 
-// The Windows page whose users also write in a page; none for a page no such rule names.
+// The first rule of a kind about a language or page, without building a list: none if there is none.
+const CodePageRule* firstRuleOf(PageRule rule, QByteArrayView of) {
+    for (const CodePageRule& r : codePageRules())
+        if (r.rule == rule && of.compare(r.of, Qt::CaseInsensitive) == 0) return &r;
+    return nullptr;
+}
+
+// Whether a rule names a page (`is`) of a Windows page's (`of`) languages: a kin page or a sibling.
+bool ofFamily(const CodePageRule& r) {
+    return r.rule == PageRule::KinPage || r.rule == PageRule::SiblingPage;
+}
+
+// The Windows page of whose languages a page is; none for a page no such rule names.
 QByteArray windowsOfKin(const QByteArray& page) {
     for (const CodePageRule& r : codePageRules())
-        if ((r.rule == PageRule::KinPage || r.rule == PageRule::SiblingPage) &&
-            page.compare(r.is, Qt::CaseInsensitive) == 0)
-            return r.of;
+        if (ofFamily(r) && page.compare(r.is, Qt::CaseInsensitive) == 0) return r.of;
     return {};
 }
 
 } // namespace
 
 QByteArray kinModel(const QByteArray& language) {
-    const QList<const CodePageRule*> kin = rulesOf(PageRule::KinModel, language);
-    return kin.isEmpty() ? language : QByteArray(kin.first()->is);
+    const CodePageRule* kin = firstRuleOf(PageRule::KinModel, language);
+    return kin ? QByteArray(kin->is) : language;
 }
 
 namespace {
@@ -328,9 +338,8 @@ QList<QByteArray> familyOf(const QByteArray& page) {
     QByteArray windows = windowsOfKin(page);
     if (windows.isEmpty()) windows = page;
     QList<QByteArray> family{windows};
-    for (const PageRule rule : {PageRule::KinPage, PageRule::SiblingPage})
-        for (const CodePageRule* r : rulesOf(rule, windows))
-            family << r->is;
+    for (const CodePageRule& r : codePageRules())
+        if (ofFamily(r) && windows.compare(r.of, Qt::CaseInsensitive) == 0) family << r.is;
     if (!family.contains(page)) family << page;
     return family;
 }
@@ -387,8 +396,8 @@ bool readsAsLatinText(QStringView text) {
 
 // The pages users seldom have, unless they are their locale's.
 bool seldom(const QByteArray& page, QStringView reading) {
-    return !rulesOf(PageRule::Seldom, page).isEmpty() ||
-           (!rulesOf(PageRule::SeldomForLatin, page).isEmpty() && readsAsLatinText(reading));
+    return firstRuleOf(PageRule::Seldom, page) ||
+           (firstRuleOf(PageRule::SeldomForLatin, page) && readsAsLatinText(reading));
 }
 
 // The character each byte from 0x80 up stands for in a page of one byte a character (the replacement
